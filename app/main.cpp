@@ -1,0 +1,3 @@
+// vellora: the command-line host.
+#include <cstdio>
+int main() { return 0; }

@@ -1,0 +1,10 @@
+# Writes OUTPUT: a C++ source holding each file of FILES as a raw string.
+set(body "// Generated from host/resources; do not edit.\n#include \"vlhost/HostResources.h\"\nnamespace vlhost {\nnamespace {\nconst HostResourceFile kFiles[] = {\n")
+foreach(file ${FILES})
+  file(READ ${file} text)
+  get_filename_component(name ${file} NAME)
+  string(APPEND body "  {\"${name}\", R\"vlres(${text})vlres\"},\n")
+endforeach()
+string(APPEND body "};\n}  // namespace\nstd::span<const HostResourceFile> HostResourceFiles() { return kFiles; }\n}  // namespace vlhost\n")
+file(WRITE ${OUTPUT}.tmp "${body}")
+file(COPY_FILE ${OUTPUT}.tmp ${OUTPUT} ONLY_IF_DIFFERENT)

@@ -1,0 +1,178 @@
+// The host's session, application, workspace, implementation registry and service registry.
+#include <algorithm>
+#include <unordered_map>
+
+#include "vellora/CRvUnknown.h"
+#include "vellora/IApplication.h"
+#include "vellora/IServiceProvider.h"
+#include "vellora/ISession.h"
+#include "vellora/ObjectModel.h"
+#include "vlhost/Boss.h"
+#include "vlhost/Host.h"
+#include "vlhost/HostImplementation.h"
+#include "vlhost/ObjectModel.h"
+
+namespace {
+
+class Session : public CRvUnknown<ISession> {
+ public:
+  using CRvUnknown::CRvUnknown;
+  IRvUnknown* QueryApplication() const override { return Take(vlhost::Host::Current()->GetApplicationBoss()); }
+  IRvUnknown* QueryWorkspace() const override { return Take(vlhost::Host::Current()->GetWorkspaceBoss()); }
+
+ private:
+  static IRvUnknown* Take(IRvUnknown* boss) {
+    if (boss) boss->AddRef();
+    return boss;
+  }
+};
+VL_HOST_IMPLEMENTATION(Session, kSessionImpl);
+
+class Application : public CRvUnknown<IApplication> {
+ public:
+  using CRvUnknown::CRvUnknown;
+  int32 GetMajorVersion() const override { return fMajor; }
+  int32 GetMinorVersion() const override { return fMinor; }
+  void SetVersion(int32 major, int32 minor) override {
+    fMajor = major;
+    fMinor = minor;
+  }
+
+ private:
+  int32 fMajor = 21;
+  int32 fMinor = 0;
+};
+VL_HOST_IMPLEMENTATION(Application, kApplicationImpl);
+
+class Workspace : public CRvUnknown<IWorkspace> {
+ public:
+  using CRvUnknown::CRvUnknown;
+  bool16 IsSessionWorkspace() const override { return kTrue; }
+};
+VL_HOST_IMPLEMENTATION(Workspace, kWorkspaceImpl);
+
+class ImplementationRegistry : public CRvUnknown<IImplementationRegistry> {
+ public:
+  using CRvUnknown::CRvUnknown;
+  void InstallImplementation(const PluginID& plugin, const ImplementationID& impl, ImplCreateFn create,
+                             ImplDestroyFn destroy, ImplSizeOfFn sizeOf, ImplReadWriteFn readWrite,
+                             ImplReadWriteFn secondStream, void* reserved) override {
+    Model().Install({plugin, impl, create, destroy, sizeOf, readWrite, secondStream, reserved});
+  }
+  bool16 IsImplementationInstalled(ImplementationID impl) const override {
+    return Model().FindImplementation(impl) != nullptr;
+  }
+  PluginID GetPluginOfImplementation(ImplementationID impl) const override {
+    const vlhost::ImplementationRecord* r = Model().FindImplementation(impl);
+    return r ? r->plugin : kInvalidPlugin;
+  }
+  bool16 IsPersistent(ImplementationID impl) const override {
+    const vlhost::ImplementationRecord* r = Model().FindImplementation(impl);
+    return r && r->StreamFunction() ? kTrue : kFalse;
+  }
+  int32 CountImplementations(PluginID plugin) const override {
+    return static_cast<int32>(Model().ImplementationsOf(plugin).size());
+  }
+  ImplementationID GetNthImplementation(PluginID plugin, int32 n) const override {
+    auto ids = Model().ImplementationsOf(plugin);
+    return n >= 0 && n < static_cast<int32>(ids.size()) ? ids[n] : kInvalidImpl;
+  }
+  std::string GetImplementationName(ImplementationID impl) const override { return Model().ImplementationName(impl); }
+  bool16 IsClassDefined(ClassID cls) const override { return Model().FindClass(cls) != nullptr; }
+  ClassID GetParentClass(ClassID cls) const override {
+    const vlhost::ClassRecord* r = Model().FindClass(cls);
+    return r ? r->parent : kInvalidClass;
+  }
+  int32 CountInterfaces(ClassID cls) const override { return static_cast<int32>(Model().Resolve(cls).size()); }
+  RvIID GetNthInterface(ClassID cls, int32 n) const override {
+    const auto& pairs = Model().Resolve(cls);
+    return n >= 0 && n < static_cast<int32>(pairs.size()) ? pairs[n].iid : kInvalidInterfaceID;
+  }
+  ImplementationID GetImplementationForInterface(ClassID cls, RvIID iid) const override {
+    return Model().ImplementationFor(cls, iid);
+  }
+  PluginID GetPluginOfInterface(ClassID cls, RvIID iid) const override {
+    for (const auto& p : Model().Resolve(cls))
+      if (p.iid == iid) return p.plugin;
+    return kInvalidPlugin;
+  }
+  std::string GetClassName(ClassID cls) const override {
+    const vlhost::ClassRecord* r = Model().FindClass(cls);
+    return r ? r->name : std::string();
+  }
+  int32 CountClasses() const override { return static_cast<int32>(Model().ClassesInOrder().size()); }
+  ClassID GetNthClass(int32 n) const override {
+    const auto& order = Model().ClassesInOrder();
+    return n >= 0 && n < static_cast<int32>(order.size()) ? order[n] : kInvalidClass;
+  }
+
+ private:
+  static vlhost::ObjectModel& Model() { return *vlhost::ObjectModel::Current(); }
+};
+VL_HOST_IMPLEMENTATION(ImplementationRegistry, kImplementationRegistryImpl);
+
+// One provider boss per class that carries a service provider, made at first use and
+// kept for the session; the order is the classes' definition order.
+class ServiceRegistry : public CRvUnknown<IServiceRegistry> {
+ public:
+  using CRvUnknown::CRvUnknown;
+  ~ServiceRegistry() override { Clear(); }
+
+  int32 GetServiceProviderCount(ServiceID service) override { return static_cast<int32>(Providers(service).size()); }
+  IServiceProvider* QueryNthServiceProvider(ServiceID service, int32 n) override {
+    const auto& list = Providers(service);
+    if (n < 0 || n >= static_cast<int32>(list.size())) return nullptr;
+    list[n]->AddRef();
+    return list[n];
+  }
+  IServiceProvider* QueryServiceProviderByClassID(ServiceID service, ClassID cls) override {
+    for (IServiceProvider* p : Providers(service))
+      if (::GetClass(p) == cls) {
+        p->AddRef();
+        return p;
+      }
+    return nullptr;
+  }
+
+ private:
+  const std::vector<IServiceProvider*>& Providers(ServiceID service) {
+    Refresh();
+    static const std::vector<IServiceProvider*> kNone;
+    auto it = fByService.find(service);
+    return it == fByService.end() ? kNone : it->second;
+  }
+  // Rebuilt whenever more classes were defined (a plug-in was loaded).
+  void Refresh() {
+    const auto& classes = vlhost::ObjectModel::Current()->ClassesInOrder();
+    if (classes.size() == fClassesSeen) return;
+    Clear();
+    fClassesSeen = classes.size();
+    for (ClassID cls : classes) {
+      if (!vlhost::ObjectModel::Current()->ImplementationFor(cls, kServiceProviderIID).IsValid()) continue;
+      auto* provider = static_cast<IServiceProvider*>(::CreateObject(cls, kServiceProviderIID));
+      if (!provider) continue;
+      fProviders.push_back(provider);
+      Q7Vector<ServiceID> ids;
+      if (provider->HasMultipleIDs())
+        provider->GetServiceIDs(ids);
+      else
+        ids.push_back(provider->GetServiceID());
+      for (ServiceID id : ids) {
+        auto& list = fByService[id];
+        if (std::find(list.begin(), list.end(), provider) == list.end()) list.push_back(provider);
+      }
+    }
+  }
+  void Clear() {
+    fByService.clear();
+    for (IServiceProvider* p : fProviders) p->Release();
+    fProviders.clear();
+    fClassesSeen = 0;
+  }
+  std::vector<IServiceProvider*> fProviders;
+  std::unordered_map<ServiceID, std::vector<IServiceProvider*>> fByService;
+  std::size_t fClassesSeen = 0;
+};
+VL_HOST_IMPLEMENTATION(ServiceRegistry, kServiceRegistryImpl);
+
+}  // namespace

@@ -1,0 +1,40 @@
+// The session's object-model registry: implementation records installed by plug-ins
+// and the class records read from their boss definitions.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "vellora/ImplementationCallbacks.h"
+
+constexpr RvIID kPluginRegistryIID{0x104};
+
+class VL_API IImplementationRegistry : public IRvUnknown {
+ public:
+  static constexpr RvIID kDefaultIID = kPluginRegistryIID;
+
+  // Records one implementation's factory; a second install of the same ID replaces it.
+  virtual void InstallImplementation(const PluginID& plugin, const ImplementationID& impl, ImplCreateFn create,
+                                     ImplDestroyFn destroy, ImplSizeOfFn sizeOf, ImplReadWriteFn readWrite,
+                                     ImplReadWriteFn secondStream, void* reserved) = 0;
+
+  // Implementation records.
+  virtual bool16 IsImplementationInstalled(ImplementationID impl) const = 0;
+  virtual PluginID GetPluginOfImplementation(ImplementationID impl) const = 0;
+  virtual bool16 IsPersistent(ImplementationID impl) const = 0;
+  virtual int32 CountImplementations(PluginID plugin) const = 0;
+  virtual ImplementationID GetNthImplementation(PluginID plugin, int32 n) const = 0;
+  // The name the resources give the implementation, empty when they give none.
+  virtual std::string GetImplementationName(ImplementationID impl) const = 0;
+
+  // Class records, parents' pairs included.
+  virtual bool16 IsClassDefined(ClassID cls) const = 0;
+  virtual ClassID GetParentClass(ClassID cls) const = 0;
+  virtual int32 CountInterfaces(ClassID cls) const = 0;
+  virtual RvIID GetNthInterface(ClassID cls, int32 n) const = 0;
+  virtual ImplementationID GetImplementationForInterface(ClassID cls, RvIID iid) const = 0;
+  virtual PluginID GetPluginOfInterface(ClassID cls, RvIID iid) const = 0;
+  virtual std::string GetClassName(ClassID cls) const = 0;
+  // Classes in definition order (the host's resources, then each plug-in in load order).
+  virtual int32 CountClasses() const = 0;
+  virtual ClassID GetNthClass(int32 n) const = 0;
+};

@@ -1,0 +1,91 @@
+// The host's object model: implementation records, class records from boss definitions,
+// and the check that every implementation a class names is installed.
+#pragma once
+#include <map>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "vellora/IImplementationRegistry.h"
+
+namespace vlhost {
+
+struct ImplementationRecord {
+  PluginID plugin;
+  ImplementationID id;
+  ImplCreateFn create = nullptr;
+  ImplDestroyFn destroy = nullptr;
+  ImplSizeOfFn sizeOf = nullptr;
+  ImplReadWriteFn readWrite = nullptr;
+  ImplReadWriteFn secondStream = nullptr;
+  void* reserved = nullptr;
+  // The stream function the host uses: the second one where only it is given.
+  ImplReadWriteFn StreamFunction() const { return readWrite ? readWrite : secondStream; }
+};
+
+struct InterfacePair {
+  RvIID iid;
+  ImplementationID impl;
+  PluginID plugin;  // whose resources named the pair
+};
+
+struct ClassRecord {
+  ClassID id;
+  std::string name;
+  ClassID parent;
+  PluginID plugin;
+  std::vector<InterfacePair> own;
+};
+
+// One install call as the registry received it, in order (tests read the order).
+struct InstallCall {
+  PluginID plugin;
+  ImplementationID impl;
+  bool persistent;
+};
+
+class VL_API ObjectModel {
+ public:
+  ObjectModel();
+  ~ObjectModel();
+  ObjectModel(const ObjectModel&) = delete;
+  ObjectModel& operator=(const ObjectModel&) = delete;
+
+  // The object model of the running host; nil when none runs.
+  static ObjectModel* Current();
+  static void SetCurrent(ObjectModel* model);
+
+  void Install(const ImplementationRecord& record);
+  const ImplementationRecord* FindImplementation(ImplementationID impl) const;
+  const std::vector<InstallCall>& GetInstallLog() const { return fInstallLog; }
+  std::vector<ImplementationID> ImplementationsOf(PluginID plugin) const;
+
+  // Reads boss definitions (see resources/README.md). Errors are appended as
+  // "<source>:<line>: <text>"; a file with errors defines nothing.
+  bool LoadDefinitions(const std::string& text, PluginID plugin, const std::string& source,
+                       std::vector<std::string>& errors);
+
+  const ClassRecord* FindClass(ClassID cls) const;
+  // The class's pairs with its parents' ones, a child's pair replacing its parent's.
+  const std::vector<InterfacePair>& Resolve(ClassID cls) const;
+  ImplementationID ImplementationFor(ClassID cls, RvIID iid) const;
+  const std::vector<ClassID>& ClassesInOrder() const { return fClassOrder; }
+  std::string ImplementationName(ImplementationID impl) const;
+
+  // "class 0x… (Name) interface 0x… -> implementation 0x…": pairs whose implementation no
+  // loaded plug-in installs.
+  std::vector<std::string> MissingImplementations() const;
+
+ private:
+  void Invalidate();
+  std::unordered_map<ImplementationID, ImplementationRecord> fImplementations;
+  std::vector<InstallCall> fInstallLog;
+  std::unordered_map<ClassID, ClassRecord> fClasses;
+  std::vector<ClassID> fClassOrder;
+  std::unordered_map<ImplementationID, std::string> fImplementationNames;
+  mutable std::recursive_mutex fMutex;
+  mutable std::unordered_map<ClassID, std::vector<InterfacePair>> fResolved;
+};
+
+}  // namespace vlhost

@@ -1,0 +1,1 @@
+#include "vellora/IPlugIn.h"
