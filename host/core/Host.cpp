@@ -99,8 +99,13 @@ Host::Host(HostOptions options) : fModel(std::make_unique<ObjectModel>()) {
   for (HostImplementation* r = HostImplementation::Head(); r; r = r->next)
     fModel->Install({r->plugin, r->id, r->create, r->destroy, r->sizeOf, r->readWrite, nullptr, nullptr});
   std::vector<std::string> errors;
-  for (const HostResourceFile& file : HostResourceFiles())
-    fModel->LoadDefinitions(file.text, kHostCorePluginID, file.name, errors);
+  // core.bosses defines the classes that the other files extend.
+  std::vector<HostResourceFile> files(HostResourceFiles().begin(), HostResourceFiles().end());
+  std::stable_partition(files.begin(), files.end(),
+                        [](const HostResourceFile& f) { return std::string(f.name) == "core.bosses"; });
+  for (const HostResourceFile& file : files)
+    if (std::string(file.name).ends_with(".bosses"))
+      fModel->LoadDefinitions(file.text, kHostCorePluginID, file.name, errors);
   if (!errors.empty()) {
     for (const std::string& e : errors) fprintf(stderr, "%s\n", e.c_str());
     std::abort();  // the host's own resources are part of its build

@@ -197,6 +197,22 @@ bool ObjectModel::LoadDefinitions(const std::string& text, PluginID plugin, cons
   }
   for (const auto& [cls, added] : extensions)
     if (!fClasses.count(cls) && !seen.count(cls)) fail(0, "extend of undefined " + ToString(cls));
+  // A parent chain that loops would make every lookup of its classes fail.
+  auto parentOf = [&](ClassID c) {
+    for (const ClassRecord& r : defined)
+      if (r.id == c) return r.parent;
+    auto it = fClasses.find(c);
+    return it == fClasses.end() ? kInvalidClass : it->second.parent;
+  };
+  for (const ClassRecord& record : defined) {
+    std::unordered_set<ClassID> chain;
+    for (ClassID c = record.id; c.IsValid(); c = parentOf(c)) {
+      if (!chain.insert(c).second) {
+        fail(0, ToString(record.id) + " has a parent chain that loops");
+        break;
+      }
+    }
+  }
   if (errors.size() != errorsBefore) return false;
 
   for (ClassRecord& record : defined) {
@@ -215,16 +231,6 @@ bool ObjectModel::LoadDefinitions(const std::string& text, PluginID plugin, cons
   }
   for (auto& [id, name] : names) fImplementationNames[id] = name;
   Invalidate();
-  // A parent chain that loops would make every lookup of its classes fail; say so now.
-  for (const ClassRecord& record : defined) {
-    std::unordered_set<ClassID> chain;
-    for (ClassID c = record.id; c.IsValid(); c = fClasses.count(c) ? fClasses[c].parent : kInvalidClass) {
-      if (!chain.insert(c).second) {
-        fail(0, ToString(record.id) + " has a parent chain that loops");
-        break;
-      }
-    }
-  }
   return errors.size() == errorsBefore;
 }
 
