@@ -9,12 +9,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "vellora/ErrorUtils.h"
 #include "vellora/ISession.h"
 #include "vellora/ObjectModel.h"
 #include "vlhost/Boss.h"
 #include "vlhost/HostImplementation.h"
 #include "vlhost/HostResources.h"
 #include "vlhost/ObjectModel.h"
+#include "vlhost/Services.h"
 
 namespace vlhost {
 namespace {
@@ -48,12 +50,18 @@ bool ReadManifest(const std::filesystem::path& folder, LoadedPlugIn& record, std
     std::getline(lines, value);
     value.erase(0, value.find_first_not_of(" \t"));
     if (key == "id") {
+      std::size_t used = 0;
+      unsigned long long number = 0;
       try {
-        record.id = PluginID(static_cast<uint32>(std::stoul(value, nullptr, 0)));
+        number = std::stoull(value, &used, 0);
       } catch (...) {
+        used = 0;
+      }
+      if (used == 0 || used != value.find_last_not_of(" \t\r") + 1 || number > 0xffffffffULL) {
         error = "bad plug-in id in manifest: " + value;
         return false;
       }
+      record.id = PluginID(static_cast<uint32>(number));
     } else if (key == "name") {
       record.name = value;
     } else if (key == "version") {
@@ -83,6 +91,7 @@ Host::Host(HostOptions options) : fModel(std::make_unique<ObjectModel>()) {
   Host* expected = nullptr;
   if (!gHost.compare_exchange_strong(expected, this)) std::abort();  // one host at a time
   ObjectModel::SetCurrent(fModel.get());
+  MarkMainThreadDomain();
 
   fProfile = options.profileFolder;
   if (fProfile.empty()) {
@@ -120,6 +129,8 @@ Host::Host(HostOptions options) : fModel(std::make_unique<ObjectModel>()) {
 }
 
 Host::~Host() {
+  // An error-information object left in the error state belongs to code about to go.
+  ErrorUtils::RvClearGlobalError();
   // Bosses first, while the code of their implementations is still mapped.
   for (IRvUnknown** boss : {&fUtils, &fWorkspace, &fApplication, &fSessionBoss})
     if (*boss) std::exchange(*boss, nullptr)->Release();
@@ -201,22 +212,28 @@ const LoadedPlugIn* Host::Attach(std::unique_ptr<LoadedPlugIn> record, std::stri
   }
   LoadPlugInStrings(record->id, record->resources);
 
-  IPlugIn* plugIn = record->plugIn;
-  plugIn->SetPlugInID(record->id);
+  // Listed before the plug-in is called, so that its resource handle and ID resolve
+  // while it installs and loads.
   record->resourceHandle = static_cast<uint32>(fPlugIns.size() + 1);
-  plugIn->SetResourceHandle(record->resourceHandle);
-  plugIn->InstallImplementations(record->id);
-  record->loaded = plugIn->Load(nullptr) != kFalse;
   fPlugIns.push_back(std::move(record));
-  if (!fPlugIns.back()->loaded) error = ToString(fPlugIns.back()->id) + ": Load answered false";
-  return fPlugIns.back().get();
+  LoadedPlugIn& loaded = *fPlugIns.back();
+  IPlugIn* plugIn = loaded.plugIn;
+  plugIn->SetPlugInID(loaded.id);
+  plugIn->SetResourceHandle(loaded.resourceHandle);
+  plugIn->InstallImplementations(loaded.id);
+  loaded.loaded = plugIn->Load(nullptr) != kFalse;
+  if (!loaded.loaded) error = ToString(loaded.id) + ": Load answered false";
+  return &loaded;
 }
 
 void Host::UnloadPlugIns() {
   for (auto it = fPlugIns.rbegin(); it != fPlugIns.rend(); ++it) {
     LoadedPlugIn& record = **it;
     if (record.loaded) record.plugIn->Unload();
-    if (record.handle) dlclose(record.handle);
+    if (record.handle) {
+      RunLibraryUnloadHandlers(record.handle);
+      dlclose(record.handle);
+    }
   }
   fPlugIns.clear();
 }

@@ -2,6 +2,13 @@
 #pragma once
 #include "vellora/IRvUnknown.h"
 
+// Marks an implementation of a boss changed before it changes: the next save writes it
+// and a running step keeps its before-image. kInvalidImpl names the implementation
+// whose object is at `implementation` (every live one when none is); modified also
+// marks the boss's database modified. On a boss without a database only the mark is set.
+VL_API void PreDirty(const IRvUnknown* boss, const void* implementation, ImplementationID impl,
+                     bool16 modified = kTrue);
+
 template <class I>
 class CRvUnknown : public I {
  public:
@@ -16,6 +23,10 @@ class CRvUnknown : public I {
   }
 
   IRvUnknown* GetBoss() const { return fBoss; }
+
+  void PreDirty(ImplementationID impl = kInvalidImpl, bool16 modified = kTrue) const {
+    ::PreDirty(fBoss, this, impl, modified);
+  }
 
  protected:
   IRvUnknown* fBoss;

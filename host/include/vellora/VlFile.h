@@ -1,4 +1,4 @@
-// The host's file specification: a path, possibly empty.
+// The host's file reference: a path, possibly empty.
 #pragma once
 #include <filesystem>
 #include <string>

@@ -1,6 +1,7 @@
 // Registration of the host's own implementations: one line per class in its source file,
 // installed under the host's plug-in IDs when a host starts.
 #pragma once
+#include "vellora/HostIDs.h"
 #include "vellora/ImplementationCallbacks.h"
 
 namespace vlhost {

@@ -1,0 +1,87 @@
+// Arbitrary bytes read by every registered persistent implementation, the host's and the
+// plug-in's, through a read stream, then written back: nothing may crash, hang or
+// allocate beyond the bytes. The first two bytes pick the implementation, the third the
+// byte order; the rest is its stored data.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "vellora/IPlugIn.h"
+#include "vellora/MemXferBytes.h"
+#include "vellora/StreamUtil.h"
+#include "vlhost/Boss.h"
+#include "vlhost/Host.h"
+#include "vlhost/ObjectModel.h"
+
+extern "C" IPlugIn* GetPlugIn();
+
+namespace {
+
+struct Target {
+  ImplementationID impl;
+  ClassID cls;  // a class that carries it
+  ImplReadWriteFn readWrite;
+};
+
+std::vector<Target>* gTargets = nullptr;
+vlhost::Host* gHost = nullptr;
+
+// The class defined first that carries the implementation.
+ClassID CarrierOf(vlhost::ObjectModel& model, ImplementationID impl) {
+  for (ClassID cls : model.ClassesInOrder())
+    for (const vlhost::InterfacePair& pair : model.Resolve(cls))
+      if (pair.impl == impl) return cls;
+  return kInvalidClass;
+}
+
+void Collect(vlhost::ObjectModel& model) {
+  gTargets = new std::vector<Target>();
+  std::vector<ImplementationID> seen;
+  for (const vlhost::InstallCall& call : model.GetInstallLog()) {
+    const vlhost::ImplementationRecord* record = model.FindImplementation(call.impl);
+    if (!record || !record->StreamFunction()) continue;
+    if (std::find(seen.begin(), seen.end(), call.impl) != seen.end()) continue;
+    seen.push_back(call.impl);
+    const ClassID cls = CarrierOf(model, call.impl);
+    if (cls.IsValid()) gTargets->push_back({call.impl, cls, record->StreamFunction()});
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // Lives for the whole run: the implementations' code must stay loaded.
+  gHost = new vlhost::Host();
+  const std::filesystem::path resources = std::filesystem::path(__FILE__).parent_path().parent_path() / "resources";
+  std::string error;
+  gHost->LoadLinkedPlugIn(GetPlugIn(), resources, error);
+  Collect(gHost->GetObjectModel());
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (!gTargets || gTargets->empty() || size < 3) return 0;
+  const Target& target = (*gTargets)[(data[0] | (data[1] << 8)) % gTargets->size()];
+  const bool16 swap = (data[2] & 1) ? kTrue : kFalse;
+  vlhost::Boss* boss = vlhost::Boss::Create(target.cls);
+  if (!boss) return 0;
+  if (void* object = boss->GetImplementation(target.impl)) {
+    InterfacePtr<IRvStream> in(StreamUtil::CreateMemoryStreamRead(data + 3, static_cast<int64>(size - 3)));
+    if (in) {
+      in->SetSwapping(swap);
+      target.readWrite(object, in.get(), target.impl);
+    }
+    // What was read must write out again.
+    MemXferBytes bytes;
+    InterfacePtr<IRvStream> out(StreamUtil::CreateMemoryStreamWrite(&bytes));
+    if (out) {
+      out->SetSwapping(swap);
+      target.readWrite(object, out.get(), target.impl);
+    }
+  }
+  boss->Release();
+  return 0;
+}

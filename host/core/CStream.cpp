@@ -1,0 +1,364 @@
+// The typed transfers of every host stream over its two byte primitives.
+#include "vellora/CStream.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <limits>
+
+#include "vellora/IContentTracker.h"
+#include "vellora/IStreamBufferData.h"
+#include "vellora/IStreamObjectData.h"
+#include "vellora/IXferBytesAttachment.h"
+#include "vellora/MemXferBytes.h"
+
+namespace {
+
+constexpr bool kPlatformIsLittleEndian = std::endian::native == std::endian::little;
+
+void ReverseBytes(void* value, int32 size) {
+  auto* bytes = static_cast<uchar*>(value);
+  std::reverse(bytes, bytes + size);
+}
+
+}  // namespace
+
+int32 GetPlatformSwap() { return kPlatformIsLittleEndian ? kByteOrderLittleEndian : kByteOrderBigEndian; }
+
+CStream::CStream(IRvUnknown* boss) : CRvUnknown<IRvStream>(boss) {}
+
+CStream::~CStream() = default;
+
+bool16 CStream::IsReading() const { return fReading ? kTrue : kFalse; }
+bool16 CStream::IsWriting() const { return fReading ? kFalse : kTrue; }
+
+void CStream::SetError(int32 error) {
+  if (error == kStreamOK) {
+    fError = kStreamOK;
+    return;
+  }
+  if (fError == kStreamOK) fError = error;
+}
+
+int32 CStream::GetStreamState() const {
+  switch (fError) {
+    case kStreamOK: break;
+    case kStreamIOError: return kStreamStateIOError;
+    default: return kStreamStateBad;
+  }
+  if (fReading && GetRemaining() == 0) return kStreamStateEnd;
+  return kStreamStateGood;
+}
+
+// --- the byte store ---------------------------------------------------------------------
+
+void CStream::SetXferBytes(IXferBytes* bytes, bool adopt) {
+  if (bytes && bytes == fOwnedStore.get()) {
+    if (!adopt) (void)fOwnedStore.release();
+  } else {
+    fOwnedStore.reset(adopt ? bytes : nullptr);
+  }
+  fStore = bytes;
+  fStoreResolved = true;
+  fExplicitStore = bytes != nullptr;
+}
+
+IXferBytes* CStream::GetXferBytes() const {
+  if (!fStoreResolved) ResolveStore();
+  return fStore;
+}
+
+void CStream::ResolveStore() const {
+  fStoreResolved = true;
+  fOwnedStore.reset();
+  fStore = nullptr;
+  if (!fBoss) return;
+  InterfacePtr<IXferBytesAttachment> attachment(fBoss, kXferBytesAttachmentIID);
+  if (attachment && attachment->GetBuffer()) {
+    fStore = attachment->GetBuffer();
+    return;
+  }
+  InterfacePtr<IStreamBufferData> buffer(fBoss, kStreamBufferDataIID);
+  if (buffer && buffer->GetAddress()) {
+    fOwnedStore.reset(MemXferBytes::NewView(buffer->GetAddress(), buffer->GetLength()));
+    fStore = fOwnedStore.get();
+  }
+}
+
+int64 CStream::ReadBytes(void* into, int64 count) {
+  IXferBytes* store = GetXferBytes();
+  return store ? store->Read(into, count) : 0;
+}
+
+int64 CStream::WriteBytes(const void* from, int64 count) {
+  IXferBytes* store = GetXferBytes();
+  // Without a store the stream only watches what passes through it.
+  if (!store) return count;
+  return store->Write(from, count);
+}
+
+// --- typed transfers ----------------------------------------------------------------------
+
+void CStream::XferScalar(void* value, int32 size) {
+  const bool reverse = (!kPlatformIsLittleEndian) != (fSwap != kFalse);
+  if (fReading) {
+    if (fError != kStreamOK || ReadBytes(value, size) != size) {
+      SetError(kStreamTruncated);
+      std::memset(value, 0, static_cast<std::size_t>(size));
+      return;
+    }
+    if (reverse) ReverseBytes(value, size);
+    return;
+  }
+  if (fError != kStreamOK) return;
+  uchar bytes[8];
+  std::memcpy(bytes, value, static_cast<std::size_t>(size));
+  if (reverse) ReverseBytes(bytes, size);
+  if (WriteBytes(bytes, size) != size) SetError(kStreamIOError);
+}
+
+uchar CStream::XferByte(uchar& value) {
+  XferScalar(&value, 1);
+  return value;
+}
+
+int32 CStream::XferByte(uchar* buffer, int32 count) {
+  if (count <= 0) return 0;
+  if (!buffer) {
+    SetError(kStreamBadData);
+    return 0;
+  }
+  if (fReading) {
+    // A transfer is whole or nothing: a short read yields zeros.
+    if (fError != kStreamOK || ReadBytes(buffer, count) != count) {
+      SetError(kStreamTruncated);
+      std::memset(buffer, 0, static_cast<std::size_t>(count));
+      return 0;
+    }
+    return count;
+  }
+  if (fError != kStreamOK) return 0;
+  const int64 written = WriteBytes(buffer, count);
+  if (written != count) SetError(kStreamIOError);
+  return static_cast<int32>(std::max<int64>(written, 0));
+}
+
+bool16 CStream::XferBool(bool16& value) {
+  uint16 bits = value ? 1 : 0;
+  XferScalar(&bits, 2);
+  value = bits ? kTrue : kFalse;
+  return value;
+}
+
+bool CStream::XferBool(bool& value) {
+  uint16 bits = value ? 1 : 0;
+  XferScalar(&bits, 2);
+  value = bits != 0;
+  return value;
+}
+
+int16 CStream::XferInt16(int16& value) {
+  XferScalar(&value, 2);
+  return value;
+}
+
+uint16 CStream::XferInt16(uint16& value) {
+  XferScalar(&value, 2);
+  return value;
+}
+
+int32 CStream::XferInt16(uint16* buffer, int32 count) {
+  if (count <= 0) return 0;
+  if (!buffer) {
+    SetError(kStreamBadData);
+    return 0;
+  }
+  const bool reverse = (!kPlatformIsLittleEndian) != (fSwap != kFalse);
+  if (fReading) {
+    const int64 bytes = static_cast<int64>(count) * 2;
+    if (fError != kStreamOK || ReadBytes(buffer, bytes) != bytes) {
+      SetError(kStreamTruncated);
+      std::memset(buffer, 0, static_cast<std::size_t>(bytes));
+      return 0;
+    }
+    if (reverse)
+      for (int32 i = 0; i < count; ++i) ReverseBytes(buffer + i, 2);
+    return count;
+  }
+  if (fError != kStreamOK) return 0;
+  constexpr int32 kChunk = 512;
+  uint16 chunk[kChunk];
+  for (int32 done = 0; done < count;) {
+    const int32 n = std::min(count - done, kChunk);
+    std::memcpy(chunk, buffer + done, static_cast<std::size_t>(n) * 2);
+    if (reverse)
+      for (int32 i = 0; i < n; ++i) ReverseBytes(chunk + i, 2);
+    if (WriteBytes(chunk, static_cast<int64>(n) * 2) != static_cast<int64>(n) * 2) {
+      SetError(kStreamIOError);
+      return 0;
+    }
+    done += n;
+  }
+  return count;
+}
+
+int32 CStream::XferInt32(int32& value) {
+  XferScalar(&value, 4);
+  return value;
+}
+
+uint32 CStream::XferInt32(uint32& value) {
+  XferScalar(&value, 4);
+  return value;
+}
+
+int64 CStream::XferInt64(int64& value) {
+  XferScalar(&value, 8);
+  return value;
+}
+
+uint64 CStream::XferInt64(uint64& value) {
+  XferScalar(&value, 8);
+  return value;
+}
+
+double CStream::XferReal(double& value) {
+  static_assert(sizeof(double) == 8 && std::numeric_limits<double>::is_iec559);
+  XferScalar(&value, 8);
+  return value;
+}
+
+namespace {
+
+template <class Tag>
+IDType<Tag> XferTypedID(CStream& stream, IDType<Tag>& value) {
+  uint32 raw = value.Get();
+  stream.XferInt32(raw);
+  value = IDType<Tag>(raw);
+  return value;
+}
+
+}  // namespace
+
+ClassID CStream::XferID(ClassID& value) {
+  XferTypedID(*this, value);
+  if (!fReading && value.IsValid())
+    if (IContentTracker* tracker = GetContentTracker()) tracker->TrackClass(value);
+  return value;
+}
+
+ImplementationID CStream::XferID(ImplementationID& value) {
+  XferTypedID(*this, value);
+  if (!fReading && value.IsValid())
+    if (IContentTracker* tracker = GetContentTracker()) tracker->TrackImplementation(value);
+  return value;
+}
+
+PluginID CStream::XferID(PluginID& value) { return XferTypedID(*this, value); }
+RvIID CStream::XferID(RvIID& value) { return XferTypedID(*this, value); }
+ServiceID CStream::XferID(ServiceID& value) { return XferTypedID(*this, value); }
+FileTypeInfoID CStream::XferID(FileTypeInfoID& value) { return XferTypedID(*this, value); }
+UserActionCategoryID CStream::XferID(UserActionCategoryID& value) { return XferTypedID(*this, value); }
+
+void CStream::NoteUID(UID uid, bool owned) {
+  if (fUIDObserver && uid.IsValid() && fError == kStreamOK) fUIDObserver(uid, owned);
+}
+
+UID CStream::XferObject(UID& value) {
+  XferTypedID(*this, value);
+  NoteUID(value, true);
+  return value;
+}
+
+UID CStream::XferReference(UID& value) {
+  XferTypedID(*this, value);
+  NoteUID(value, false);
+  return value;
+}
+
+int32 CStream::XferCount(int32& count, int32 bytesPerElement) {
+  if (!fReading) {
+    if (count < 0) {
+      SetError(kStreamBadData);
+      count = 0;
+    }
+    XferInt32(count);
+    return count;
+  }
+  XferInt32(count);
+  const int64 needed = static_cast<int64>(count) * std::max(bytesPerElement, 1);
+  if (count < 0 || needed > GetRemaining()) {
+    SetError(kStreamBadData);
+    count = 0;
+  }
+  return count;
+}
+
+// --- positioning --------------------------------------------------------------------------
+
+int64 CStream::Seek(int64 offset, StreamSeek from) {
+  IXferBytes* store = GetXferBytes();
+  if (!store) return 0;
+  if (from != StreamSeek::kFromStart && from != StreamSeek::kFromCurrent && from != StreamSeek::kFromEnd) {
+    SetError(kStreamBadData);
+    return store->GetPosition();
+  }
+  if (store->Seek(offset, from) < 0) SetError(fReading ? kStreamTruncated : kStreamBadData);
+  return store->GetPosition();
+}
+
+int64 CStream::GetPosition() const {
+  IXferBytes* store = GetXferBytes();
+  return store ? store->GetPosition() : 0;
+}
+
+int64 CStream::GetLength() const {
+  IXferBytes* store = GetXferBytes();
+  return store ? store->GetLength() : 0;
+}
+
+int64 CStream::GetRemaining() const {
+  if (!fReading) return 0;
+  IXferBytes* store = GetXferBytes();
+  return store ? std::max<int64>(store->GetLength() - store->GetPosition(), 0) : 0;
+}
+
+void CStream::SetEndOfStream() {
+  IXferBytes* store = GetXferBytes();
+  if (!store || !store->IsWritable()) return;
+  if (!store->SetEndOfStream()) SetError(kStreamIOError);
+}
+
+// --- life ---------------------------------------------------------------------------------
+
+bool16 CStream::Open() {
+  // A store handed in stays; an attached one is looked up again, it may be attached only now.
+  if (!fExplicitStore) ResolveStore();
+  return GetXferBytes() ? kTrue : kFalse;
+}
+
+void CStream::Flush() {
+  IXferBytes* store = GetXferBytes();
+  if (store && !store->Flush()) SetError(kStreamIOError);
+}
+
+void CStream::Close() {
+  IXferBytes* store = GetXferBytes();
+  if (store && !store->Close()) SetError(kStreamIOError);
+}
+
+void CStream::Comment(const char*) {}
+
+IDataBase* CStream::GetDataBase() const {
+  InterfacePtr<IStreamObjectData> data(fBoss, kStreamObjectDataIID);
+  return data ? data->GetDataBase() : nullptr;
+}
+
+IContentTracker* CStream::GetContentTracker() const {
+  if (fTrackerResolved) return fTracker;
+  fTrackerResolved = true;
+  // The tracker lives as long as the boss, so the stream keeps it without a reference.
+  InterfacePtr<IContentTracker> tracker(fBoss, kContentTrackerIID);
+  fTracker = tracker.get();
+  return fTracker;
+}

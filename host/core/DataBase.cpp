@@ -1,0 +1,657 @@
+// Objects of a database: UIDs and their classes, bosses made on demand and kept while
+// they have unsaved changes, implementations read lazily from their stored items.
+#include "DataBase.h"
+#include "vlhost/Services.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "DataBaseRegistry.h"
+#include "StreamInternal.h"
+#include "vellora/CStream.h"
+#include "vellora/ErrorUtils.h"
+#include "vellora/IContentTracker.h"
+#include "vellora/IApplication.h"
+#include "vellora/ISession.h"
+#include "vellora/IStreamObjectData.h"
+#include "vellora/MemXferBytes.h"
+#include "vellora/ObjectModel.h"
+#include "vellora/ProtectiveShutdown.h"
+#include "vellora/StreamIDs.h"
+#include "vlhost/ObjectModel.h"
+#include "vlhost/StoredItems.h"
+
+namespace vlhost {
+
+// --- pooled streams -------------------------------------------------------------------
+
+// A read-only view of bytes that can be pointed elsewhere between transfers.
+class ViewBytes final : public IXferBytes {
+ public:
+  void Reset(std::span<const uint8> bytes) {
+    fData = bytes.data();
+    fLength = static_cast<int64>(bytes.size());
+    fPosition = 0;
+  }
+  int64 Read(void* into, int64 count) override {
+    const int64 n = std::max<int64>(0, std::min(count, fLength - fPosition));
+    if (n > 0) std::memcpy(into, fData + fPosition, static_cast<std::size_t>(n));
+    fPosition += n;
+    return n;
+  }
+  int64 Write(const void*, int64) override { return 0; }
+  int64 Seek(int64 offset, StreamSeek from) override {
+    if (!IsStreamSeekOrigin(from)) return -1;
+    const int64 target = StreamSeekTarget(offset, from, fPosition, fLength);
+    if (target < 0 || target > fLength) {
+      fPosition = target < 0 ? 0 : fLength;
+      return -1;
+    }
+    fPosition = target;
+    return fPosition;
+  }
+  int64 GetPosition() const override { return fPosition; }
+  int64 GetLength() const override { return fLength; }
+  bool SetEndOfStream() override { return false; }
+  bool IsWritable() const override { return false; }
+
+ private:
+  const uint8* fData = nullptr;
+  int64 fLength = 0;
+  int64 fPosition = 0;
+};
+
+DataBase::PooledStream::PooledStream(DataBase& db, bool reading) : fDataBase(db), fReading(reading) {
+  auto& pool = reading ? db.fFreeReaders : db.fFreeWriters;
+  if (!pool.empty()) {
+    fStream = pool.back();
+    pool.pop_back();
+  } else {
+    fStream.stream = CreateObject<IRvStream>(reading ? kDBReadStreamBoss : kDBWriteStreamBoss);
+    fStream.host = dynamic_cast<CStream*>(fStream.stream);
+    InterfacePtr<IStreamObjectData> data(fStream.stream, kStreamObjectDataIID);
+    fStream.data = data.get();  // the stream's own reference keeps it
+    if (!fStream.host || !fStream.data) {
+      if (fStream.stream) fStream.stream->Release();
+      fStream = PoolStream();
+      return;
+    }
+    if (reading) {
+      fStream.view = new ViewBytes();
+      fStream.host->SetXferBytes(fStream.view, true);
+    } else {
+      fStream.bytes = new MemXferBytes();
+      fStream.host->SetXferBytes(fStream.bytes, true);
+    }
+  }
+  if (reading) {
+    fStream.view->Reset({});
+  } else {
+    fStream.bytes->Seek(0, StreamSeek::kFromStart);
+    fStream.bytes->SetEndOfStream();
+  }
+  fStream.stream->SetError(kStreamOK);
+  fStream.stream->SetSwapping(db.NeedsSwapping() ? kTrue : kFalse);
+}
+
+DataBase::PooledStream::~PooledStream() {
+  if (!fStream.stream) return;
+  // A writer left with open items or after a failure is not used again.
+  if (fStream.writer && (!fStream.writer->IsGood() || fStream.writer->GetDepth() != 0)) {
+    delete fStream.writer;
+    fStream.writer = nullptr;
+  }
+  fStream.data->Set(nullptr, kInvalidUID, kInvalidImpl);
+  auto& pool = fReading ? fDataBase.fFreeReaders : fDataBase.fFreeWriters;
+  if (pool.size() < 4) {
+    pool.push_back(fStream);
+    return;
+  }
+  delete fStream.writer;
+  fStream.stream->Release();
+}
+
+StoredItemWriter& DataBase::PooledStream::Writer() {
+  if (!fStream.writer) fStream.writer = new StoredItemWriter(fStream.stream);
+  return *fStream.writer;
+}
+
+void DataBase::PooledStream::Aim(UID uid, ImplementationID impl) { fStream.data->Set(&fDataBase, uid, impl); }
+
+void DataBase::PooledStream::View(std::span<const uint8> bytes) {
+  fStream.view->Reset(bytes);
+  fStream.stream->SetError(kStreamOK);
+}
+
+const std::vector<uint8>& DataBase::PooledStream::Written() const { return fStream.bytes->GetData(); }
+
+// --- life -----------------------------------------------------------------------------
+
+DataBase::DataBase(int32 undoSupport, bool withRecovery)
+    : fUndoSupport(undoSupport == 1 ? 1 : 2), fWithRecovery(withRecovery) {
+  RegisterDataBaseStreamSource(this, this);
+}
+
+DataBase::~DataBase() {
+  if (fHasContent) CloseContent();
+  UnregisterDataBaseStreamSource(this);
+  for (PoolStream& s : fFreeReaders) s.stream->Release();
+  for (PoolStream& s : fFreeWriters) {
+    delete s.writer;
+    s.stream->Release();
+  }
+}
+
+DataBase* DataBase::From(IDataBase* db) { return dynamic_cast<DataBase*>(db); }
+
+DBMeta DataBase::NewMeta() const {
+  DBMeta meta;
+  meta.byteOrder = GetPlatformSwap();
+  if (ISession* session = GetExecutionContextSession()) {
+    InterfacePtr<IRvUnknown> boss(session->QueryApplication());
+    InterfacePtr<IApplication> app(boss.get(), UseDefaultIID());
+    if (app) {
+      meta.major = app->GetMajorVersion();
+      meta.minor = app->GetMinorVersion();
+    }
+  }
+  return meta;
+}
+
+void DataBase::BeginContent() {
+  fHasContent = true;
+  fTransactions = 0;
+  NoteDataBaseOpened(this);
+  if (fWithRecovery)
+    fShutdownHook = ProtectiveShutdown::AddHook([](void* db) { static_cast<DataBase*>(db)->WriteRecoveryData(); }, this);
+}
+
+void DataBase::CloseContent() {
+  if (!fHasContent || fClosing) return;
+  fClosing = true;
+  NoteDataBaseClosing(this);
+  if (fShutdownHook) ProtectiveShutdown::RemoveHook(std::exchange(fShutdownHook, 0));
+  RemoveRecoveryFile();
+  ResetContent();
+  fHasContent = false;
+  fClosing = false;
+}
+
+void DataBase::ResetContent() {
+  // Bosses others still hold become objects of no database and go with their last
+  // reference; the ones no one holds go now. Holding each first keeps a boss that another
+  // one's destruction releases alive until its own turn.
+  std::vector<Boss*> bosses;
+  fEntries.ForEach([&](uint32, Entry& entry) {
+    if (!entry.boss) return;
+    entry.boss->SetOwner(nullptr, nullptr, kInvalidUID);
+    entry.boss->AddRef();
+    bosses.push_back(std::exchange(entry.boss, nullptr));
+  });
+  for (Boss* boss : bosses) boss->Release();
+  fEntries.Clear();
+  fDeletedSinceSave.clear();
+  fPersistent.clear();
+  fStep.reset();
+  fStepDepth = 0;
+  fImaged.clear();
+  fCreatedInStep.clear();
+  fUnsavedSince.reset();
+  fModified = false;
+}
+
+// --- the table -------------------------------------------------------------------------
+
+DBEntry& DBEntryTable::Put(uint32 uid) {
+  auto [it, inserted] = fMap.try_emplace(uid);
+  if (!inserted) {
+    it->second = DBEntry();
+    return it->second;
+  }
+  if (!fOrder.empty() && uid <= fOrder.back()) fSorted = false;
+  fOrder.push_back(uid);
+  return it->second;
+}
+
+void DBEntryTable::Clear() {
+  fMap.clear();
+  fOrder.clear();
+  fSorted = true;
+}
+
+void DBEntryTable::Order() const {
+  if (!fSorted) {
+    std::sort(fOrder.begin(), fOrder.end());
+    fOrder.erase(std::unique(fOrder.begin(), fOrder.end()), fOrder.end());
+    fSorted = true;
+  }
+  // Removed UIDs stay listed until they outnumber the live ones.
+  if (fOrder.size() > 2 * fMap.size() + 64)
+    fOrder.erase(std::remove_if(fOrder.begin(), fOrder.end(), [this](uint32 uid) { return !fMap.count(uid); }),
+                 fOrder.end());
+}
+
+uint32 DBEntryTable::First() const { return Next(0); }
+
+uint32 DBEntryTable::Next(uint32 after) const {
+  Order();
+  for (auto it = std::upper_bound(fOrder.begin(), fOrder.end(), after); it != fOrder.end(); ++it)
+    if (fMap.count(*it)) return *it;
+  return 0;
+}
+
+// --- objects --------------------------------------------------------------------------
+
+DataBase::Entry* DataBase::Find(UID uid) { return fEntries.Find(uid.Get()); }
+
+const DataBase::Entry* DataBase::Find(UID uid) const { return fEntries.Find(uid.Get()); }
+
+DataBase::Entry& DataBase::AddEntry(UID uid, ClassID cls) {
+  Entry& entry = fEntries.Put(uid.Get());
+  entry.cls = cls;
+  entry.rowDirty = true;
+  entry.stamp = ++fDirtyClock;
+  return entry;
+}
+
+void DataBase::MarkModified() {
+  fModified = true;
+  if (!fUnsavedSince) fUnsavedSince = ClockMonotonicMicroseconds();
+}
+
+void DataBase::MarkDirty(Entry& entry, ImplementationID impl) {
+  entry.rowDirty = true;
+  entry.stamp = ++fDirtyClock;
+  if (impl.IsValid() && std::find(entry.dirty.begin(), entry.dirty.end(), impl) == entry.dirty.end())
+    entry.dirty.push_back(impl);
+}
+
+UID DataBase::NewUID(ClassID cls) {
+  if (!fHasContent || !ObjectModel::Current() || !ObjectModel::Current()->FindClass(cls)) return kInvalidUID;
+  if (fMeta.nextUID == UINT32_MAX) return kInvalidUID;
+  const UID uid(fMeta.nextUID++);
+  AddEntry(uid, cls);
+  if (fMeta.root == 0) fMeta.root = uid.Get();
+  if (fStep && !fApplying) fCreatedInStep.insert(uid.Get());
+  MarkModified();
+  if (fStepDepth == 0) MaybeMiniSave();
+  return uid;
+}
+
+UID DataBase::NewUID(ClassID cls, UID uid) {
+  if (!fHasContent || !uid.IsValid() || uid.Get() == UINT32_MAX || Find(uid)) return kInvalidUID;
+  if (!ObjectModel::Current() || !ObjectModel::Current()->FindClass(cls)) return kInvalidUID;
+  AddEntry(uid, cls);
+  if (uid.Get() >= fMeta.nextUID) fMeta.nextUID = uid.Get() + 1;
+  if (fMeta.root == 0) fMeta.root = uid.Get();
+  if (fStep && !fApplying) fCreatedInStep.insert(uid.Get());
+  MarkModified();
+  if (fStepDepth == 0) MaybeMiniSave();
+  return uid;
+}
+
+ErrorCode DataBase::DeleteUID(UID uid) {
+  if (!Find(uid)) return kDBStateError;
+  DeleteEntry(uid, true);
+  MarkModified();
+  if (fStepDepth == 0) MaybeMiniSave();
+  return kSuccess;
+}
+
+void DataBase::ReleaseBoss(Entry& entry) {
+  Boss* boss = std::exchange(entry.boss, nullptr);
+  if (!boss) return;
+  boss->SetOwner(nullptr, nullptr, kInvalidUID);
+  if (boss->GetRefCount() <= 0) boss->Destroy();
+  // Otherwise it is an object of no database now and goes with its last reference.
+}
+
+void DataBase::RemoveEntry(UID uid) {
+  Entry* entry = Find(uid);
+  if (!entry) return;
+  ReleaseBoss(*entry);
+  fEntries.Erase(uid.Get());
+  ++fRemovals;
+  fDeletedSinceSave.insert(uid.Get());
+}
+
+IRvUnknown* DataBase::Instantiate(UID uid, RvIID iid) {
+  Entry* entry = Find(uid);
+  if (!entry) return nullptr;
+  if (!entry->boss) {
+    Boss* boss = Boss::Create(entry->cls);
+    if (!boss) return nullptr;
+    boss->SetOwner(this, this, uid);
+    entry->boss = boss;
+    IRvUnknown* result = boss->QueryInterface(iid);
+    boss->Release();  // the caller's reference is the one the query added
+    return result;
+  }
+  return entry->boss->QueryInterface(iid);
+}
+
+ClassID DataBase::GetClass(UID uid) const {
+  const Entry* entry = Find(uid);
+  return entry ? entry->cls : kInvalidClass;
+}
+
+bool16 DataBase::IsValidUID(UID uid) const { return Find(uid) ? kTrue : kFalse; }
+
+UID DataBase::GetFirstUID() const { return UID(fEntries.First()); }
+
+UID DataBase::GetNextUID(UID after) const { return UID(fEntries.Next(after.Get())); }
+
+void DataBase::SetModified(bool16 modified) {
+  if (modified)
+    MarkModified();
+  else {
+    fModified = false;
+    fUnsavedSince.reset();
+  }
+}
+
+void DataBase::GetVersion(int32& major, int32& minor) const {
+  major = fMeta.major;
+  minor = fMeta.minor;
+}
+
+void DataBase::PreDirty(UID uid, ImplementationID impl, bool16 modified) {
+  Entry* entry = Find(uid);
+  if (!entry) return;
+  std::vector<ImplementationID> impls;
+  if (impl.IsValid())
+    impls.push_back(impl);
+  else if (entry->boss)
+    for (ImplementationID live : entry->boss->GetCreatedImplementations())
+      if (StreamFunctionOf(live)) impls.push_back(live);
+  for (ImplementationID one : impls) CaptureBefore(uid, one);
+  entry = Find(uid);
+  if (!entry) return;
+  MarkDirty(*entry, kInvalidImpl);
+  for (ImplementationID one : impls) MarkDirty(*entry, one);
+  if (modified) MarkModified();
+}
+
+bool16 DataBase::IsDirty(UID uid, ImplementationID impl) const {
+  const Entry* entry = Find(uid);
+  if (!entry) return kFalse;
+  if (!impl.IsValid()) return entry->rowDirty ? kTrue : kFalse;
+  return std::find(entry->dirty.begin(), entry->dirty.end(), impl) != entry->dirty.end() ? kTrue : kFalse;
+}
+
+// --- bosses ---------------------------------------------------------------------------
+
+void DataBase::BossUnreferenced(Boss* boss) {
+  Entry* entry = Find(boss->GetUID());
+  if (!entry || entry->boss != boss) {
+    boss->SetOwner(nullptr, nullptr, kInvalidUID);
+    boss->Destroy();
+    return;
+  }
+  // A boss with changes not yet saved keeps them; a clean one is read again when needed.
+  if (entry->rowDirty || fClosing) return;
+  entry->boss = nullptr;
+  boss->Destroy();
+}
+
+void DataBase::SweepUnreferenced() {
+  fEntries.ForEach([](uint32, Entry& entry) {
+    if (entry.boss && !entry.rowDirty && entry.boss->GetRefCount() <= 0) std::exchange(entry.boss, nullptr)->Destroy();
+  });
+}
+
+void DataBase::ImplementationCreated(Boss* boss, ImplementationID impl, void* object) {
+  if (!StreamFunctionOf(impl)) return;
+  const UID uid = boss->GetUID();
+  Entry* entry = Find(uid);
+  if (!entry || entry->stored.empty()) return;
+  std::span<const uint8> body;
+  bool damaged = false;
+  const bool found = FindItem(*entry, impl, body, damaged);
+  if (damaged) ReportObjectDamage(uid, impl);
+  if (found) ReadImplementation(uid, boss, impl, object, body);
+}
+
+// --- stored data ----------------------------------------------------------------------
+
+ImplReadWriteFn DataBase::StreamFunctionOf(ImplementationID impl) {
+  auto it = fStreamFunctions.find(impl);
+  if (it != fStreamFunctions.end()) return it->second;
+  ObjectModel* model = ObjectModel::Current();
+  const ImplementationRecord* record = model ? model->FindImplementation(impl) : nullptr;
+  ImplReadWriteFn fn = record ? record->StreamFunction() : nullptr;
+  fStreamFunctions.emplace(impl, fn);
+  return fn;
+}
+
+const std::vector<ImplementationID>& DataBase::PersistentImplementations(ClassID cls) {
+  auto it = fPersistent.find(cls);
+  if (it != fPersistent.end()) return it->second;
+  std::vector<ImplementationID> impls;
+  if (ObjectModel* model = ObjectModel::Current())
+    for (const InterfacePair& pair : model->Resolve(cls))
+      if (StreamFunctionOf(pair.impl) && std::find(impls.begin(), impls.end(), pair.impl) == impls.end())
+        impls.push_back(pair.impl);
+  return fPersistent.emplace(cls, std::move(impls)).first->second;
+}
+
+bool DataBase::ListItems(std::span<const uint8> row, std::vector<RowItem>& items) {
+  items.clear();
+  if (row.empty()) return true;
+  PooledStream stream(*this, true);
+  if (!stream) return false;
+  stream.View(row);
+  StoredItemReader top(stream.get());
+  StoredItem object;
+  if (!top.Next(object) || !object.IsClass()) return false;
+  StoredItemReader inner(stream.get(), object);
+  StoredItem item;
+  while (inner.Next(item)) {
+    if (!item.IsClass())
+      items.push_back({item.GetImplementationID(), static_cast<std::size_t>(item.bodyOffset),
+                       static_cast<std::size_t>(item.length)});
+    inner.Skip(item);
+  }
+  return !inner.HasError() && object.End() == static_cast<int64>(row.size());
+}
+
+const std::vector<RowItem>& DataBase::ItemsOf(Entry& entry) {
+  if (!entry.itemsKnown) {
+    entry.itemsDamaged = !ListItems(entry.stored, entry.items);
+    entry.itemsKnown = true;
+  }
+  return entry.items;
+}
+
+void DataBase::SetStored(Entry& entry, std::vector<uint8>&& row) {
+  entry.stored = std::move(row);
+  entry.items.clear();
+  entry.itemsKnown = false;
+}
+
+bool DataBase::FindItem(Entry& entry, ImplementationID impl, std::span<const uint8>& body, bool& damaged) {
+  const std::vector<RowItem>& items = ItemsOf(entry);
+  damaged = entry.itemsDamaged;
+  for (const RowItem& item : items) {
+    if (item.impl != impl) continue;
+    body = std::span<const uint8>(entry.stored).subspan(item.offset, item.length);
+    return true;
+  }
+  return false;
+}
+
+bool DataBase::WriteImplementation(UID uid, Boss* boss, ImplementationID impl, std::vector<uint8>& out) {
+  void* object = boss ? boss->FindImplementation(impl) : nullptr;
+  ImplReadWriteFn fn = StreamFunctionOf(impl);
+  if (!object || !fn) return false;
+  PooledStream stream(*this, false);
+  if (!stream) return false;
+  stream.Aim(uid, impl);
+  fn(object, stream.get(), impl);
+  out = stream.Written();
+  return stream.get()->GetError() == kStreamOK;
+}
+
+void DataBase::ReadImplementation(UID uid, Boss*, ImplementationID impl, void* object, std::span<const uint8> body) {
+  ImplReadWriteFn fn = StreamFunctionOf(impl);
+  if (!fn || !object) return;
+  PooledStream stream(*this, true);
+  if (!stream) return;
+  stream.View(body);
+  stream.Aim(uid, impl);
+  fn(object, stream.get(), impl);
+  if (stream.get()->GetError() != kStreamOK) ReportObjectDamage(uid, impl);
+}
+
+void DataBase::ReportObjectDamage(UID uid, ImplementationID impl) {
+  fErrorRecord = DBErrorRecord();
+  fErrorRecord.fState = DBErrorRecord::kFailed;
+  fErrorRecord.fError = kDBObjectDataError;
+  fErrorRecord.fOperation = kDBOpReadObject;
+  fErrorRecord.fReason = static_cast<int16>(impl.IsValid() ? 1 : 0);
+  fErrorRecord.fUID = uid;
+  fErrorRecord.fRootUID = GetRootUID();
+  if (fFile) fErrorRecord.fFileA = {kTrue, *fFile, 0};
+  ErrorUtils::RvSetGlobalErrorCode(kDBObjectDataError);
+}
+
+bool DataBase::BuildRow(UID uid, Entry& entry, bool tracked, std::vector<uint8>& out,
+                        std::optional<std::pair<ImplementationID, std::span<const uint8>>> replace) {
+  // The stored items stay, those of implementations not installed now included; live
+  // implementations are written afresh, in the stored order, then the class's others.
+  const std::vector<RowItem>& kept = ItemsOf(entry);
+  PooledStream stream(*this, false);
+  if (!stream) return false;
+  stream.Aim(uid, kInvalidImpl);
+  IContentTracker* tracker = tracked ? (*stream).host->GetContentTracker() : nullptr;
+  if (tracker) tracker->BeginTracking(this, uid);
+  bool good = true;
+  {
+    StoredItemWriter& writer = stream.Writer();
+    // Implementations written so far; a row has few.
+    std::array<ImplementationID, 16> small;
+    std::vector<ImplementationID> more;
+    std::size_t count = 0;
+    auto seen = [&](ImplementationID impl) {
+      for (std::size_t i = 0; i < std::min(count, small.size()); ++i)
+        if (small[i] == impl) return true;
+      if (std::find(more.begin(), more.end(), impl) != more.end()) return true;
+      if (count < small.size())
+        small[count] = impl;
+      else
+        more.push_back(impl);
+      ++count;
+      return false;
+    };
+    auto write = [&](ImplementationID impl, const RowItem* stored) {
+      if (seen(impl)) return;
+      if (replace && replace->first == impl) return;  // written at the end
+      void* object = entry.boss ? entry.boss->FindImplementation(impl) : nullptr;
+      if (ImplReadWriteFn fn = object ? StreamFunctionOf(impl) : nullptr) {
+        writer.BeginImplementation(impl);
+        fn(object, stream.get(), impl);
+        writer.EndImplementation();
+      } else if (stored) {
+        writer.WriteImplementation(impl, std::span<const uint8>(entry.stored).subspan(stored->offset, stored->length));
+      }
+    };
+    writer.BeginClass(entry.cls);
+    for (const RowItem& item : kept) write(item.impl, &item);
+    for (ImplementationID impl : PersistentImplementations(entry.cls))
+      if (entry.boss && entry.boss->FindImplementation(impl)) write(impl, nullptr);
+    if (replace) writer.WriteImplementation(replace->first, replace->second);
+    writer.EndClass();
+    good = writer.IsGood();
+  }
+  if (tracker) tracker->EndTracking();
+  out = stream.Written();
+  return good && stream.get()->GetError() == kStreamOK;
+}
+
+void DataBase::Reconstruct(UID uid, Entry& entry, ImplementationID impl, std::optional<std::span<const uint8>> body) {
+  Boss* boss = entry.boss;
+  void* object = boss ? boss->FindImplementation(impl) : nullptr;
+  ObjectModel* model = ObjectModel::Current();
+  const ImplementationRecord* record = model ? model->FindImplementation(impl) : nullptr;
+  if (!object || !record || !record->create || !record->destroy) return;
+  // In place: whoever holds the implementation keeps a valid pointer to its new state.
+  boss->AddRef();
+  record->destroy(object);
+  record->create(object, boss);
+  if (body) ReadImplementation(uid, boss, impl, object, *body);
+  boss->Release();
+}
+
+void DataBase::RestoreImplementation(UID uid, Entry& entry, ImplementationID impl, bool absent,
+                                     std::span<const uint8> bytes) {
+  MarkDirty(entry, impl);
+  if (entry.boss && entry.boss->FindImplementation(impl)) {
+    if (absent)
+      Reconstruct(uid, entry, impl, std::nullopt);
+    else
+      Reconstruct(uid, entry, impl, bytes);
+    return;
+  }
+  if (absent) return;
+  std::vector<uint8> row;
+  if (BuildRow(uid, entry, false, row, std::make_pair(impl, bytes))) SetStored(entry, std::move(row));
+}
+
+void DataBase::RestoreRow(UID uid, Entry& entry, std::span<const uint8> row) {
+  SetStored(entry, std::vector<uint8>(row.begin(), row.end()));
+  MarkDirty(entry, kInvalidImpl);
+  if (!entry.boss) return;
+  for (ImplementationID impl : entry.boss->GetCreatedImplementations()) {
+    if (!StreamFunctionOf(impl)) continue;
+    MarkDirty(entry, impl);
+    std::span<const uint8> body;
+    bool damaged = false;
+    if (FindItem(entry, impl, body, damaged))
+      Reconstruct(uid, entry, impl, body);
+    else
+      Reconstruct(uid, entry, impl, std::nullopt);
+  }
+}
+
+// --- database streams -----------------------------------------------------------------
+
+bool DataBase::NeedsSwapping() const { return fMeta.byteOrder != 0 && fMeta.byteOrder != GetPlatformSwap(); }
+
+bool DataBase::LoadStreamBytes(UID uid, ImplementationID impl, std::vector<uint8>& bytes) {
+  Entry* entry = Find(uid);
+  if (!entry) return false;
+  if (!impl.IsValid()) return BuildRow(uid, *entry, false, bytes);
+  if (entry->boss && entry->boss->FindImplementation(impl)) return WriteImplementation(uid, entry->boss, impl, bytes);
+  std::span<const uint8> body;
+  bool damaged = false;
+  if (!FindItem(*entry, impl, body, damaged)) return false;
+  bytes.assign(body.begin(), body.end());
+  return true;
+}
+
+bool DataBase::CanStoreStreamBytes(UID uid, ImplementationID) { return Find(uid) != nullptr; }
+
+void DataBase::StoreStreamBytes(UID uid, ImplementationID impl, std::vector<uint8>&& bytes) {
+  if (!Find(uid)) return;
+  if (!impl.IsValid()) {
+    std::vector<StoredItem> items;
+    std::string error;
+    const bool16 swap = NeedsSwapping() ? kTrue : kFalse;
+    if (!CheckStoredObject(bytes, swap, error) || !ParseStoredItems(bytes, swap, items, error) || items.empty() ||
+        items.front().GetClassID() != GetClass(uid)) {
+      ReportObjectDamage(uid, kInvalidImpl);
+      return;
+    }
+  }
+  CaptureBefore(uid, impl);
+  Entry* entry = Find(uid);
+  if (!entry) return;
+  if (!impl.IsValid())
+    RestoreRow(uid, *entry, bytes);
+  else
+    RestoreImplementation(uid, *entry, impl, false, bytes);
+  MarkModified();
+}
+
+}  // namespace vlhost

@@ -1,0 +1,456 @@
+// The SQLite file of a database: reading it whole with every value checked, writing the
+// changes of a save in one transaction, and writing new files through a rename.
+#include "DataBaseFile.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <memory>
+
+#include "vellora/IRvStream.h"
+
+namespace vlhost {
+namespace {
+
+constexpr char kMagic[] = "VLDB";
+constexpr char kSQLiteHeader[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f', 'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
+constexpr int kProgressEvery = 512;
+
+enum Stage : int16 {
+  kStageShape = 1,
+  kStageOpen = 2,
+  kStageMeta = 3,
+  kStageRows = 4,
+  kStageCount = 5,
+  kStageBegin = 6,
+  kStageWrite = 7,
+  kStageCommit = 8,
+  kStageFlush = 9,
+  kStageRename = 10,
+};
+
+DBFileError Error(ErrorCode code, int16 stage, int32 engine = 0, uint32 uid = 0) {
+  return DBFileError{code, engine, stage, uid};
+}
+
+struct Connection {
+  sqlite3* db = nullptr;
+  ~Connection() {
+    if (db) sqlite3_close_v2(db);
+  }
+};
+
+struct Statement {
+  sqlite3_stmt* stmt = nullptr;
+  ~Statement() {
+    if (stmt) sqlite3_finalize(stmt);
+  }
+};
+
+int Prepare(sqlite3* db, const char* sql, Statement& out) { return sqlite3_prepare_v2(db, sql, -1, &out.stmt, nullptr); }
+
+// A file is judged before SQLite sees it: a truncated file is never a whole number of pages.
+DBFileError CheckShape(const std::filesystem::path& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return Error(kDBFileNotFoundError, kStageShape);
+  const auto size = std::filesystem::file_size(path, ec);
+  if (ec) return Error(kDBFileNotFoundError, kStageShape);
+  std::ifstream in(path, std::ios::binary);
+  unsigned char header[100] = {};
+  in.read(reinterpret_cast<char*>(header), sizeof header);
+  const auto got = static_cast<std::size_t>(in.gcount());
+  const std::size_t prefix = std::min<std::size_t>(got, sizeof kSQLiteHeader);
+  if (prefix == 0 || std::memcmp(header, kSQLiteHeader, prefix) != 0) return Error(kDBNotADocumentError, kStageShape);
+  if (got < sizeof header) return Error(kDBDamagedError, kStageShape);
+  uint32 pageSize = (uint32(header[16]) << 8) | header[17];
+  if (pageSize == 1) pageSize = 65536;
+  if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0)
+    return Error(kDBDamagedError, kStageShape);
+  if (size % pageSize != 0) return Error(kDBDamagedError, kStageShape);
+  auto be32 = [&](int at) {
+    return (uint32(header[at]) << 24) | (uint32(header[at + 1]) << 16) | (uint32(header[at + 2]) << 8) | header[at + 3];
+  };
+  const uint32 pages = be32(28);
+  if (pages != 0 && be32(24) == be32(92) && uint64(pages) * pageSize > size) return Error(kDBDamagedError, kStageShape);
+  return {};
+}
+
+ErrorCode ReadErrorCode(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+    case SQLITE_IOERR:
+    case SQLITE_FORMAT:
+    case SQLITE_RANGE:
+      return kDBDamagedError;
+    case SQLITE_CANTOPEN:
+      return kDBFileNotFoundError;
+    default:
+      return kDBNotADocumentError;
+  }
+}
+
+ErrorCode WriteErrorCode(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+      return kDBDamagedError;
+    default:
+      return kDBWriteError;
+  }
+}
+
+void Harden(sqlite3* db) {
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  sqlite3_busy_timeout(db, 5000);
+  sqlite3_exec(db, "PRAGMA cell_size_check=ON", nullptr, nullptr, nullptr);
+}
+
+int OpenConnection(const std::filesystem::path& path, int flags, Connection& c) {
+  int rc = sqlite3_open_v2(path.c_str(), &c.db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc == SQLITE_OK) Harden(c.db);
+  return rc;
+}
+
+bool ColumnInt(sqlite3_stmt* s, int col, int64& out) {
+  if (sqlite3_column_type(s, col) != SQLITE_INTEGER) return false;
+  out = sqlite3_column_int64(s, col);
+  return true;
+}
+
+bool InRange(int64 v, int64 lo, int64 hi) { return v >= lo && v <= hi; }
+
+// One known value of the meta table: how to check it and where it goes.
+struct MetaField {
+  const char* key;
+  bool required;
+  bool (*apply)(sqlite3_stmt* s, DBMeta& m);
+};
+
+template <class T>
+bool ApplyInt(sqlite3_stmt* s, T& field, int64 lo, int64 hi) {
+  int64 v = 0;
+  if (!ColumnInt(s, 1, v) || !InRange(v, lo, hi)) return false;
+  field = static_cast<T>(v);
+  return true;
+}
+
+constexpr int64 kU32Max = std::numeric_limits<uint32>::max();
+constexpr int64 kI32Min = std::numeric_limits<int32>::min();
+constexpr int64 kI32Max = std::numeric_limits<int32>::max();
+constexpr int64 kI64Max = std::numeric_limits<int64>::max();
+
+const MetaField kMetaFields[] = {
+    {"format", true, [](sqlite3_stmt* s, DBMeta& m) { return ApplyInt(s, m.format, 1, kI64Max); }},
+    {"byteorder", true,
+     [](sqlite3_stmt* s, DBMeta& m) {
+       return ApplyInt(s, m.byteOrder, 0, kI32Max) &&
+              (m.byteOrder == kByteOrderLittleEndian || m.byteOrder == kByteOrderBigEndian);
+     }},
+    {"app.major", true, [](sqlite3_stmt* s, DBMeta& m) { return ApplyInt(s, m.major, kI32Min, kI32Max); }},
+    {"app.minor", true, [](sqlite3_stmt* s, DBMeta& m) { return ApplyInt(s, m.minor, kI32Min, kI32Max); }},
+    {"filetype", false, [](sqlite3_stmt* s, DBMeta& m) { return ApplyInt(s, m.fileType, 0, kU32Max); }},
+    {"creator", false, [](sqlite3_stmt* s, DBMeta& m) { return ApplyInt(s, m.creator, 0, kU32Max); }},
+    {"root", true, [](sqlite3_stmt* s, DBMeta& m) { return ApplyInt(s, m.root, 0, kU32Max); }},
+    {"nextuid", true, [](sqlite3_stmt* s, DBMeta& m) { return ApplyInt(s, m.nextUID, 1, kU32Max); }},
+    {"count", true, [](sqlite3_stmt* s, DBMeta& m) { return ApplyInt(s, m.count, 0, kU32Max); }},
+    {"generation", false, [](sqlite3_stmt* s, DBMeta& m) { return ApplyInt(s, m.generation, 0, kI64Max); }},
+    {"recovery.kind", false, [](sqlite3_stmt* s, DBMeta& m) { return ApplyInt(s, m.recoveryKind, 0, 2); }},
+    {"recovery.base", false,
+     [](sqlite3_stmt* s, DBMeta& m) {
+       if (sqlite3_column_type(s, 1) != SQLITE_TEXT) return false;
+       const unsigned char* text = sqlite3_column_text(s, 1);
+       m.recoveryBase.assign(reinterpret_cast<const char*>(text), static_cast<std::size_t>(sqlite3_column_bytes(s, 1)));
+       return true;
+     }},
+    {"recovery.basegeneration", false,
+     [](sqlite3_stmt* s, DBMeta& m) { return ApplyInt(s, m.recoveryBaseGeneration, 0, kI64Max); }},
+    {"recovery.pid", false, [](sqlite3_stmt* s, DBMeta& m) { return ApplyInt(s, m.writerPid, 0, kI64Max); }},
+    {"recovery.start", false, [](sqlite3_stmt* s, DBMeta& m) { return ApplyInt(s, m.writerStart, 0, kI64Max); }},
+};
+
+DBFileError ReadMetaTable(sqlite3* db, DBMeta& meta) {
+  Statement st;
+  int rc = Prepare(db, "SELECT key, value FROM meta", st);
+  if (rc != SQLITE_OK) return Error(ReadErrorCode(rc), kStageMeta, rc);
+  bool magic = false;
+  bool seen[std::size(kMetaFields)] = {};
+  while ((rc = sqlite3_step(st.stmt)) == SQLITE_ROW) {
+    if (sqlite3_column_type(st.stmt, 0) != SQLITE_TEXT) return Error(kDBDamagedError, kStageMeta);
+    const char* key = reinterpret_cast<const char*>(sqlite3_column_text(st.stmt, 0));
+    if (std::strcmp(key, "magic") == 0) {
+      magic = sqlite3_column_type(st.stmt, 1) == SQLITE_TEXT &&
+              std::strcmp(reinterpret_cast<const char*>(sqlite3_column_text(st.stmt, 1)), kMagic) == 0;
+      if (!magic) return Error(kDBNotADocumentError, kStageMeta);
+      continue;
+    }
+    for (std::size_t i = 0; i < std::size(kMetaFields); ++i) {
+      if (std::strcmp(key, kMetaFields[i].key) != 0) continue;
+      if (!kMetaFields[i].apply(st.stmt, meta)) return Error(kDBDamagedError, kStageMeta);
+      seen[i] = true;
+    }
+  }
+  if (rc != SQLITE_DONE) return Error(ReadErrorCode(rc), kStageMeta, rc);
+  if (!magic) return Error(kDBNotADocumentError, kStageMeta);
+  if (seen[0] && meta.format > DBMeta::kFormatVersion) return Error(kDBNewerFormatError, kStageMeta);
+  for (std::size_t i = 0; i < std::size(kMetaFields); ++i)
+    if (kMetaFields[i].required && !seen[i]) return Error(kDBDamagedError, kStageMeta);
+  if (meta.root >= meta.nextUID) return Error(kDBDamagedError, kStageMeta);
+  return {};
+}
+
+// A save killed midway leaves its journal beside the file; SQLite puts the old state back
+// when it first reads the file, which must happen before the file's shape is judged.
+void RollBackLeftJournal(const std::filesystem::path& path) {
+  std::error_code ec;
+  const std::filesystem::path journal = path.string() + "-journal";
+  if (!std::filesystem::exists(journal, ec) || std::filesystem::file_size(journal, ec) == 0) return;
+  Connection c;
+  if (OpenConnection(path, SQLITE_OPEN_READWRITE, c) != SQLITE_OK) return;
+  sqlite3_exec(c.db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+}
+
+DBFileError OpenForReading(const std::filesystem::path& path, Connection& c) {
+  RollBackLeftJournal(path);
+  DBFileError shape = CheckShape(path);
+  if (shape.code != kSuccess) return shape;
+  // Read-write when possible, so that a journal left by a killed save is rolled back.
+  int rc = OpenConnection(path, SQLITE_OPEN_READWRITE, c);
+  if (rc != SQLITE_OK) {
+    sqlite3_close_v2(c.db);
+    c.db = nullptr;
+    rc = OpenConnection(path, SQLITE_OPEN_READONLY, c);
+  }
+  if (rc != SQLITE_OK) return Error(ReadErrorCode(rc), kStageOpen, rc);
+  return {};
+}
+
+int BindMeta(sqlite3* db, const DBMeta& meta) {
+  Statement st;
+  int rc = Prepare(db, "INSERT OR REPLACE INTO meta(key, value) VALUES(?1, ?2)", st);
+  if (rc != SQLITE_OK) return rc;
+  auto put = [&](const char* key, auto value) {
+    sqlite3_reset(st.stmt);
+    sqlite3_bind_text(st.stmt, 1, key, -1, SQLITE_STATIC);
+    if constexpr (std::is_same_v<decltype(value), const std::string*>)
+      sqlite3_bind_text(st.stmt, 2, value->data(), static_cast<int>(value->size()), SQLITE_STATIC);
+    else
+      sqlite3_bind_int64(st.stmt, 2, static_cast<sqlite3_int64>(value));
+    return sqlite3_step(st.stmt) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db);
+  };
+  sqlite3_bind_text(st.stmt, 1, "magic", -1, SQLITE_STATIC);
+  sqlite3_bind_text(st.stmt, 2, kMagic, -1, SQLITE_STATIC);
+  if (sqlite3_step(st.stmt) != SQLITE_DONE) return sqlite3_errcode(db);
+  const std::pair<const char*, int64> ints[] = {
+      {"format", meta.format},       {"byteorder", meta.byteOrder}, {"app.major", meta.major},
+      {"app.minor", meta.minor},     {"filetype", meta.fileType},   {"creator", meta.creator},
+      {"root", meta.root},           {"nextuid", meta.nextUID},     {"count", meta.count},
+      {"generation", meta.generation},
+  };
+  for (const auto& [key, value] : ints)
+    if ((rc = put(key, value)) != SQLITE_OK) return rc;
+  if (meta.recoveryKind == 0) return SQLITE_OK;
+  const std::pair<const char*, int64> recovery[] = {
+      {"recovery.kind", meta.recoveryKind},
+      {"recovery.basegeneration", meta.recoveryBaseGeneration},
+      {"recovery.pid", meta.writerPid},
+      {"recovery.start", meta.writerStart},
+  };
+  for (const auto& [key, value] : recovery)
+    if ((rc = put(key, value)) != SQLITE_OK) return rc;
+  return put("recovery.base", &meta.recoveryBase);
+}
+
+// Rows in the order given; progress every few hundred rows.
+DBFileError InsertRows(sqlite3* db, const std::vector<DBRowOut>& rows, const DBWriteProgress& progress,
+                       int64 done, int64 total) {
+  Statement st;
+  int rc = Prepare(db, "INSERT OR REPLACE INTO objects(uid, class, data) VALUES(?1, ?2, ?3)", st);
+  if (rc != SQLITE_OK) return Error(WriteErrorCode(rc), kStageWrite, rc);
+  for (const DBRowOut& row : rows) {
+    sqlite3_reset(st.stmt);
+    sqlite3_bind_int64(st.stmt, 1, row.uid);
+    sqlite3_bind_int64(st.stmt, 2, row.cls);
+    if (row.data)
+      sqlite3_bind_blob(st.stmt, 3, row.data->empty() ? "" : static_cast<const void*>(row.data->data()),
+                        static_cast<int>(row.data->size()), SQLITE_STATIC);
+    else
+      sqlite3_bind_null(st.stmt, 3);
+    rc = sqlite3_step(st.stmt);
+    if (rc != SQLITE_DONE) return Error(WriteErrorCode(rc), kStageWrite, rc, row.uid);
+    if (++done % kProgressEvery == 0 && progress && progress(done, total)) return Error(kCancel, kStageWrite);
+  }
+  return {};
+}
+
+bool FlushPath(const std::filesystem::path& path, bool directory) {
+  int fd = ::open(path.c_str(), directory ? O_RDONLY | O_DIRECTORY : O_RDONLY);
+  if (fd < 0) return false;
+  bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
+void RemoveQuietly(const std::filesystem::path& path) {
+  std::error_code ec;
+  std::filesystem::remove(path, ec);
+  std::filesystem::remove(path.string() + "-journal", ec);
+}
+
+}  // namespace
+
+DBFileError DBFile::ReadMeta(const std::filesystem::path& path, DBMeta& meta) {
+  Connection c;
+  DBFileError e = OpenForReading(path, c);
+  if (e.code != kSuccess) return e;
+  return ReadMetaTable(c.db, meta);
+}
+
+DBFileError DBFile::Read(const std::filesystem::path& path, DBMeta& meta, const DBRowSink& sink,
+                         bool rowsMayBeMarkers) {
+  Connection c;
+  DBFileError e = OpenForReading(path, c);
+  if (e.code != kSuccess) return e;
+  // One read transaction: the values and the rows are of one state.
+  int rc = sqlite3_exec(c.db, "BEGIN", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return Error(ReadErrorCode(rc), kStageOpen, rc);
+  e = ReadMetaTable(c.db, meta);
+  if (e.code != kSuccess) return e;
+  Statement st;
+  rc = Prepare(c.db, "SELECT uid, class, data FROM objects ORDER BY uid", st);
+  if (rc != SQLITE_OK) return Error(ReadErrorCode(rc), kStageRows, rc);
+  int64 count = 0;
+  while ((rc = sqlite3_step(st.stmt)) == SQLITE_ROW) {
+    int64 uid = 0, cls = 0;
+    if (!ColumnInt(st.stmt, 0, uid) || !InRange(uid, 1, int64(meta.nextUID) - 1))
+      return Error(kDBDamagedError, kStageRows, 0, static_cast<uint32>(uid));
+    const int type = sqlite3_column_type(st.stmt, 2);
+    if (!ColumnInt(st.stmt, 1, cls) || !InRange(cls, rowsMayBeMarkers ? 0 : 1, kU32Max) ||
+        (type != SQLITE_BLOB && !(type == SQLITE_NULL && cls == 0)))
+      return Error(kDBDamagedError, kStageRows, 0, static_cast<uint32>(uid));
+    const void* blob = sqlite3_column_blob(st.stmt, 2);
+    const int bytes = sqlite3_column_bytes(st.stmt, 2);
+    std::span<const uint8> data(static_cast<const uint8*>(blob), blob ? static_cast<std::size_t>(bytes) : 0);
+    if (!sink(static_cast<uint32>(uid), static_cast<uint32>(cls), data, type == SQLITE_NULL))
+      return Error(kDBDamagedError, kStageRows, 0, static_cast<uint32>(uid));
+    ++count;
+  }
+  if (rc != SQLITE_DONE) return Error(ReadErrorCode(rc), kStageRows, rc);
+  if (count != meta.count) return Error(kDBDamagedError, kStageCount);
+  sqlite3_exec(c.db, "COMMIT", nullptr, nullptr, nullptr);
+  return {};
+}
+
+DBFileError DBFile::WriteChanges(const std::filesystem::path& path, const DBMeta& meta,
+                                 const std::vector<uint32>& deletes, const std::vector<DBRowOut>& rows,
+                                 const DBWriteProgress& progress) {
+  Connection c;
+  int rc = OpenConnection(path, SQLITE_OPEN_READWRITE, c);
+  if (rc != SQLITE_OK) return Error(kDBWriteError, kStageOpen, rc);
+  // A rollback journal beside the file while it is written, gone after the commit; each
+  // step flushed, so a kill or a crash leaves the old or the new state.
+  sqlite3_exec(c.db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+  sqlite3_exec(c.db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+  rc = sqlite3_exec(c.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return Error(WriteErrorCode(rc), kStageBegin, rc);
+  auto fail = [&](DBFileError e) {
+    sqlite3_exec(c.db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return e;
+  };
+  {
+    Statement del;
+    rc = Prepare(c.db, "DELETE FROM objects WHERE uid = ?1", del);
+    if (rc != SQLITE_OK) return fail(Error(WriteErrorCode(rc), kStageWrite, rc));
+    for (uint32 uid : deletes) {
+      sqlite3_reset(del.stmt);
+      sqlite3_bind_int64(del.stmt, 1, uid);
+      rc = sqlite3_step(del.stmt);
+      if (rc != SQLITE_DONE) return fail(Error(WriteErrorCode(rc), kStageWrite, rc, uid));
+    }
+  }
+  DBFileError e = InsertRows(c.db, rows, progress, 0, static_cast<int64>(rows.size()));
+  if (e.code != kSuccess) return fail(e);
+  rc = BindMeta(c.db, meta);
+  if (rc != SQLITE_OK) return fail(Error(WriteErrorCode(rc), kStageWrite, rc));
+  // The row count the values claim must be the file's, or the next open calls it damaged.
+  {
+    Statement count;
+    rc = Prepare(c.db, "SELECT count(*) FROM objects", count);
+    if (rc != SQLITE_OK || sqlite3_step(count.stmt) != SQLITE_ROW || sqlite3_column_int64(count.stmt, 0) != meta.count)
+      return fail(Error(kDBDamagedError, kStageCount, rc));
+  }
+  rc = sqlite3_exec(c.db, "COMMIT", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return fail(Error(WriteErrorCode(rc), kStageCommit, rc));
+  return {};
+}
+
+DBFileError DBFile::WriteNew(const std::filesystem::path& path, const DBMeta& meta, const std::vector<DBRowOut>& rows,
+                             const DBWriteProgress& progress) {
+  {
+    Connection c;
+    int rc = OpenConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, c);
+    if (rc != SQLITE_OK) return Error(kDBWriteError, kStageOpen, rc);
+    // The file is not in use until it is renamed into place: no journal, one flush at the end.
+    sqlite3_exec(c.db, "PRAGMA journal_mode=OFF", nullptr, nullptr, nullptr);
+    sqlite3_exec(c.db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+    const char* schema =
+        "CREATE TABLE meta(key TEXT PRIMARY KEY NOT NULL, value);"
+        "CREATE TABLE objects(uid INTEGER PRIMARY KEY, class INTEGER NOT NULL, data BLOB);";
+    rc = sqlite3_exec(c.db, schema, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return Error(WriteErrorCode(rc), kStageWrite, rc);
+    rc = sqlite3_exec(c.db, "BEGIN", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return Error(WriteErrorCode(rc), kStageBegin, rc);
+    DBFileError e = InsertRows(c.db, rows, progress, 0, static_cast<int64>(rows.size()));
+    if (e.code != kSuccess) return e;
+    rc = BindMeta(c.db, meta);
+    if (rc != SQLITE_OK) return Error(WriteErrorCode(rc), kStageWrite, rc);
+    rc = sqlite3_exec(c.db, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return Error(WriteErrorCode(rc), kStageCommit, rc);
+    rc = sqlite3_close_v2(c.db);
+    c.db = nullptr;
+    if (rc != SQLITE_OK) return Error(kDBWriteError, kStageCommit, rc);
+  }
+  if (!FlushPath(path, false)) return Error(kDBWriteError, kStageFlush);
+  return {};
+}
+
+DBFileError WriteFileReplacing(const std::filesystem::path& target, const DBMeta& meta,
+                               const std::vector<DBRowOut>& rows, const DBWriteProgress& progress,
+                               std::filesystem::path* tempUsed) {
+  std::filesystem::path folder = target.parent_path();
+  if (folder.empty()) folder = ".";
+  std::string pattern = (folder / (target.filename().string() + ".tmp-XXXXXX")).string();
+  int fd = ::mkstemp(pattern.data());
+  if (fd < 0) return Error(kDBWriteError, kStageOpen, errno);
+  ::close(fd);
+  const std::filesystem::path temp(pattern);
+  if (tempUsed) *tempUsed = temp;
+  // mkstemp makes the file private; a document gets the old file's permissions or the usual ones.
+  std::error_code ec;
+  auto perms = std::filesystem::status(target, ec).permissions();
+  if (ec || perms == std::filesystem::perms::unknown)
+    perms = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+            std::filesystem::perms::group_read | std::filesystem::perms::others_read;
+  std::filesystem::permissions(temp, perms, ec);
+  DBFileError e = DBFile::WriteNew(temp, meta, rows, progress);
+  if (e.code != kSuccess) {
+    RemoveQuietly(temp);
+    return e;
+  }
+  if (std::rename(temp.c_str(), target.c_str()) != 0) {
+    e = Error(kDBWriteError, kStageRename, errno);
+    RemoveQuietly(temp);
+    return e;
+  }
+  // The rename itself must reach the disk before the old file is called gone.
+  FlushPath(folder, true);
+  return {};
+}
+
+}  // namespace vlhost

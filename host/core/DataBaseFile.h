@@ -1,0 +1,80 @@
+// The file layer of databases: one SQLite file with a table of rows (UID, class, stored
+// data) and a table of file-level values. Every statement binds its values.
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "vellora/IDataBase.h"
+
+namespace vlhost {
+
+// The file-level values.
+struct DBMeta {
+  static constexpr int64 kFormatVersion = 1;
+
+  int64 format = kFormatVersion;
+  int32 byteOrder = 0;
+  int32 major = 0;
+  int32 minor = 0;
+  uint32 fileType = 0;
+  uint32 creator = 0;
+  uint32 root = 0;
+  uint32 nextUID = 1;
+  int64 count = 0;       // rows in the file (checked on reading)
+  int64 generation = 0;  // counts saves of the file
+  // Recovery files only.
+  int32 recoveryKind = 0;  // 1 rows changed over a base file, 2 a whole snapshot
+  std::string recoveryBase;
+  int64 recoveryBaseGeneration = 0;
+  int64 writerPid = 0;
+  int64 writerStart = 0;
+};
+
+// A row to write; a null data names a deleted UID (in recovery files).
+struct DBRowOut {
+  uint32 uid;
+  uint32 cls;
+  const std::vector<uint8>* data;
+};
+
+// What a failing file operation reports for the error record.
+struct DBFileError {
+  ErrorCode code = kSuccess;
+  int32 engine = 0;
+  int16 stage = 0;
+  uint32 uid = 0;
+};
+
+// Progress of a write: rows written, total; true cancels.
+using DBWriteProgress = std::function<bool(int64 done, int64 total)>;
+// One row read; false stops the read with kDBDamagedError (bad row).
+using DBRowSink = std::function<bool(uint32 uid, uint32 cls, std::span<const uint8> data, bool isNull)>;
+
+class DBFile {
+ public:
+  // Reads the file's values and rows. rowsMayBeMarkers: recovery files, whose rows with
+  // class 0 name deleted UIDs.
+  static DBFileError Read(const std::filesystem::path& path, DBMeta& meta, const DBRowSink& sink,
+                          bool rowsMayBeMarkers = false);
+  // Only the file-level values (a recovery file's writer, a base file's generation).
+  static DBFileError ReadMeta(const std::filesystem::path& path, DBMeta& meta);
+  // Applies changes to an existing file in one transaction: deletes, then rows, then the
+  // values. Killed at any point, the file keeps the old or the new state.
+  static DBFileError WriteChanges(const std::filesystem::path& path, const DBMeta& meta,
+                                  const std::vector<uint32>& deletes, const std::vector<DBRowOut>& rows,
+                                  const DBWriteProgress& progress);
+  // Writes a whole new file at path (which must not exist), flushed to disk.
+  static DBFileError WriteNew(const std::filesystem::path& path, const DBMeta& meta,
+                              const std::vector<DBRowOut>& rows, const DBWriteProgress& progress);
+};
+
+// Writes a new file next to target through a temporary file and a rename, so target holds
+// the old or the new file. The temporary file is gone afterwards, also after a failure.
+DBFileError WriteFileReplacing(const std::filesystem::path& target, const DBMeta& meta,
+                               const std::vector<DBRowOut>& rows, const DBWriteProgress& progress,
+                               std::filesystem::path* tempUsed = nullptr);
+
+}  // namespace vlhost

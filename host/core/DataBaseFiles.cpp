@@ -1,0 +1,363 @@
+// A database and its file: creating, opening (also from recovery data), the transaction
+// bracket, saving the changes, writing whole copies, the error record and the access object.
+#include <unistd.h>
+
+#include "DataBase.h"
+#include "RecoveryFiles.h"
+
+namespace vlhost {
+// --- access object --------------------------------------------------------------------
+
+bool16 DataBaseAccess::GetFileAccessFlag() const { return fDataBase.WasRecovered() ? kTrue : kFalse; }
+
+ErrorCode DataBaseAccess::SwitchMode(int32 mode) {
+  if (mode == kReading) {
+    fMode = kReading;
+    return kSuccess;
+  }
+  if (mode != kWriting) return kDBStateError;
+  const VlFile* file = fDataBase.GetSysFile();
+  if (file && !DataBase::IsWritable(file->GetPath())) return kCannotSwitchMode;
+  fMode = kWriting;
+  return kSuccess;
+}
+
+void DataBaseAccess::AfterSave(int32) { fDataBase.SetRecovered(false); }
+
+// --- helpers --------------------------------------------------------------------------
+
+bool DataBase::IsWritable(const std::filesystem::path& path) {
+  std::filesystem::path folder = path.parent_path();
+  if (folder.empty()) folder = ".";
+  std::error_code ec;
+  if (std::filesystem::exists(path, ec) && ::access(path.c_str(), W_OK) != 0) return false;
+  return ::access(folder.c_str(), W_OK) == 0;
+}
+
+ErrorCode DataBase::Fail(DBOperation op, const DBFileError& e, const std::filesystem::path& fileA,
+                         const std::filesystem::path& fileB) {
+  fErrorRecord = DBErrorRecord();
+  fErrorRecord.fState = e.code == kCancel ? DBErrorRecord::kCancelled : DBErrorRecord::kFailed;
+  fErrorRecord.fError = e.code;
+  fErrorRecord.fOperation = op;
+  fErrorRecord.fStage = e.stage;
+  fErrorRecord.fEngineError = e.engine;
+  fErrorRecord.fUID = UID(e.uid);
+  fErrorRecord.fRootUID = GetRootUID();
+  if (!fileA.empty()) fErrorRecord.fFileA = {kTrue, VlFile(fileA), 0};
+  if (!fileB.empty()) fErrorRecord.fFileB = {kTrue, VlFile(fileB), 0};
+  return e.code;
+}
+
+DBWriteProgress DataBase::Progress() {
+  DBProgressCallback callback = fProgress;
+  if (!callback) return {};
+  return [callback](int64 done, int64 total) {
+    auto clamp = [](int64 v) { return static_cast<int32>(std::min<int64>(v, INT32_MAX)); };
+    return callback(clamp(done), clamp(total)) != kFalse;
+  };
+}
+
+DBFileError DataBase::LoadFile(const std::filesystem::path& path, DBMeta& meta) {
+  fEntries.Clear();
+  bool first = true;
+  DBFileError e = DBFile::Read(path, meta, [&](uint32 uid, uint32 cls, std::span<const uint8> data, bool) {
+    if (std::exchange(first, false)) fEntries.Reserve(static_cast<std::size_t>(std::min<int64>(meta.count, 1 << 20)));
+    Entry& entry = fEntries.Put(uid);
+    entry.cls = ClassID(cls);
+    entry.stored.assign(data.begin(), data.end());
+    return true;
+  });
+  if (e.code != kSuccess) fEntries.Clear();
+  return e;
+}
+
+// --- creating and opening -------------------------------------------------------------
+
+ErrorCode DataBase::CreateNew(uint32) {
+  if (fHasContent) return Fail(kDBOpCreate, {kDBStateError}, {});
+  ResetContent();
+  fMeta = NewMeta();
+  fFile.reset();
+  fOpenMode = kOpenOriginal;
+  fReadOnly = false;
+  fRecovered = false;
+  fRecoveryUnexpected = false;
+  if (fProgress) fProgress(0, 0);
+  BeginContent();
+  return kSuccess;
+}
+
+ErrorCode DataBase::Open(const VlFile& file, Q7::UIFlags, int32 mode) {
+  const std::filesystem::path path = file.GetPath();
+  if (fHasContent || (mode != kOpenOriginal && mode != kOpenCopy)) return Fail(kDBOpOpen, {kDBStateError}, path);
+  std::error_code ec;
+  if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return Fail(kDBOpOpen, {kDBFileNotFoundError}, path);
+  if (mode == kOpenOriginal && fWithRecovery) {
+    std::filesystem::path recovery;
+    if (std::optional<DBMeta> waiting = WaitingRecovery(path, recovery)) {
+      fPendingFile = path;
+      fRecoveryUnexpected = IsWriterAlive(waiting->writerPid, waiting->writerStart);
+      return Fail(kDBOpOpen, {kDBRecoveryNeededError}, path, recovery);
+    }
+  }
+  DBMeta meta;
+  DBFileError e = LoadFile(path, meta);
+  if (e.code == kSuccess && meta.recoveryKind != 0) e = {kDBNotADocumentError, 0, 0, 0};
+  if (e.code != kSuccess) {
+    fEntries.Clear();
+    return Fail(kDBOpOpen, e, path);
+  }
+  fMeta = meta;
+  fOpenMode = mode;
+  if (mode == kOpenOriginal) {
+    fFile = VlFile(path);
+    fReadOnly = !IsWritable(path);
+  } else {
+    fSourceFile = VlFile(path);
+    fFile.reset();
+    fReadOnly = true;
+  }
+  fModified = false;
+  fRecovered = false;
+  fRecoveryUnexpected = false;
+  fPendingFile.clear();
+  BeginContent();
+  return kSuccess;
+}
+
+ErrorCode DataBase::OpenFrom(const VlFile* file, Q7::UIFlags, Q7::UIFlags, int32) {
+  if (fHasContent) return Fail(kDBOpOpenFrom, {kDBStateError}, file ? file->GetPath() : std::filesystem::path());
+  const std::filesystem::path path = file ? file->GetPath() : fPendingFile;
+  if (path.empty()) return CreateNew(0);
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return Fail(kDBOpOpenFrom, {kDBFileNotFoundError}, path);
+
+  // Which file holds the base and which the recovery data: the document with its waiting
+  // recovery file, a recovery file of changes named directly, a whole snapshot, or a plain
+  // document.
+  std::filesystem::path base = path;
+  std::filesystem::path recovery;
+  DBMeta recoveryMeta;
+  bool snapshot = false;
+  if (std::optional<DBMeta> waiting = fWithRecovery ? WaitingRecovery(path, recovery) : std::nullopt) {
+    recoveryMeta = *waiting;
+  } else {
+    DBMeta head;
+    DBFileError e = DBFile::ReadMeta(path, head);
+    if (e.code != kSuccess) return Fail(kDBOpOpenFrom, e, path);
+    if (head.recoveryKind == 1) {
+      base = head.recoveryBase;
+      recovery = path;
+      recoveryMeta = head;
+      if (base.empty() || !std::filesystem::is_regular_file(base, ec))
+        return Fail(kDBOpOpenFrom, {kDBFileNotFoundError}, base, path);
+    } else if (head.recoveryKind == 2) {
+      snapshot = true;
+      recovery = path;
+      recoveryMeta = head;
+    }
+  }
+
+  DBMeta meta;
+  DBFileError e = LoadFile(base, meta);
+  if (e.code == kSuccess && !snapshot && meta.recoveryKind != 0) e = {kDBNotADocumentError, 0, 0, 0};
+  if (e.code == kSuccess && !recovery.empty() && !snapshot) e = ApplyRecovery(recovery, meta);
+  if (e.code != kSuccess) {
+    fEntries.Clear();
+    fDeletedSinceSave.clear();
+    return Fail(kDBOpOpenFrom, e, base, recovery);
+  }
+  meta.recoveryKind = 0;
+  meta.recoveryBase.clear();
+  fMeta = meta;
+  fOpenMode = kOpenOriginal;
+  fPendingFile.clear();
+  if (snapshot) {
+    fFile.reset();
+    fEntries.ForEach([](uint32, Entry& entry) { entry.rowDirty = true; });
+    fReadOnly = false;
+  } else {
+    fFile = VlFile(base);
+    fReadOnly = !IsWritable(base);
+  }
+  fRecovered = !recovery.empty();
+  if (fRecovered) {
+    // The recovery data is this database's own now: rewritten by its mini-saves, removed
+    // by a clean save or close.
+    fRecoveryFile = recovery;
+    fRecoveryWritten = true;
+    fRecoveryUnexpected = IsWriterAlive(recoveryMeta.writerPid, recoveryMeta.writerStart);
+  }
+  BeginContent();
+  MarkModified();
+  return kSuccess;
+}
+
+ErrorCode DataBase::BeginTransaction() {
+  if (!fHasContent) return kDBStateError;
+  ++fTransactions;
+  return kSuccess;
+}
+
+ErrorCode DataBase::EndTransaction() {
+  if (fTransactions <= 0) return kDBStateError;
+  if (--fTransactions == 0) CloseContent();
+  return kSuccess;
+}
+
+void DataBase::SetFileTypeInfo(const DBFileTypeInfo* info) {
+  if (!info) return;
+  fMeta.fileType = info->first;
+  fMeta.creator = info->second;
+}
+
+DBProgressCallback DataBase::SetProgressCallback(DBProgressCallback callback) {
+  return std::exchange(fProgress, callback);
+}
+
+// --- saving ---------------------------------------------------------------------------
+
+bool DataBase::CollectDirtyRows(bool tracked, std::vector<BuiltRow>& rows, UID& failed) {
+  // Writing an object may change others (a content record noting what was written): the
+  // changed ones are written again, a few rounds at most.
+  rows.clear();
+  for (int round = 0; round < 4; ++round) {
+    const uint64 clock = fDirtyClock;
+    const uint64 removals = fRemovals;
+    std::vector<BuiltRow> todo;
+    std::size_t at = 0;
+    fEntries.ForEach([&](uint32 uid, Entry& entry) {
+      if (!entry.rowDirty) return;
+      while (at < rows.size() && rows[at].uid.Get() < uid) ++at;
+      const bool have = at < rows.size() && rows[at].uid.Get() == uid;
+      if (!have || rows[at].stamp != entry.stamp) todo.push_back({UID(uid), &entry, entry.stamp, {}});
+    });
+    if (todo.empty()) return true;
+    for (BuiltRow& row : todo) {
+      if (fRemovals != removals) break;  // an object went while others were written: look again
+      if (!BuildRow(row.uid, *row.entry, tracked, row.row)) {
+        failed = row.uid;
+        return false;
+      }
+    }
+    if (fRemovals != removals) {
+      rows.clear();
+      continue;
+    }
+    // Merge by UID.
+    std::vector<BuiltRow> merged;
+    merged.reserve(rows.size() + todo.size());
+    std::size_t i = 0, j = 0;
+    while (i < rows.size() || j < todo.size()) {
+      if (j == todo.size() || (i < rows.size() && rows[i].uid < todo[j].uid)) {
+        merged.push_back(std::move(rows[i++]));
+      } else {
+        if (i < rows.size() && rows[i].uid == todo[j].uid) ++i;
+        merged.push_back(std::move(todo[j++]));
+      }
+    }
+    rows = std::move(merged);
+    if (fDirtyClock == clock) return true;  // nothing changed while writing
+  }
+  return true;
+}
+
+void DataBase::ApplySaved(std::vector<BuiltRow>& rows) {
+  for (BuiltRow& built : rows) {
+    Entry* entry = built.entry;
+    SetStored(*entry, std::move(built.row));
+    if (entry->stamp != built.stamp) continue;  // changed again since: stays dirty
+    entry->rowDirty = false;
+    entry->dirty.clear();
+  }
+}
+
+ErrorCode DataBase::Save() {
+  if (!fHasContent) return Fail(kDBOpSave, {kDBStateError}, {});
+  if (!fFile) return Fail(kDBOpSave, {kDBNoFileError}, {});
+  const std::filesystem::path path = fFile->GetPath();
+  if (fSaveBlocks > 0) return Fail(kDBOpSave, {kDBSaveBlockedError}, path);
+
+  std::vector<BuiltRow> built;
+  UID failed;
+  if (!CollectDirtyRows(true, built, failed)) return Fail(kDBOpSave, {kDBWriteError, 0, 0, failed.Get()}, path);
+  std::vector<DBRowOut> rows;
+  rows.reserve(built.size());
+  for (const BuiltRow& b : built) rows.push_back({b.uid.Get(), b.entry->cls.Get(), &b.row});
+  std::vector<uint32> deletes;
+  for (uint32 uid : fDeletedSinceSave)
+    if (!Find(UID(uid))) deletes.push_back(uid);
+
+  DBMeta meta = fMeta;
+  const DBMeta app = NewMeta();
+  meta.major = app.major;
+  meta.minor = app.minor;
+  meta.count = static_cast<int64>(fEntries.Size());
+  meta.generation = fMeta.generation + 1;
+  DBWriteProgress progress = Progress();
+  const int64 total = static_cast<int64>(rows.size());
+  if (progress && progress(0, total)) return Fail(kDBOpSave, {kCancel}, path);
+  DBFileError e = DBFile::WriteChanges(path, meta, deletes, rows, progress);
+  if (e.code != kSuccess) return Fail(kDBOpSave, e, path);
+
+  ApplySaved(built);
+  fDeletedSinceSave.clear();
+  fMeta = meta;
+  fModified = false;
+  fUnsavedSince.reset();
+  RemoveRecoveryFile();
+  SweepUnreferenced();
+  if (progress) progress(total, total);
+  return kSuccess;
+}
+
+ErrorCode DataBase::SaveAs(const VlFile& file, bool16 asCopy) {
+  const std::filesystem::path target = file.GetPath();
+  if (!fHasContent) return Fail(kDBOpSaveAs, {kDBStateError}, target);
+  if (target.empty() || target.filename().empty()) return Fail(kDBOpSaveAs, {kDBFileNotFoundError}, target);
+
+  std::vector<BuiltRow> built;
+  UID failed;
+  if (!CollectDirtyRows(true, built, failed))
+    return Fail(kDBOpSaveAs, {kDBWriteError, 0, 0, failed.Get()}, target);
+  std::vector<DBRowOut> rows;
+  rows.reserve(fEntries.Size());
+  std::size_t next = 0;
+  fEntries.ForEach([&](uint32 uid, Entry& entry) {
+    while (next < built.size() && built[next].uid.Get() < uid) ++next;
+    const bool fresh = next < built.size() && built[next].uid.Get() == uid;
+    rows.push_back({uid, entry.cls.Get(), fresh ? &built[next].row : &entry.stored});
+  });
+
+  DBMeta meta = fMeta;
+  const DBMeta app = NewMeta();
+  meta.major = app.major;
+  meta.minor = app.minor;
+  meta.count = static_cast<int64>(rows.size());
+  meta.generation = fMeta.generation + 1;
+  meta.recoveryKind = 0;
+  DBWriteProgress progress = Progress();
+  const int64 total = static_cast<int64>(rows.size());
+  if (progress && progress(0, total)) return Fail(kDBOpSaveAs, {kCancel}, target);
+  std::filesystem::path temp;
+  DBFileError e = WriteFileReplacing(target, meta, rows, progress, &temp);
+  if (e.code != kSuccess) return Fail(kDBOpSaveAs, e, target, temp);
+  if (progress) progress(total, total);
+  if (asCopy) return kSuccess;
+
+  // The database is the new file's now.
+  RemoveRecoveryFile();
+  ApplySaved(built);
+  fDeletedSinceSave.clear();
+  fMeta = meta;
+  fFile = file;
+  fOpenMode = kOpenOriginal;
+  fReadOnly = false;
+  fModified = false;
+  fUnsavedSince.reset();
+  SweepUnreferenced();
+  return kSuccess;
+}
+
+}  // namespace vlhost

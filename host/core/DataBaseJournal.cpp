@@ -1,0 +1,156 @@
+// The journal of a database: the steps of the command manager, each with the before- and
+// after-images of the implementations it changed and the rows it created and deleted.
+#include <algorithm>
+
+#include "DataBase.h"
+
+namespace vlhost {
+
+std::vector<UID> DataBaseChanges::TouchedUIDs() const {
+  std::vector<UID> uids;
+  for (const DataImage& image : images) uids.push_back(image.uid);
+  for (const RowImage& row : created) uids.push_back(row.uid);
+  for (const RowImage& row : deleted) uids.push_back(row.uid);
+  std::sort(uids.begin(), uids.end());
+  uids.erase(std::unique(uids.begin(), uids.end()), uids.end());
+  return uids;
+}
+
+void DataBase::CaptureBefore(UID uid, ImplementationID impl) {
+  if (!fStep || fApplying || fCreatedInStep.count(uid.Get())) return;
+  if (!fImaged.insert({uid.Get(), impl.Get()}).second) return;
+  Entry* entry = Find(uid);
+  if (!entry) return;
+  DataImage image;
+  image.uid = uid;
+  image.impl = impl;
+  if (!impl.IsValid()) {
+    BuildRow(uid, *entry, false, image.before);
+  } else if (entry->boss && entry->boss->FindImplementation(impl)) {
+    WriteImplementation(uid, entry->boss, impl, image.before);
+  } else {
+    std::span<const uint8> body;
+    bool damaged = false;
+    if (FindItem(*entry, impl, body, damaged))
+      image.before.assign(body.begin(), body.end());
+    else
+      image.beforeAbsent = true;
+  }
+  fStep->images.push_back(std::move(image));
+}
+
+void DataBase::DeleteEntry(UID uid, bool record) {
+  Entry* entry = Find(uid);
+  if (!entry) return;
+  if (record && fStep && !fApplying) {
+    if (fCreatedInStep.erase(uid.Get()) == 0) {
+      // Kept for undo: the row as it is now, the images of the step lead back from it.
+      RowImage row{uid, entry->cls, {}};
+      BuildRow(uid, *entry, false, row.row);
+      fStep->deleted.push_back(std::move(row));
+    }
+  }
+  RemoveEntry(uid);
+}
+
+void DataBase::FinishStep(DataBaseChanges& changes) {
+  for (DataImage& image : changes.images) {
+    Entry* entry = Find(image.uid);
+    if (!entry) continue;
+    if (!image.impl.IsValid()) {
+      image.hasAfter = BuildRow(image.uid, *entry, false, image.after);
+    } else if (entry->boss && entry->boss->FindImplementation(image.impl)) {
+      image.hasAfter = WriteImplementation(image.uid, entry->boss, image.impl, image.after);
+    } else {
+      std::span<const uint8> body;
+      bool damaged = false;
+      if ((image.hasAfter = FindItem(*entry, image.impl, body, damaged))) image.after.assign(body.begin(), body.end());
+    }
+  }
+  for (uint32 uid : fCreatedInStep) {
+    Entry* entry = Find(UID(uid));
+    if (!entry) continue;
+    RowImage row{UID(uid), entry->cls, {}};
+    BuildRow(UID(uid), *entry, false, row.row);
+    changes.created.push_back(std::move(row));
+  }
+}
+
+void DataBase::BeginStep() {
+  if (fStepDepth++ > 0) return;
+  fStep = std::make_shared<DataBaseChanges>();
+  fStep->owner = this;
+  fStep->modifiedBefore = fModified ? kTrue : kFalse;
+  fImaged.clear();
+  fCreatedInStep.clear();
+}
+
+std::shared_ptr<ChangeSet> DataBase::EndStep() {
+  if (fStepDepth <= 0) return nullptr;
+  if (--fStepDepth > 0) return nullptr;
+  std::shared_ptr<DataBaseChanges> step = std::move(fStep);
+  if (step) FinishStep(*step);
+  fImaged.clear();
+  fCreatedInStep.clear();
+  MaybeMiniSave();
+  if (!step || step->IsEmpty()) return nullptr;
+  return step;
+}
+
+void DataBase::Undo(const ChangeSet& changes) {
+  auto* c = dynamic_cast<const DataBaseChanges*>(&changes);
+  if (!c || c->owner != this || !fHasContent) return;
+  const bool applying = std::exchange(fApplying, true);
+  for (auto it = c->created.rbegin(); it != c->created.rend(); ++it) DeleteEntry(it->uid, false);
+  for (auto it = c->deleted.rbegin(); it != c->deleted.rend(); ++it) {
+    if (Find(it->uid)) continue;
+    AddEntry(it->uid, it->cls).stored = it->row;
+  }
+  for (auto it = c->images.rbegin(); it != c->images.rend(); ++it) {
+    Entry* entry = Find(it->uid);
+    if (!entry) continue;
+    if (!it->impl.IsValid())
+      RestoreRow(it->uid, *entry, it->before);
+    else
+      RestoreImplementation(it->uid, *entry, it->impl, it->beforeAbsent, it->before);
+  }
+  fApplying = applying;
+  MarkModified();
+}
+
+void DataBase::Redo(const ChangeSet& changes) {
+  auto* c = dynamic_cast<const DataBaseChanges*>(&changes);
+  if (!c || c->owner != this || !fHasContent) return;
+  const bool applying = std::exchange(fApplying, true);
+  for (const DataImage& image : c->images) {
+    Entry* entry = image.hasAfter ? Find(image.uid) : nullptr;
+    if (!entry) continue;
+    if (!image.impl.IsValid())
+      RestoreRow(image.uid, *entry, image.after);
+    else
+      RestoreImplementation(image.uid, *entry, image.impl, false, image.after);
+  }
+  for (const RowImage& row : c->deleted) DeleteEntry(row.uid, false);
+  for (const RowImage& row : c->created) {
+    if (Find(row.uid)) continue;
+    AddEntry(row.uid, row.cls).stored = row.row;
+    if (row.uid.Get() >= fMeta.nextUID) fMeta.nextUID = row.uid.Get() + 1;
+  }
+  fApplying = applying;
+  MarkModified();
+}
+
+void DataBase::RollBackOpenSteps() {
+  if (fStepDepth <= 0) return;
+  std::shared_ptr<DataBaseChanges> step = std::move(fStep);
+  fStepDepth = 0;
+  if (step)
+    for (uint32 uid : fCreatedInStep) step->created.push_back({UID(uid), GetClass(UID(uid)), {}});
+  fImaged.clear();
+  fCreatedInStep.clear();
+  if (!step) return;
+  Undo(*step);
+  SetModified(step->modifiedBefore);
+}
+
+}  // namespace vlhost

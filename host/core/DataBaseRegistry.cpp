@@ -1,0 +1,117 @@
+// The open databases of the process, their close listeners, making databases, the
+// database and UID of a boss, and the PreDirty entry of implementations.
+#include "DataBaseRegistry.h"
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+
+#include "DataBase.h"
+#include "vellora/CRvUnknown.h"
+#include "vellora/DBUtils.h"
+#include "vlhost/Boss.h"
+#include "vlhost/DataBaseHost.h"
+
+namespace vlhost {
+namespace {
+
+std::recursive_mutex gMutex;
+std::vector<IDataBase*> gOpen;
+std::map<int32, std::function<void(IDataBase*)>> gListeners;
+int32 gNextToken = 0;
+
+bool gRecordPreDirty = false;
+std::vector<PreDirtyCall> gPreDirtyCalls;
+
+}  // namespace
+
+void NoteDataBaseOpened(IDataBase* db) {
+  std::lock_guard lock(gMutex);
+  if (std::find(gOpen.begin(), gOpen.end(), db) == gOpen.end()) gOpen.push_back(db);
+}
+
+void NoteDataBaseClosing(IDataBase* db) {
+  std::vector<std::function<void(IDataBase*)>> listeners;
+  {
+    std::lock_guard lock(gMutex);
+    if (std::find(gOpen.begin(), gOpen.end(), db) == gOpen.end()) return;
+    for (auto& [token, fn] : gListeners) listeners.push_back(fn);
+  }
+  for (auto& fn : listeners) fn(db);
+  std::lock_guard lock(gMutex);
+  gOpen.erase(std::remove(gOpen.begin(), gOpen.end(), db), gOpen.end());
+}
+
+DataBaseJournal* GetJournal(IDataBase* db) { return DataBase::From(db); }
+
+std::vector<IDataBase*> OpenDataBases() {
+  std::lock_guard lock(gMutex);
+  return gOpen;
+}
+
+int32 AddDataBaseCloseListener(std::function<void(IDataBase*)> listener) {
+  std::lock_guard lock(gMutex);
+  gListeners[++gNextToken] = std::move(listener);
+  return gNextToken;
+}
+
+void RemoveDataBaseCloseListener(int32 token) {
+  std::lock_guard lock(gMutex);
+  gListeners.erase(token);
+}
+
+void RecordPreDirtyCalls(bool on) {
+  std::lock_guard lock(gMutex);
+  gRecordPreDirty = on;
+  if (!on) gPreDirtyCalls.clear();
+}
+
+std::vector<PreDirtyCall> TakePreDirtyCalls() {
+  std::lock_guard lock(gMutex);
+  return std::exchange(gPreDirtyCalls, {});
+}
+
+// Without counting when the object is the boss itself: a kept boss with no references
+// would be let go by the query's release.
+Boss* BossOf(const IRvUnknown* object) {
+  if (auto* boss = dynamic_cast<const Boss*>(object)) return const_cast<Boss*>(boss);
+  return Boss::FromUnknown(object);
+}
+
+}  // namespace vlhost
+
+IDataBase* DBUtils::CreateDataBase(int32 undoSupport, bool16 withRecovery) {
+  return new vlhost::DataBase(undoSupport, withRecovery != kFalse);
+}
+
+void DBUtils::DeleteDataBase(IDataBase* db) { delete db; }
+
+IDataBase* GetDataBase(const IRvUnknown* object) {
+  vlhost::Boss* boss = vlhost::BossOf(object);
+  return boss ? boss->GetDataBase() : nullptr;
+}
+
+UID GetUID(const IRvUnknown* object) {
+  vlhost::Boss* boss = vlhost::BossOf(object);
+  return boss ? boss->GetUID() : kInvalidUID;
+}
+
+UIDRef GetUIDRef(const IRvUnknown* object) {
+  vlhost::Boss* boss = vlhost::BossOf(object);
+  return boss && boss->GetDataBase() ? UIDRef(boss->GetDataBase(), boss->GetUID()) : UIDRef::gNull;
+}
+
+void PreDirty(const IRvUnknown* bossObject, const void* implementation, ImplementationID impl, bool16 modified) {
+  vlhost::Boss* boss = vlhost::BossOf(bossObject);
+  if (!boss) return;
+  if (!impl.IsValid() && implementation)
+    for (ImplementationID live : boss->GetCreatedImplementations())
+      if (boss->FindImplementation(live) == implementation) impl = live;
+  vlhost::DataBase* db = vlhost::DataBase::From(boss->GetDataBase());
+  {
+    std::lock_guard lock(vlhost::gMutex);
+    if (vlhost::gRecordPreDirty)
+      vlhost::gPreDirtyCalls.push_back({boss, boss->GetUID(), impl, modified, db != nullptr});
+  }
+  if (db) db->PreDirty(boss->GetUID(), impl, modified);
+}

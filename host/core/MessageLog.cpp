@@ -1,0 +1,108 @@
+// The message log file in the profile folder, and the protective shutdown that writes
+// its last line there.
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <vector>
+
+#include "vellora/MessageLog.h"
+#include "vellora/ProtectiveShutdown.h"
+#include "vlhost/Host.h"
+#include "vlhost/Services.h"
+
+namespace {
+
+std::mutex gLogMutex;
+
+// Control characters would split or garble the line.
+std::string OneLine(std::string text) {
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+  return text;
+}
+
+const char* LevelOf(int32 flags) {
+  if (flags & gErrorLog) return "error";
+  if (flags & gWarnLog) return "warning";
+  return "info";
+}
+
+struct ShutdownHook {
+  int32 id;
+  ProtectiveShutdown::Hook hook;
+  void* user;
+};
+
+struct ShutdownHooks {
+  std::mutex mutex;
+  int32 nextID = 1;
+  std::vector<ShutdownHook> hooks;
+};
+
+ShutdownHooks& Hooks() {
+  static ShutdownHooks* hooks = new ShutdownHooks;
+  return *hooks;
+}
+
+std::atomic<bool> gShuttingDown{false};
+
+[[noreturn]] void Shutdown(const RvString& message) {
+  // A hook that ends up here again must not loop.
+  if (gShuttingDown.exchange(true)) std::_Exit(ProtectiveShutdown::kExitStatus);
+  MessageLog::Write(gErrorLog, message, "shutdown");
+  std::fprintf(stderr, "protective shutdown: %s\n", OneLine(message.GetUTF8String()).c_str());
+  std::vector<ShutdownHook> hooks;
+  {
+    std::lock_guard lock(Hooks().mutex);
+    hooks.swap(Hooks().hooks);
+  }
+  for (auto it = hooks.rbegin(); it != hooks.rend(); ++it) {
+    try {
+      it->hook(it->user);
+    } catch (...) {
+      std::fprintf(stderr, "protective shutdown: a recovery hook failed\n");
+    }
+  }
+  std::fflush(nullptr);
+  // No static destructors: the state they would tear down is what could not be trusted.
+  std::_Exit(ProtectiveShutdown::kExitStatus);
+}
+
+}  // namespace
+
+void MessageLog::Write(int32 flags, const RvString& text, const RvString& category, int32 translate) {
+  Write(flags, text, category.GetUTF8String().c_str(), translate);
+}
+
+void MessageLog::Write(int32 flags, const RvString& text, const char* category, int32 translate) {
+  vlhost::Host* host = vlhost::Host::Current();
+  if (!host || host->GetProfileFolder().empty()) return;
+  RvString message(text);
+  if (translate) message.Translate();
+  std::string line = vlhost::FormatLocalDateTime(vlhost::ClockWallMicroseconds()) + " " + LevelOf(flags) + " " +
+                     OneLine(category ? category : "") + ": " + OneLine(message.GetUTF8String()) + "\n";
+  std::lock_guard lock(gLogMutex);
+  std::ofstream out(host->GetProfileFolder() / "MessageLog.txt", std::ios::app | std::ios::binary);
+  out << line;
+}
+
+ProtectiveShutdown::ProtectiveShutdown(const RvString& message) { Shutdown(message); }
+
+ProtectiveShutdown::ProtectiveShutdown(const char* message) { Shutdown(RvString(message, RvString::kNoTranslate)); }
+
+int32 ProtectiveShutdown::AddHook(Hook hook, void* user) {
+  if (!hook) return 0;
+  std::lock_guard lock(Hooks().mutex);
+  int32 id = Hooks().nextID++;
+  Hooks().hooks.push_back({id, hook, user});
+  return id;
+}
+
+void ProtectiveShutdown::RemoveHook(int32 hookID) {
+  std::lock_guard lock(Hooks().mutex);
+  std::erase_if(Hooks().hooks, [&](const ShutdownHook& h) { return h.id == hookID; });
+}

@@ -1,0 +1,42 @@
+// Preferences lookup: the document's workspace through the document model's finders,
+// else the session workspace.
+#include "vellora/Preferences.h"
+
+#include "vellora/ISession.h"
+#include "vellora/ObjectModel.h"
+#include "vlhost/Preferences.h"
+
+namespace {
+vlhost::DocumentWorkspaceFinder& WorkspaceFinder() {
+  static vlhost::DocumentWorkspaceFinder finder;
+  return finder;
+}
+vlhost::ContextDocumentFinder& DocumentFinder() {
+  static vlhost::ContextDocumentFinder finder;
+  return finder;
+}
+}  // namespace
+
+namespace vlhost {
+void SetDocumentWorkspaceFinder(DocumentWorkspaceFinder finder) { WorkspaceFinder() = std::move(finder); }
+void SetContextDocumentFinder(ContextDocumentFinder finder) { DocumentFinder() = std::move(finder); }
+}  // namespace vlhost
+
+IRvUnknown* QuerySessionPreferences(const RvIID& iid) {
+  ISession* session = GetExecutionContextSession();
+  if (!session) return nullptr;
+  InterfacePtr<IRvUnknown> workspace(session->QueryWorkspace());
+  return workspace ? workspace->QueryInterface(iid) : nullptr;
+}
+
+IRvUnknown* QueryPreferences(const RvIID& iid, IDocument* document) {
+  if (!document) return QuerySessionPreferences(iid);
+  if (!WorkspaceFinder()) return nullptr;
+  InterfacePtr<IRvUnknown> workspace(WorkspaceFinder()(document));
+  return workspace ? workspace->QueryInterface(iid) : nullptr;
+}
+
+IRvUnknown* QueryPreferences(const RvIID& iid, IActiveContext* context) {
+  IDocument* document = context && DocumentFinder() ? DocumentFinder()(context) : nullptr;
+  return QueryPreferences(iid, document);
+}

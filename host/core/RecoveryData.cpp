@@ -1,0 +1,143 @@
+// The recovery data of a database: its unsaved state in a file of its own in the recovery
+// folder (the changed rows over its file, or a whole snapshot when it has none), written at
+// the mini-save interval and on demand, found again when its file is opened.
+#include "DataBase.h"
+#include "vlhost/Services.h"
+#include "RecoveryFiles.h"
+
+namespace vlhost {
+namespace {
+
+bool SamePath(const std::filesystem::path& a, const std::filesystem::path& b) {
+  std::error_code ea, eb;
+  const auto ca = std::filesystem::weakly_canonical(a, ea);
+  const auto cb = std::filesystem::weakly_canonical(b, eb);
+  return (ea ? a : ca) == (eb ? b : cb);
+}
+
+void RemoveFile(const std::filesystem::path& path) {
+  std::error_code ec;
+  std::filesystem::remove(path, ec);
+}
+
+}  // namespace
+
+int32 DataBase::GetStorageKind() const {
+  std::error_code ec;
+  if (!fRecoveryWritten || fRecoveryFile.empty() || !std::filesystem::exists(fRecoveryFile, ec)) return kStorageNone;
+  return fFile ? kStorageFile : kStorageSecondFile;
+}
+
+VlFile DataBase::GetSecondFile() const { return fRecoveryWritten ? VlFile(fRecoveryFile) : VlFile(); }
+
+void DataBase::RemoveRecoveryFile() {
+  if (fRecoveryWritten && !fRecoveryFile.empty()) RemoveFile(fRecoveryFile);
+  fRecoveryWritten = false;
+  fRecoveryFile.clear();
+}
+
+void DataBase::MaybeMiniSave() {
+  if (!fWithRecovery || fMiniSaveInterval <= 0 || !fModified || !fUnsavedSince || fStepDepth > 0) return;
+  if (ClockMonotonicMicroseconds() - *fUnsavedSince < int64(fMiniSaveInterval) * 1000) return;
+  WriteRecoveryData();
+}
+
+ErrorCode DataBase::WriteRecoveryData() {
+  if (!fWithRecovery || !fHasContent) return kSuccess;
+  if (!fModified) {
+    // Nothing unsaved: no recovery data is better than stale one.
+    RemoveRecoveryFile();
+    return kSuccess;
+  }
+  std::filesystem::path target;
+  if (fFile)
+    target = RecoveryFileFor(fFile->GetPath());
+  else
+    target = fRecoveryWritten && !fRecoveryFile.empty() ? fRecoveryFile : NewRecoveryFile();
+  if (target.empty()) return kSuccess;  // no recovery folder: nothing can be kept
+
+  std::vector<BuiltRow> built;
+  UID failed;
+  if (!CollectDirtyRows(false, built, failed))
+    return Fail(kDBOpRecovery, {kDBWriteError, 0, 0, failed.Get()}, target);
+  std::vector<DBRowOut> rows;
+  if (fFile) {
+    for (const BuiltRow& b : built) rows.push_back({b.uid.Get(), b.entry->cls.Get(), &b.row});
+    for (uint32 uid : fDeletedSinceSave)
+      if (!Find(UID(uid))) rows.push_back({uid, 0, nullptr});
+  } else {
+    std::size_t next = 0;
+    fEntries.ForEach([&](uint32 uid, Entry& entry) {
+      while (next < built.size() && built[next].uid.Get() < uid) ++next;
+      const bool fresh = next < built.size() && built[next].uid.Get() == uid;
+      rows.push_back({uid, entry.cls.Get(), fresh ? &built[next].row : &entry.stored});
+    });
+  }
+
+  DBMeta meta = fMeta;
+  meta.count = static_cast<int64>(rows.size());
+  meta.recoveryKind = fFile ? 1 : 2;
+  meta.recoveryBase = fFile ? std::filesystem::absolute(fFile->GetPath()).lexically_normal().string() : std::string();
+  meta.recoveryBaseGeneration = fMeta.generation;
+  meta.writerPid = CurrentWriterPid();
+  meta.writerStart = CurrentWriterStart();
+  std::filesystem::path temp;
+  DBFileError e = WriteFileReplacing(target, meta, rows, {}, &temp);
+  if (e.code != kSuccess) return Fail(kDBOpRecovery, e, target, temp);
+  // A file renamed since its last recovery data: the old data is not its any more.
+  if (fRecoveryWritten && !fRecoveryFile.empty() && fRecoveryFile != target) RemoveFile(fRecoveryFile);
+  fRecoveryFile = target;
+  fRecoveryWritten = true;
+  fUnsavedSince = ClockMonotonicMicroseconds();
+  return kSuccess;
+}
+
+std::optional<DBMeta> DataBase::WaitingRecovery(const std::filesystem::path& docFile, std::filesystem::path& recovery) {
+  recovery = RecoveryFileFor(docFile);
+  std::error_code ec;
+  if (recovery.empty() || !std::filesystem::is_regular_file(recovery, ec)) return std::nullopt;
+  DBMeta meta;
+  if (DBFile::ReadMeta(recovery, meta).code != kSuccess) {
+    // Written through a rename, so never half there: damaged data cannot be recovered.
+    RemoveFile(recovery);
+    return std::nullopt;
+  }
+  if (meta.recoveryKind != 1 || !SamePath(meta.recoveryBase, docFile)) return std::nullopt;
+  DBMeta base;
+  const bool current = DBFile::ReadMeta(docFile, base).code == kSuccess && base.generation == meta.recoveryBaseGeneration;
+  if (current) return meta;
+  // The file was saved after the data was written: nothing of it is unsaved.
+  if (!IsWriterAlive(meta.writerPid, meta.writerStart)) RemoveFile(recovery);
+  return std::nullopt;
+}
+
+DBFileError DataBase::ApplyRecovery(const std::filesystem::path& path, DBMeta& meta) {
+  DBMeta recovery;
+  DBFileError e = DBFile::Read(
+      path, recovery,
+      [this](uint32 uid, uint32 cls, std::span<const uint8> data, bool isNull) {
+        if (cls == 0) {
+          if (!isNull) return false;
+          fEntries.Erase(uid);
+          fDeletedSinceSave.insert(uid);
+          return true;
+        }
+        if (isNull) return false;
+        Entry& entry = fEntries.Put(uid);
+        entry.cls = ClassID(cls);
+        entry.stored.assign(data.begin(), data.end());
+        entry.rowDirty = true;
+        entry.stamp = ++fDirtyClock;
+        return true;
+      },
+      true);
+  if (e.code != kSuccess) return e;
+  if (recovery.recoveryKind != 1) return {kDBNotADocumentError, 0, 0, 0};
+  // The values as they stood when the data was written; the file's save count stays.
+  const int64 generation = meta.generation;
+  meta = recovery;
+  meta.generation = generation;
+  return {};
+}
+
+}  // namespace vlhost

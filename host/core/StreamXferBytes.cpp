@@ -1,0 +1,109 @@
+// The memory byte store behind memory and database streams.
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <stdexcept>
+
+#include "StreamInternal.h"
+#include "vellora/MemXferBytes.h"
+
+namespace vlhost {
+
+int64 StreamSeekTarget(int64 offset, StreamSeek from, int64 position, int64 length) {
+  int64 base = 0;
+  switch (from) {
+    case StreamSeek::kFromStart: base = 0; break;
+    case StreamSeek::kFromCurrent: base = position; break;
+    case StreamSeek::kFromEnd: base = length; break;
+  }
+  int64 target = 0;
+  if (__builtin_add_overflow(base, offset, &target)) return offset < 0 ? -1 : INT64_MAX;
+  return target;
+}
+
+bool IsStreamSeekOrigin(StreamSeek from) {
+  return from == StreamSeek::kFromStart || from == StreamSeek::kFromCurrent || from == StreamSeek::kFromEnd;
+}
+
+}  // namespace vlhost
+
+using vlhost::StreamSeekTarget;
+
+MemXferBytes::MemXferBytes(int64 initialSize) {
+  if (initialSize > 0) fData.reserve(static_cast<std::size_t>(initialSize));
+}
+
+MemXferBytes::MemXferBytes(std::span<const uint8> bytes) : fData(bytes.begin(), bytes.end()) {}
+
+MemXferBytes::MemXferBytes(std::vector<uint8>&& bytes) : fData(std::move(bytes)) {}
+
+MemXferBytes::MemXferBytes(const void* view, int64 length)
+    : fView(static_cast<const uint8*>(view)), fViewLength(view ? std::max<int64>(length, 0) : 0) {
+  // A view never points at nothing: an empty view reads from an empty span.
+  static const uint8 kNothing = 0;
+  if (!fView) fView = &kNothing;
+}
+
+MemXferBytes* MemXferBytes::NewView(const void* bytes, int64 length) { return new MemXferBytes(bytes, length); }
+
+int64 MemXferBytes::GetLength() const { return fView ? fViewLength : static_cast<int64>(fData.size()); }
+
+std::span<const uint8> MemXferBytes::GetBytes() const {
+  if (fView) return {fView, static_cast<std::size_t>(fViewLength)};
+  return {fData.data(), fData.size()};
+}
+
+std::vector<uint8> MemXferBytes::TakeData() {
+  std::vector<uint8> taken = std::move(fData);
+  fData.clear();
+  fPosition = 0;
+  return taken;
+}
+
+int64 MemXferBytes::Read(void* into, int64 count) {
+  if (count <= 0 || !into) return 0;
+  const int64 available = std::max<int64>(GetLength() - fPosition, 0);
+  const int64 n = std::min(count, available);
+  if (n > 0) std::memcpy(into, GetBytes().data() + fPosition, static_cast<std::size_t>(n));
+  fPosition += n;
+  return n;
+}
+
+int64 MemXferBytes::Write(const void* from, int64 count) {
+  if (fView || count <= 0 || !from) return 0;
+  int64 end = 0;
+  if (__builtin_add_overflow(fPosition, count, &end)) return 0;
+  try {
+    if (end > static_cast<int64>(fData.size())) {
+      // Doubling keeps appending item by item linear.
+      if (static_cast<std::size_t>(end) > fData.capacity())
+        fData.reserve(std::max<std::size_t>(static_cast<std::size_t>(end), fData.capacity() * 2));
+      fData.resize(static_cast<std::size_t>(end));
+    }
+  } catch (const std::bad_alloc&) {
+    return 0;
+  } catch (const std::length_error&) {
+    return 0;
+  }
+  std::memcpy(fData.data() + fPosition, from, static_cast<std::size_t>(count));
+  fPosition = end;
+  return count;
+}
+
+int64 MemXferBytes::Seek(int64 offset, StreamSeek from) {
+  if (!vlhost::IsStreamSeekOrigin(from)) return -1;
+  const int64 length = GetLength();
+  const int64 target = StreamSeekTarget(offset, from, fPosition, length);
+  if (target < 0 || target > length) {
+    fPosition = target < 0 ? 0 : length;
+    return -1;
+  }
+  fPosition = target;
+  return fPosition;
+}
+
+bool MemXferBytes::SetEndOfStream() {
+  if (fView) return false;
+  fData.resize(static_cast<std::size_t>(fPosition));
+  return true;
+}

@@ -1,0 +1,96 @@
+// UID references, lists and the list that streams itself.
+#include <new>
+#include <stdexcept>
+
+#include "vellora/PersistUIDList.h"
+
+const UIDRef UIDRef::gNull{};
+
+UID UIDList::At(int32 index) const {
+  if (index < 0 || index >= Length()) return kInvalidUID;
+  return fUIDs[static_cast<std::size_t>(index)];
+}
+
+bool UIDList::Append(const UIDList& other) {
+  if (&other == this) {
+    const std::vector<UID> copy = fUIDs;
+    fUIDs.insert(fUIDs.end(), copy.begin(), copy.end());
+    return true;
+  }
+  if (other.fDataBase != fDataBase && !other.fUIDs.empty()) return false;
+  fUIDs.insert(fUIDs.end(), other.fUIDs.begin(), other.fUIDs.end());
+  return true;
+}
+
+bool UIDList::Append(const UIDRef& ref) {
+  if (ref.GetDataBase() != fDataBase) return false;
+  fUIDs.push_back(ref.GetUID());
+  return true;
+}
+
+void UIDList::Insert(UID uid, int32 index) {
+  if (index < 0 || index > Length()) return;
+  fUIDs.insert(fUIDs.begin() + index, uid);
+}
+
+void UIDList::Remove(int32 index) {
+  if (index < 0 || index >= Length()) return;
+  fUIDs.erase(fUIDs.begin() + index);
+}
+
+bool UIDList::RemoveUID(UID uid) {
+  const int32 at = Location(uid);
+  if (at < 0) return false;
+  Remove(at);
+  return true;
+}
+
+void UIDList::Replace(int32 index, UID uid) {
+  if (index < 0 || index >= Length()) return;
+  fUIDs[static_cast<std::size_t>(index)] = uid;
+}
+
+bool16 UIDList::Preallocate(int32 count) {
+  if (count < 0) return kFalse;
+  try {
+    fUIDs.reserve(static_cast<std::size_t>(count));
+  } catch (const std::bad_alloc&) {
+    return kFalse;
+  } catch (const std::length_error&) {
+    return kFalse;
+  }
+  return kTrue;
+}
+
+int32 UIDList::Location(UID uid) const {
+  for (std::size_t i = 0; i < fUIDs.size(); ++i)
+    if (fUIDs[i] == uid) return static_cast<int32>(i);
+  return -1;
+}
+
+namespace UIDListUtils {
+bool AppendUIDLists(UIDList& to, const UIDList& from) { return to.Append(from); }
+}  // namespace UIDListUtils
+
+void PersistUIDList::ReadWrite(IRvStream* stream, ImplementationID) { Transfer(stream, true); }
+
+void PersistUIDList::ReadWriteReference(IRvStream* stream, ImplementationID) { Transfer(stream, false); }
+
+void PersistUIDList::Transfer(IRvStream* stream, bool owned) {
+  if (!stream) return;
+  auto xfer = [&](UID& uid) { owned ? stream->XferObject(uid) : stream->XferReference(uid); };
+  int32 count = Length();
+  stream->XferCount(count, 4);
+  if (!stream->IsReading()) {
+    for (UID uid : GetUIDs()) xfer(uid);
+    return;
+  }
+  std::vector<UID>& uids = MutableUIDs();
+  uids.clear();
+  uids.reserve(static_cast<std::size_t>(count));
+  for (int32 i = 0; i < count && stream->GetError() == kStreamOK; ++i) {
+    UID uid;
+    xfer(uid);
+    if (stream->GetError() == kStreamOK) uids.push_back(uid);
+  }
+}

@@ -1,0 +1,3 @@
+// The auto-undo sequence is declared beside the command sequence.
+#pragma once
+#include "vellora/ICommandSequence.h"

@@ -1,0 +1,120 @@
+// The one format of stored object data: a sequence of items, each
+//   uint8 kind (1 class, 2 implementation), uint32 ID, uint32 length, length bytes of body,
+// in the stream's byte layout. A database row holds one class item whose body is one
+// implementation item per persistent implementation with data (the body being that
+// implementation's ReadWrite output). In whole-object streams (copies, conversion, scrap)
+// each owned object follows as a nested class item inside its owner's, after the owner's
+// implementation items. An implementation body is opaque to this format; a data blob
+// (class 0x129) holds raw bytes.
+#pragma once
+#include <span>
+#include <string>
+#include <vector>
+
+#include "vellora/IRvStream.h"
+
+class IContentTracker;
+
+namespace vlhost {
+
+enum class StoredItemKind : uint8 { kClass = 1, kImplementation = 2 };
+
+constexpr int64 kStoredItemHeaderSize = 9;
+constexpr ClassID kDataBlobClass{0x129};
+
+// One item as read: where its body lies in the stream and how long it is.
+struct StoredItem {
+  StoredItemKind kind = StoredItemKind::kClass;
+  uint32 id = 0;
+  int64 offset = 0;  // of the header
+  int64 bodyOffset = 0;
+  int64 length = 0;  // of the body
+  int32 depth = 0;   // 0 for a top-level item
+  int32 parent = -1; // index in a parsed list; -1 for a top-level item
+
+  bool IsClass() const { return kind == StoredItemKind::kClass; }
+  ClassID GetClassID() const { return IsClass() ? ClassID{id} : kInvalidClass; }
+  ImplementationID GetImplementationID() const { return IsClass() ? kInvalidImpl : ImplementationID{id}; }
+  int64 End() const { return bodyOffset + length; }
+};
+
+// Writes items at the stream's position. Begin… writes a header with a placeholder length
+// that the matching End… patches (the stream must be able to seek back). Implementation
+// items go inside class items; class items at the top or inside class items. The stream
+// boss's content tracker, when it has one, is told BeginClass, TrackImplementation with
+// BeginImplementation, and EndItem for each item.
+class VL_API StoredItemWriter {
+ public:
+  explicit StoredItemWriter(IRvStream* stream);
+  ~StoredItemWriter();
+  StoredItemWriter(const StoredItemWriter&) = delete;
+  StoredItemWriter& operator=(const StoredItemWriter&) = delete;
+
+  void BeginClass(ClassID cls);
+  void EndClass();
+  void BeginImplementation(ImplementationID impl);
+  void EndImplementation();
+  // A whole implementation item whose body is already at hand.
+  void WriteImplementation(ImplementationID impl, std::span<const uint8> body);
+
+  int32 GetDepth() const { return static_cast<int32>(fOpen.size()); }
+  // False once the stream failed or the items were misnested (the stream's error is set).
+  bool IsGood() const;
+
+ private:
+  void Begin(StoredItemKind kind, uint32 id);
+  void End(StoredItemKind kind);
+  IRvStream* fStream;
+  IContentTracker* fTracker = nullptr;
+  struct OpenItem {
+    StoredItemKind kind;
+    int64 headerOffset;
+    bool sawClass;  // a nested class item was written: no implementation item may follow
+  };
+  std::vector<OpenItem> fOpen;
+  bool fMisnested = false;
+};
+
+// Reads the items of one level between two positions of a stream, checking every length
+// against what its container leaves. Damage (a cut header, an unknown kind, a length that
+// runs past its container) stops the walk with a message and sets the stream's
+// kStreamBadData.
+class VL_API StoredItemReader {
+ public:
+  // The items from the stream's position to end; end -1 is the stream's length.
+  explicit StoredItemReader(IRvStream* stream, int64 end = -1);
+  // The items of a class item's body (or of an implementation body read as items).
+  StoredItemReader(IRvStream* stream, const StoredItem& container);
+
+  // Reads the next item's header and leaves the stream at its body; false at the end of
+  // the level or on damage (see HasError).
+  bool Next(StoredItem& item);
+  // Leaves the stream at the end of the item: call before the next Next when the body was
+  // read only in part.
+  void Skip(const StoredItem& item);
+
+  bool HasError() const { return !fError.empty(); }
+  const std::string& GetError() const { return fError; }
+
+ private:
+  void Fail(std::string message);
+  IRvStream* fStream;
+  int64 fNext;
+  int64 fEnd;
+  int32 fDepth = 0;
+  std::string fError;
+};
+
+// Every item of the stream from its position to end (-1: its length), depth first in
+// stream order, class bodies entered, implementation bodies not. False with a message in
+// error for damaged data; items holds what was read before the damage.
+VL_API bool ParseStoredItems(IRvStream* stream, std::vector<StoredItem>& items, std::string& error, int64 end = -1);
+VL_API bool ParseStoredItems(std::span<const uint8> bytes, bool16 swap, std::vector<StoredItem>& items,
+                             std::string& error);
+
+// Checks the stored data of one object (a database row or a whole-object stream): one class
+// item spanning all the bytes; in each class body (other than a data blob's), implementation
+// items first, then nested class items.
+VL_API bool CheckStoredObject(std::span<const uint8> bytes, bool16 swap, std::string& error);
+
+}  // namespace vlhost

@@ -1,0 +1,116 @@
+// Killing a saving process: a child saves a large database over and over and is killed
+// with SIGKILL at random moments; after every kill the file opens and holds exactly the
+// state of one whole save.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <random>
+#include <thread>
+
+#include "DataBaseTestObjects.h"
+#include "vellora/DBUtils.h"
+
+namespace {
+
+using namespace dbtest;
+namespace fs = std::filesystem;
+
+constexpr int32 kObjects = 3000;
+constexpr int kKills = 30;
+
+std::string LabelFor(int32 generation, int32 i) { return "generation " + std::to_string(generation) + " / " + std::to_string(i); }
+
+// Sets every object to the generation, the way one command would.
+void Stamp(IDataBase* db, int32 generation) {
+  int32 i = 0;
+  for (UID uid = db->GetFirstUID(); uid != kInvalidUID; uid = db->GetNextUID(uid), ++i) {
+    Get<IValue>(db, uid)->Set(generation);
+    Get<ILabel>(db, uid)->Set(LabelFor(generation, i));
+  }
+}
+
+// The generation every object of the file holds; -1 when they disagree.
+int32 GenerationIn(IDataBase* db) {
+  int32 generation = -2;
+  int32 i = 0;
+  for (UID uid = db->GetFirstUID(); uid != kInvalidUID; uid = db->GetNextUID(uid), ++i) {
+    const int32 value = Get<IValue>(db, uid)->Get();
+    if (generation == -2) generation = value;
+    if (value != generation || Get<ILabel>(db, uid)->Get() != LabelFor(generation, i)) return -1;
+  }
+  return i == kObjects ? generation : -1;
+}
+
+// The child: saves generation after generation, telling the parent of each finished one.
+[[noreturn]] void SaveForever(const fs::path& path, int pipe) {
+  IDataBase* db = DBUtils::CreateDataBase(1, kFalse);
+  if (db->Open(VlFile(path), Q7::kSuppressUI, IDataBase::kOpenOriginal) != kSuccess) ::_exit(3);
+  int32 generation = Get<IValue>(db, db->GetFirstUID())->Get();
+  const char ready = 'R';
+  if (::write(pipe, &ready, 1) != 1) ::_exit(4);
+  for (;;) {
+    Stamp(db, ++generation);
+    // Both ways of writing the file: changes in place, and a whole new file renamed over it.
+    const ErrorCode saved = generation % 3 == 0 ? db->SaveAs(VlFile(path), kFalse) : db->Save();
+    if (saved != kSuccess) ::_exit(5);
+    if (::write(pipe, &generation, sizeof generation) != sizeof generation) ::_exit(6);
+  }
+}
+
+TEST(DataBaseCrashTest, AKilledSaveLeavesTheOldOrTheNewState) {
+  vlhost::Host host;
+  InstallTestObjects(host);
+  const fs::path path = host.GetProfileFolder() / "crash.vldoc";
+  {
+    IDataBase* db = DBUtils::CreateDataBase(1, kFalse);
+    ASSERT_EQ(db->CreateNew(0), kSuccess);
+    for (int32 i = 0; i < kObjects; ++i) db->NewUID(kLabeledItemBoss);
+    Stamp(db, 0);
+    ASSERT_EQ(db->SaveAs(VlFile(path), kFalse), kSuccess);
+    DBUtils::DeleteDataBase(db);
+  }
+
+  std::mt19937 random(20240601);
+  int32 known = 0;  // the last generation the file is known to hold
+  int advanced = 0;
+  for (int kill = 0; kill < kKills; ++kill) {
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(fds[0]);
+      SaveForever(path, fds[1]);
+    }
+    ::close(fds[1]);
+    char ready = 0;
+    ASSERT_EQ(::read(fds[0], &ready, 1), 1) << "the child did not open the file";
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % 200000));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself with " << WEXITSTATUS(status);
+    int32 reported = known;
+    int32 value = 0;
+    while (::read(fds[0], &value, sizeof value) == sizeof value) reported = value;
+    ::close(fds[0]);
+
+    IDataBase* db = DBUtils::CreateDataBase(1, kFalse);
+    ASSERT_EQ(db->Open(VlFile(path), Q7::kSuppressUI, IDataBase::kOpenOriginal), kSuccess) << "after kill " << kill;
+    const int32 generation = GenerationIn(db);
+    DBUtils::DeleteDataBase(db);
+    // The last save the child finished, or the one it was in when killed.
+    EXPECT_TRUE(generation == reported || generation == reported + 1)
+        << "after kill " << kill << ": file holds " << generation << ", child finished " << reported;
+    if (generation > known) ++advanced;
+    known = std::max(known, generation);
+  }
+  EXPECT_GT(advanced, 0);  // the kills did fall among saves
+}
+
+}  // namespace

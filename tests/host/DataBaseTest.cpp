@@ -1,0 +1,847 @@
+// Document databases through a running host and real files: objects, saving and opening,
+// copies, recovery data, damaged files, and the journal's undo and redo.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+
+#include "DataBaseTestObjects.h"
+#include "vellora/DBUtils.h"
+#include "vellora/ErrorUtils.h"
+#include "vellora/IDataBaseAccess.h"
+#include "vlhost/Boss.h"
+#include "vlhost/DataBaseHost.h"
+#include "vlhost/DataBaseJournal.h"
+#include "vlhost/DataBaseStreams.h"
+#include "vlhost/Services.h"
+
+namespace {
+
+using namespace dbtest;
+namespace fs = std::filesystem;
+
+struct DBDeleter {
+  void operator()(IDataBase* db) const { DBUtils::DeleteDataBase(db); }
+};
+using DBPtr = std::unique_ptr<IDataBase, DBDeleter>;
+
+class DataBaseTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InstallTestObjects(host);
+    folder = host.GetProfileFolder() / "docs";
+    fs::create_directories(folder);
+    ErrorUtils::RvClearGlobalError();
+  }
+
+  DBPtr NewDB(int32 undo = 2) {
+    DBPtr db(DBUtils::CreateDataBase(undo, kTrue));
+    EXPECT_EQ(db->CreateNew(0), kSuccess);
+    return db;
+  }
+  DBPtr OpenDB(const fs::path& path, ErrorCode expected = kSuccess) {
+    DBPtr db(DBUtils::CreateDataBase(2, kTrue));
+    EXPECT_EQ(db->Open(VlFile(path), Q7::kSuppressUI, IDataBase::kOpenOriginal), expected);
+    return db;
+  }
+  // An item with a value, a list and (on the labeled class) a label.
+  UID MakeItem(IDataBase* db, int32 value, ClassID cls = kItemBoss) {
+    UID uid = db->NewUID(cls);
+    Get<IValue>(db, uid)->Set(value);
+    Get<IList>(db, uid)->Append(value * 10);
+    if (cls == kLabeledItemBoss) Get<ILabel>(db, uid)->Set("item " + std::to_string(value));
+    return uid;
+  }
+  int32 ValueOf(IDataBase* db, UID uid) {
+    InterfacePtr<IValue> v = Get<IValue>(db, uid);
+    return v ? v->Get() : -999;
+  }
+  std::vector<fs::path> Leftovers() const {
+    std::vector<fs::path> found;
+    for (const auto& e : fs::directory_iterator(folder))
+      if (e.path().string().find(".tmp-") != std::string::npos || e.path().string().ends_with("-journal"))
+        found.push_back(e.path());
+    return found;
+  }
+  fs::path RecoveryFolder() const { return host.GetProfileFolder() / "Recovery"; }
+  std::vector<fs::path> RecoveryFiles() const {
+    std::vector<fs::path> found;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(RecoveryFolder(), ec))
+      if (e.path().extension() == ".vlrecovery") found.push_back(e.path());
+    return found;
+  }
+  // A saved file with three labeled items valued 1, 2, 3.
+  fs::path SavedFile(std::vector<UID>* uids = nullptr) {
+    DBPtr db = NewDB();
+    std::vector<UID> made;
+    for (int32 v : {1, 2, 3}) made.push_back(MakeItem(db.get(), v, kLabeledItemBoss));
+    const fs::path path = folder / "three.vldoc";
+    EXPECT_EQ(db->SaveAs(VlFile(path), kFalse), kSuccess);
+    if (uids) *uids = made;
+    return path;
+  }
+
+  vlhost::Host host;
+  fs::path folder;
+};
+
+// --- objects --------------------------------------------------------------------------
+
+TEST_F(DataBaseTest, UIDsLiveFromNewUIDToDeleteUIDAndAreNeverReused) {
+  DBPtr db = NewDB();
+  EXPECT_EQ(db->GetRootUID(), kInvalidUID);
+  EXPECT_EQ(db->NewUID(ClassID(0xf84fe)), kInvalidUID);  // not defined
+  const UID a = db->NewUID(kItemBoss);
+  const UID b = db->NewUID(kLabeledItemBoss);
+  const UID c = db->NewUID(kItemBoss);
+  EXPECT_EQ(db->GetRootUID(), a);
+  EXPECT_EQ(db->GetClass(b), kLabeledItemBoss);
+  EXPECT_EQ(db->GetClassOfUID(b), kLabeledItemBoss);
+  EXPECT_TRUE(db->IsValidUID(c));
+  EXPECT_TRUE(db->IsModified());
+
+  EXPECT_EQ(db->DeleteUID(b), kSuccess);
+  EXPECT_NE(db->DeleteUID(b), kSuccess);
+  EXPECT_FALSE(db->IsValidUID(b));
+  EXPECT_EQ(db->GetClass(b), kInvalidClass);
+  EXPECT_EQ(db->Instantiate(b, kValueIID), nullptr);
+
+  std::vector<UID> walked;
+  for (UID u = db->GetFirstUID(); u != kInvalidUID; u = db->GetNextUID(u)) walked.push_back(u);
+  EXPECT_EQ(walked, (std::vector<UID>{a, c}));
+  EXPECT_EQ(db->GetUIDBound(), c.Get());
+
+  const UID d = db->NewUID(kItemBoss);
+  EXPECT_GT(d.Get(), c.Get());
+  // A deleted UID comes back only when asked for, with the class given.
+  EXPECT_EQ(db->NewUID(kLabeledItemBoss, a), kInvalidUID);  // alive
+  EXPECT_EQ(db->NewUID(kLabeledItemBoss, b), b);
+  EXPECT_EQ(db->GetClass(b), kLabeledItemBoss);
+  EXPECT_EQ(db->GetByteOrder(), GetPlatformSwap());
+}
+
+TEST_F(DataBaseTest, InstantiateAnswersTheObjectsInterfacesAndItsBossKnowsItsPlace) {
+  DBPtr db = NewDB();
+  const UID uid = db->NewUID(kItemBoss);
+  InterfacePtr<IValue> value = Get<IValue>(db.get(), uid);
+  ASSERT_TRUE(value);
+  EXPECT_EQ(db->Instantiate(uid, kLabelIID), nullptr);  // not on this class
+  EXPECT_EQ(GetDataBase(value.get()), db.get());
+  EXPECT_EQ(GetUID(value.get()), uid);
+  EXPECT_EQ(GetUIDRef(value.get()), UIDRef(db.get(), uid));
+  // The same object while it is held.
+  InterfacePtr<IValue> again = Get<IValue>(db.get(), uid);
+  EXPECT_EQ(value.get(), again.get());
+
+  InterfacePtr<IValue> loose(CreateObject<IValue>(kItemBoss));
+  ASSERT_TRUE(loose);
+  EXPECT_EQ(GetDataBase(loose.get()), nullptr);
+  EXPECT_EQ(GetUID(loose.get()), kInvalidUID);
+  EXPECT_EQ(GetUIDRef(loose.get()), UIDRef::gNull);
+}
+
+TEST_F(DataBaseTest, PreDirtyMarksTheCallersImplementationAndIsRecorded) {
+  DBPtr db = NewDB();
+  const UID uid = db->NewUID(kItemBoss);
+  ASSERT_EQ(db->SaveAs(VlFile(folder / "a.vldoc"), kFalse), kSuccess);
+  EXPECT_FALSE(db->IsDirty(uid, kValueImpl));
+  EXPECT_FALSE(db->IsModified());
+  vlhost::RecordPreDirtyCalls(true);
+  Get<IValue>(db.get(), uid)->Set(5);  // PreDirty() with no ID: the value's own
+  EXPECT_TRUE(db->IsDirty(uid, kValueImpl));
+  EXPECT_FALSE(db->IsDirty(uid, kListImpl));
+  EXPECT_TRUE(db->IsModified());
+  InterfacePtr<IValue> loose(CreateObject<IValue>(kItemBoss));
+  loose->Set(1);
+  std::vector<vlhost::PreDirtyCall> calls = vlhost::TakePreDirtyCalls();
+  vlhost::RecordPreDirtyCalls(false);
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].uid, uid);
+  EXPECT_EQ(calls[0].impl, kValueImpl);
+  EXPECT_TRUE(calls[0].inDataBase);
+  EXPECT_EQ(calls[1].impl, kValueImpl);
+  EXPECT_FALSE(calls[1].inDataBase);
+  // Saving clears the marks.
+  EXPECT_EQ(db->Save(), kSuccess);
+  EXPECT_FALSE(db->IsDirty(uid, kValueImpl));
+  EXPECT_FALSE(db->IsModified());
+}
+
+// --- saving and opening ---------------------------------------------------------------
+
+TEST_F(DataBaseTest, SavedObjectsAreReadBackLazilyAfterOpening) {
+  std::vector<UID> uids;
+  const fs::path path = SavedFile(&uids);
+  {
+    DBPtr db = OpenDB(path);
+    Get<IValue>(db.get(), uids[1])->Set(20);
+    Get<ILabel>(db.get(), uids[1])->Set("changed");
+    ASSERT_EQ(db->DeleteUID(uids[2]), kSuccess);
+    const UID added = MakeItem(db.get(), 4);
+    uids.push_back(added);
+    const DBFileTypeInfo type{0x54455354, 0x564c4c41};
+    db->SetFileTypeInfo(&type);
+    ASSERT_EQ(db->Save(), kSuccess);
+    EXPECT_FALSE(db->IsModified());
+    EXPECT_TRUE(Leftovers().empty());
+  }
+  gReads = 0;
+  DBPtr db = OpenDB(path);
+  ASSERT_NE(db->GetSysFile(), nullptr);
+  EXPECT_EQ(db->GetSysFile()->GetPath(), path);
+  EXPECT_EQ(db->GetOpenMode(), IDataBase::kOpenOriginal);
+  EXPECT_FALSE(db->IsReadOnly());
+  EXPECT_EQ(gReads, 0);  // nothing read before it is asked for
+  EXPECT_EQ(ValueOf(db.get(), uids[0]), 1);
+  EXPECT_EQ(gReads, 1);
+  EXPECT_EQ(ValueOf(db.get(), uids[1]), 20);
+  EXPECT_EQ(Get<ILabel>(db.get(), uids[1])->Get(), "changed");
+  EXPECT_EQ(Get<IList>(db.get(), uids[1])->Items(), std::vector<int32>{20});
+  EXPECT_FALSE(db->IsValidUID(uids[2]));
+  EXPECT_EQ(ValueOf(db.get(), uids[3]), 4);
+  EXPECT_EQ(db->GetClass(uids[3]), kItemBoss);
+  EXPECT_EQ(db->GetFileTypeInfo(), (DBFileTypeInfo{0x54455354, 0x564c4c41}));
+  EXPECT_EQ(db->GetRootUID(), uids[0]);
+  EXPECT_EQ(db->GetUIDBound(), uids[3].Get());
+  int32 major = -1, minor = -1;
+  db->GetVersion(major, minor);
+  EXPECT_GE(major, 0);
+  EXPECT_FALSE(db->IsModified());
+}
+
+TEST_F(DataBaseTest, AnObjectReleasedWithUnsavedChangesKeepsThem) {
+  DBPtr db = NewDB();
+  const UID uid = db->NewUID(kItemBoss);
+  ASSERT_EQ(db->SaveAs(VlFile(folder / "keep.vldoc"), kFalse), kSuccess);
+  Get<IValue>(db.get(), uid)->Set(77);  // released at once
+  EXPECT_EQ(ValueOf(db.get(), uid), 77);
+  ASSERT_EQ(db->Save(), kSuccess);
+  DBPtr reopened = OpenDB(folder / "keep.vldoc");
+  EXPECT_EQ(ValueOf(reopened.get(), uid), 77);
+}
+
+TEST_F(DataBaseTest, SaveAsSwitchesToTheNewFileAndSaveACopyKeepsTheOld) {
+  std::vector<UID> uids;
+  const fs::path original = SavedFile(&uids);
+  DBPtr db = OpenDB(original);
+  Get<IValue>(db.get(), uids[0])->Set(100);
+
+  const fs::path copy = folder / "copy.vldoc";
+  ASSERT_EQ(db->SaveAs(VlFile(copy), kTrue), kSuccess);
+  EXPECT_EQ(db->GetSysFile()->GetPath(), original);
+  EXPECT_TRUE(db->IsModified());
+  EXPECT_TRUE(Leftovers().empty());
+
+  const fs::path moved = folder / "moved.vldoc";
+  ASSERT_EQ(db->SaveAs(VlFile(moved), kFalse), kSuccess);
+  EXPECT_EQ(db->GetSysFile()->GetPath(), moved);
+  EXPECT_FALSE(db->IsModified());
+  EXPECT_TRUE(Leftovers().empty());
+
+  for (const fs::path& p : {copy, moved}) {
+    DBPtr other = OpenDB(p);
+    EXPECT_EQ(ValueOf(other.get(), uids[0]), 100) << p;
+    EXPECT_EQ(Get<ILabel>(other.get(), uids[2])->Get(), "item 3") << p;
+  }
+  DBPtr old = OpenDB(original);
+  EXPECT_EQ(ValueOf(old.get(), uids[0]), 1);
+
+  // Over an existing file, in place.
+  Get<IValue>(db.get(), uids[0])->Set(101);
+  ASSERT_EQ(db->SaveAs(VlFile(moved), kFalse), kSuccess);
+  DBPtr again = OpenDB(moved);
+  EXPECT_EQ(ValueOf(again.get(), uids[0]), 101);
+}
+
+TEST_F(DataBaseTest, OpenAsACopyLeavesTheFileAsSource) {
+  std::vector<UID> uids;
+  const fs::path path = SavedFile(&uids);
+  DBPtr db(DBUtils::CreateDataBase(2, kTrue));
+  ASSERT_EQ(db->Open(VlFile(path), Q7::kFullUI, IDataBase::kOpenCopy), kSuccess);
+  EXPECT_EQ(db->GetOpenMode(), IDataBase::kOpenCopy);
+  EXPECT_EQ(db->GetSysFile(), nullptr);
+  ASSERT_NE(db->GetSourceFile(), nullptr);
+  EXPECT_EQ(db->GetSourceFile()->GetPath(), path);
+  EXPECT_TRUE(db->IsReadOnly());
+  EXPECT_EQ(ValueOf(db.get(), uids[1]), 2);
+  EXPECT_EQ(db->Save(), kDBNoFileError);
+  EXPECT_EQ(db->GetErrorRecord()->fState, DBErrorRecord::kFailed);
+  EXPECT_EQ(db->GetErrorRecord()->fError, kDBNoFileError);
+}
+
+bool gCancelSave = false;
+int32 gProgressCalls = 0;
+bool16 CountingProgress(int32 done, int32 total) {
+  ++gProgressCalls;
+  EXPECT_LE(done, total);
+  return gCancelSave ? kTrue : kFalse;
+}
+
+TEST_F(DataBaseTest, ProgressIsReportedWhileSavingAndCancellingLeavesTheFile) {
+  std::vector<UID> uids;
+  const fs::path path = SavedFile(&uids);
+  DBPtr db = OpenDB(path);
+  EXPECT_EQ(db->SetProgressCallback(&CountingProgress), nullptr);
+  for (UID u : uids) Get<IValue>(db.get(), u)->Set(50);
+  gCancelSave = true;
+  EXPECT_EQ(db->Save(), kCancel);
+  EXPECT_EQ(db->GetErrorRecord()->fState, DBErrorRecord::kCancelled);
+  EXPECT_TRUE(db->IsModified());
+  {
+    DBPtr other = OpenDB(path);
+    EXPECT_EQ(ValueOf(other.get(), uids[0]), 1);
+  }
+  db->ClearErrorRecord();
+  EXPECT_EQ(db->GetErrorRecord()->fState, DBErrorRecord::kNone);
+  gCancelSave = false;
+  gProgressCalls = 0;
+  EXPECT_EQ(db->Save(), kSuccess);
+  EXPECT_GT(gProgressCalls, 0);
+  EXPECT_EQ(db->SetProgressCallback(nullptr), &CountingProgress);
+  DBPtr other = OpenDB(path);
+  EXPECT_EQ(ValueOf(other.get(), uids[2]), 50);
+}
+
+TEST_F(DataBaseTest, SaveIsRefusedWhileBlockedAndWithoutAFile) {
+  DBPtr db = NewDB();
+  db->NewUID(kItemBoss);
+  EXPECT_EQ(db->GetSysFile(), nullptr);
+  EXPECT_EQ(db->Save(), kDBNoFileError);
+  ASSERT_EQ(db->SaveAs(VlFile(folder / "b.vldoc"), kFalse), kSuccess);
+  db->AddSaveBlock(1);
+  EXPECT_EQ(db->GetSaveBlockCount(), 1);
+  EXPECT_EQ(db->Save(), kDBSaveBlockedError);
+  db->AddSaveBlock(-1);
+  EXPECT_EQ(db->Save(), kSuccess);
+}
+
+TEST_F(DataBaseTest, TransactionsNestAndTheOutermostEndCloses) {
+  DBPtr db = NewDB();
+  const UID uid = db->NewUID(kItemBoss);
+  std::vector<IDataBase*> closed;
+  const int32 token = vlhost::AddDataBaseCloseListener([&](IDataBase* d) { closed.push_back(d); });
+  auto open = vlhost::OpenDataBases();
+  EXPECT_NE(std::find(open.begin(), open.end(), db.get()), open.end());
+  EXPECT_EQ(db->BeginTransaction(), kSuccess);
+  EXPECT_EQ(db->BeginTransaction(), kSuccess);
+  EXPECT_EQ(db->GetTransactionDepth(), 2);
+  EXPECT_EQ(db->EndTransaction(), kSuccess);
+  EXPECT_TRUE(db->IsValidUID(uid));
+  EXPECT_TRUE(closed.empty());
+  InterfacePtr<IValue> held = Get<IValue>(db.get(), uid);
+  EXPECT_EQ(db->EndTransaction(), kSuccess);
+  EXPECT_EQ(closed, std::vector<IDataBase*>{db.get()});
+  EXPECT_FALSE(db->IsValidUID(uid));
+  EXPECT_NE(db->EndTransaction(), kSuccess);  // unbalanced
+  EXPECT_NE(db->BeginTransaction(), kSuccess);  // nothing open
+  open = vlhost::OpenDataBases();
+  EXPECT_EQ(std::find(open.begin(), open.end(), db.get()), open.end());
+  // What was held outlives the database's content, as an object of no database.
+  EXPECT_EQ(GetDataBase(held.get()), nullptr);
+  held->Set(3);
+  vlhost::RemoveDataBaseCloseListener(token);
+}
+
+TEST_F(DataBaseTest, TheAccessModeSwitchesAndReportsRecovery) {
+  const fs::path path = SavedFile();
+  DBPtr db = OpenDB(path);
+  IDataBaseAccess* access = db->GetAccess();
+  ASSERT_NE(access, nullptr);
+  EXPECT_FALSE(access->GetFileAccessFlag());
+  EXPECT_EQ(access->SwitchMode(IDataBaseAccess::kWriting), kSuccess);
+  EXPECT_EQ(access->SwitchMode(IDataBaseAccess::kReading), kSuccess);
+  if (::geteuid() != 0) {  // permissions do not bind the superuser
+    fs::permissions(path, fs::perms::owner_read);
+    EXPECT_EQ(access->SwitchMode(IDataBaseAccess::kWriting), kDBCannotSwitchModeError);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+  }
+}
+
+TEST_F(DataBaseTest, OptionsAndMiniSaveIntervalAreKept) {
+  DBPtr db = NewDB();
+  db->SetOptionA(7);
+  db->SetOptionB(-2);
+  EXPECT_EQ(db->GetOptionA(), 7);
+  EXPECT_EQ(db->GetOptionB(), -2);
+  db->SetMiniSaveInterval(-5);
+  EXPECT_EQ(db->GetMiniSaveInterval(), 0);
+  db->SetMiniSaveInterval(1500);
+  EXPECT_EQ(db->GetMiniSaveInterval(), 1500);
+  EXPECT_NE(db->CreateNew(0), kSuccess);  // already has content
+  EXPECT_EQ(db->GetUndoSupport(), 2);
+  DBPtr plain(DBUtils::CreateDataBase(1, kFalse));
+  EXPECT_EQ(plain->GetUndoSupport(), 1);
+}
+
+// --- recovery -------------------------------------------------------------------------
+
+// Runs f in a child process that ends without closing anything, as a crash would.
+template <class F>
+void InChild(F f) {
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    f();
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST_F(DataBaseTest, OpenAnswersRecoveryNeededAndOpenFromTakesTheUnsavedState) {
+  std::vector<UID> uids;
+  const fs::path path = SavedFile(&uids);
+  InChild([&] {
+    IDataBase* db = DBUtils::CreateDataBase(2, kTrue);
+    if (db->Open(VlFile(path), Q7::kSuppressUI, 1) != kSuccess) ::_exit(3);
+    Get<IValue>(db, uids[0])->Set(11);
+    db->DeleteUID(uids[1]);
+    Get<ILabel>(db, uids[2])->Set("recovered");
+    const UID added = db->NewUID(kItemBoss);
+    Get<IValue>(db, added)->Set(44);
+    if (db->WriteRecoveryData() != kSuccess || db->GetStorageKind() != IDataBase::kStorageFile) ::_exit(4);
+  });
+  ASSERT_EQ(RecoveryFiles().size(), 1u);
+
+  DBPtr db(DBUtils::CreateDataBase(2, kTrue));
+  ASSERT_EQ(db->Open(VlFile(path), Q7::kSuppressUI, IDataBase::kOpenOriginal), kDBRecoveryNeededError);
+  EXPECT_FALSE(db->IsRecoveryUnexpected());  // its writer is gone
+  EXPECT_EQ(db->GetErrorRecord()->fError, kDBRecoveryNeededError);
+  EXPECT_FALSE(db->IsValidUID(uids[0]));  // nothing opened
+  db->ClearErrorRecord();
+  ASSERT_EQ(db->OpenFrom(nullptr, Q7::kSuppressUI, Q7::kSuppressUI, 0), kSuccess);
+  EXPECT_EQ(db->GetSysFile()->GetPath(), path);
+  EXPECT_TRUE(db->IsModified());
+  EXPECT_TRUE(db->GetAccess()->GetFileAccessFlag());
+  EXPECT_EQ(db->GetStorageKind(), IDataBase::kStorageFile);
+  EXPECT_EQ(ValueOf(db.get(), uids[0]), 11);
+  EXPECT_FALSE(db->IsValidUID(uids[1]));
+  EXPECT_EQ(Get<ILabel>(db.get(), uids[2])->Get(), "recovered");
+  EXPECT_EQ(ValueOf(db.get(), UID(uids[2].Get() + 1)), 44);
+
+  // Saving makes it the file's state and removes the recovery data.
+  ASSERT_EQ(db->Save(), kSuccess);
+  db->GetAccess()->AfterSave(0);
+  EXPECT_FALSE(db->GetAccess()->GetFileAccessFlag());
+  EXPECT_TRUE(RecoveryFiles().empty());
+  EXPECT_EQ(db->GetStorageKind(), IDataBase::kStorageNone);
+  DBPtr reopened = OpenDB(path);
+  EXPECT_EQ(ValueOf(reopened.get(), uids[0]), 11);
+  EXPECT_FALSE(reopened->IsValidUID(uids[1]));
+}
+
+TEST_F(DataBaseTest, OpenFromWithTheFileRecoversAndALiveWritersDataIsUnexpected) {
+  std::vector<UID> uids;
+  const fs::path path = SavedFile(&uids);
+  DBPtr writer = OpenDB(path);
+  Get<IValue>(writer.get(), uids[0])->Set(12);
+  ASSERT_EQ(writer->WriteRecoveryData(), kSuccess);
+
+  DBPtr db(DBUtils::CreateDataBase(2, kTrue));
+  ASSERT_EQ(db->Open(VlFile(path), Q7::kSuppressUI, IDataBase::kOpenOriginal), kDBRecoveryNeededError);
+  EXPECT_TRUE(db->IsRecoveryUnexpected());  // this very process still writes it
+  const VlFile file(path);
+  ASSERT_EQ(db->OpenFrom(&file, Q7::kSuppressUI, Q7::kSuppressUI, 0), kSuccess);
+  EXPECT_EQ(ValueOf(db.get(), uids[0]), 12);
+  // A copy is never asked to recover.
+  DBPtr copy(DBUtils::CreateDataBase(2, kTrue));
+  EXPECT_EQ(copy->Open(file, Q7::kSuppressUI, IDataBase::kOpenCopy), kSuccess);
+}
+
+TEST_F(DataBaseTest, ANeverSavedDatabaseKeepsASnapshotInASecondFile) {
+  DBPtr db = NewDB();
+  const UID a = MakeItem(db.get(), 5, kLabeledItemBoss);
+  EXPECT_EQ(db->GetStorageKind(), IDataBase::kStorageNone);
+  EXPECT_TRUE(db->GetSecondFile().IsEmpty());
+  ASSERT_EQ(db->WriteRecoveryData(), kSuccess);
+  EXPECT_EQ(db->GetStorageKind(), IDataBase::kStorageSecondFile);
+  const VlFile second = db->GetSecondFile();
+  ASSERT_TRUE(fs::exists(second.GetPath()));
+  EXPECT_EQ(second.GetPath().parent_path(), RecoveryFolder());
+
+  // A second database (another run, say) takes the content from the second file.
+  DBPtr recovered(DBUtils::CreateDataBase(2, kTrue));
+  ASSERT_EQ(recovered->OpenFrom(&second, Q7::kSuppressUI, Q7::kSuppressUI, 0), kSuccess);
+  EXPECT_EQ(recovered->GetSysFile(), nullptr);
+  EXPECT_TRUE(recovered->IsModified());
+  EXPECT_EQ(ValueOf(recovered.get(), a), 5);
+  EXPECT_EQ(Get<ILabel>(recovered.get(), a)->Get(), "item 5");
+  EXPECT_EQ(recovered->GetStorageKind(), IDataBase::kStorageSecondFile);
+  EXPECT_EQ(recovered->GetSecondFile(), second);
+  // Saving it somewhere makes the file its own and the snapshot goes.
+  ASSERT_EQ(recovered->SaveAs(VlFile(folder / "saved.vldoc"), kFalse), kSuccess);
+  EXPECT_FALSE(fs::exists(second.GetPath()));
+}
+
+TEST_F(DataBaseTest, RecoveryDataIsWrittenAtTheMiniSaveIntervalAndRemovedOnClose) {
+  vlhost::SetClock(vlhost::MicrosecondsFromUTC(2024, 1, 1), 1000);
+  std::vector<UID> uids;
+  const fs::path path = SavedFile(&uids);
+  {
+    DBPtr db = OpenDB(path);
+    db->SetMiniSaveInterval(1000);
+    vlhost::DataBaseJournal* journal = vlhost::GetJournal(db.get());
+    journal->BeginStep();
+    Get<IValue>(db.get(), uids[0])->Set(9);
+    journal->EndStep();
+    EXPECT_TRUE(RecoveryFiles().empty());  // not yet
+    vlhost::AdvanceClock(1500 * 1000);
+    journal->BeginStep();
+    Get<IValue>(db.get(), uids[1])->Set(9);
+    journal->EndStep();
+    EXPECT_EQ(RecoveryFiles().size(), 1u);
+    EXPECT_EQ(db->GetStorageKind(), IDataBase::kStorageFile);
+    // Turned off, nothing more is written.
+    db->SetMiniSaveInterval(0);
+    ASSERT_EQ(db->BeginTransaction(), kSuccess);
+    ASSERT_EQ(db->EndTransaction(), kSuccess);  // closes without saving
+    EXPECT_TRUE(RecoveryFiles().empty());
+  }
+  vlhost::UseRealClock();
+  DBPtr db = OpenDB(path);
+  EXPECT_EQ(ValueOf(db.get(), uids[0]), 1);
+}
+
+TEST_F(DataBaseTest, RecoveryDataOlderThanTheFilesLastSaveIsIgnored) {
+  std::vector<UID> uids;
+  const fs::path path = SavedFile(&uids);
+  fs::path stale;
+  InChild([&] {
+    IDataBase* db = DBUtils::CreateDataBase(2, kTrue);
+    if (db->Open(VlFile(path), Q7::kSuppressUI, 1) != kSuccess) ::_exit(3);
+    Get<IValue>(db, uids[0])->Set(13);
+    if (db->WriteRecoveryData() != kSuccess) ::_exit(4);
+  });
+  {
+    // Opened from the recovery data and saved: the file moves on.
+    DBPtr db(DBUtils::CreateDataBase(2, kTrue));
+    ASSERT_EQ(db->Open(VlFile(path), Q7::kSuppressUI, 1), kDBRecoveryNeededError);
+    ASSERT_EQ(RecoveryFiles().size(), 1u);
+    stale = RecoveryFiles().front();
+    const fs::path kept = folder / "kept.vlrecovery";
+    fs::copy_file(stale, kept);
+    ASSERT_EQ(db->OpenFrom(nullptr, Q7::kSuppressUI, Q7::kSuppressUI, 0), kSuccess);
+    ASSERT_EQ(db->Save(), kSuccess);
+    fs::rename(kept, stale);  // as if it had been left behind
+  }
+  DBPtr db = OpenDB(path);
+  EXPECT_EQ(ValueOf(db.get(), uids[0]), 13);
+  EXPECT_FALSE(fs::exists(stale));
+}
+
+// --- damaged input --------------------------------------------------------------------
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void Exec(const fs::path& path, const char* sql, std::function<void(sqlite3_stmt*)> bind = {}) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* st = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, sql, -1, &st, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  if (bind) bind(st);
+  EXPECT_EQ(sqlite3_step(st), SQLITE_DONE) << sqlite3_errmsg(db);
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+}
+
+TEST_F(DataBaseTest, FilesThatAreNoDocumentsGiveClearErrors) {
+  const fs::path good = SavedFile();
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    ErrorCode expected;
+  };
+  const Case cases[] = {
+      {"empty", [](const fs::path& p) { WriteBytes(p, ""); }, kDBNotADocumentError},
+      {"text", [](const fs::path& p) { WriteBytes(p, "just some text\n"); }, kDBNotADocumentError},
+      {"short header", [](const fs::path& p) { WriteBytes(p, std::string("SQLite format 3\0", 16)); }, kDBDamagedError},
+      {"other database",
+       [](const fs::path& p) { Exec(p, "CREATE TABLE things(a, b)"); },
+       kDBNotADocumentError},
+      {"wrong magic",
+       [&](const fs::path& p) {
+         fs::copy_file(good, p);
+         Exec(p, "UPDATE meta SET value = 'NOPE' WHERE key = 'magic'");
+       },
+       kDBNotADocumentError},
+      {"newer format",
+       [&](const fs::path& p) {
+         fs::copy_file(good, p);
+         Exec(p, "UPDATE meta SET value = 99 WHERE key = 'format'");
+       },
+       kDBNewerFormatError},
+      {"missing value",
+       [&](const fs::path& p) {
+         fs::copy_file(good, p);
+         Exec(p, "DELETE FROM meta WHERE key = 'nextuid'");
+       },
+       kDBDamagedError},
+      {"value of the wrong type",
+       [&](const fs::path& p) {
+         fs::copy_file(good, p);
+         Exec(p, "UPDATE meta SET value = 'many' WHERE key = 'count'");
+       },
+       kDBDamagedError},
+      {"a row lost",
+       [&](const fs::path& p) {
+         fs::copy_file(good, p);
+         Exec(p, "DELETE FROM objects WHERE uid = 2");
+       },
+       kDBDamagedError},
+      {"a UID beyond the bound",
+       [&](const fs::path& p) {
+         fs::copy_file(good, p);
+         Exec(p, "UPDATE objects SET uid = 4000000000 WHERE uid = 3");
+       },
+       kDBDamagedError},
+      {"a row without data",
+       [&](const fs::path& p) {
+         fs::copy_file(good, p);
+         Exec(p, "UPDATE objects SET data = NULL WHERE uid = 1");
+       },
+       kDBDamagedError},
+      {"a page overwritten",
+       [&](const fs::path& p) {
+         std::string bytes = ReadBytes(good);
+         for (std::size_t i = 4096; i < std::min<std::size_t>(bytes.size(), 4096 + 200); ++i) bytes[i] = '\xff';
+         WriteBytes(p, bytes);
+       },
+       kDBDamagedError},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const fs::path p = folder / ("bad" + std::to_string(++n) + ".vldoc");
+    c.make(p);
+    DBPtr db(DBUtils::CreateDataBase(2, kTrue));
+    EXPECT_EQ(db->Open(VlFile(p), Q7::kSuppressUI, 1), c.expected) << c.name;
+    const DBErrorRecord* record = db->GetErrorRecord();
+    EXPECT_EQ(record->fState, DBErrorRecord::kFailed) << c.name;
+    EXPECT_EQ(record->fError, c.expected) << c.name;
+    EXPECT_EQ(record->fOperation, kDBOpOpen) << c.name;
+    EXPECT_TRUE(record->fFileA.fIsSet) << c.name;
+    EXPECT_EQ(db->GetFirstUID(), kInvalidUID) << c.name;
+  }
+  DBPtr db(DBUtils::CreateDataBase(2, kTrue));
+  EXPECT_EQ(db->Open(VlFile(folder / "missing.vldoc"), Q7::kSuppressUI, 1), kDBFileNotFoundError);
+}
+
+TEST_F(DataBaseTest, ATruncatedFileNeverOpensAsADocument) {
+  // Enough objects for several pages.
+  DBPtr made = NewDB();
+  for (int32 v = 0; v < 300; ++v) MakeItem(made.get(), v, kLabeledItemBoss);
+  const fs::path good = folder / "big.vldoc";
+  ASSERT_EQ(made->SaveAs(VlFile(good), kFalse), kSuccess);
+  const std::string bytes = ReadBytes(good);
+  ASSERT_GT(bytes.size(), 8192u);
+  std::mt19937 random(7);
+  std::vector<std::size_t> cuts = {1, 15, 16, 99, 100, 512, 4095, 4096, 4097, bytes.size() - 4096, bytes.size() - 1};
+  for (int i = 0; i < 40; ++i) cuts.push_back(random() % bytes.size());
+  for (std::size_t cut : cuts) {
+    const fs::path p = folder / "cut.vldoc";
+    WriteBytes(p, bytes.substr(0, cut));
+    DBPtr db(DBUtils::CreateDataBase(2, kTrue));
+    const ErrorCode result = db->Open(VlFile(p), Q7::kSuppressUI, 1);
+    EXPECT_TRUE(result == kDBDamagedError || result == kDBNotADocumentError) << "cut at " << cut << ": " << result;
+  }
+}
+
+TEST_F(DataBaseTest, AStoredObjectThatDoesNotReadBackIsReportedNotFatal) {
+  std::vector<UID> uids;
+  const fs::path path = SavedFile(&uids);
+  struct Case {
+    const char* name;
+    std::string blob;
+  };
+  // The value implementation's item holding two bytes of an int32; an item running past
+  // its row; a row that is no item at all.
+  std::string shortBody;
+  shortBody += '\x01';
+  for (uint32 v : {kLabeledItemBoss.Get(), 2u + 9u}) shortBody.append(reinterpret_cast<const char*>(&v), 4);
+  shortBody += '\x02';
+  for (uint32 v : {kValueImpl.Get(), 2u}) shortBody.append(reinterpret_cast<const char*>(&v), 4);
+  shortBody += "\x07\x00";
+  std::string overrun = shortBody;
+  overrun[10 + 5] = '\x7f';  // the implementation item's length
+  const Case cases[] = {{"short body", shortBody}, {"overrun", overrun}, {"noise", "\x02\x01"}};
+  for (const Case& c : cases) {
+    Exec(path, "UPDATE objects SET data = ?1 WHERE uid = ?2", [&](sqlite3_stmt* st) {
+      sqlite3_bind_blob(st, 1, c.blob.data(), static_cast<int>(c.blob.size()), SQLITE_TRANSIENT);
+      sqlite3_bind_int64(st, 2, uids[1].Get());
+    });
+    DBPtr db = OpenDB(path);
+    ErrorUtils::RvClearGlobalError();
+    InterfacePtr<IValue> value = Get<IValue>(db.get(), uids[1]);
+    ASSERT_TRUE(value) << c.name;
+    EXPECT_EQ(ErrorUtils::RvGetGlobalErrorCode(), kDBObjectDataError) << c.name;
+    EXPECT_EQ(db->GetErrorRecord()->fError, kDBObjectDataError) << c.name;
+    EXPECT_EQ(db->GetErrorRecord()->fUID, uids[1]) << c.name;
+    EXPECT_EQ(Get<ILabel>(db.get(), uids[1])->Get(), "") << c.name;
+    ErrorUtils::RvClearGlobalError();
+    EXPECT_EQ(ValueOf(db.get(), uids[0]), 1) << c.name;  // the others are fine
+    EXPECT_EQ(ErrorUtils::RvGetGlobalErrorCode(), kSuccess) << c.name;
+  }
+}
+
+// --- the journal ----------------------------------------------------------------------
+
+class JournalTest : public DataBaseTest {
+ protected:
+  void SetUp() override {
+    DataBaseTest::SetUp();
+    db = NewDB();
+    journal = vlhost::GetJournal(db.get());
+    ASSERT_NE(journal, nullptr);
+    a = MakeItem(db.get(), 1, kLabeledItemBoss);
+    b = MakeItem(db.get(), 2);
+  }
+  DBPtr db;
+  vlhost::DataBaseJournal* journal = nullptr;
+  UID a, b;
+};
+
+TEST_F(JournalTest, AStepIsUndoneAndRedoneIntoTheLiveObjects) {
+  InterfacePtr<IValue> held = Get<IValue>(db.get(), a);
+  journal->BeginStep();
+  held->Set(10);
+  held->Set(11);  // one image per step
+  Get<ILabel>(db.get(), a)->Set("ten");
+  Get<IList>(db.get(), b)->Append(30);
+  std::shared_ptr<vlhost::ChangeSet> step = journal->EndStep();
+  ASSERT_TRUE(step);
+  EXPECT_EQ(step->TouchedUIDs(), (std::vector<UID>{a, b}));
+
+  journal->Undo(*step);
+  EXPECT_EQ(held->Get(), 1);  // the pointer held stays valid
+  EXPECT_EQ(Get<ILabel>(db.get(), a)->Get(), "item 1");
+  EXPECT_EQ(Get<IList>(db.get(), b)->Items(), std::vector<int32>{20});
+  journal->Redo(*step);
+  EXPECT_EQ(held->Get(), 11);
+  EXPECT_EQ(Get<ILabel>(db.get(), a)->Get(), "ten");
+  EXPECT_EQ(Get<IList>(db.get(), b)->Items(), (std::vector<int32>{20, 30}));
+  journal->Undo(*step);
+  EXPECT_EQ(held->Get(), 1);
+
+  // Undone state is what a save writes.
+  ASSERT_EQ(db->SaveAs(VlFile(folder / "undone.vldoc"), kFalse), kSuccess);
+  held.reset();
+  DBPtr reopened = OpenDB(folder / "undone.vldoc");
+  EXPECT_EQ(ValueOf(reopened.get(), a), 1);
+  EXPECT_EQ(Get<IList>(reopened.get(), b)->Items(), std::vector<int32>{20});
+}
+
+TEST_F(JournalTest, ObjectsNotHeldAreUndoneToo) {
+  journal->BeginStep();
+  Get<IValue>(db.get(), a)->Set(5);
+  auto step = journal->EndStep();
+  ASSERT_TRUE(step);
+  journal->Undo(*step);
+  EXPECT_EQ(ValueOf(db.get(), a), 1);
+  journal->Redo(*step);
+  EXPECT_EQ(ValueOf(db.get(), a), 5);
+}
+
+TEST_F(JournalTest, InnerStepsBelongToTheOuterOne) {
+  journal->BeginStep();
+  Get<IValue>(db.get(), a)->Set(100);
+  journal->BeginStep();
+  EXPECT_EQ(journal->GetStepDepth(), 2);
+  Get<IValue>(db.get(), b)->Set(200);
+  EXPECT_EQ(journal->EndStep(), nullptr);
+  auto step = journal->EndStep();
+  ASSERT_TRUE(step);
+  EXPECT_EQ(journal->GetStepDepth(), 0);
+  journal->Undo(*step);
+  EXPECT_EQ(ValueOf(db.get(), a), 1);
+  EXPECT_EQ(ValueOf(db.get(), b), 2);
+  // A step that changes nothing answers nil.
+  journal->BeginStep();
+  EXPECT_EQ(journal->EndStep(), nullptr);
+  EXPECT_EQ(journal->EndStep(), nullptr);  // none open
+}
+
+TEST_F(JournalTest, RollingBackOpenStepsRestoresEverythingAndTheModifiedState) {
+  ASSERT_EQ(db->SaveAs(VlFile(folder / "rb.vldoc"), kFalse), kSuccess);
+  EXPECT_FALSE(db->IsModified());
+  journal->BeginStep();
+  Get<IValue>(db.get(), a)->Set(70);
+  journal->BeginStep();
+  const UID c = MakeItem(db.get(), 3);
+  ASSERT_EQ(db->DeleteUID(b), kSuccess);
+  journal->RollBackOpenSteps();
+  EXPECT_EQ(journal->GetStepDepth(), 0);
+  EXPECT_EQ(ValueOf(db.get(), a), 1);
+  EXPECT_FALSE(db->IsValidUID(c));
+  EXPECT_TRUE(db->IsValidUID(b));
+  EXPECT_EQ(ValueOf(db.get(), b), 2);
+  EXPECT_FALSE(db->IsModified());
+}
+
+TEST_F(JournalTest, DeletedAndCreatedObjectsComeAndGoWithUndoAndRedo) {
+  journal->BeginStep();
+  Get<IValue>(db.get(), b)->Set(25);  // changed, then deleted: undo restores the value before
+  ASSERT_EQ(db->DeleteUID(b), kSuccess);
+  const UID c = MakeItem(db.get(), 3, kLabeledItemBoss);
+  const UID gone = db->NewUID(kItemBoss);
+  ASSERT_EQ(db->DeleteUID(gone), kSuccess);  // made and deleted in the step: nothing
+  auto step = journal->EndStep();
+  ASSERT_TRUE(step);
+
+  journal->Undo(*step);
+  EXPECT_TRUE(db->IsValidUID(b));
+  EXPECT_EQ(db->GetClass(b), kItemBoss);
+  EXPECT_EQ(ValueOf(db.get(), b), 2);
+  EXPECT_EQ(Get<IList>(db.get(), b)->Items(), std::vector<int32>{20});
+  EXPECT_FALSE(db->IsValidUID(c));
+  EXPECT_FALSE(db->IsValidUID(gone));
+
+  journal->Redo(*step);
+  EXPECT_FALSE(db->IsValidUID(b));
+  ASSERT_TRUE(db->IsValidUID(c));
+  EXPECT_EQ(ValueOf(db.get(), c), 3);
+  EXPECT_EQ(Get<ILabel>(db.get(), c)->Get(), "item 3");
+  EXPECT_FALSE(db->IsValidUID(gone));
+
+  // And both states save.
+  ASSERT_EQ(db->SaveAs(VlFile(folder / "redone.vldoc"), kFalse), kSuccess);
+  journal->Undo(*step);
+  ASSERT_EQ(db->Save(), kSuccess);
+  DBPtr reopened = OpenDB(folder / "redone.vldoc");
+  EXPECT_TRUE(reopened->IsValidUID(b));
+  EXPECT_FALSE(reopened->IsValidUID(c));
+  EXPECT_EQ(ValueOf(reopened.get(), b), 2);
+}
+
+TEST_F(JournalTest, ADatabaseStreamWriteIsUndoable) {
+  // What a conversion does: read an object's stored data and write it back changed.
+  DBPtr other = NewDB();
+  const UID source = MakeItem(other.get(), 42, kLabeledItemBoss);
+  std::vector<uint8> row;
+  ASSERT_TRUE(vlhost::FindDataBaseStreamSource(other.get())->LoadStreamBytes(source, kInvalidImpl, row));
+  InterfacePtr<IValue> held = Get<IValue>(db.get(), a);
+  journal->BeginStep();
+  vlhost::FindDataBaseStreamSource(db.get())->StoreStreamBytes(a, kInvalidImpl, std::move(row));
+  auto step = journal->EndStep();
+  EXPECT_EQ(held->Get(), 42);
+  EXPECT_EQ(Get<ILabel>(db.get(), a)->Get(), "item 42");
+  ASSERT_TRUE(step);
+  journal->Undo(*step);
+  EXPECT_EQ(held->Get(), 1);
+  EXPECT_EQ(Get<ILabel>(db.get(), a)->Get(), "item 1");
+}
+
+}  // namespace

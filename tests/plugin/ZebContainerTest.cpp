@@ -1,0 +1,77 @@
+// The interface container: tables published by name and version, and the client that
+// reaches them only while it runs.
+#include <gtest/gtest.h>
+
+#include "vellora/Zeb.h"
+#include "vlhost/Zeb.h"
+
+namespace {
+
+const int kTableA = 1;
+const int kTableB = 2;
+
+class ZebContainer : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_FALSE(ZebClientIsRunning()) << "an earlier start was not shut down"; }
+  void TearDown() override {
+    for (int32 version : {1, 2}) vlhost::WithdrawZebTable("QuireTestInterface", version);
+  }
+};
+
+TEST_F(ZebContainer, LooksUpByExactNameAndVersion) {
+  vlhost::PublishZebTable("QuireTestInterface", 1, &kTableA);
+  vlhost::PublishZebTable("QuireTestInterface", 2, &kTableB);
+  ZebLookupFn lookup = GRUser::Instance()->GetLookupFunction();
+  ASSERT_NE(lookup, nullptr);
+  struct Case {
+    const char* name;
+    int32 version;
+    const void* table;
+  };
+  const Case cases[] = {
+      {"QuireTestInterface", 1, &kTableA}, {"QuireTestInterface", 2, &kTableB}, {"QuireTestInterface", 3, nullptr},
+      {"quiretestinterface", 1, nullptr},  {"", 1, nullptr},                    {nullptr, 1, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name ? c.name : "(nil)") + " " + std::to_string(c.version));
+    EXPECT_EQ(lookup(c.name, c.version), c.table);
+  }
+  vlhost::PublishZebTable("QuireTestInterface", 1, &kTableB);
+  EXPECT_EQ(lookup("QuireTestInterface", 1), &kTableB) << "a later publication replaces the first";
+  vlhost::WithdrawZebTable("QuireTestInterface", 1);
+  EXPECT_EQ(lookup("QuireTestInterface", 1), nullptr);
+}
+
+TEST_F(ZebContainer, TheClientRunsFromEachStartToItsShutdown) {
+  vlhost::PublishZebTable("QuireTestInterface", 1, &kTableA);
+  ZebLookupFn lookup = GRUser::Instance()->GetLookupFunction();
+  EXPECT_EQ(ZebClientGetTable("QuireTestInterface", 1), nullptr) << "not started";
+  EXPECT_EQ(ZebClientStartup(nullptr), 0) << "no lookup function";
+  EXPECT_FALSE(ZebClientIsRunning());
+
+  ASSERT_NE(ZebClientStartup(lookup), 0);
+  ASSERT_NE(ZebClientStartup(lookup), 0);
+  EXPECT_EQ(ZebClientGetTable("QuireTestInterface", 1), &kTableA);
+  ZebClientShutdown();
+  EXPECT_TRUE(ZebClientIsRunning()) << "one start is still open";
+  ZebClientShutdown();
+  EXPECT_FALSE(ZebClientIsRunning());
+  ZebClientShutdown();  // one too many does nothing
+  EXPECT_FALSE(ZebClientIsRunning());
+  EXPECT_EQ(ZebClientGetTable("QuireTestInterface", 1), nullptr);
+}
+
+TEST_F(ZebContainer, TheTestSwitchKeepsTheClientFromStarting) {
+  ZebLookupFn lookup = GRUser::Instance()->GetLookupFunction();
+  {
+    vlhost::ZebStartupFailureScope failing;
+    EXPECT_TRUE(vlhost::GetZebClientStartupFails());
+    EXPECT_EQ(ZebClientStartup(lookup), 0);
+    EXPECT_FALSE(ZebClientIsRunning());
+  }
+  EXPECT_FALSE(vlhost::GetZebClientStartupFails());
+  EXPECT_NE(ZebClientStartup(lookup), 0);
+  ZebClientShutdown();
+}
+
+}  // namespace
