@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -57,8 +58,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   gHost = new vlhost::Host();
   const std::filesystem::path resources = std::filesystem::path(__FILE__).parent_path().parent_path() / "resources";
   std::string error;
-  gHost->LoadLinkedPlugIn(GetPlugIn(), resources, error);
+  if (!gHost->LoadLinkedPlugIn(GetPlugIn(), resources, error)) fprintf(stderr, "plug-in not loaded: %s\n", error.c_str());
   Collect(gHost->GetObjectModel());
+  fprintf(stderr, "%zu persistent implementations\n", gTargets->size());
   return 0;
 }
 

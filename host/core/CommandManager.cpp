@@ -98,7 +98,7 @@ InterfacePtr<T> Hold(T* object) {
 // The session boss carries this; its end is the host's end, before plug-ins unload.
 class ICommandManagerAnchor : public IRvUnknown {
  public:
-  static constexpr RvIID kDefaultIID = kCommandManagerAnchorIID;
+  [[maybe_unused]] static constexpr RvIID kDefaultIID = kCommandManagerAnchorIID;
 };
 class CommandManagerAnchor : public CRvUnknown<ICommandManagerAnchor> {
  public:

@@ -191,6 +191,8 @@ void DataBase::ResetContent() {
   });
   for (Boss* boss : bosses) boss->Release();
   fEntries.Clear();
+  fArena.clear();
+  fArenaLeft = 0;
   fDeletedSinceSave.clear();
   fPersistent.clear();
   fStep.reset();
@@ -390,16 +392,13 @@ void DataBase::BossUnreferenced(Boss* boss) {
     return;
   }
   // A boss with changes not yet saved keeps them; a clean one is read again when needed.
+  // (One saved while nobody held it stays until it is used and let go again, or the
+  // content closes: a save does not pay for destroying what it wrote.)
   if (entry->rowDirty || fClosing) return;
   entry->boss = nullptr;
   boss->Destroy();
 }
 
-void DataBase::SweepUnreferenced() {
-  fEntries.ForEach([](uint32, Entry& entry) {
-    if (entry.boss && !entry.rowDirty && entry.boss->GetRefCount() <= 0) std::exchange(entry.boss, nullptr)->Destroy();
-  });
-}
 
 void DataBase::ImplementationCreated(Boss* boss, ImplementationID impl, void* object) {
   if (!StreamFunctionOf(impl)) return;
@@ -464,8 +463,28 @@ const std::vector<RowItem>& DataBase::ItemsOf(Entry& entry) {
   return entry.items;
 }
 
+std::span<const uint8> DataBase::KeepInArena(std::span<const uint8> bytes) {
+  constexpr std::size_t kBlock = 1 << 20;
+  if (bytes.empty()) return {};
+  if (bytes.size() > kBlock / 8) {
+    fArena.push_back(std::make_unique_for_overwrite<uint8[]>(bytes.size()));
+    std::memcpy(fArena.back().get(), bytes.data(), bytes.size());
+    return {fArena.back().get(), bytes.size()};
+  }
+  if (fArenaLeft < bytes.size()) {
+    // The current block stays where it is (others point into it); a new one follows.
+    fArena.insert(fArena.begin(), std::make_unique_for_overwrite<uint8[]>(kBlock));
+    fArenaLeft = kBlock;
+  }
+  uint8* at = fArena.front().get() + (kBlock - fArenaLeft);
+  std::memcpy(at, bytes.data(), bytes.size());
+  fArenaLeft -= bytes.size();
+  return {at, bytes.size()};
+}
+
 void DataBase::SetStored(Entry& entry, std::vector<uint8>&& row) {
-  entry.stored = std::move(row);
+  entry.owned = std::move(row);
+  entry.stored = entry.owned;
   entry.items.clear();
   entry.itemsKnown = false;
 }
@@ -475,7 +494,7 @@ bool DataBase::FindItem(Entry& entry, ImplementationID impl, std::span<const uin
   damaged = entry.itemsDamaged;
   for (const RowItem& item : items) {
     if (item.impl != impl) continue;
-    body = std::span<const uint8>(entry.stored).subspan(item.offset, item.length);
+    body = entry.stored.subspan(item.offset, item.length);
     return true;
   }
   return false;
@@ -553,7 +572,7 @@ bool DataBase::BuildRow(UID uid, Entry& entry, bool tracked, std::vector<uint8>&
         fn(object, stream.get(), impl);
         writer.EndImplementation();
       } else if (stored) {
-        writer.WriteImplementation(impl, std::span<const uint8>(entry.stored).subspan(stored->offset, stored->length));
+        writer.WriteImplementation(impl, entry.stored.subspan(stored->offset, stored->length));
       }
     };
     writer.BeginClass(entry.cls);

@@ -70,7 +70,8 @@ struct RowImage {
 struct DBEntry {
   ClassID cls;
   Boss* boss = nullptr;
-  std::vector<uint8> stored;  // the row as last read, saved or restored; empty when new
+  std::span<const uint8> stored;  // the row as last read, saved or restored; empty when new
+  std::vector<uint8> owned;       // its bytes unless they lie in the database's arena
   std::vector<RowItem> items; // where stored's implementation items lie, once known
   bool itemsKnown = false;
   bool itemsDamaged = false;
@@ -261,7 +262,6 @@ class DataBase final : public IDataBase, public BossOwner, public DataBaseJourna
   void ReleaseBoss(Entry& entry);
   void MarkModified();
   void MarkDirty(Entry& entry, ImplementationID impl);
-  void SweepUnreferenced();
   DBMeta NewMeta() const;
 
   // --- stored data ---
@@ -277,6 +277,8 @@ class DataBase final : public IDataBase, public BossOwner, public DataBaseJourna
   // The implementation items of the entry's stored row, parsed once.
   const std::vector<RowItem>& ItemsOf(Entry& entry);
   static void SetStored(Entry& entry, std::vector<uint8>&& row);
+  // Bytes kept for the database's life (until its content closes), in large blocks.
+  std::span<const uint8> KeepInArena(std::span<const uint8> bytes);
   // The body of an implementation's item in the stored row; false when it has none.
   bool FindItem(Entry& entry, ImplementationID impl, std::span<const uint8>& body, bool& damaged);
   bool WriteImplementation(UID uid, Boss* boss, ImplementationID impl, std::vector<uint8>& out);
@@ -324,6 +326,8 @@ class DataBase final : public IDataBase, public BossOwner, public DataBaseJourna
   std::set<uint32> fDeletedSinceSave;
   std::unordered_map<ClassID, std::vector<ImplementationID>> fPersistent;
   std::unordered_map<ImplementationID, ImplReadWriteFn> fStreamFunctions;
+  std::vector<std::unique_ptr<uint8[]>> fArena;
+  std::size_t fArenaLeft = 0;
   std::optional<VlFile> fFile;
   std::optional<VlFile> fSourceFile;
   int32 fOpenMode = 0;

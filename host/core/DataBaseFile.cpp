@@ -277,9 +277,9 @@ DBFileError InsertRows(sqlite3* db, const std::vector<DBRowOut>& rows, const DBW
     sqlite3_reset(st.stmt);
     sqlite3_bind_int64(st.stmt, 1, row.uid);
     sqlite3_bind_int64(st.stmt, 2, row.cls);
-    if (row.data)
-      sqlite3_bind_blob(st.stmt, 3, row.data->empty() ? "" : static_cast<const void*>(row.data->data()),
-                        static_cast<int>(row.data->size()), SQLITE_STATIC);
+    if (!row.isNull)
+      sqlite3_bind_blob(st.stmt, 3, row.data.empty() ? "" : static_cast<const void*>(row.data.data()),
+                        static_cast<int>(row.data.size()), SQLITE_STATIC);
     else
       sqlite3_bind_null(st.stmt, 3);
     rc = sqlite3_step(st.stmt);

@@ -33,11 +33,12 @@ struct DBMeta {
   int64 writerStart = 0;
 };
 
-// A row to write; a null data names a deleted UID (in recovery files).
+// A row to write; no data names a deleted UID (in recovery files).
 struct DBRowOut {
   uint32 uid;
   uint32 cls;
-  const std::vector<uint8>* data;
+  std::span<const uint8> data;
+  bool isNull = false;
 };
 
 // What a failing file operation reports for the error record.

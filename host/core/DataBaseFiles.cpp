@@ -60,12 +60,14 @@ DBWriteProgress DataBase::Progress() {
 
 DBFileError DataBase::LoadFile(const std::filesystem::path& path, DBMeta& meta) {
   fEntries.Clear();
+  fArena.clear();
+  fArenaLeft = 0;
   bool first = true;
   DBFileError e = DBFile::Read(path, meta, [&](uint32 uid, uint32 cls, std::span<const uint8> data, bool) {
     if (std::exchange(first, false)) fEntries.Reserve(static_cast<std::size_t>(std::min<int64>(meta.count, 1 << 20)));
     Entry& entry = fEntries.Put(uid);
     entry.cls = ClassID(cls);
-    entry.stored.assign(data.begin(), data.end());
+    entry.stored = KeepInArena(data);
     return true;
   });
   if (e.code != kSuccess) fEntries.Clear();
@@ -245,6 +247,11 @@ bool DataBase::CollectDirtyRows(bool tracked, std::vector<BuiltRow>& rows, UID& 
       rows.clear();
       continue;
     }
+    if (rows.empty()) {
+      rows = std::move(todo);
+      if (fDirtyClock == clock) return true;
+      continue;
+    }
     // Merge by UID.
     std::vector<BuiltRow> merged;
     merged.reserve(rows.size() + todo.size());
@@ -284,7 +291,7 @@ ErrorCode DataBase::Save() {
   if (!CollectDirtyRows(true, built, failed)) return Fail(kDBOpSave, {kDBWriteError, 0, 0, failed.Get()}, path);
   std::vector<DBRowOut> rows;
   rows.reserve(built.size());
-  for (const BuiltRow& b : built) rows.push_back({b.uid.Get(), b.entry->cls.Get(), &b.row});
+  for (const BuiltRow& b : built) rows.push_back({b.uid.Get(), b.entry->cls.Get(), b.row});
   std::vector<uint32> deletes;
   for (uint32 uid : fDeletedSinceSave)
     if (!Find(UID(uid))) deletes.push_back(uid);
@@ -307,7 +314,6 @@ ErrorCode DataBase::Save() {
   fModified = false;
   fUnsavedSince.reset();
   RemoveRecoveryFile();
-  SweepUnreferenced();
   if (progress) progress(total, total);
   return kSuccess;
 }
@@ -327,7 +333,7 @@ ErrorCode DataBase::SaveAs(const VlFile& file, bool16 asCopy) {
   fEntries.ForEach([&](uint32 uid, Entry& entry) {
     while (next < built.size() && built[next].uid.Get() < uid) ++next;
     const bool fresh = next < built.size() && built[next].uid.Get() == uid;
-    rows.push_back({uid, entry.cls.Get(), fresh ? &built[next].row : &entry.stored});
+    rows.push_back({uid, entry.cls.Get(), fresh ? std::span<const uint8>(built[next].row) : entry.stored});
   });
 
   DBMeta meta = fMeta;
@@ -356,7 +362,6 @@ ErrorCode DataBase::SaveAs(const VlFile& file, bool16 asCopy) {
   fReadOnly = false;
   fModified = false;
   fUnsavedSince.reset();
-  SweepUnreferenced();
   return kSuccess;
 }
 

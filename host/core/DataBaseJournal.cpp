@@ -104,7 +104,7 @@ void DataBase::Undo(const ChangeSet& changes) {
   for (auto it = c->created.rbegin(); it != c->created.rend(); ++it) DeleteEntry(it->uid, false);
   for (auto it = c->deleted.rbegin(); it != c->deleted.rend(); ++it) {
     if (Find(it->uid)) continue;
-    AddEntry(it->uid, it->cls).stored = it->row;
+    SetStored(AddEntry(it->uid, it->cls), std::vector<uint8>(it->row));
   }
   for (auto it = c->images.rbegin(); it != c->images.rend(); ++it) {
     Entry* entry = Find(it->uid);
@@ -133,7 +133,7 @@ void DataBase::Redo(const ChangeSet& changes) {
   for (const RowImage& row : c->deleted) DeleteEntry(row.uid, false);
   for (const RowImage& row : c->created) {
     if (Find(row.uid)) continue;
-    AddEntry(row.uid, row.cls).stored = row.row;
+    SetStored(AddEntry(row.uid, row.cls), std::vector<uint8>(row.row));
     if (row.uid.Get() >= fMeta.nextUID) fMeta.nextUID = row.uid.Get() + 1;
   }
   fApplying = applying;

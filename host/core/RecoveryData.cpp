@@ -62,15 +62,15 @@ ErrorCode DataBase::WriteRecoveryData() {
     return Fail(kDBOpRecovery, {kDBWriteError, 0, 0, failed.Get()}, target);
   std::vector<DBRowOut> rows;
   if (fFile) {
-    for (const BuiltRow& b : built) rows.push_back({b.uid.Get(), b.entry->cls.Get(), &b.row});
+    for (const BuiltRow& b : built) rows.push_back({b.uid.Get(), b.entry->cls.Get(), b.row});
     for (uint32 uid : fDeletedSinceSave)
-      if (!Find(UID(uid))) rows.push_back({uid, 0, nullptr});
+      if (!Find(UID(uid))) rows.push_back({uid, 0, {}, true});
   } else {
     std::size_t next = 0;
     fEntries.ForEach([&](uint32 uid, Entry& entry) {
       while (next < built.size() && built[next].uid.Get() < uid) ++next;
       const bool fresh = next < built.size() && built[next].uid.Get() == uid;
-      rows.push_back({uid, entry.cls.Get(), fresh ? &built[next].row : &entry.stored});
+      rows.push_back({uid, entry.cls.Get(), fresh ? std::span<const uint8>(built[next].row) : entry.stored});
     });
   }
 
@@ -125,7 +125,7 @@ DBFileError DataBase::ApplyRecovery(const std::filesystem::path& path, DBMeta& m
         if (isNull) return false;
         Entry& entry = fEntries.Put(uid);
         entry.cls = ClassID(cls);
-        entry.stored.assign(data.begin(), data.end());
+        entry.stored = KeepInArena(data);
         entry.rowDirty = true;
         entry.stamp = ++fDirtyClock;
         return true;

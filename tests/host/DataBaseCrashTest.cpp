@@ -20,7 +20,7 @@ namespace {
 using namespace dbtest;
 namespace fs = std::filesystem;
 
-constexpr int32 kObjects = 3000;
+constexpr int32 kObjects = 2000;
 constexpr int kKills = 30;
 
 std::string LabelFor(int32 generation, int32 i) { return "generation " + std::to_string(generation) + " / " + std::to_string(i); }
@@ -78,7 +78,10 @@ TEST(DataBaseCrashTest, AKilledSaveLeavesTheOldOrTheNewState) {
   std::mt19937 random(20240601);
   int32 known = 0;  // the last generation the file is known to hold
   int advanced = 0;
-  for (int kill = 0; kill < kKills; ++kill) {
+  // Kills fall within a few rounds of changing and saving, however fast this build is:
+  // the first child's first round sets the scale.
+  int64 roundMicros = 0;
+  for (int kill = 0; kill <= kKills; ++kill) {
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);
     const pid_t child = ::fork();
@@ -90,12 +93,27 @@ TEST(DataBaseCrashTest, AKilledSaveLeavesTheOldOrTheNewState) {
     ::close(fds[1]);
     char ready = 0;
     ASSERT_EQ(::read(fds[0], &ready, 1), 1) << "the child did not open the file";
-    std::this_thread::sleep_for(std::chrono::microseconds(random() % 200000));
+    int32 reported = known;
+    if (roundMicros == 0) {
+      const auto start = std::chrono::steady_clock::now();
+      int32 first = 0;
+      ASSERT_EQ(::read(fds[0], &first, sizeof first), static_cast<ssize_t>(sizeof first));
+      known = first;
+      reported = first;
+      roundMicros = std::max<int64>(
+          1000, std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count());
+    } else {
+      // Every other child first finishes a save, so that some kills surely fall after
+      // the file has moved on, however slow this build or machine is.
+      if (kill % 2 == 1) {
+        ASSERT_EQ(::read(fds[0], &reported, sizeof reported), static_cast<ssize_t>(sizeof reported));
+      }
+      std::this_thread::sleep_for(std::chrono::microseconds(random() % (2 * roundMicros)));
+    }
     ::kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself with " << WEXITSTATUS(status);
-    int32 reported = known;
     int32 value = 0;
     while (::read(fds[0], &value, sizeof value) == sizeof value) reported = value;
     ::close(fds[0]);

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "vlhost/DataBaseJournal.h"
 #include "vlhost/DataBaseStreams.h"
 #include "vlhost/Services.h"
+#include "vlhost/StoredItems.h"
 
 namespace {
 
@@ -695,6 +697,60 @@ TEST_F(DataBaseTest, AStoredObjectThatDoesNotReadBackIsReportedNotFatal) {
     EXPECT_EQ(ValueOf(db.get(), uids[0]), 1) << c.name;  // the others are fine
     EXPECT_EQ(ErrorUtils::RvGetGlobalErrorCode(), kSuccess) << c.name;
   }
+}
+
+TEST_F(DataBaseTest, AFileOfTheOtherByteOrderIsReadAndWrittenInItsOwnOrder) {
+  std::vector<UID> uids;
+  const fs::path path = SavedFile(&uids);
+  // Rewrite every row in the other byte order: item headers and the test objects' data.
+  auto swap32 = [](std::string& bytes, std::size_t at) { std::reverse(bytes.begin() + at, bytes.begin() + at + 4); };
+  std::vector<std::pair<int64, std::string>> rows;
+  {
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &raw), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(raw, "SELECT uid, data FROM objects", -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW)
+      rows.emplace_back(sqlite3_column_int64(st, 0),
+                        std::string(static_cast<const char*>(sqlite3_column_blob(st, 1)), sqlite3_column_bytes(st, 1)));
+    sqlite3_finalize(st);
+    sqlite3_close(raw);
+  }
+  for (auto& [uid, row] : rows) {
+    std::vector<vlhost::StoredItem> items;
+    std::string error;
+    ASSERT_TRUE(vlhost::ParseStoredItems(std::span<const uint8>(reinterpret_cast<const uint8*>(row.data()), row.size()),
+                                         kFalse, items, error))
+        << error;
+    for (const vlhost::StoredItem& item : items) {
+      const auto at = static_cast<std::size_t>(item.offset);
+      const auto body = static_cast<std::size_t>(item.bodyOffset);
+      swap32(row, at + 1);
+      swap32(row, at + 5);
+      if (item.GetImplementationID() == kValueImpl || item.GetImplementationID() == kLabelImpl) swap32(row, body);
+      if (item.GetImplementationID() == kListImpl)
+        for (std::size_t i = 0; i < static_cast<std::size_t>(item.length); i += 4) swap32(row, body + i);
+    }
+    Exec(path, "UPDATE objects SET data = ?1 WHERE uid = ?2", [&](sqlite3_stmt* st) {
+      sqlite3_bind_blob(st, 1, row.data(), static_cast<int>(row.size()), SQLITE_TRANSIENT);
+      sqlite3_bind_int64(st, 2, uid);
+    });
+  }
+  const int32 other = GetPlatformSwap() == kByteOrderLittleEndian ? kByteOrderBigEndian : kByteOrderLittleEndian;
+  Exec(path, "UPDATE meta SET value = ?1 WHERE key = 'byteorder'", [&](sqlite3_stmt* st) { sqlite3_bind_int(st, 1, other); });
+  {
+    DBPtr db = OpenDB(path);
+    EXPECT_EQ(db->GetByteOrder(), other);
+    EXPECT_EQ(ValueOf(db.get(), uids[1]), 2);
+    EXPECT_EQ(Get<ILabel>(db.get(), uids[1])->Get(), "item 2");
+    EXPECT_EQ(Get<IList>(db.get(), uids[1])->Items(), std::vector<int32>{20});
+    Get<IValue>(db.get(), uids[2])->Set(0x01020304);
+    ASSERT_EQ(db->Save(), kSuccess);
+  }
+  DBPtr db = OpenDB(path);
+  EXPECT_EQ(db->GetByteOrder(), other);
+  EXPECT_EQ(ValueOf(db.get(), uids[2]), 0x01020304);
+  EXPECT_EQ(Get<ILabel>(db.get(), uids[2])->Get(), "item 3");
 }
 
 // --- the journal ----------------------------------------------------------------------
