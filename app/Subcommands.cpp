@@ -6,10 +6,12 @@
 namespace vlapp {
 
 int RunPlugins(const GlobalOptions& options, const std::vector<std::string>& arguments);
+int RunUnits(const GlobalOptions& options, const std::vector<std::string>& arguments);
 
 namespace {
 const Subcommand kSubcommands[] = {
     {"plugins", "", "load the plug-ins and list what each installed", &RunPlugins},
+    {"units", "format|parse UNIT VALUE", "format points in a unit, or read text in a unit as points", &RunUnits},
 };
 }  // namespace
 
