@@ -80,7 +80,12 @@ void LogIgnoredData(const char* why) { MessageLog::Write(gWarnLog, PlainText(why
 RecoveryList::RecoveryList(IRvUnknown* boss)
     : CRvUnknown(boss), fOtherThreadList(CreateObject<IRecoveryList>(kThreadRecoveryListBoss)) {}
 
-RecoveryList::~RecoveryList() { DBUtils::SetRecoveryPath(nullptr); }
+RecoveryList::~RecoveryList() {
+  DBUtils::SetRecoveryPath(nullptr);
+  // The references AddDocument took; a document still listed here would otherwise leak.
+  for (IDocument* document : fDocuments)
+    if (document) document->Release();
+}
 
 IRecoveryList* RecoveryList::OtherThreadList() const {
   return VlThreading::IsMainThreadDomain() ? nullptr : fOtherThreadList.get();

@@ -664,29 +664,38 @@ std::string RvString::GetPlatformString(int32 encoding) const {
 void RvString::ReadWrite(IRvStream* stream) {
   if (!stream) return;
   if (stream->IsWriting()) {
-    int32 count = static_cast<int32>(std::min<std::size_t>(fText.size(), INT32_MAX));
-    stream->XferInt32(count);
-    for (int32 k = 0; k < count; ++k) {
-      uint16 unit = fText[static_cast<std::size_t>(k)];
-      stream->XferInt16(unit);
-    }
+    vlhost::XferUTF16(stream, fText);
     return;
+  }
+  std::u16string text;
+  Clear();
+  // A count of 0 reads back as a null string, so unnamed things stay unnamed.
+  if (!vlhost::XferUTF16(stream, text) || text.empty()) return;
+  SetString(std::u16string_view(text), kNoTranslate);
+}
+
+namespace vlhost {
+// A 32-bit count of UTF-16 units, then the units; a stored count is never trusted
+// beyond the bytes that remain.
+bool XferUTF16(IRvStream* stream, std::u16string& text) {
+  if (stream->IsWriting()) {
+    int32 count = static_cast<int32>(std::min<std::size_t>(text.size(), INT32_MAX));
+    stream->XferInt32(count);
+    stream->XferInt16(reinterpret_cast<uint16*>(text.data()), count);
+    return stream->GetError() == kStreamOK;
   }
   int32 count = 0;
   stream->XferInt32(count);
-  Clear();
-  if (stream->GetError() != kStreamOK) return;
+  text.clear();
+  if (stream->GetError() != kStreamOK) return false;
   if (count < 0 || count > stream->GetRemaining() / 2) {
     stream->SetError(kStreamBadData);
-    return;
+    return false;
   }
-  if (count == 0) return;
-  std::u16string text(static_cast<std::size_t>(count), u'\0');
-  for (char16_t& c : text) {
-    uint16 unit = 0;
-    stream->XferInt16(unit);
-    c = unit;
-  }
-  if (stream->GetError() != kStreamOK) return;
-  SetString(std::u16string_view(text), kNoTranslate);
+  std::u16string read(static_cast<std::size_t>(count), u'\0');
+  stream->XferInt16(reinterpret_cast<uint16*>(read.data()), count);
+  if (stream->GetError() != kStreamOK) return false;
+  text = std::move(read);
+  return true;
 }
+}  // namespace vlhost

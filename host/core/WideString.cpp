@@ -28,27 +28,10 @@ std::string WideString::GetUTF8String() const { return vlhost::ToUTF8(fText); }
 void WideString::ReadWrite(IRvStream* stream) {
   if (!stream) return;
   if (stream->IsWriting()) {
-    int32 count = static_cast<int32>(std::min<std::size_t>(fText.size(), INT32_MAX));
-    stream->XferInt32(count);
-    for (int32 k = 0; k < count; ++k) {
-      uint16 unit = fText[static_cast<std::size_t>(k)];
-      stream->XferInt16(unit);
-    }
+    vlhost::XferUTF16(stream, fText);
     return;
   }
-  int32 count = 0;
-  stream->XferInt32(count);
+  std::u16string text;
   fText.clear();
-  if (stream->GetError() != kStreamOK) return;
-  if (count < 0 || count > stream->GetRemaining() / 2) {
-    stream->SetError(kStreamBadData);
-    return;
-  }
-  std::u16string text(static_cast<std::size_t>(count), u'\0');
-  for (char16_t& c : text) {
-    uint16 unit = 0;
-    stream->XferInt16(unit);
-    c = unit;
-  }
-  if (stream->GetError() == kStreamOK) fText = std::move(text);
+  if (vlhost::XferUTF16(stream, text)) fText = std::move(text);
 }

@@ -1,10 +1,6 @@
 // The vellora command run as a process: what "plugins" prints, where it looks for
 // plug-ins, and the exit codes of errors and bad usage.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <fstream>
 #include <map>
@@ -12,82 +8,14 @@
 #include <sstream>
 
 #include "PlugInTestSupport.h"
-
-extern char** environ;
+#include "support/RunVellora.h"
 
 namespace {
 
-const std::filesystem::path kCommand = std::filesystem::path(VELLORA_BINARY_DIR) / "app" / "vellora";
-
-struct Outcome {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
-// A fresh folder of its own, removed at the end: tests run side by side.
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::string pattern = (std::filesystem::path(testing::TempDir()) / "vellora-cli-XXXXXX").string();
-    if (mkdtemp(pattern.data())) fPath = pattern;
-  }
-  ~ScratchFolder() {
-    std::error_code ec;
-    if (!fPath.empty()) std::filesystem::remove_all(fPath, ec);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  const std::filesystem::path& Path() const { return fPath; }
-
- private:
-  std::filesystem::path fPath;
-};
-
-std::string ReadAll(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// Runs the command with the arguments; environment entries with an empty value are removed.
-Outcome RunVellora(const std::vector<std::string>& arguments, const std::map<std::string, std::string>& environment = {}) {
-  const ScratchFolder folder;
-  const std::string outPath = (folder.Path() / "out").string(), errPath = (folder.Path() / "err").string();
-
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) {
-    std::string entry = *e;
-    if (!environment.count(entry.substr(0, entry.find('=')))) env.push_back(entry);
-  }
-  for (const auto& [key, value] : environment)
-    if (!value.empty()) env.push_back(key + "=" + value);
-
-  std::vector<std::string> args{kCommand.string()};
-  args.insert(args.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv, envp;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  for (std::string& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = 0;
-  Outcome outcome;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return outcome;
-  int status = 0;
-  if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) outcome.exitCode = WEXITSTATUS(status);
-  outcome.out = ReadAll(outPath);
-  outcome.err = ReadAll(errPath);
-  return outcome;
-}
+using quiretest::Outcome;
+using quiretest::RunVellora;
+using quiretest::ScratchFolder;
+const std::filesystem::path kCommand = quiretest::kVelloraCommand;
 
 std::string ExpectedPlugInLine() {
   const std::size_t count = quiretest::LinkedFactories().size();

@@ -1,67 +1,21 @@
 // "vellora units" run as a process: what format and parse print, and the exit codes of
 // errors and bad usage.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <stdlib.h>
-#include <sys/wait.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "support/RunVellora.h"
 
 namespace {
 
-const std::filesystem::path kCommand = std::filesystem::path(VELLORA_BINARY_DIR) / "app" / "vellora";
-
-struct Outcome {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string ReadAll(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using quiretest::Outcome;
 
 // Runs "vellora units ARGUMENTS" with the built plug-in folder.
 Outcome RunUnits(const std::vector<std::string>& arguments) {
-  std::string pattern = (std::filesystem::path(testing::TempDir()) / "vellora-units-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) return {};
-  const std::filesystem::path folder = pattern;
-  const std::string outPath = (folder / "out").string(), errPath = (folder / "err").string();
-
-  std::vector<std::string> args{kCommand.string(), "--plugin-dir", VELLORA_PLUGIN_DIR, "units"};
+  std::vector<std::string> args{"--plugin-dir", VELLORA_PLUGIN_DIR, "units"};
   args.insert(args.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = 0;
-  Outcome outcome;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned == 0) {
-    int status = 0;
-    if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) outcome.exitCode = WEXITSTATUS(status);
-    outcome.out = ReadAll(outPath);
-    outcome.err = ReadAll(errPath);
-  }
-  std::error_code ec;
-  std::filesystem::remove_all(folder, ec);
-  return outcome;
+  return quiretest::RunVellora(args);
 }
 
 TEST(VelloraUnits, FormatAndParsePrintTheirResult) {

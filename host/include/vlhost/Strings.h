@@ -8,6 +8,8 @@
 #include "vellora/IDType.h"
 #include "vellora/RvString.h"
 
+class IRvStream;
+
 namespace vlhost {
 
 // ---- Resource files ----
@@ -46,6 +48,9 @@ VL_API std::vector<std::string> GetStringLoadErrors();
 // Invalid input becomes U+FFFD; the answer says whether the input was valid.
 VL_API bool UTF8ToUTF16(std::string_view in, std::u16string& out);
 VL_API bool UTF16ToUTF8(std::u16string_view in, std::string& out);
+// The stored form of a string: a 32-bit count of UTF-16 units, then the units. Reading
+// answers false (text left empty) when the count does not fit what remains.
+VL_API bool XferUTF16(IRvStream* stream, std::u16string& text);
 inline std::u16string ToUTF16(std::string_view in) {
   std::u16string out;
   UTF8ToUTF16(in, out);
