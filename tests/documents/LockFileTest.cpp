@@ -13,6 +13,7 @@
 #include "documents/IDocument.h"
 #include "documents/IRvLockFileData.h"
 #include "documents/IRvLockFileFactory.h"
+#include "support/HoldingChild.h"
 #include "support/QuireTestHost.h"
 #include "vellora/FileTypeRegistry.h"
 #include "vellora/ISession.h"
@@ -51,37 +52,16 @@ class LockFileTest : public quiretest::QuireTest {
 };
 
 // Another process holding the lock of a document until it is killed.
-class OtherProcess {
+class OtherProcess : public quiretest::HoldingChild {
  public:
-  explicit OtherProcess(const fs::path& document) {
-    int ready[2];
-    if (::pipe(ready) != 0) return;
-    fPid = ::fork();
-    if (fPid == 0) {
-      ::close(ready[0]);
-      InterfacePtr<IRvLockFile> lock(NewLock(document));
-      const char answer = lock && lock->Lock() ? 'y' : 'n';
-      if (::write(ready[1], &answer, 1) != 1) ::_exit(2);
-      for (;;) ::pause();
-    }
-    ::close(ready[1]);
-    char answer = 0;
-    fHeld = ::read(ready[0], &answer, 1) == 1 && answer == 'y';
-    ::close(ready[0]);
-  }
-  ~OtherProcess() { Kill(); }
-  bool Held() const { return fPid > 0 && fHeld; }
-  void Kill() {
-    if (fPid <= 0) return;
-    ::kill(fPid, SIGKILL);
-    int status = 0;
-    ::waitpid(fPid, &status, 0);
-    fPid = -1;
-  }
-
- private:
-  pid_t fPid = -1;
-  bool fHeld = false;
+  explicit OtherProcess(const fs::path& document)
+      : HoldingChild([&] {
+          InterfacePtr<IRvLockFile> lock(NewLock(document));
+          if (!lock || !lock->Lock()) return false;
+          // The child keeps the lock until it is killed.
+          (void)lock.forget();
+          return true;
+        }) {}
 };
 
 TEST_F(LockFileTest, LockNamesFollowTheDocumentName) {

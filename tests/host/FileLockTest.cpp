@@ -1,6 +1,8 @@
 // Operating-system file locks: one exclusive holder among processes and open files,
 // shared readers, release on close and on process death, and removal only by the holder.
 #include <gtest/gtest.h>
+
+#include "support/HoldingChild.h"
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,38 +35,17 @@ class FileLockTest : public ::testing::Test {
 };
 
 // A child process that takes the lock and holds it until it is killed.
-class LockHolder {
+class LockHolder : public quiretest::HoldingChild {
  public:
-  LockHolder(const VlFile& file, bool exclusive) {
-    int ready[2];
-    if (::pipe(ready) != 0) return;
-    fPid = ::fork();
-    if (fPid == 0) {
-      ::close(ready[0]);
-      FileLock lock;
-      const ErrorCode e = exclusive ? lock.OpenExclusive(file) : lock.OpenShared(file);
-      const char answer = e == 0 ? 'y' : 'n';
-      if (::write(ready[1], &answer, 1) != 1) ::_exit(2);
-      for (;;) ::pause();
-    }
-    ::close(ready[1]);
-    char answer = 0;
-    fHeld = ::read(ready[0], &answer, 1) == 1 && answer == 'y';
-    ::close(ready[0]);
-  }
-  ~LockHolder() { Kill(); }
-  bool Held() const { return fPid > 0 && fHeld; }
-  void Kill() {
-    if (fPid <= 0) return;
-    ::kill(fPid, SIGKILL);
-    int status = 0;
-    ::waitpid(fPid, &status, 0);
-    fPid = -1;
-  }
-
- private:
-  pid_t fPid = -1;
-  bool fHeld = false;
+  LockHolder(const VlFile& file, bool exclusive)
+      : HoldingChild([&] {
+          FileLock lock;
+          const ErrorCode e = exclusive ? lock.OpenExclusive(file) : lock.OpenShared(file);
+          if (e != 0) return false;
+          // The child keeps the lock until it is killed.
+          new FileLock(std::move(lock));
+          return true;
+        }) {}
 };
 
 TEST_F(FileLockTest, OneExclusiveHolderAmongOpenFiles) {
