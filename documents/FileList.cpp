@@ -27,8 +27,8 @@ constexpr int32 kMaxReservedEntries = 64;
 // An alias record of the file; empty when the file cannot be specified.
 AliasRecord MakeAlias(const VlFile& file) {
   AliasRecord alias;
-  FSSpec spec;
-  if (FileUtils::VlFileToFSSpec(file, spec)) AliasUtils::Make(spec.fFile, alias);
+  FSSpec fileSpec;
+  if (FileUtils::VlFileToFSSpec(file, fileSpec)) AliasUtils::Make(fileSpec.fFile, alias);
   return alias;
 }
 

@@ -84,18 +84,18 @@ class RvLockFile : public IRvLockFile {
     if (file.MakeFile(false) == 0)
       orvane::kfx::MacFileUtils::SetCreatorAndType(file, FileTypeRegistry::GetCurrentFileCreator(kLockFileTypeInfoID),
                                                    FileTypeRegistry::GetCurrentFileType(kLockFileTypeInfoID));
-    FSSpec spec;
-    if (!FileUtils::VlFileToFSSpec(*fLockFile, spec)) return kFalse;
-    return fLock.OpenExclusive(spec.fFile) == 0;
+    FSSpec fileSpec;
+    if (!FileUtils::VlFileToFSSpec(*fLockFile, fileSpec)) return kFalse;
+    return fLock.OpenExclusive(fileSpec.fFile) == 0;
   }
 
   bool16 Exists() const override { return fLockFile && MFileUtility(*fLockFile).FileExists(); }
 
   bool16 OpenReadOnly() override {
     if (fLock.IsOpen() || !fLockFile) return kFalse;
-    FSSpec spec;
-    if (!FileUtils::VlFileToFSSpec(*fLockFile, spec)) return kFalse;
-    return fLock.OpenShared(spec.fFile) == 0;
+    FSSpec fileSpec;
+    if (!FileUtils::VlFileToFSSpec(*fLockFile, fileSpec)) return kFalse;
+    return fLock.OpenShared(fileSpec.fFile) == 0;
   }
 
   void Close() override { fLock.Close(); }

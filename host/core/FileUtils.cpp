@@ -207,8 +207,8 @@ bool16 FileUtils::VlFileToFSSpec(const VlFile& file, FSSpec& out) {
   return kTrue;
 }
 
-bool16 FileUtils::FSSpecToVlFile(const FSSpec& spec, VlFile& out) {
-  if (spec.fFile.IsEmpty()) return kFalse;
-  out = spec.fFile;
+bool16 FileUtils::FSSpecToVlFile(const FSSpec& fileSpec, VlFile& out) {
+  if (fileSpec.fFile.IsEmpty()) return kFalse;
+  out = fileSpec.fFile;
   return kTrue;
 }

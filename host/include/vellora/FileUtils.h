@@ -4,7 +4,7 @@
 #include "vellora/RvString.h"
 #include "vellora/VlFile.h"
 
-// A file specification as older file calls take it. Here it is the file itself.
+// A file reference as older file calls take it. Here it is the file itself.
 struct FSSpec {
   VlFile fFile;
 };
@@ -65,5 +65,5 @@ class VL_API FileUtils {
 
   // File specifications are the files themselves: these fail only for an empty file.
   static bool16 VlFileToFSSpec(const VlFile& file, FSSpec& out);
-  static bool16 FSSpecToVlFile(const FSSpec& spec, VlFile& out);
+  static bool16 FSSpecToVlFile(const FSSpec& fileSpec, VlFile& out);
 };
