@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ConversionMgrTestSupport.h"
+#include <cstring>
 #include <filesystem>
 
 #include "vellora/DBUtils.h"

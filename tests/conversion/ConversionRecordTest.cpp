@@ -2,6 +2,8 @@
 // suffix tests, and the stream forms of records, aliases and cached chains.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "ConversionMgrTestSupport.h"
 #include "conversion/ConversionRecord.h"
 #include "vellora/IRvStream.h"

@@ -2,6 +2,7 @@
 // stored tables: read back unchanged, through a real database, and refused when damaged.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <random>
 
