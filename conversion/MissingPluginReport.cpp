@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "conversion/IAlertMessageData.h"
-#include "conversion/IPluginIDList.h"
+#include "vellora/IAlertMessageData.h"
+#include "vellora/IPluginIDList.h"
 #include "vellora/CmdUtils.h"
 #include "vellora/ErrorUtils.h"
 #include "vellora/FileUtils.h"

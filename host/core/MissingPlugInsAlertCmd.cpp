@@ -8,6 +8,8 @@
 #include "vellora/CRvUnknown.h"
 #include "vellora/Command.h"
 #include "vellora/ErrorUtils.h"
+#include "vellora/IAlertMessageData.h"
+#include "vellora/IPluginIDList.h"
 #include "vellora/ISession.h"
 #include "vellora/ObjectModel.h"
 #include "vellora/Q7Vector.h"
@@ -19,21 +21,6 @@ namespace {
 constexpr ImplementationID kAlertMessageDataImpl{0xf0f00};
 constexpr ImplementationID kPluginIDListImpl{0xf0f01};
 constexpr ImplementationID kMissingPlugInsAlertCmdImpl{0xf0f02};
-constexpr RvIID kAlertMessageDataIID{0x603};
-constexpr RvIID kPluginIDListIID{0x1613e};
-
-// The operations callers reach under 0x603 and 0x1613e, in their order.
-class IAlertMessageData : public IRvUnknown {
- public:
-  virtual void SetMessage(const RvString& message, bool16 flag1, bool16 flag2, bool16 flag3) = 0;
-  virtual const RvString& GetMessage() const = 0;
-};
-
-class IPluginIDList : public IRvUnknown {
- public:
-  virtual void Set(const Q7Vector<PluginID>& plugins) = 0;
-  virtual bool16 Contains(const PluginID& plugin) const = 0;
-};
 
 class AlertMessageData : public CRvUnknown<IAlertMessageData> {
  public:

@@ -8,7 +8,7 @@
 #include "ContentMgrTestSupport.h"
 #include "conversion/IContentMgrAccess.h"
 #include "documents/IDocument.h"
-#include "conversion/IPluginIDList.h"
+#include "vellora/IPluginIDList.h"
 #include "host/DataBaseTestObjects.h"
 #include "vellora/IPlugIn.h"
 #include "vellora/DBUtils.h"

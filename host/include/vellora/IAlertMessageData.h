@@ -5,7 +5,7 @@
 
 constexpr RvIID kAlertMessageDataIID{0x603};
 
-class IAlertMessageData : public IRvUnknown {
+class VL_API IAlertMessageData : public IRvUnknown {
  public:
   static constexpr RvIID kDefaultIID = kAlertMessageDataIID;
 

@@ -6,7 +6,7 @@
 
 constexpr RvIID kPluginIDListIID{0x1613e};
 
-class IPluginIDList : public IRvUnknown {
+class VL_API IPluginIDList : public IRvUnknown {
  public:
   static constexpr RvIID kDefaultIID = kPluginIDListIID;
 
