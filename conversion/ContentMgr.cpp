@@ -3,6 +3,7 @@
 // format 6.3 with the reading of every older one.
 #include <vector>
 
+#include "DefiningPlugin.h"
 #include "conversion/ContentHashTable.h"
 #include "conversion/IContentMgr.h"
 #include "conversion/MissingPluginReport.h"
@@ -68,25 +69,10 @@ InterfacePtr<IImplementationRegistry> Registry() {
   return InterfacePtr<IImplementationRegistry>(Session(), kPluginRegistryIID);
 }
 
-// The plug-in whose boss definition made the class: the provider of the first pair that
-// the class does not inherit unchanged from its parent.
-PluginID DefiningPlugin(const IImplementationRegistry& registry, ClassID cls) {
-  const ClassID parent = registry.GetParentClass(cls);
-  const int32 count = registry.CountInterfaces(cls);
-  for (int32 n = 0; n < count; ++n) {
-    const RvIID iid = registry.GetNthInterface(cls, n);
-    const bool inherited = parent.IsValid() && registry.GetPluginOfInterface(parent, iid).IsValid() &&
-                           registry.GetImplementationForInterface(parent, iid) ==
-                               registry.GetImplementationForInterface(cls, iid);
-    if (!inherited) return registry.GetPluginOfInterface(cls, iid);
-  }
-  return kInvalidPlugin;
-}
-
 PluginID SupplierOfClass(const IImplementationRegistry& registry, ClassID cls) {
   if (!registry.IsClassDefined(cls)) return cls == kUnplacedClass ? GetPluginID(nullptr) : kInvalidPlugin;
   const PluginID supplier = registry.GetPluginOfInterface(cls, kClassSupplierIID);
-  return supplier.IsValid() ? supplier : DefiningPlugin(registry, cls);
+  return supplier.IsValid() ? supplier : quire::DefiningPlugin(registry, cls);
 }
 
 RvIID InterfaceOfImplementation(const IImplementationRegistry& registry, ClassID cls, ImplementationID impl) {

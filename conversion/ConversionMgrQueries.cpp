@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "DefiningPlugin.h"
 #include "conversion/ConversionMgr.h"
 #include "conversion/IContentMgr.h"
 #include "vellora/IImplementationRegistry.h"
@@ -18,26 +19,10 @@ InterfacePtr<IImplementationRegistry> Registry() {
   return InterfacePtr<IImplementationRegistry>(session, UseDefaultIID());
 }
 
-// The plug-in whose definition made the class: the one that named the first pair the
-// class does not inherit unchanged from its parent.
-PluginID DefiningPlugin(const IImplementationRegistry& registry, ClassID cls) {
-  if (!registry.IsClassDefined(cls)) return kInvalidPlugin;
-  const ClassID parent = registry.GetParentClass(cls);
-  const int32 count = registry.CountInterfaces(cls);
-  for (int32 n = 0; n < count; ++n) {
-    const RvIID iid = registry.GetNthInterface(cls, n);
-    const bool inherited = parent.IsValid() && registry.GetPluginOfInterface(parent, iid).IsValid() &&
-                           registry.GetImplementationForInterface(parent, iid) ==
-                               registry.GetImplementationForInterface(cls, iid);
-    if (!inherited) return registry.GetPluginOfInterface(cls, iid);
-  }
-  return kInvalidPlugin;
-}
-
 PluginID RegistryPluginOf(bool isClass, uint32 id) {
   InterfacePtr<IImplementationRegistry> registry = Registry();
   if (!registry) return kInvalidPlugin;
-  if (isClass) return DefiningPlugin(*registry, ClassID(id));
+  if (isClass) return quire::DefiningPlugin(*registry, ClassID(id));
   return registry->GetPluginOfImplementation(ImplementationID(id));
 }
 
