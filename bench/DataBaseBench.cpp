@@ -2,7 +2,9 @@
 // same run against raw SQLite writing and reading the same rows in one transaction; the
 // counter "ratio" is the database's time over SQLite's.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -129,13 +131,17 @@ struct Fixture {
 
 void Exec(sqlite3* db, const char* sql) { sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
 
-// Raw SQLite: the rows into a table in one transaction.
+// Raw SQLite: the rows into a table in one transaction, with the journal and flushing the
+// database uses: a new file without a journal, flushed once at the end; an existing one
+// through a rollback journal with every step flushed.
 double RawWrite(const fs::path& path, const std::vector<std::vector<uint8>>& rows, bool fresh) {
   std::error_code ec;
   if (fresh) fs::remove(path, ec);
   const auto start = std::chrono::steady_clock::now();
   sqlite3* db = nullptr;
   sqlite3_open(path.c_str(), &db);
+  Exec(db, fresh ? "PRAGMA journal_mode=OFF" : "PRAGMA journal_mode=DELETE");
+  Exec(db, fresh ? "PRAGMA synchronous=OFF" : "PRAGMA synchronous=FULL");
   if (fresh) Exec(db, "CREATE TABLE objects(uid INTEGER PRIMARY KEY, class INTEGER NOT NULL, data BLOB)");
   Exec(db, "BEGIN IMMEDIATE");
   sqlite3_stmt* st = nullptr;
@@ -151,6 +157,13 @@ double RawWrite(const fs::path& path, const std::vector<std::vector<uint8>>& row
   sqlite3_finalize(st);
   Exec(db, "COMMIT");
   sqlite3_close(db);
+  if (fresh) {
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd >= 0) {
+      ::fsync(fd);
+      ::close(fd);
+    }
+  }
   return Milliseconds(start);
 }
 
@@ -173,6 +186,20 @@ double RawRead(const fs::path& path, std::vector<std::vector<uint8>>& into) {
   return Milliseconds(start);
 }
 
+// Both sides of a round, in turns: which goes first alternates, so neither gains from order.
+template <class Ours, class Raw>
+void InTurn(int64 round, Ours ours, Raw raw) {
+  if (round % 2 == 0) {
+    ours();
+    raw();
+  } else {
+    raw();
+    ours();
+  }
+}
+
+constexpr int kRounds = 10;
+
 void Report(benchmark::State& state, double ours, double raw, int64 iterations) {
   state.counters["ours_ms"] = ours / static_cast<double>(iterations);
   state.counters["sqlite_ms"] = raw / static_cast<double>(iterations);
@@ -182,43 +209,60 @@ void Report(benchmark::State& state, double ours, double raw, int64 iterations) 
 // A first save: the whole database into a new file.
 void BM_DataBaseSaveAs(benchmark::State& state) {
   Fixture f;
+  const fs::path mine = f.Path("saveas.vldb");
+  double t = 0, r = 0;
+  auto round = [&](int64 n) {
+    InTurn(
+        n,
+        [&] {
+          auto start = std::chrono::steady_clock::now();
+          f.db->SaveAs(VlFile(mine), kTrue);  // a copy: every object stays changed
+          t = Milliseconds(start);
+        },
+        [&] { r = RawWrite(f.Path("raw-saveas.db"), f.rows, true); });
+  };
+  round(0);  // warming up both: caches, the heap, the files' blocks
   double ours = 0, raw = 0;
   int64 n = 0;
   for (auto _ : state) {
-    const fs::path mine = f.Path("saveas.vldb");
-    auto start = std::chrono::steady_clock::now();
-    f.db->SaveAs(VlFile(mine), kTrue);  // a copy: every object stays changed
-    const double t = Milliseconds(start);
+    round(n++);
     ours += t;
-    raw += RawWrite(f.Path("raw-saveas.db"), f.rows, true);
+    raw += r;
     state.SetIterationTime(t / 1000.0);
-    ++n;
   }
   Report(state, ours, raw, n);
 }
-BENCHMARK(BM_DataBaseSaveAs)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_DataBaseSaveAs)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kRounds);
 
 // A save of every object changed, into the database's file.
 void BM_DataBaseSave(benchmark::State& state) {
   Fixture f;
   f.db->SaveAs(VlFile(f.Path("save.vldb")), kFalse);
   RawWrite(f.Path("raw-save.db"), f.rows, true);
+  double t = 0, r = 0;
+  auto round = [&](int64 n) {
+    f.ChangeAll(static_cast<int32>(n) + 1);
+    InTurn(
+        n,
+        [&] {
+          auto start = std::chrono::steady_clock::now();
+          f.db->Save();
+          t = Milliseconds(start);
+        },
+        [&] { r = RawWrite(f.Path("raw-save.db"), f.rows, false); });
+  };
+  round(0);  // warming up both
   double ours = 0, raw = 0;
   int64 n = 0;
-  int32 round = 0;
   for (auto _ : state) {
-    f.ChangeAll(++round);
-    auto start = std::chrono::steady_clock::now();
-    f.db->Save();
-    const double t = Milliseconds(start);
+    round(++n);
     ours += t;
-    raw += RawWrite(f.Path("raw-save.db"), f.rows, false);
+    raw += r;
     state.SetIterationTime(t / 1000.0);
-    ++n;
   }
   Report(state, ours, raw, n);
 }
-BENCHMARK(BM_DataBaseSave)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_DataBaseSave)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kRounds);
 
 // Opening: every stored object in memory.
 void BM_DataBaseOpen(benchmark::State& state) {
@@ -227,23 +271,32 @@ void BM_DataBaseOpen(benchmark::State& state) {
   const fs::path theirs = f.Path("raw-open.db");
   f.db->SaveAs(VlFile(mine), kTrue);
   RawWrite(theirs, f.rows, true);
+  std::vector<std::vector<uint8>> read;
+  double t = 0, r = 0;
+  auto round = [&](int64 n) {
+    InTurn(
+        n,
+        [&] {
+          IDataBase* db = DBUtils::CreateDataBase(1, kFalse);
+          auto start = std::chrono::steady_clock::now();
+          db->Open(VlFile(mine), Q7::kSuppressUI, IDataBase::kOpenOriginal);
+          t = Milliseconds(start);
+          DBUtils::DeleteDataBase(db);
+        },
+        [&] { r = RawRead(theirs, read); });
+  };
+  round(0);  // warming up both
   double ours = 0, raw = 0;
   int64 n = 0;
-  std::vector<std::vector<uint8>> read;
   for (auto _ : state) {
-    IDataBase* db = DBUtils::CreateDataBase(1, kFalse);
-    auto start = std::chrono::steady_clock::now();
-    db->Open(VlFile(mine), Q7::kSuppressUI, IDataBase::kOpenOriginal);
-    const double t = Milliseconds(start);
-    DBUtils::DeleteDataBase(db);
+    round(n++);
     ours += t;
-    raw += RawRead(theirs, read);
+    raw += r;
     state.SetIterationTime(t / 1000.0);
-    ++n;
   }
   Report(state, ours, raw, n);
 }
-BENCHMARK(BM_DataBaseOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_DataBaseOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kRounds);
 
 // Opening and then reading every object's implementations from their stored items.
 void BM_DataBaseOpenAndReadAll(benchmark::State& state) {
@@ -252,26 +305,35 @@ void BM_DataBaseOpenAndReadAll(benchmark::State& state) {
   const fs::path theirs = f.Path("raw-openall.db");
   f.db->SaveAs(VlFile(mine), kTrue);
   RawWrite(theirs, f.rows, true);
-  double ours = 0, raw = 0;
-  int64 n = 0;
   std::vector<std::vector<uint8>> read;
   int64 sum = 0;
+  double t = 0, r = 0;
+  auto round = [&](int64 n) {
+    InTurn(
+        n,
+        [&] {
+          IDataBase* db = DBUtils::CreateDataBase(1, kFalse);
+          auto start = std::chrono::steady_clock::now();
+          db->Open(VlFile(mine), Q7::kSuppressUI, IDataBase::kOpenOriginal);
+          for (UID uid = db->GetFirstUID(); uid != kInvalidUID; uid = db->GetNextUID(uid))
+            sum += InterfacePtr<ICounter>(static_cast<ICounter*>(db->Instantiate(uid, kCounterIID)))->Get();
+          t = Milliseconds(start);
+          DBUtils::DeleteDataBase(db);
+        },
+        [&] { r = RawRead(theirs, read); });
+  };
+  round(0);  // warming up both
+  double ours = 0, raw = 0;
+  int64 n = 0;
   for (auto _ : state) {
-    IDataBase* db = DBUtils::CreateDataBase(1, kFalse);
-    auto start = std::chrono::steady_clock::now();
-    db->Open(VlFile(mine), Q7::kSuppressUI, IDataBase::kOpenOriginal);
-    for (UID uid = db->GetFirstUID(); uid != kInvalidUID; uid = db->GetNextUID(uid))
-      sum += InterfacePtr<ICounter>(static_cast<ICounter*>(db->Instantiate(uid, kCounterIID)))->Get();
-    const double t = Milliseconds(start);
-    DBUtils::DeleteDataBase(db);
+    round(n++);
     ours += t;
-    raw += RawRead(theirs, read);
+    raw += r;
     state.SetIterationTime(t / 1000.0);
-    ++n;
   }
   benchmark::DoNotOptimize(sum);
   Report(state, ours, raw, n);
 }
-BENCHMARK(BM_DataBaseOpenAndReadAll)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_DataBaseOpenAndReadAll)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kRounds);
 
 }  // namespace

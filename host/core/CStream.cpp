@@ -5,7 +5,9 @@
 #include <bit>
 #include <cstring>
 #include <limits>
+#include <typeinfo>
 
+#include "StreamInternal.h"
 #include "vellora/IContentTracker.h"
 #include "vellora/IStreamBufferData.h"
 #include "vellora/IStreamObjectData.h"
@@ -61,6 +63,18 @@ void CStream::SetXferBytes(IXferBytes* bytes, bool adopt) {
   fStore = bytes;
   fStoreResolved = true;
   fExplicitStore = bytes != nullptr;
+  NoteStore();
+}
+
+void CStream::AllowDirectStore() {
+  fDirectAllowed = true;
+  NoteStore();
+}
+
+void CStream::NoteStore() const {
+  // Only the plain store: a derived one may do more in its Read and Write.
+  fDirect = fDirectAllowed && fStore && typeid(*fStore) == typeid(MemXferBytes) ? static_cast<MemXferBytes*>(fStore)
+                                                                                 : nullptr;
 }
 
 IXferBytes* CStream::GetXferBytes() const {
@@ -72,16 +86,19 @@ void CStream::ResolveStore() const {
   fStoreResolved = true;
   fOwnedStore.reset();
   fStore = nullptr;
+  fDirect = nullptr;
   if (!fBoss) return;
   InterfacePtr<IXferBytesAttachment> attachment(fBoss, kXferBytesAttachmentIID);
   if (attachment && attachment->GetBuffer()) {
     fStore = attachment->GetBuffer();
+    NoteStore();
     return;
   }
   InterfacePtr<IStreamBufferData> buffer(fBoss, kStreamBufferDataIID);
   if (buffer && buffer->GetAddress()) {
     fOwnedStore.reset(MemXferBytes::NewView(buffer->GetAddress(), buffer->GetLength()));
     fStore = fOwnedStore.get();
+    NoteStore();
   }
 }
 
@@ -97,12 +114,25 @@ int64 CStream::WriteBytes(const void* from, int64 count) {
   return store->Write(from, count);
 }
 
+// With a direct store the primitives are CStream's own, so a whole transfer into the store
+// is what they would do; anything else (a short read, growing the store) goes through them.
+inline int64 CStream::Get(void* into, int64 count) {
+  if (fDirect && fDirect->ReadWhole(into, count)) return count;
+  return ReadBytes(into, count);
+}
+
+inline int64 CStream::Put(const void* from, int64 count) {
+  if (fDirect && fDirect->WriteWhole(from, count)) return count;
+  return WriteBytes(from, count);
+}
+
 // --- typed transfers ----------------------------------------------------------------------
 
-void CStream::XferScalar(void* value, int32 size) {
-  const bool reverse = (!kPlatformIsLittleEndian) != (fSwap != kFalse);
+// Inlined into each typed transfer, so that its copies are of a known length.
+[[gnu::always_inline]] inline void CStream::XferScalarInline(void* value, int32 size) {
+  const bool reverse = size > 1 && (!kPlatformIsLittleEndian) != (fSwap != kFalse);
   if (fReading) {
-    if (fError != kStreamOK || ReadBytes(value, size) != size) {
+    if (fError != kStreamOK || Get(value, size) != size) {
       SetError(kStreamTruncated);
       std::memset(value, 0, static_cast<std::size_t>(size));
       return;
@@ -114,11 +144,13 @@ void CStream::XferScalar(void* value, int32 size) {
   uchar bytes[8];
   std::memcpy(bytes, value, static_cast<std::size_t>(size));
   if (reverse) ReverseBytes(bytes, size);
-  if (WriteBytes(bytes, size) != size) SetError(kStreamIOError);
+  if (Put(bytes, size) != size) SetError(kStreamIOError);
 }
 
+void CStream::XferScalar(void* value, int32 size) { XferScalarInline(value, size); }
+
 uchar CStream::XferByte(uchar& value) {
-  XferScalar(&value, 1);
+  XferScalarInline(&value, 1);
   return value;
 }
 
@@ -130,7 +162,7 @@ int32 CStream::XferByte(uchar* buffer, int32 count) {
   }
   if (fReading) {
     // A transfer is whole or nothing: a short read yields zeros.
-    if (fError != kStreamOK || ReadBytes(buffer, count) != count) {
+    if (fError != kStreamOK || Get(buffer, count) != count) {
       SetError(kStreamTruncated);
       std::memset(buffer, 0, static_cast<std::size_t>(count));
       return 0;
@@ -138,32 +170,32 @@ int32 CStream::XferByte(uchar* buffer, int32 count) {
     return count;
   }
   if (fError != kStreamOK) return 0;
-  const int64 written = WriteBytes(buffer, count);
+  const int64 written = Put(buffer, count);
   if (written != count) SetError(kStreamIOError);
   return static_cast<int32>(std::max<int64>(written, 0));
 }
 
 bool16 CStream::XferBool(bool16& value) {
   uint16 bits = value ? 1 : 0;
-  XferScalar(&bits, 2);
+  XferScalarInline(&bits, 2);
   value = bits ? kTrue : kFalse;
   return value;
 }
 
 bool CStream::XferBool(bool& value) {
   uint16 bits = value ? 1 : 0;
-  XferScalar(&bits, 2);
+  XferScalarInline(&bits, 2);
   value = bits != 0;
   return value;
 }
 
 int16 CStream::XferInt16(int16& value) {
-  XferScalar(&value, 2);
+  XferScalarInline(&value, 2);
   return value;
 }
 
 uint16 CStream::XferInt16(uint16& value) {
-  XferScalar(&value, 2);
+  XferScalarInline(&value, 2);
   return value;
 }
 
@@ -176,7 +208,7 @@ int32 CStream::XferInt16(uint16* buffer, int32 count) {
   const bool reverse = (!kPlatformIsLittleEndian) != (fSwap != kFalse);
   if (fReading) {
     const int64 bytes = static_cast<int64>(count) * 2;
-    if (fError != kStreamOK || ReadBytes(buffer, bytes) != bytes) {
+    if (fError != kStreamOK || Get(buffer, bytes) != bytes) {
       SetError(kStreamTruncated);
       std::memset(buffer, 0, static_cast<std::size_t>(bytes));
       return 0;
@@ -193,7 +225,7 @@ int32 CStream::XferInt16(uint16* buffer, int32 count) {
     std::memcpy(chunk, buffer + done, static_cast<std::size_t>(n) * 2);
     if (reverse)
       for (int32 i = 0; i < n; ++i) ReverseBytes(chunk + i, 2);
-    if (WriteBytes(chunk, static_cast<int64>(n) * 2) != static_cast<int64>(n) * 2) {
+    if (Put(chunk, static_cast<int64>(n) * 2) != static_cast<int64>(n) * 2) {
       SetError(kStreamIOError);
       return 0;
     }
@@ -203,28 +235,28 @@ int32 CStream::XferInt16(uint16* buffer, int32 count) {
 }
 
 int32 CStream::XferInt32(int32& value) {
-  XferScalar(&value, 4);
+  XferScalarInline(&value, 4);
   return value;
 }
 
 uint32 CStream::XferInt32(uint32& value) {
-  XferScalar(&value, 4);
+  XferScalarInline(&value, 4);
   return value;
 }
 
 int64 CStream::XferInt64(int64& value) {
-  XferScalar(&value, 8);
+  XferScalarInline(&value, 8);
   return value;
 }
 
 uint64 CStream::XferInt64(uint64& value) {
-  XferScalar(&value, 8);
+  XferScalarInline(&value, 8);
   return value;
 }
 
 double CStream::XferReal(double& value) {
   static_assert(sizeof(double) == 8 && std::numeric_limits<double>::is_iec559);
-  XferScalar(&value, 8);
+  XferScalarInline(&value, 8);
   return value;
 }
 
@@ -277,15 +309,17 @@ UID CStream::XferReference(UID& value) {
 }
 
 int32 CStream::XferCount(int32& count, int32 bytesPerElement) {
+  // A direct stream's XferInt32 is this class's own: its scalar transfer.
+  auto xfer = [&] { fDirect ? XferScalarInline(&count, 4) : (void)XferInt32(count); };
   if (!fReading) {
     if (count < 0) {
       SetError(kStreamBadData);
       count = 0;
     }
-    XferInt32(count);
+    xfer();
     return count;
   }
-  XferInt32(count);
+  xfer();
   const int64 needed = static_cast<int64>(count) * std::max(bytesPerElement, 1);
   if (count < 0 || needed > GetRemaining()) {
     SetError(kStreamBadData);
@@ -297,9 +331,13 @@ int32 CStream::XferCount(int32& count, int32 bytesPerElement) {
 // --- positioning --------------------------------------------------------------------------
 
 int64 CStream::Seek(int64 offset, StreamSeek from) {
+  if (fDirect && vlhost::IsStreamSeekOrigin(from)) {
+    if (fDirect->MemXferBytes::Seek(offset, from) < 0) SetError(fReading ? kStreamTruncated : kStreamBadData);
+    return fDirect->MemXferBytes::GetPosition();
+  }
   IXferBytes* store = GetXferBytes();
   if (!store) return 0;
-  if (from != StreamSeek::kFromStart && from != StreamSeek::kFromCurrent && from != StreamSeek::kFromEnd) {
+  if (!vlhost::IsStreamSeekOrigin(from)) {
     SetError(kStreamBadData);
     return store->GetPosition();
   }
@@ -308,17 +346,20 @@ int64 CStream::Seek(int64 offset, StreamSeek from) {
 }
 
 int64 CStream::GetPosition() const {
+  if (fDirect) return fDirect->MemXferBytes::GetPosition();
   IXferBytes* store = GetXferBytes();
   return store ? store->GetPosition() : 0;
 }
 
 int64 CStream::GetLength() const {
+  if (fDirect) return fDirect->MemXferBytes::GetLength();
   IXferBytes* store = GetXferBytes();
   return store ? store->GetLength() : 0;
 }
 
 int64 CStream::GetRemaining() const {
   if (!fReading) return 0;
+  if (fDirect) return std::max<int64>(fDirect->MemXferBytes::GetLength() - fDirect->MemXferBytes::GetPosition(), 0);
   IXferBytes* store = GetXferBytes();
   return store ? std::max<int64>(store->GetLength() - store->GetPosition(), 0) : 0;
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <mutex>
 
 #include "DataBaseRegistry.h"
 #include "StreamInternal.h"
@@ -26,42 +27,6 @@ namespace vlhost {
 
 // --- pooled streams -------------------------------------------------------------------
 
-// A read-only view of bytes that can be pointed elsewhere between transfers.
-class ViewBytes final : public IXferBytes {
- public:
-  void Reset(std::span<const uint8> bytes) {
-    fData = bytes.data();
-    fLength = static_cast<int64>(bytes.size());
-    fPosition = 0;
-  }
-  int64 Read(void* into, int64 count) override {
-    const int64 n = std::max<int64>(0, std::min(count, fLength - fPosition));
-    if (n > 0) std::memcpy(into, fData + fPosition, static_cast<std::size_t>(n));
-    fPosition += n;
-    return n;
-  }
-  int64 Write(const void*, int64) override { return 0; }
-  int64 Seek(int64 offset, StreamSeek from) override {
-    if (!IsStreamSeekOrigin(from)) return -1;
-    const int64 target = StreamSeekTarget(offset, from, fPosition, fLength);
-    if (target < 0 || target > fLength) {
-      fPosition = target < 0 ? 0 : fLength;
-      return -1;
-    }
-    fPosition = target;
-    return fPosition;
-  }
-  int64 GetPosition() const override { return fPosition; }
-  int64 GetLength() const override { return fLength; }
-  bool SetEndOfStream() override { return false; }
-  bool IsWritable() const override { return false; }
-
- private:
-  const uint8* fData = nullptr;
-  int64 fLength = 0;
-  int64 fPosition = 0;
-};
-
 DataBase::PooledStream::PooledStream(DataBase& db, bool reading) : fDataBase(db), fReading(reading) {
   auto& pool = reading ? db.fFreeReaders : db.fFreeWriters;
   if (!pool.empty()) {
@@ -78,7 +43,7 @@ DataBase::PooledStream::PooledStream(DataBase& db, bool reading) : fDataBase(db)
       return;
     }
     if (reading) {
-      fStream.view = new ViewBytes();
+      fStream.view = MemXferBytes::NewView(nullptr, 0);
       fStream.host->SetXferBytes(fStream.view, true);
     } else {
       fStream.bytes = new MemXferBytes();
@@ -86,10 +51,9 @@ DataBase::PooledStream::PooledStream(DataBase& db, bool reading) : fDataBase(db)
     }
   }
   if (reading) {
-    fStream.view->Reset({});
+    fStream.view->ResetView(nullptr, 0);
   } else {
-    fStream.bytes->Seek(0, StreamSeek::kFromStart);
-    fStream.bytes->SetEndOfStream();
+    fStream.bytes->Clear();
   }
   fStream.stream->SetError(kStreamOK);
   fStream.stream->SetSwapping(db.NeedsSwapping() ? kTrue : kFalse);
@@ -119,8 +83,14 @@ StoredItemWriter& DataBase::PooledStream::Writer() {
 
 void DataBase::PooledStream::Aim(UID uid, ImplementationID impl) { fStream.data->Set(&fDataBase, uid, impl); }
 
+void DataBase::PooledStream::Restart() {
+  fStream.bytes->Clear();
+  fStream.stream->SetError(kStreamOK);
+  fStream.stream->SetSwapping(fDataBase.NeedsSwapping() ? kTrue : kFalse);
+}
+
 void DataBase::PooledStream::View(std::span<const uint8> bytes) {
-  fStream.view->Reset(bytes);
+  fStream.view->ResetView(bytes.data(), static_cast<int64>(bytes.size()));
   fStream.stream->SetError(kStreamOK);
 }
 
@@ -218,8 +188,88 @@ DBEntry& DBEntryTable::Put(uint32 uid) {
 
 void DBEntryTable::Clear() {
   fMap.clear();
+  fCells.Release();
   fOrder.clear();
   fSorted = true;
+}
+
+namespace {
+
+struct SpareList {
+  static constexpr std::size_t kKept = std::size_t(32) << 20;
+  std::mutex mutex;
+  std::vector<std::pair<uint8*, std::size_t>> blocks;
+  std::size_t bytes = 0;
+};
+
+SpareList& Spares() {
+  static SpareList* list = new SpareList;  // never destroyed: databases may outlive statics
+  return *list;
+}
+
+bool IsSpareSize(std::size_t size) { return size == SpareBlocks::kCellBlock || size == SpareBlocks::kArenaBlock; }
+
+}  // namespace
+
+uint8* SpareBlocks::Take(std::size_t size) {
+  if (IsSpareSize(size)) {
+    SpareList& list = Spares();
+    std::lock_guard lock(list.mutex);
+    for (std::size_t i = list.blocks.size(); i-- > 0;) {
+      if (list.blocks[i].second != size) continue;
+      uint8* block = list.blocks[i].first;
+      list.blocks.erase(list.blocks.begin() + static_cast<std::ptrdiff_t>(i));
+      list.bytes -= size;
+      return block;
+    }
+  }
+  return new uint8[size];
+}
+
+void SpareBlocks::Give(uint8* block, std::size_t size) {
+  if (!block) return;
+  if (IsSpareSize(size)) {
+    SpareList& list = Spares();
+    std::lock_guard lock(list.mutex);
+    if (list.bytes + size <= SpareList::kKept) {
+      list.blocks.emplace_back(block, size);
+      list.bytes += size;
+      return;
+    }
+  }
+  delete[] block;
+}
+
+void* DBEntryCells::Take(std::size_t size) {
+  if (fCell == 0)
+    fCell = (std::max(size, sizeof(Free)) + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) *
+            alignof(std::max_align_t);
+  if (Free* cell = fFree) {
+    fFree = cell->next;
+    return cell;
+  }
+  if (fLeft == 0) {
+    fBlocks.push_back(TakeSpareBlock(SpareBlocks::kCellBlock));
+    fNext = fBlocks.back().get();
+    fLeft = SpareBlocks::kCellBlock / fCell;
+  }
+  void* cell = fNext;
+  fNext += fCell;
+  --fLeft;
+  return cell;
+}
+
+void DBEntryCells::Give(void* cell) {
+  auto* free = static_cast<Free*>(cell);
+  free->next = fFree;
+  fFree = free;
+}
+
+void DBEntryCells::Release() {
+  fBlocks.clear();
+  fNext = nullptr;
+  fLeft = 0;
+  fFree = nullptr;
 }
 
 void DBEntryTable::Order() const {
@@ -238,8 +288,15 @@ uint32 DBEntryTable::First() const { return Next(0); }
 
 uint32 DBEntryTable::Next(uint32 after) const {
   Order();
-  for (auto it = std::upper_bound(fOrder.begin(), fOrder.end(), after); it != fOrder.end(); ++it)
-    if (fMap.count(*it)) return *it;
+  // A walk asks for the one after the last answer: no search then (fOrder has no repeats).
+  std::size_t i = fCursor < fOrder.size() && fOrder[fCursor] == after
+                      ? fCursor + 1
+                      : static_cast<std::size_t>(std::upper_bound(fOrder.begin(), fOrder.end(), after) - fOrder.begin());
+  for (; i < fOrder.size(); ++i) {
+    if (!fMap.count(fOrder[i])) continue;
+    fCursor = i;
+    return fOrder[i];
+  }
   return 0;
 }
 
@@ -424,56 +481,54 @@ ImplReadWriteFn DataBase::StreamFunctionOf(ImplementationID impl) {
   return fn;
 }
 
-const std::vector<ImplementationID>& DataBase::PersistentImplementations(ClassID cls) {
+ImplReadWriteFn DataBase::StreamFunctionOf(ImplementationID impl, const std::vector<Persistent>& known) {
+  for (const Persistent& p : known)
+    if (p.impl == impl) return p.fn;
+  return StreamFunctionOf(impl);
+}
+
+const std::vector<DataBase::Persistent>& DataBase::PersistentImplementations(ClassID cls) {
   auto it = fPersistent.find(cls);
   if (it != fPersistent.end()) return it->second;
-  std::vector<ImplementationID> impls;
+  std::vector<Persistent> impls;
+  auto listed = [&](ImplementationID impl) {
+    return std::any_of(impls.begin(), impls.end(), [&](const Persistent& p) { return p.impl == impl; });
+  };
   if (ObjectModel* model = ObjectModel::Current())
     for (const InterfacePair& pair : model->Resolve(cls))
-      if (StreamFunctionOf(pair.impl) && std::find(impls.begin(), impls.end(), pair.impl) == impls.end())
-        impls.push_back(pair.impl);
+      if (ImplReadWriteFn fn = StreamFunctionOf(pair.impl); fn && !listed(pair.impl)) impls.push_back({pair.impl, fn});
   return fPersistent.emplace(cls, std::move(impls)).first->second;
 }
 
-bool DataBase::ListItems(std::span<const uint8> row, std::vector<RowItem>& items) {
-  items.clear();
+template <class F>
+bool DataBase::WalkItems(std::span<const uint8> row, F each) const {
   if (row.empty()) return true;
-  PooledStream stream(*this, true);
-  if (!stream) return false;
-  stream.View(row);
-  StoredItemReader top(stream.get());
+  // Straight from the bytes: a row's items are found for every object instantiated.
+  const bool16 swap = NeedsSwapping() ? kTrue : kFalse;
+  const auto size = static_cast<int64>(row.size());
   StoredItem object;
-  if (!top.Next(object) || !object.IsClass()) return false;
-  StoredItemReader inner(stream.get(), object);
+  if (!ReadStoredItemHeader(row, swap, 0, size, object) || !object.IsClass()) return false;
   StoredItem item;
-  while (inner.Next(item)) {
+  for (int64 at = object.bodyOffset; at < object.End(); at = item.End()) {
+    if (!ReadStoredItemHeader(row, swap, at, object.End(), item)) return false;
     if (!item.IsClass())
-      items.push_back({item.GetImplementationID(), static_cast<std::size_t>(item.bodyOffset),
-                       static_cast<std::size_t>(item.length)});
-    inner.Skip(item);
+      each(RowItem{item.GetImplementationID(), static_cast<std::size_t>(item.bodyOffset),
+                   static_cast<std::size_t>(item.length)});
   }
-  return !inner.HasError() && object.End() == static_cast<int64>(row.size());
-}
-
-const std::vector<RowItem>& DataBase::ItemsOf(Entry& entry) {
-  if (!entry.itemsKnown) {
-    entry.itemsDamaged = !ListItems(entry.stored, entry.items);
-    entry.itemsKnown = true;
-  }
-  return entry.items;
+  return object.End() == size;
 }
 
 std::span<const uint8> DataBase::KeepInArena(std::span<const uint8> bytes) {
-  constexpr std::size_t kBlock = 1 << 20;
+  constexpr std::size_t kBlock = SpareBlocks::kArenaBlock;
   if (bytes.empty()) return {};
   if (bytes.size() > kBlock / 8) {
-    fArena.push_back(std::make_unique_for_overwrite<uint8[]>(bytes.size()));
+    fArena.push_back(TakeSpareBlock(bytes.size()));
     std::memcpy(fArena.back().get(), bytes.data(), bytes.size());
     return {fArena.back().get(), bytes.size()};
   }
   if (fArenaLeft < bytes.size()) {
     // The current block stays where it is (others point into it); a new one follows.
-    fArena.insert(fArena.begin(), std::make_unique_for_overwrite<uint8[]>(kBlock));
+    fArena.insert(fArena.begin(), TakeSpareBlock(kBlock));
     fArenaLeft = kBlock;
   }
   uint8* at = fArena.front().get() + (kBlock - fArenaLeft);
@@ -485,19 +540,15 @@ std::span<const uint8> DataBase::KeepInArena(std::span<const uint8> bytes) {
 void DataBase::SetStored(Entry& entry, std::vector<uint8>&& row) {
   entry.owned = std::move(row);
   entry.stored = entry.owned;
-  entry.items.clear();
-  entry.itemsKnown = false;
 }
 
 bool DataBase::FindItem(Entry& entry, ImplementationID impl, std::span<const uint8>& body, bool& damaged) {
-  const std::vector<RowItem>& items = ItemsOf(entry);
-  damaged = entry.itemsDamaged;
-  for (const RowItem& item : items) {
-    if (item.impl != impl) continue;
-    body = entry.stored.subspan(item.offset, item.length);
-    return true;
-  }
-  return false;
+  std::optional<RowItem> found;
+  damaged = !WalkItems(entry.stored, [&](const RowItem& item) {
+    if (!found && item.impl == impl) found = item;
+  });
+  if (found) body = entry.stored.subspan(found->offset, found->length);
+  return found.has_value();
 }
 
 bool DataBase::WriteImplementation(UID uid, Boss* boss, ImplementationID impl, std::vector<uint8>& out) {
@@ -537,11 +588,21 @@ void DataBase::ReportObjectDamage(UID uid, ImplementationID impl) {
 
 bool DataBase::BuildRow(UID uid, Entry& entry, bool tracked, std::vector<uint8>& out,
                         std::optional<std::pair<ImplementationID, std::span<const uint8>>> replace) {
-  // The stored items stay, those of implementations not installed now included; live
-  // implementations are written afresh, in the stored order, then the class's others.
-  const std::vector<RowItem>& kept = ItemsOf(entry);
   PooledStream stream(*this, false);
   if (!stream) return false;
+  const bool good = WriteRow(uid, entry, tracked, stream, replace);
+  out = stream.Written();
+  return good;
+}
+
+bool DataBase::WriteRow(UID uid, Entry& entry, bool tracked, PooledStream& stream,
+                        std::optional<std::pair<ImplementationID, std::span<const uint8>>> replace) {
+  // The stored items stay, those of implementations not installed now included; live
+  // implementations are written afresh, in the stored order, then the class's others.
+  // (Listed first: writing runs the implementations' code, which may store rows.)
+  RowItems kept;
+  WalkItems(entry.stored, [&](const RowItem& item) { kept.Add(item); });
+  const std::vector<Persistent>& persistent = PersistentImplementations(entry.cls);
   stream.Aim(uid, kInvalidImpl);
   IContentTracker* tracker = tracked ? (*stream).host->GetContentTracker() : nullptr;
   if (tracker) tracker->BeginTracking(this, uid);
@@ -563,11 +624,12 @@ bool DataBase::BuildRow(UID uid, Entry& entry, bool tracked, std::vector<uint8>&
       ++count;
       return false;
     };
-    auto write = [&](ImplementationID impl, const RowItem* stored) {
+    auto write = [&](ImplementationID impl, ImplReadWriteFn fn, const RowItem* stored) {
       if (seen(impl)) return;
       if (replace && replace->first == impl) return;  // written at the end
       void* object = entry.boss ? entry.boss->FindImplementation(impl) : nullptr;
-      if (ImplReadWriteFn fn = object ? StreamFunctionOf(impl) : nullptr) {
+      if (object && !fn) fn = StreamFunctionOf(impl, persistent);
+      if (object && fn) {
         writer.BeginImplementation(impl);
         fn(object, stream.get(), impl);
         writer.EndImplementation();
@@ -576,15 +638,14 @@ bool DataBase::BuildRow(UID uid, Entry& entry, bool tracked, std::vector<uint8>&
       }
     };
     writer.BeginClass(entry.cls);
-    for (const RowItem& item : kept) write(item.impl, &item);
-    for (ImplementationID impl : PersistentImplementations(entry.cls))
-      if (entry.boss && entry.boss->FindImplementation(impl)) write(impl, nullptr);
+    for (std::size_t i = 0; i < kept.Size(); ++i) write(kept[i].impl, nullptr, &kept[i]);
+    for (const Persistent& p : persistent)
+      if (entry.boss && entry.boss->FindImplementation(p.impl)) write(p.impl, p.fn, nullptr);
     if (replace) writer.WriteImplementation(replace->first, replace->second);
     writer.EndClass();
     good = writer.IsGood();
   }
   if (tracker) tracker->EndTracking();
-  out = stream.Written();
   return good && stream.get()->GetError() == kStreamOK;
 }
 

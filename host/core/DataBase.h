@@ -2,6 +2,8 @@
 // read from and written to one SQLite file, with the journal of undoable steps and the
 // recovery data of unsaved changes.
 #pragma once
+#include <array>
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -26,7 +28,6 @@ namespace vlhost {
 
 class DataBase;
 struct ImplementationRecord;
-class ViewBytes;
 class StoredItemWriter;
 
 // Where one implementation item of a row lies.
@@ -66,22 +67,108 @@ struct RowImage {
   std::vector<uint8> row;
 };
 
+// The implementation items of a row, most often few.
+class RowItems {
+ public:
+  void Add(const RowItem& item) {
+    if (fCount < fFew.size())
+      fFew[fCount] = item;
+    else
+      fMore.push_back(item);
+    ++fCount;
+  }
+  std::size_t Size() const { return fCount; }
+  const RowItem& operator[](std::size_t i) const { return i < fFew.size() ? fFew[i] : fMore[i - fFew.size()]; }
+
+ private:
+  std::array<RowItem, 8> fFew;
+  std::vector<RowItem> fMore;
+  std::size_t fCount = 0;
+};
+
 // One object of a database.
 struct DBEntry {
   ClassID cls;
+  bool rowDirty = false;
   Boss* boss = nullptr;
   std::span<const uint8> stored;  // the row as last read, saved or restored; empty when new
   std::vector<uint8> owned;       // its bytes unless they lie in the database's arena
-  std::vector<RowItem> items; // where stored's implementation items lie, once known
-  bool itemsKnown = false;
-  bool itemsDamaged = false;
   std::vector<ImplementationID> dirty;
-  bool rowDirty = false;
   uint64 stamp = 0;  // of its last change: a save knows what changed while it wrote
 };
+// Blocks of memory in the sizes a database takes many of. Those a database lets go are kept,
+// up to a bound, for the next one: opening documents one after another then does not fault
+// in fresh pages for every object each time.
+class SpareBlocks {
+ public:
+  static constexpr std::size_t kCellBlock = std::size_t(64) << 10;
+  static constexpr std::size_t kArenaBlock = std::size_t(1) << 20;
+  // Uninitialized; of any size, only those of the two above are kept.
+  static uint8* Take(std::size_t size);
+  static void Give(uint8* block, std::size_t size);
+};
+struct SpareDeleter {
+  std::size_t size = 0;
+  void operator()(uint8* block) const { SpareBlocks::Give(block, size); }
+};
+using SpareBlock = std::unique_ptr<uint8[], SpareDeleter>;
+inline SpareBlock TakeSpareBlock(std::size_t size) { return SpareBlock(SpareBlocks::Take(size), SpareDeleter{size}); }
+
+// Cells of one size for the nodes of a table, taken and given back without the heap's cost
+// per node; the blocks go when the table is emptied.
+class DBEntryCells {
+ public:
+  DBEntryCells() = default;
+  DBEntryCells(const DBEntryCells&) = delete;
+  DBEntryCells& operator=(const DBEntryCells&) = delete;
+  // size is the same at every call.
+  void* Take(std::size_t size);
+  void Give(void* cell);
+  // Every cell has been given back.
+  void Release();
+
+ private:
+  struct Free {
+    Free* next;
+  };
+  std::vector<SpareBlock> fBlocks;
+  std::size_t fCell = 0;
+  uint8* fNext = nullptr;
+  std::size_t fLeft = 0;
+  Free* fFree = nullptr;
+};
+
+// Nodes (allocations of one object holding an entry) from the cells, the rest from the heap.
+template <class T>
+struct DBEntryAllocator {
+  using value_type = T;
+  explicit DBEntryAllocator(DBEntryCells* cells) : fCells(cells) {}
+  template <class U>
+  DBEntryAllocator(const DBEntryAllocator<U>& other) : fCells(other.fCells) {}
+  static constexpr bool kCell = sizeof(T) > sizeof(DBEntry) && alignof(T) <= alignof(std::max_align_t);
+  T* allocate(std::size_t n) {
+    if (kCell && n == 1) return static_cast<T*>(fCells->Take(sizeof(T)));
+    return std::allocator<T>().allocate(n);
+  }
+  void deallocate(T* p, std::size_t n) {
+    if (kCell && n == 1)
+      fCells->Give(p);
+    else
+      std::allocator<T>().deallocate(p, n);
+  }
+  template <class U>
+  bool operator==(const DBEntryAllocator<U>& other) const {
+    return fCells == other.fCells;
+  }
+  DBEntryCells* fCells;
+};
+
 // The objects of a database by UID: found in constant time, walked in UID order.
 class DBEntryTable {
  public:
+  DBEntryTable() = default;
+  DBEntryTable(const DBEntryTable&) = delete;
+  DBEntryTable& operator=(const DBEntryTable&) = delete;
   DBEntry* Find(uint32 uid) {
     auto it = fMap.find(uid);
     return it == fMap.end() ? nullptr : &it->second;
@@ -94,7 +181,10 @@ class DBEntryTable {
   DBEntry& Put(uint32 uid);
   bool Erase(uint32 uid) { return fMap.erase(uid) > 0; }
   void Clear();
-  void Reserve(std::size_t count) { fMap.reserve(count); }
+  void Reserve(std::size_t count) {
+    fMap.reserve(count);
+    fOrder.reserve(count);
+  }
   std::size_t Size() const { return fMap.size(); }
   bool Empty() const { return fMap.empty(); }
   // 0 when there is none.
@@ -112,10 +202,14 @@ class DBEntryTable {
 
  private:
   void Order() const;
-  std::unordered_map<uint32, DBEntry> fMap;
+  using Map = std::unordered_map<uint32, DBEntry, std::hash<uint32>, std::equal_to<uint32>,
+                                 DBEntryAllocator<std::pair<const uint32, DBEntry>>>;
+  DBEntryCells fCells;  // before the map, which gives its nodes back to it
+  Map fMap{0, std::hash<uint32>(), std::equal_to<uint32>(), Map::allocator_type(&fCells)};
   // Live UIDs and some removed ones, sorted unless fSorted says otherwise.
   mutable std::vector<uint32> fOrder;
   mutable bool fSorted = true;
+  mutable std::size_t fCursor = 0;  // where in fOrder Next found its last answer
 };
 
 class DataBaseChanges final : public ChangeSet {
@@ -224,7 +318,7 @@ class DataBase final : public IDataBase, public BossOwner, public DataBaseJourna
     IRvStream* stream = nullptr;
     CStream* host = nullptr;
     IStreamObjectData* data = nullptr;
-    ViewBytes* view = nullptr;      // readers
+    MemXferBytes* view = nullptr;   // readers
     MemXferBytes* bytes = nullptr;  // writers
     StoredItemWriter* writer = nullptr;  // writers, made on first use
   };
@@ -240,6 +334,8 @@ class DataBase final : public IDataBase, public BossOwner, public DataBaseJourna
     explicit operator bool() const { return fStream.stream != nullptr; }
     // Aims it at an object's data (and, reading, at bytes).
     void Aim(UID uid, ImplementationID impl);
+    // Empties a writer for the next object, as a fresh one from the pool would be.
+    void Restart();
     void View(std::span<const uint8> bytes);
     const std::vector<uint8>& Written() const;
     StoredItemWriter& Writer();
@@ -265,17 +361,25 @@ class DataBase final : public IDataBase, public BossOwner, public DataBaseJourna
   DBMeta NewMeta() const;
 
   // --- stored data ---
-  const std::vector<ImplementationID>& PersistentImplementations(ClassID cls);
+  struct Persistent {
+    ImplementationID impl;
+    ImplReadWriteFn fn;
+  };
+  const std::vector<Persistent>& PersistentImplementations(ClassID cls);
   ImplReadWriteFn StreamFunctionOf(ImplementationID impl);
+  // Looked up among a class's persistent implementations first.
+  ImplReadWriteFn StreamFunctionOf(ImplementationID impl, const std::vector<Persistent>& known);
   // The object's row as it stands now: live implementations written afresh, the others
   // kept from the stored row (also those of implementations not installed now).
   bool BuildRow(UID uid, Entry& entry, bool tracked, std::vector<uint8>& out,
                 std::optional<std::pair<ImplementationID, std::span<const uint8>>> replace = std::nullopt);
-  // The implementation items of a row, in order; false when the row is damaged (items
-  // holds those before the damage).
-  bool ListItems(std::span<const uint8> row, std::vector<RowItem>& items);
-  // The implementation items of the entry's stored row, parsed once.
-  const std::vector<RowItem>& ItemsOf(Entry& entry);
+  // The same into an empty pooled writer, whose bytes are then the row.
+  bool WriteRow(UID uid, Entry& entry, bool tracked, PooledStream& stream,
+                std::optional<std::pair<ImplementationID, std::span<const uint8>>> replace = std::nullopt);
+  // Calls each with the implementation items of a row, in order; false when the row is
+  // damaged (each has then had those before the damage).
+  template <class F>
+  bool WalkItems(std::span<const uint8> row, F each) const;
   static void SetStored(Entry& entry, std::vector<uint8>&& row);
   // Bytes kept for the database's life (until its content closes), in large blocks.
   std::span<const uint8> KeepInArena(std::span<const uint8> bytes);
@@ -303,7 +407,9 @@ class DataBase final : public IDataBase, public BossOwner, public DataBaseJourna
     UID uid;
     Entry* entry;
     uint64 stamp;
-    std::vector<uint8> row;
+    std::span<const uint8> row;
+    // Blocks that this row's bytes, or others' of the same list, lie in.
+    std::vector<SpareBlock> blocks;
   };
   void ApplySaved(std::vector<BuiltRow>& rows);
   // Rows of every changed object in UID order, written again while writing changes one (a
@@ -324,9 +430,9 @@ class DataBase final : public IDataBase, public BossOwner, public DataBaseJourna
   DBMeta fMeta;
   DBEntryTable fEntries;
   std::set<uint32> fDeletedSinceSave;
-  std::unordered_map<ClassID, std::vector<ImplementationID>> fPersistent;
+  std::unordered_map<ClassID, std::vector<Persistent>> fPersistent;
   std::unordered_map<ImplementationID, ImplReadWriteFn> fStreamFunctions;
-  std::vector<std::unique_ptr<uint8[]>> fArena;
+  std::vector<SpareBlock> fArena;
   std::size_t fArenaLeft = 0;
   std::optional<VlFile> fFile;
   std::optional<VlFile> fSourceFile;

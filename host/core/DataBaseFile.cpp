@@ -20,6 +20,8 @@ namespace {
 constexpr char kMagic[] = "VLDB";
 constexpr char kSQLiteHeader[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f', 'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
 constexpr int kProgressEvery = 512;
+// The rows' table as this file layer makes it: uid is then the table's rowid.
+constexpr char kObjectsTable[] = "CREATE TABLE objects(uid INTEGER PRIMARY KEY, class INTEGER NOT NULL, data BLOB)";
 
 enum Stage : int16 {
   kStageShape = 1,
@@ -205,6 +207,16 @@ DBFileError ReadMetaTable(sqlite3* db, DBMeta& meta) {
   return {};
 }
 
+// Whether the rows' table is the one this layer makes, whose uids are rowids and so always
+// integers; another one (a file made elsewhere) has each uid checked.
+bool UIDsAreRowIDs(sqlite3* db) {
+  Statement st;
+  if (Prepare(db, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'objects'", st) != SQLITE_OK)
+    return false;
+  if (sqlite3_step(st.stmt) != SQLITE_ROW || sqlite3_column_type(st.stmt, 0) != SQLITE_TEXT) return false;
+  return std::strcmp(reinterpret_cast<const char*>(sqlite3_column_text(st.stmt, 0)), kObjectsTable) == 0;
+}
+
 // A save killed midway leaves its journal beside the file; SQLite puts the old state back
 // when it first reads the file, which must happen before the file's shape is judged.
 void RollBackLeftJournal(const std::filesystem::path& path) {
@@ -322,13 +334,18 @@ DBFileError DBFile::Read(const std::filesystem::path& path, DBMeta& meta, const 
   if (rc != SQLITE_OK) return Error(ReadErrorCode(rc), kStageOpen, rc);
   e = ReadMetaTable(c.db, meta);
   if (e.code != kSuccess) return e;
+  const bool rowIDs = UIDsAreRowIDs(c.db);
   Statement st;
   rc = Prepare(c.db, "SELECT uid, class, data FROM objects ORDER BY uid", st);
   if (rc != SQLITE_OK) return Error(ReadErrorCode(rc), kStageRows, rc);
   int64 count = 0;
   while ((rc = sqlite3_step(st.stmt)) == SQLITE_ROW) {
     int64 uid = 0, cls = 0;
-    if (!ColumnInt(st.stmt, 0, uid) || !InRange(uid, 1, int64(meta.nextUID) - 1))
+    if (rowIDs)
+      uid = sqlite3_column_int64(st.stmt, 0);
+    else if (!ColumnInt(st.stmt, 0, uid))
+      return Error(kDBDamagedError, kStageRows, 0, static_cast<uint32>(uid));
+    if (!InRange(uid, 1, int64(meta.nextUID) - 1))
       return Error(kDBDamagedError, kStageRows, 0, static_cast<uint32>(uid));
     const int type = sqlite3_column_type(st.stmt, 2);
     if (!ColumnInt(st.stmt, 1, cls) || !InRange(cls, rowsMayBeMarkers ? 0 : 1, kU32Max) ||
@@ -399,10 +416,8 @@ DBFileError DBFile::WriteNew(const std::filesystem::path& path, const DBMeta& me
     // The file is not in use until it is renamed into place: no journal, one flush at the end.
     sqlite3_exec(c.db, "PRAGMA journal_mode=OFF", nullptr, nullptr, nullptr);
     sqlite3_exec(c.db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
-    const char* schema =
-        "CREATE TABLE meta(key TEXT PRIMARY KEY NOT NULL, value);"
-        "CREATE TABLE objects(uid INTEGER PRIMARY KEY, class INTEGER NOT NULL, data BLOB);";
-    rc = sqlite3_exec(c.db, schema, nullptr, nullptr, nullptr);
+    const std::string schema = std::string("CREATE TABLE meta(key TEXT PRIMARY KEY NOT NULL, value);") + kObjectsTable + ";";
+    rc = sqlite3_exec(c.db, schema.c_str(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return Error(WriteErrorCode(rc), kStageWrite, rc);
     rc = sqlite3_exec(c.db, "BEGIN", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return Error(WriteErrorCode(rc), kStageBegin, rc);

@@ -2,6 +2,9 @@
 // bracket, saving the changes, writing whole copies, the error record and the access object.
 #include <unistd.h>
 
+#include <cstring>
+#include <memory>
+
 #include "DataBase.h"
 #include "RecoveryFiles.h"
 
@@ -220,6 +223,41 @@ DBProgressCallback DataBase::SetProgressCallback(DBProgressCallback callback) {
 
 // --- saving ---------------------------------------------------------------------------
 
+namespace {
+
+// The rows of one round of a save, copied out of the writer into large blocks.
+class RowBlocks {
+ public:
+  explicit RowBlocks(std::vector<SpareBlock>& owner) : fOwner(owner) {}
+  std::span<const uint8> Keep(std::span<const uint8> bytes) {
+    constexpr std::size_t kBlock = SpareBlocks::kArenaBlock;
+    if (bytes.empty()) return {};
+    if (bytes.size() > kBlock / 8) {
+      // A large row has a block of its own; the current one stays in use.
+      fOwner.push_back(TakeSpareBlock(bytes.size()));
+      std::memcpy(fOwner.back().get(), bytes.data(), bytes.size());
+      return {fOwner.back().get(), bytes.size()};
+    }
+    if (bytes.size() > fLeft) {
+      fOwner.push_back(TakeSpareBlock(kBlock));
+      fAt = fOwner.back().get();
+      fLeft = kBlock;
+    }
+    std::memcpy(fAt, bytes.data(), bytes.size());
+    const std::span<const uint8> kept(fAt, bytes.size());
+    fAt += bytes.size();
+    fLeft -= bytes.size();
+    return kept;
+  }
+
+ private:
+  std::vector<SpareBlock>& fOwner;
+  uint8* fAt = nullptr;
+  std::size_t fLeft = 0;
+};
+
+}  // namespace
+
 bool DataBase::CollectDirtyRows(bool tracked, std::vector<BuiltRow>& rows, UID& failed) {
   // Writing an object may change others (a content record noting what was written): the
   // changed ones are written again, a few rounds at most.
@@ -233,14 +271,21 @@ bool DataBase::CollectDirtyRows(bool tracked, std::vector<BuiltRow>& rows, UID& 
       if (!entry.rowDirty) return;
       while (at < rows.size() && rows[at].uid.Get() < uid) ++at;
       const bool have = at < rows.size() && rows[at].uid.Get() == uid;
-      if (!have || rows[at].stamp != entry.stamp) todo.push_back({UID(uid), &entry, entry.stamp, {}});
+      if (!have || rows[at].stamp != entry.stamp) todo.push_back({UID(uid), &entry, entry.stamp, {}, {}});
     });
     if (todo.empty()) return true;
-    for (BuiltRow& row : todo) {
-      if (fRemovals != removals) break;  // an object went while others were written: look again
-      if (!BuildRow(row.uid, *row.entry, tracked, row.row)) {
-        failed = row.uid;
-        return false;
+    {
+      // One writer for the round, emptied for each object; the first row keeps the blocks.
+      PooledStream stream(*this, false);
+      RowBlocks blocks(todo.front().blocks);
+      for (BuiltRow& row : todo) {
+        if (fRemovals != removals) break;  // an object went while others were written: look again
+        if (!stream || !WriteRow(row.uid, *row.entry, tracked, stream)) {
+          failed = row.uid;
+          return false;
+        }
+        row.row = blocks.Keep(stream.Written());
+        stream.Restart();
       }
     }
     if (fRemovals != removals) {
@@ -252,7 +297,7 @@ bool DataBase::CollectDirtyRows(bool tracked, std::vector<BuiltRow>& rows, UID& 
       if (fDirtyClock == clock) return true;
       continue;
     }
-    // Merge by UID.
+    // Merge by UID; a row written again takes over the blocks of the one it replaces.
     std::vector<BuiltRow> merged;
     merged.reserve(rows.size() + todo.size());
     std::size_t i = 0, j = 0;
@@ -260,7 +305,10 @@ bool DataBase::CollectDirtyRows(bool tracked, std::vector<BuiltRow>& rows, UID& 
       if (j == todo.size() || (i < rows.size() && rows[i].uid < todo[j].uid)) {
         merged.push_back(std::move(rows[i++]));
       } else {
-        if (i < rows.size() && rows[i].uid == todo[j].uid) ++i;
+        if (i < rows.size() && rows[i].uid == todo[j].uid) {
+          for (auto& block : rows[i].blocks) todo[j].blocks.push_back(std::move(block));
+          ++i;
+        }
         merged.push_back(std::move(todo[j++]));
       }
     }
@@ -273,7 +321,11 @@ bool DataBase::CollectDirtyRows(bool tracked, std::vector<BuiltRow>& rows, UID& 
 void DataBase::ApplySaved(std::vector<BuiltRow>& rows) {
   for (BuiltRow& built : rows) {
     Entry* entry = built.entry;
-    SetStored(*entry, std::move(built.row));
+    // Into the bytes the object had when they fit: a save of the same objects reuses them.
+    std::vector<uint8> bytes = std::move(entry->owned);
+    if (bytes.capacity() > 2 * built.row.size() + 64) bytes = std::vector<uint8>();
+    bytes.assign(built.row.begin(), built.row.end());
+    SetStored(*entry, std::move(bytes));
     if (entry->stamp != built.stamp) continue;  // changed again since: stays dirty
     entry->rowDirty = false;
     entry->dirty.clear();
@@ -329,12 +381,17 @@ ErrorCode DataBase::SaveAs(const VlFile& file, bool16 asCopy) {
     return Fail(kDBOpSaveAs, {kDBWriteError, 0, 0, failed.Get()}, target);
   std::vector<DBRowOut> rows;
   rows.reserve(fEntries.Size());
-  std::size_t next = 0;
-  fEntries.ForEach([&](uint32 uid, Entry& entry) {
-    while (next < built.size() && built[next].uid.Get() < uid) ++next;
-    const bool fresh = next < built.size() && built[next].uid.Get() == uid;
-    rows.push_back({uid, entry.cls.Get(), fresh ? std::span<const uint8>(built[next].row) : entry.stored});
-  });
+  if (built.size() == fEntries.Size()) {
+    // Every object was written afresh (the rows are all of live objects, in UID order).
+    for (const BuiltRow& b : built) rows.push_back({b.uid.Get(), b.entry->cls.Get(), b.row});
+  } else {
+    std::size_t next = 0;
+    fEntries.ForEach([&](uint32 uid, Entry& entry) {
+      while (next < built.size() && built[next].uid.Get() < uid) ++next;
+      const bool fresh = next < built.size() && built[next].uid.Get() == uid;
+      rows.push_back({uid, entry.cls.Get(), fresh ? built[next].row : entry.stored});
+    });
+  }
 
   DBMeta meta = fMeta;
   const DBMeta app = NewMeta();

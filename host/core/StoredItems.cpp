@@ -27,7 +27,8 @@ std::string At(int64 offset) { return "item at offset " + std::to_string(offset)
 
 // --- writer -------------------------------------------------------------------------------
 
-StoredItemWriter::StoredItemWriter(IRvStream* stream) : fStream(stream) {
+StoredItemWriter::StoredItemWriter(IRvStream* stream) : fStream(stream), fHost(dynamic_cast<CStream*>(stream)) {
+  fOpen.reserve(4);
   // The tracker lives as long as the stream's boss; no reference is kept.
   InterfacePtr<IContentTracker> tracker(stream, kContentTrackerIID);
   fTracker = tracker.get();
@@ -85,11 +86,6 @@ void StoredItemWriter::End(StoredItemKind kind) {
   fStream->XferInt32(patched);
   fStream->Seek(end, StreamSeek::kFromStart);
 }
-
-void StoredItemWriter::BeginClass(ClassID cls) { Begin(StoredItemKind::kClass, cls.Get()); }
-void StoredItemWriter::EndClass() { End(StoredItemKind::kClass); }
-void StoredItemWriter::BeginImplementation(ImplementationID impl) { Begin(StoredItemKind::kImplementation, impl.Get()); }
-void StoredItemWriter::EndImplementation() { End(StoredItemKind::kImplementation); }
 
 void StoredItemWriter::WriteImplementation(ImplementationID impl, std::span<const uint8> body) {
   BeginImplementation(impl);

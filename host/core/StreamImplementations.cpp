@@ -17,13 +17,16 @@ namespace {
 
 class ReadStream final : public CStream {
  public:
-  explicit ReadStream(IRvUnknown* boss) : CStream(boss) { SetReading(true); }
+  explicit ReadStream(IRvUnknown* boss) : CStream(boss) {
+    SetReading(true);
+    AllowDirectStore();
+  }
 };
 VL_HOST_IMPLEMENTATION(ReadStream, kReadStreamImpl);
 
 class WriteStream final : public CStream {
  public:
-  explicit WriteStream(IRvUnknown* boss) : CStream(boss) {}
+  explicit WriteStream(IRvUnknown* boss) : CStream(boss) { AllowDirectStore(); }
 };
 VL_HOST_IMPLEMENTATION(WriteStream, kWriteStreamImpl);
 
@@ -32,7 +35,7 @@ VL_HOST_IMPLEMENTATION(WriteStream, kWriteStreamImpl);
 // tracker are taken at Open because the boss may destroy its other implementations first.
 class DBWriteStream final : public CStream {
  public:
-  explicit DBWriteStream(IRvUnknown* boss) : CStream(boss) {}
+  explicit DBWriteStream(IRvUnknown* boss) : CStream(boss) { AllowDirectStore(); }
   ~DBWriteStream() override { HandBack(); }
 
   bool16 Open() override {

@@ -33,9 +33,11 @@ MemXferBytes::MemXferBytes(int64 initialSize) {
   if (initialSize > 0) fData.reserve(static_cast<std::size_t>(initialSize));
 }
 
-MemXferBytes::MemXferBytes(std::span<const uint8> bytes) : fData(bytes.begin(), bytes.end()) {}
+MemXferBytes::MemXferBytes(std::span<const uint8> bytes)
+    : fData(bytes.begin(), bytes.end()), fSize(static_cast<int64>(fData.size())) {}
 
-MemXferBytes::MemXferBytes(std::vector<uint8>&& bytes) : fData(std::move(bytes)) {}
+MemXferBytes::MemXferBytes(std::vector<uint8>&& bytes)
+    : fData(std::move(bytes)), fSize(static_cast<int64>(fData.size())) {}
 
 MemXferBytes::MemXferBytes(const void* view, int64 length)
     : fView(static_cast<const uint8*>(view)), fViewLength(view ? std::max<int64>(length, 0) : 0) {
@@ -46,25 +48,34 @@ MemXferBytes::MemXferBytes(const void* view, int64 length)
 
 MemXferBytes* MemXferBytes::NewView(const void* bytes, int64 length) { return new MemXferBytes(bytes, length); }
 
-int64 MemXferBytes::GetLength() const { return fView ? fViewLength : static_cast<int64>(fData.size()); }
-
 std::span<const uint8> MemXferBytes::GetBytes() const {
   if (fView) return {fView, static_cast<std::size_t>(fViewLength)};
-  return {fData.data(), fData.size()};
+  return {fData.data(), static_cast<std::size_t>(fSize)};
 }
 
 std::vector<uint8> MemXferBytes::TakeData() {
+  Trim();
   std::vector<uint8> taken = std::move(fData);
   fData.clear();
+  fSize = 0;
   fPosition = 0;
   return taken;
 }
 
+void MemXferBytes::ResetView(const void* bytes, int64 length) {
+  static const uint8 kNothing = 0;
+  fData = std::vector<uint8>();
+  fSize = 0;
+  fView = bytes ? static_cast<const uint8*>(bytes) : &kNothing;
+  fViewLength = bytes ? std::max<int64>(length, 0) : 0;
+  fPosition = 0;
+}
+
 int64 MemXferBytes::Read(void* into, int64 count) {
   if (count <= 0 || !into) return 0;
-  const int64 available = std::max<int64>(GetLength() - fPosition, 0);
+  const int64 available = std::max<int64>(Length() - fPosition, 0);
   const int64 n = std::min(count, available);
-  if (n > 0) std::memcpy(into, GetBytes().data() + fPosition, static_cast<std::size_t>(n));
+  if (n > 0) std::memcpy(into, Bytes() + fPosition, static_cast<std::size_t>(n));
   fPosition += n;
   return n;
 }
@@ -73,26 +84,31 @@ int64 MemXferBytes::Write(const void* from, int64 count) {
   if (fView || count <= 0 || !from) return 0;
   int64 end = 0;
   if (__builtin_add_overflow(fPosition, count, &end)) return 0;
+  const auto* bytes = static_cast<const uint8*>(from);
+  // What lies over the vector's bytes is copied; the rest is appended, not zero-filled first.
+  const auto size = static_cast<int64>(fData.size());
+  const int64 over = std::min(count, size - fPosition);
   try {
-    if (end > static_cast<int64>(fData.size())) {
+    if (end > size) {
       // Doubling keeps appending item by item linear.
       if (static_cast<std::size_t>(end) > fData.capacity())
         fData.reserve(std::max<std::size_t>(static_cast<std::size_t>(end), fData.capacity() * 2));
-      fData.resize(static_cast<std::size_t>(end));
+      fData.insert(fData.end(), bytes + over, bytes + count);
     }
   } catch (const std::bad_alloc&) {
     return 0;
   } catch (const std::length_error&) {
     return 0;
   }
-  std::memcpy(fData.data() + fPosition, from, static_cast<std::size_t>(count));
+  if (over > 0) std::memcpy(fData.data() + fPosition, bytes, static_cast<std::size_t>(over));
   fPosition = end;
+  if (end > fSize) fSize = end;
   return count;
 }
 
 int64 MemXferBytes::Seek(int64 offset, StreamSeek from) {
   if (!vlhost::IsStreamSeekOrigin(from)) return -1;
-  const int64 length = GetLength();
+  const int64 length = Length();
   const int64 target = StreamSeekTarget(offset, from, fPosition, length);
   if (target < 0 || target > length) {
     fPosition = target < 0 ? 0 : length;
@@ -104,6 +120,6 @@ int64 MemXferBytes::Seek(int64 offset, StreamSeek from) {
 
 bool MemXferBytes::SetEndOfStream() {
   if (fView) return false;
-  fData.resize(static_cast<std::size_t>(fPosition));
+  fSize = fPosition;
   return true;
 }

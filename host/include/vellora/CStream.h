@@ -7,6 +7,7 @@
 // which suits streams that only watch the transfers (a checking stream). Derived streams
 // may override ReadBytes and WriteBytes instead.
 #pragma once
+#include <bit>
 #include <functional>
 #include <memory>
 
@@ -15,6 +16,7 @@
 #include "vellora/IXferBytes.h"
 
 class IContentTracker;
+class MemXferBytes;
 
 class VL_API CStream : public CRvUnknown<IRvStream> {
  public:
@@ -86,7 +88,19 @@ class VL_API CStream : public CRvUnknown<IRvStream> {
   void SetXferBytes(IXferBytes* bytes, bool adopt);
   IXferBytes* GetXferBytes() const;
 
+  // The memory store that the transfers reach without the primitives (see AllowDirectStore),
+  // while the stream has no error; nil otherwise. Host code may work on it directly, with
+  // the effect the typed transfers and positioning would have.
+  MemXferBytes* GetDirectStore() const { return fError == kStreamOK ? fDirect : nullptr; }
+  // Whether multi-byte values lie in the store in the reverse of memory's order.
+  bool ReversesScalars() const { return (std::endian::native != std::endian::little) != (fSwap != kFalse); }
+
  protected:
+  // For a stream whose typed transfers, positioning, error and primitives are all CStream's
+  // own: a plain memory store is then reached directly, without the calls through the
+  // primitives.
+  void AllowDirectStore();
+
   // Read up to count bytes / write count bytes; answer how many were moved. A short
   // answer sets kStreamTruncated (reading) or kStreamIOError (writing).
   virtual int64 ReadBytes(void* into, int64 count);
@@ -98,6 +112,11 @@ class VL_API CStream : public CRvUnknown<IRvStream> {
 
  private:
   void ResolveStore() const;
+  void NoteStore() const;
+  void XferScalarInline(void* value, int32 size);
+  // The primitives, straight into a direct store when there is one.
+  int64 Get(void* into, int64 count);
+  int64 Put(const void* from, int64 count);
 
   bool fReading = false;
   bool16 fSwap = kFalse;
@@ -106,6 +125,8 @@ class VL_API CStream : public CRvUnknown<IRvStream> {
   bool fExplicitStore = false;
   mutable IXferBytes* fStore = nullptr;
   mutable std::unique_ptr<IXferBytes> fOwnedStore;
+  bool fDirectAllowed = false;
+  mutable MemXferBytes* fDirect = nullptr;
   mutable bool fTrackerResolved = false;
   mutable IContentTracker* fTracker = nullptr;
   UIDObserver fUIDObserver;

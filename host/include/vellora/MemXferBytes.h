@@ -1,5 +1,6 @@
 // A growable byte store in memory, or a read-only view of bytes the caller keeps.
 #pragma once
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -19,18 +20,60 @@ class VL_API MemXferBytes : public IXferBytes {
   int64 Write(const void* from, int64 count) override;
   int64 Seek(int64 offset, StreamSeek from) override;
   int64 GetPosition() const override { return fPosition; }
-  int64 GetLength() const override;
+  int64 GetLength() const override { return Length(); }
   bool SetEndOfStream() override;
   bool IsWritable() const override { return fView == nullptr; }
 
   // The bytes written so far (empty for a view).
-  const std::vector<uint8>& GetData() const { return fData; }
+  const std::vector<uint8>& GetData() const {
+    Trim();
+    return fData;
+  }
   std::vector<uint8> TakeData();
   std::span<const uint8> GetBytes() const;
+  // Empties a growable store, keeping the memory it has.
+  void Clear() {
+    fSize = 0;
+    fPosition = 0;
+  }
+  // Makes the store a view of other bytes, read from their start.
+  void ResetView(const void* bytes, int64 length);
+
+  // Whole transfers for the streams that reach the store directly: all count bytes, or
+  // false with nothing moved where Read or Write would move fewer or need more memory.
+  bool ReadWhole(void* into, int64 count) {
+    if (!into || count < 0 || count > Length() - fPosition) return false;
+    if (count > 0) std::memcpy(into, Bytes() + fPosition, static_cast<std::size_t>(count));
+    fPosition += count;
+    return true;
+  }
+  bool WriteWhole(const void* from, int64 count) {
+    if (fView || !from || count < 0 || count > static_cast<int64>(fData.capacity()) - fPosition) return false;
+    const int64 end = fPosition + count;
+    // The room up to the capacity is made once (zero-filled), not at every write.
+    if (end > static_cast<int64>(fData.size())) fData.resize(fData.capacity());
+    if (count > 0) std::memcpy(fData.data() + fPosition, from, static_cast<std::size_t>(count));
+    fPosition = end;
+    if (end > fSize) fSize = end;
+    return true;
+  }
+  // Overwrites bytes that lie within the data, leaving the position; false when they do not.
+  bool Patch(int64 at, const void* from, int64 count) {
+    if (fView || at < 0 || count < 0 || count > fSize - at) return false;
+    std::memcpy(fData.data() + at, from, static_cast<std::size_t>(count));
+    return true;
+  }
 
  private:
   MemXferBytes(const void* view, int64 length);
-  std::vector<uint8> fData;
+  int64 Length() const { return fView ? fViewLength : fSize; }
+  const uint8* Bytes() const { return fView ? fView : fData.data(); }
+  void Trim() const {
+    if (static_cast<int64>(fData.size()) != fSize) fData.resize(static_cast<std::size_t>(fSize));
+  }
+  // The data is its first fSize bytes; any after them are room already made for writing.
+  mutable std::vector<uint8> fData;
+  int64 fSize = 0;
   const uint8* fView = nullptr;
   int64 fViewLength = 0;
   int64 fPosition = 0;

@@ -7,11 +7,17 @@
 // implementation items. An implementation body is opaque to this format; a data blob
 // (class 0x129) holds raw bytes.
 #pragma once
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <limits>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "vellora/CStream.h"
 #include "vellora/IRvStream.h"
+#include "vellora/MemXferBytes.h"
 
 class IContentTracker;
 
@@ -50,10 +56,18 @@ class VL_API StoredItemWriter {
   StoredItemWriter(const StoredItemWriter&) = delete;
   StoredItemWriter& operator=(const StoredItemWriter&) = delete;
 
-  void BeginClass(ClassID cls);
-  void EndClass();
-  void BeginImplementation(ImplementationID impl);
-  void EndImplementation();
+  void BeginClass(ClassID cls) {
+    if (!BeginFast(StoredItemKind::kClass, cls.Get())) Begin(StoredItemKind::kClass, cls.Get());
+  }
+  void EndClass() {
+    if (!EndFast(StoredItemKind::kClass)) End(StoredItemKind::kClass);
+  }
+  void BeginImplementation(ImplementationID impl) {
+    if (!BeginFast(StoredItemKind::kImplementation, impl.Get())) Begin(StoredItemKind::kImplementation, impl.Get());
+  }
+  void EndImplementation() {
+    if (!EndFast(StoredItemKind::kImplementation)) End(StoredItemKind::kImplementation);
+  }
   // A whole implementation item whose body is already at hand.
   void WriteImplementation(ImplementationID impl, std::span<const uint8> body);
 
@@ -64,7 +78,42 @@ class VL_API StoredItemWriter {
  private:
   void Begin(StoredItemKind kind, uint32 id);
   void End(StoredItemKind kind);
+  // The usual case whole, inline: a host stream over memory, no tracker to tell, items
+  // nested as they may be. False (nothing done) for anything else, left to Begin and End.
+  bool BeginFast(StoredItemKind kind, uint32 id) {
+    MemXferBytes* store = fHost && !fTracker ? fHost->GetDirectStore() : nullptr;
+    if (!store) return false;
+    const bool inClass = !fOpen.empty() && fOpen.back().kind == StoredItemKind::kClass;
+    if (kind == StoredItemKind::kClass ? !(fOpen.empty() || inClass) : !(inClass && !fOpen.back().sawClass))
+      return false;
+    uint8 header[kStoredItemHeaderSize] = {static_cast<uint8>(kind)};
+    PutLength(header + 1, id);
+    PutLength(header + 5, 0);
+    const int64 at = store->MemXferBytes::GetPosition();
+    if (!store->WriteWhole(header, kStoredItemHeaderSize)) return false;
+    if (inClass && kind == StoredItemKind::kClass) fOpen.back().sawClass = true;
+    fOpen.push_back({kind, at, false});
+    return true;
+  }
+  bool EndFast(StoredItemKind kind) {
+    MemXferBytes* store = fHost && !fTracker ? fHost->GetDirectStore() : nullptr;
+    if (!store || fOpen.empty() || fOpen.back().kind != kind) return false;
+    const int64 headerOffset = fOpen.back().headerOffset;
+    const int64 length = store->MemXferBytes::GetPosition() - headerOffset - kStoredItemHeaderSize;
+    if (length < 0 || length > std::numeric_limits<uint32>::max()) return false;
+    uint8 bytes[4];
+    PutLength(bytes, static_cast<uint32>(length));
+    if (!store->Patch(headerOffset + 5, bytes, sizeof bytes)) return false;
+    fOpen.pop_back();
+    return true;
+  }
+  // A 32-bit value of a header in the stream's byte layout.
+  void PutLength(uint8* at, uint32 value) const {
+    if (fHost->ReversesScalars()) value = __builtin_bswap32(value);
+    std::memcpy(at, &value, sizeof value);
+  }
   IRvStream* fStream;
+  CStream* fHost = nullptr;  // fStream, when it is a host stream
   IContentTracker* fTracker = nullptr;
   struct OpenItem {
     StoredItemKind kind;
@@ -104,6 +153,34 @@ class VL_API StoredItemReader {
   int32 fDepth = 0;
   std::string fError;
 };
+
+// The header of the item at offset in bytes, checked as StoredItemReader::Next checks it
+// against a container that ends at end; false when it is damaged. For bytes at hand, without
+// a stream; item.depth is 0.
+inline bool ReadStoredItemHeader(std::span<const uint8> bytes, bool16 swap, int64 offset, int64 end, StoredItem& item) {
+  end = std::min(end, static_cast<int64>(bytes.size()));
+  if (offset < 0 || end - offset < kStoredItemHeaderSize) return false;
+  const uint8* at = bytes.data() + offset;
+  const bool reverse = (std::endian::native != std::endian::little) != (swap != kFalse);
+  auto scalar = [&](int index) {
+    uint32 value = 0;
+    std::memcpy(&value, at + index, sizeof value);
+    return reverse ? __builtin_bswap32(value) : value;
+  };
+  const uint8 kind = at[0];
+  if (kind != static_cast<uint8>(StoredItemKind::kClass) && kind != static_cast<uint8>(StoredItemKind::kImplementation))
+    return false;
+  const uint32 length = scalar(5);
+  if (static_cast<int64>(length) > end - offset - kStoredItemHeaderSize) return false;
+  item.kind = static_cast<StoredItemKind>(kind);
+  item.id = scalar(1);
+  item.offset = offset;
+  item.bodyOffset = offset + kStoredItemHeaderSize;
+  item.length = length;
+  item.depth = 0;
+  item.parent = -1;
+  return true;
+}
 
 // Every item of the stream from its position to end (-1: its length), depth first in
 // stream order, class bodies entered, implementation bodies not. False with a message in
