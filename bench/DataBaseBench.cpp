@@ -206,6 +206,22 @@ void Report(benchmark::State& state, double ours, double raw, int64 iterations) 
   state.counters["ratio"] = raw > 0 ? ours / raw : 0;
 }
 
+// One untimed round to warm both sides up (caches, the heap, the files' blocks), then the
+// timed rounds; round(n) leaves our time in t and raw SQLite's in r, in milliseconds.
+template <class Round>
+void RunRounds(benchmark::State& state, Round round, const double& t, const double& r) {
+  round(0);
+  double ours = 0, raw = 0;
+  int64 n = 0;
+  for (auto _ : state) {
+    round(++n);
+    ours += t;
+    raw += r;
+    state.SetIterationTime(t / 1000.0);
+  }
+  Report(state, ours, raw, n);
+}
+
 // A first save: the whole database into a new file.
 void BM_DataBaseSaveAs(benchmark::State& state) {
   Fixture f;
@@ -221,16 +237,7 @@ void BM_DataBaseSaveAs(benchmark::State& state) {
         },
         [&] { r = RawWrite(f.Path("raw-saveas.db"), f.rows, true); });
   };
-  round(0);  // warming up both: caches, the heap, the files' blocks
-  double ours = 0, raw = 0;
-  int64 n = 0;
-  for (auto _ : state) {
-    round(n++);
-    ours += t;
-    raw += r;
-    state.SetIterationTime(t / 1000.0);
-  }
-  Report(state, ours, raw, n);
+  RunRounds(state, round, t, r);
 }
 BENCHMARK(BM_DataBaseSaveAs)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kRounds);
 
@@ -251,16 +258,7 @@ void BM_DataBaseSave(benchmark::State& state) {
         },
         [&] { r = RawWrite(f.Path("raw-save.db"), f.rows, false); });
   };
-  round(0);  // warming up both
-  double ours = 0, raw = 0;
-  int64 n = 0;
-  for (auto _ : state) {
-    round(++n);
-    ours += t;
-    raw += r;
-    state.SetIterationTime(t / 1000.0);
-  }
-  Report(state, ours, raw, n);
+  RunRounds(state, round, t, r);
 }
 BENCHMARK(BM_DataBaseSave)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kRounds);
 
@@ -285,16 +283,7 @@ void BM_DataBaseOpen(benchmark::State& state) {
         },
         [&] { r = RawRead(theirs, read); });
   };
-  round(0);  // warming up both
-  double ours = 0, raw = 0;
-  int64 n = 0;
-  for (auto _ : state) {
-    round(n++);
-    ours += t;
-    raw += r;
-    state.SetIterationTime(t / 1000.0);
-  }
-  Report(state, ours, raw, n);
+  RunRounds(state, round, t, r);
 }
 BENCHMARK(BM_DataBaseOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kRounds);
 
@@ -322,17 +311,8 @@ void BM_DataBaseOpenAndReadAll(benchmark::State& state) {
         },
         [&] { r = RawRead(theirs, read); });
   };
-  round(0);  // warming up both
-  double ours = 0, raw = 0;
-  int64 n = 0;
-  for (auto _ : state) {
-    round(n++);
-    ours += t;
-    raw += r;
-    state.SetIterationTime(t / 1000.0);
-  }
+  RunRounds(state, round, t, r);
   benchmark::DoNotOptimize(sum);
-  Report(state, ours, raw, n);
 }
 BENCHMARK(BM_DataBaseOpenAndReadAll)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kRounds);
 

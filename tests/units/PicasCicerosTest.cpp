@@ -7,6 +7,7 @@
 
 namespace {
 
+using unitstest::Formatted;
 using unitstest::UnitsTest;
 
 constexpr RvReal kCicero = 12.7878751998;
@@ -88,14 +89,6 @@ TEST_F(UnitsTest, TwoPartParseFallsBackToTheTranslatedSeparator) {
   ASSERT_TRUE(MakeUnit(kPicasUnitBoss)->Parse(Text("3q6;5"), points, 0));
   EXPECT_DOUBLE_EQ(points, 42.5);
 }
-
-struct Formatted {
-  const char* name;
-  ClassID cls;
-  RvReal value;
-  const char* out;
-  const char* fraction;
-};
 
 TEST_F(UnitsTest, TwoPartFormat) {
   const Formatted cases[] = {

@@ -9,6 +9,7 @@
 
 namespace {
 
+using unitstest::Formatted;
 using unitstest::UnitsTest;
 
 struct Description {
@@ -100,14 +101,6 @@ TEST_F(UnitsTest, ConversionsMultiplyFirstThenDivide) {
   EXPECT_EQ(MakeUnit(kMillimetersUnitBoss)->PointsToUnits(72.0), 25.4 * 72.0 / 72.0);
   EXPECT_EQ(MakeUnit(kAgatesUnitBoss)->UnitsToPoints(14.0), 72.0);
 }
-
-struct Formatted {
-  const char* name;
-  ClassID cls;
-  RvReal value;
-  const char* out;
-  const char* fraction;
-};
 
 TEST_F(UnitsTest, FormatRendersTheTemplateAndTheFraction) {
   const Formatted cases[] = {

@@ -64,4 +64,13 @@ class UnitsTest : public quiretest::QuireTest {
   static RvString Text(const char* utf8) { return RvString(utf8, RvString::kNoTranslate); }
 };
 
+// One row of a formatting table: the value in points, the text and the fraction part.
+struct Formatted {
+  const char* name;
+  ClassID cls;
+  RvReal value;
+  const char* out;
+  const char* fraction;
+};
+
 }  // namespace unitstest
