@@ -142,27 +142,7 @@ IDocument* DocumentList::FindVisibleDocByFile(const VlFile& file) const {
   return nullptr;
 }
 
-// Creating and opening documents come with the open and new paths; until then they
-// refuse.
-IDocument* DocumentList::NewDoc(const ClassID&, uint32, const DBFileTypeInfo*, int32) {
-  ErrorUtils::RvSetGlobalErrorCode(kFailure);
-  return nullptr;
-}
-
-IDocument* DocumentList::OpenDoc(const VlFile&, Q7::UIFlags, bool16, int32, bool16, int32) {
-  ErrorUtils::RvSetGlobalErrorCode(kFailure);
-  return nullptr;
-}
-
-IDocument* DocumentList::AdoptOpenDataBase(IDataBase*, const RvString&) {
-  ErrorUtils::RvSetGlobalErrorCode(kFailure);
-  return nullptr;
-}
-
-IDocument* DocumentList::NewDocFromFile(const VlFile*, uint32, Q7::UIFlags, const DBFileTypeInfo*, bool16, int32) {
-  ErrorUtils::RvSetGlobalErrorCode(kFailure);
-  return nullptr;
-}
+// OpenDoc: DocumentListOpen.cpp. NewDoc, AdoptOpenDataBase, NewDocFromFile: DocumentListNew.cpp.
 
 void DocumentList::CloseDoc(IDocument* document) { Close(document, true); }
 

@@ -54,6 +54,14 @@ class DocumentList : public IDocumentList {
   void SetCopyLocaleFlag(int16 flag) { fCopyLocaleFlag = flag; }
 
  private:
+  // --- open path and its checks (DocumentListOpen.cpp, DocumentListChecks.cpp)
+
+  // --- end of open path
+
+  // --- new and adopted documents (DocumentListNew.cpp)
+
+  // --- end of new and adopted documents
+
   void Close(IDocument* document, bool withRecoveryAndLock);
   void NoteCount();
   void RemoveHooks();
