@@ -2,22 +2,12 @@
 // and out, and what the unit tells the host about itself.
 #pragma once
 #include "vellora/InterfacePtr.h"
+#include "vellora/ScriptID.h"
 
 class RvString;
 
 // Geometry is held in points, in double precision.
 using RvReal = double;
-
-// A four-character script code, the first character in the most significant byte.
-struct ScriptIDTag {
-  static constexpr const char* kKind = "script code";
-};
-using ScriptID = IDType<ScriptIDTag>;
-constexpr ScriptID MakeScriptID(const char (&code)[5]) {
-  return ScriptID((static_cast<uint32>(static_cast<uchar>(code[0])) << 24) |
-                  (static_cast<uint32>(static_cast<uchar>(code[1])) << 16) |
-                  (static_cast<uint32>(static_cast<uchar>(code[2])) << 8) | static_cast<uint32>(static_cast<uchar>(code[3])));
-}
 
 constexpr RvIID kUnitOfMeasureIID{0x1201};
 

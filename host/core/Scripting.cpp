@@ -1,0 +1,302 @@
+// The scripting frame: requests, the provider table read from resources, and dispatch.
+#include "vlhost/Scripting.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+
+#include "vellora/IScriptProvider.h"
+#include "vellora/IScriptUtils.h"
+#include "vellora/CScriptProvider.h"
+#include "vellora/ObjectModel.h"
+#include "vellora/ISession.h"
+#include "vlhost/Host.h"
+#include "vlhost/HostResources.h"
+
+namespace vlhost {
+
+ScriptRequest::ScriptRequest(ScriptAccess access, ScriptID code) : fAccess(access), fCode(code) {}
+
+void ScriptRequest::AddTarget(IScript* target) {
+  if (!target) return;
+  target->AddRef();
+  fTargets.emplace_back(target);
+}
+
+void ScriptRequest::SetParameter(ScriptID code, const ScriptData& value) {
+  for (auto& [key, held] : fParameters)
+    if (key == code) {
+      held = value;
+      return;
+    }
+  fParameters.emplace_back(code, value);
+}
+
+void ScriptRequest::SetElement(ScriptID element, ScriptElementForm form, const ScriptData& specifier) {
+  fElement = element;
+  fForm = form;
+  fSpecifier = specifier;
+  if (!fRequestedType.IsValid()) fRequestedType = element;
+}
+
+ErrorCode ScriptRequest::GetRequestValue(const ScriptID& code, ScriptData* out) const {
+  for (const auto& [key, held] : fParameters)
+    if (key == code) {
+      if (out) *out = held;
+      return 0;
+    }
+  return kScriptMissingParameterError;
+}
+
+void ScriptRequest::AddReturnValue(IScript* target, const ScriptID& code, const ScriptData& value) {
+  if (target) target->AddRef();
+  fResults.push_back({InterfacePtr<IScript>(target), code, value});
+}
+
+namespace {
+
+// Words of a line: bare words, and quoted codes that may hold spaces.
+bool SplitWords(const std::string& line, std::vector<std::pair<std::string, bool>>& words, std::string& error) {
+  for (size_t i = 0; i < line.size();) {
+    if (line[i] == ' ' || line[i] == '\t' || line[i] == '\r') {
+      ++i;
+      continue;
+    }
+    if (line[i] == '#') break;
+    if (line[i] == '"') {
+      size_t end = line.find('"', i + 1);
+      if (end == std::string::npos) {
+        error = "unterminated code";
+        return false;
+      }
+      words.emplace_back(line.substr(i + 1, end - i - 1), true);
+      i = end + 1;
+      continue;
+    }
+    size_t end = line.find_first_of(" \t\r#", i);
+    if (end == std::string::npos) end = line.size();
+    words.emplace_back(line.substr(i, end - i), false);
+    i = end;
+  }
+  return true;
+}
+
+struct ProviderTable {
+  const Host* host = nullptr;
+  size_t plugInCount = 0;
+  bool loaded = false;
+  std::vector<ScriptProviderEntry> entries;
+  std::vector<ScriptProviderEntry> registered;  // by tests, kept across reloads
+};
+
+ProviderTable& Table() {
+  static ProviderTable table;
+  return table;
+}
+std::recursive_mutex gTableMutex;
+
+void LoadText(const std::string& text, const std::string& name, std::vector<ScriptProviderEntry>& into) {
+  std::string error;
+  if (!ParseScriptProviders(text, into, error)) std::fprintf(stderr, "%s: %s\n", name.c_str(), error.c_str());
+}
+
+// The table for the running host: its own resources, then every loaded plug-in's, then
+// what tests registered.
+const std::vector<ScriptProviderEntry>& Entries() {
+  ProviderTable& table = Table();
+  Host* host = Host::Current();
+  size_t count = host ? host->GetPlugIns().size() : 0;
+  if (table.loaded && table.host == host && table.plugInCount == count) return table.entries;
+  table.entries.clear();
+  for (const HostResourceFile& file : HostResourceFiles())
+    if (std::string(file.name).ends_with(".scripts")) LoadText(file.text, file.name, table.entries);
+  if (host) {
+    for (const auto& plugIn : host->GetPlugIns()) {
+      std::vector<std::filesystem::path> files;
+      std::error_code ec;
+      for (const auto& entry : std::filesystem::directory_iterator(plugIn->resources, ec))
+        if (entry.path().extension() == ".scripts") files.push_back(entry.path());
+      std::sort(files.begin(), files.end());
+      for (const auto& path : files) {
+        std::ifstream in(path);
+        std::stringstream text;
+        text << in.rdbuf();
+        LoadText(text.str(), path.string(), table.entries);
+      }
+    }
+  }
+  table.entries.insert(table.entries.end(), table.registered.begin(), table.registered.end());
+  table.host = host;
+  table.plugInCount = count;
+  table.loaded = true;
+  return table.entries;
+}
+
+bool Has(const std::vector<ScriptID>& codes, ScriptID code) {
+  return std::find(codes.begin(), codes.end(), code) != codes.end();
+}
+
+const ScriptProviderEntry* FindProvider(ScriptID type, ScriptAccess access, ScriptID code) {
+  for (const ScriptProviderEntry& entry : Entries()) {
+    if (access == ScriptAccess::kElements) {
+      if (Has(entry.elements, code)) return &entry;
+      continue;
+    }
+    if (!Has(entry.types, type)) continue;
+    if (access == ScriptAccess::kMethod ? Has(entry.methods, code)
+                                        : (entry.allProperties || Has(entry.properties, code)))
+      return &entry;
+  }
+  return nullptr;
+}
+
+InterfacePtr<IScriptProvider> MakeProvider(const ScriptProviderEntry& entry) {
+  return InterfacePtr<IScriptProvider>(
+      static_cast<IScriptProvider*>(CreateObject(entry.providerBoss, kScriptProviderIID)));
+}
+
+ErrorCode RunOnTarget(ScriptRequest& request, IScript* target) {
+  ScriptID type = target->GetObjectType(request.GetRequestContext());
+  const ScriptProviderEntry* entry = FindProvider(type, request.GetAccess(), request.GetCode());
+  if (!entry) return kScriptRequestNotSupportedError;
+  InterfacePtr<IScriptProvider> provider = MakeProvider(*entry);
+  if (!provider) return kScriptRequestNotSupportedError;
+  if (request.GetAccess() == ScriptAccess::kMethod) return provider->HandleMethod(request.GetCode(), &request, target);
+  ErrorCode error = provider->PreAccessProperty(request.GetCode(), &request, target);
+  if (error == 0) error = provider->AccessProperty(request.GetCode(), &request, target);
+  ErrorCode post = provider->PostAccessProperty(request.GetCode(), &request, target);
+  return error ? error : post;
+}
+
+InterfacePtr<IScript> ApplicationScript() {
+  InterfacePtr<IScriptUtils> utils(static_cast<IScriptUtils*>(UtilsBoss::QueryUtils(kScriptUtilsIID)));
+  return InterfacePtr<IScript>(utils ? utils->QueryApplicationScript() : nullptr);
+}
+
+ErrorCode RunElements(ScriptRequest& request) {
+  InterfacePtr<IScript> parent;
+  if (!request.GetTargets().empty()) {
+    request.GetTargets().front()->AddRef();
+    parent.reset(request.GetTargets().front().get());
+  } else {
+    parent = ApplicationScript();
+  }
+  const ScriptProviderEntry* entry = FindProvider({}, ScriptAccess::kElements, request.GetCode());
+  if (!entry || !parent) return kScriptRequestNotSupportedError;
+  InterfacePtr<IScriptProvider> provider = MakeProvider(*entry);
+  if (!provider) return kScriptRequestNotSupportedError;
+  ScriptData specifier = request.GetSpecifierValue();
+  switch (request.GetElementForm()) {
+    case ScriptElementForm::kAll:
+      return provider->GetObjectAll(&request, parent.get());
+    case ScriptElementForm::kIndex: {
+      int32 index = 0;
+      if (specifier.GetInt32(&index) != 0) return kInvalidScriptValueError;
+      return provider->GetObjectByIndex(&request, parent.get(), index);
+    }
+    case ScriptElementForm::kName:
+      return provider->GetObjectByName(&request, parent.get());
+    case ScriptElementForm::kID:
+      return provider->GetObjectByID(&request, parent.get());
+    case ScriptElementForm::kCount: {
+      ScriptData count;
+      count.SetInt32(provider->GetNumObjects(&request, parent.get()));
+      request.AddReturnValue(parent.get(), request.GetCode(), count);
+      return 0;
+    }
+  }
+  return kScriptRequestNotSupportedError;
+}
+
+}  // namespace
+
+bool ParseScriptProviders(const std::string& text, std::vector<ScriptProviderEntry>& out, std::string& error) {
+  std::istringstream lines(text);
+  std::string line;
+  int number = 0;
+  while (std::getline(lines, line)) {
+    ++number;
+    std::vector<std::pair<std::string, bool>> words;
+    std::string why;
+    if (!SplitWords(line, words, why)) {
+      error = "line " + std::to_string(number) + ": " + why;
+      return false;
+    }
+    if (words.empty()) continue;
+    auto fail = [&](const std::string& what) {
+      error = "line " + std::to_string(number) + ": " + what;
+      return false;
+    };
+    if (words[0].first != "provider" || words[0].second || words.size() < 2) return fail("expected provider 0xCLASS");
+    ScriptProviderEntry entry;
+    try {
+      size_t used = 0;
+      unsigned long value = std::stoul(words[1].first, &used, 0);
+      if (used != words[1].first.size() || value == 0 || value > 0xffffffffUL) return fail("bad class ID");
+      entry.providerBoss = ClassID(static_cast<uint32>(value));
+    } catch (...) {
+      return fail("bad class ID");
+    }
+    std::vector<ScriptID>* list = nullptr;
+    for (size_t i = 2; i < words.size(); ++i) {
+      const auto& [word, quoted] = words[i];
+      if (!quoted) {
+        if (word == "types") list = &entry.types;
+        else if (word == "methods") list = &entry.methods;
+        else if (word == "properties") list = &entry.properties;
+        else if (word == "elements") list = &entry.elements;
+        else if (word == "*" && list == &entry.properties) entry.allProperties = true;
+        else return fail("unknown word " + word);
+        continue;
+      }
+      ScriptID code;
+      if (!list || !ParseScriptID(word, code)) return fail("bad code \"" + word + "\"");
+      list->push_back(code);
+    }
+    out.push_back(std::move(entry));
+  }
+  return true;
+}
+
+void RegisterScriptProvider(const ScriptProviderEntry& entry) {
+  std::lock_guard lock(gTableMutex);
+  Table().registered.push_back(entry);
+  Table().loaded = false;
+}
+
+void ResetScriptProviders() {
+  std::lock_guard lock(gTableMutex);
+  Table() = ProviderTable{};
+}
+
+ErrorCode RunScriptRequest(ScriptRequest& request) {
+  std::lock_guard lock(gTableMutex);
+  if (request.GetAccess() == ScriptAccess::kElements) return RunElements(request);
+  ErrorCode first = 0;
+  ScriptObjectList targets = request.GetTargets();
+  if (targets.empty()) {
+    InterfacePtr<IScript> application = ApplicationScript();
+    if (!application) return kScriptNoTargetObjectError;
+    targets.push_back(std::move(application));
+  }
+  for (const auto& target : targets) {
+    ErrorCode error = RunOnTarget(request, target.get());
+    if (error && !first) first = error;
+  }
+  return first;
+}
+
+// Each host starts with the default answers.
+ScriptHostSettings& GetScriptHostSettings() {
+  static ScriptHostSettings settings;
+  static const Host* owner = nullptr;
+  if (owner != Host::Current()) {
+    owner = Host::Current();
+    settings = {};
+  }
+  return settings;
+}
+
+}  // namespace vlhost
