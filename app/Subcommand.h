@@ -1,5 +1,6 @@
 // The command line's subcommands: what each is called, how it is used and what runs it.
 #pragma once
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <span>
@@ -17,6 +18,10 @@ constexpr int kExitUsage = 2;
 struct GlobalOptions {
   std::filesystem::path pluginDir;
   bool verbose = false;
+  // Preferences, recovery folder and message log; empty: the default profile folder.
+  std::filesystem::path profile;
+  // Answers for the alerts that come, in order; after them the default button.
+  std::vector<int16_t> answers;
 };
 
 struct Subcommand {

@@ -1,8 +1,12 @@
 // vellora: the command-line host. Reads the common options, then hands the rest of the
 // command line to the subcommand it names.
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "Subcommand.h"
@@ -31,6 +35,40 @@ int UsageError(const std::string& message) {
   return vlapp::kExitUsage;
 }
 
+// "--name VALUE" or "--name=VALUE": the value, with i moved past it. Nullopt when arg is
+// another option; an empty value is reported as missing.
+std::optional<std::string> OptionValue(const char* name, int argc, char** argv, int& i, std::string& error) {
+  const std::string arg = argv[i];
+  const std::string option = std::string("--") + name;
+  if (arg == option) {
+    if (i + 1 < argc && *argv[i + 1]) return std::string(argv[++i]);
+  } else if (arg.rfind(option + "=", 0) == 0) {
+    if (arg.size() > option.size() + 1) return arg.substr(option.size() + 1);
+  } else {
+    return std::nullopt;
+  }
+  error = option + " needs a value";
+  return std::string();
+}
+
+// "1,2,3": button numbers, each 0 to 99 (a number that names no button takes the default).
+bool ParseAnswers(const std::string& text, std::vector<int16_t>& answers, std::string& error) {
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t end = std::min(text.find(',', start), text.size());
+    const std::string item = text.substr(start, end - start);
+    int value = 0;
+    const auto [stop, ec] = std::from_chars(item.data(), item.data() + item.size(), value);
+    if (item.empty() || ec != std::errc() || stop != item.data() + item.size() || value < 0 || value > 99) {
+      error = "--answer takes button numbers separated by commas, not '" + text + "'";
+      return false;
+    }
+    answers.push_back(static_cast<int16_t>(value));
+    start = end + 1;
+  }
+  return true;
+}
+
 // The common options may stand before or after the command's name; everything else after
 // the name (its own options too), and everything after "--", goes to the command.
 bool Parse(int argc, char** argv, CommandLine& line, std::string& error) {
@@ -43,6 +81,11 @@ bool Parse(int argc, char** argv, CommandLine& line, std::string& error) {
       line.help = true;
     } else if (!optionsEnded && (arg == "--verbose" || arg == "-v")) {
       line.options.verbose = true;
+    } else if (auto profile = optionsEnded ? std::nullopt : OptionValue("profile", argc, argv, i, error)) {
+      if (profile->empty()) return false;
+      line.options.profile = *profile;
+    } else if (auto answers = optionsEnded ? std::nullopt : OptionValue("answer", argc, argv, i, error)) {
+      if (answers->empty() || !ParseAnswers(*answers, line.options.answers, error)) return false;
     } else if (!optionsEnded && arg == "--plugin-dir") {
       if (i + 1 >= argc || !*argv[i + 1]) {
         error = "--plugin-dir needs a folder";

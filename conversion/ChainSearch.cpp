@@ -2,6 +2,7 @@
 #include "conversion/ChainSearch.h"
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <tuple>
 
@@ -42,10 +43,11 @@ struct Frame {
   size_t next = 0;
 };
 
-}  // namespace
+// Answers whether a chain that reaches the target will do; an empty one takes any.
+using ChainAccepted = std::function<bool(const Q7Vector<int32>& chain)>;
 
-bool FindConversionChain(const Q7Vector<ConversionRecord>& records, bool restrict, const VersionID& current,
-                         const VersionID& target, Q7Vector<int32>& chain) {
+bool SearchChain(const Q7Vector<ConversionRecord>& records, bool restrict, const VersionID& current,
+                 const VersionID& target, Q7Vector<int32>& chain, const ChainAccepted& accept) {
   const size_t base = chain.size();
   std::set<VersionKey> expanded{KeyOf(current)};
   // An explicit stack: a stored table can hold chains longer than the call stack.
@@ -61,7 +63,11 @@ bool FindConversionChain(const Q7Vector<ConversionRecord>& records, bool restric
     const int32 index = frame.steps[frame.next++];
     const ConversionRecord& r = records[static_cast<size_t>(index)];
     chain.push_back(index);
-    if (VersionEqual(r.to, target)) return true;
+    if (VersionEqual(r.to, target)) {
+      if (!accept || accept(chain)) return true;
+      chain.pop_back();
+      continue;
+    }
     const bool mayLeave = !restrict || r.to.plugin == current.plugin || r.to.plugin == target.plugin;
     if (!VersionEqual(r.to, r.from) && mayLeave && expanded.insert(KeyOf(r.to)).second) {
       stack.push_back({StepsFrom(records, r.to), 0});
@@ -71,6 +77,55 @@ bool FindConversionChain(const Q7Vector<ConversionRecord>& records, bool restric
   }
   chain.resize(base);
   return false;
+}
+
+// Within plug-ins first, then across any.
+bool SearchEitherWay(const Q7Vector<ConversionRecord>& records, const ConversionPlan& plan,
+                     const ChainAccepted& accept, Q7Vector<int32>& chain) {
+  chain.clear();
+  if (SearchChain(records, true, plan.from, plan.to, chain, accept)) return true;
+  chain.clear();
+  return SearchChain(records, false, plan.from, plan.to, chain, accept);
+}
+
+bool RenumbersWith(IConversionProvider* provider, bool isClass, int32 n) {
+  if (!provider) return false;
+  return (isClass ? provider->DoesConversionRenumberClass(n) : provider->DoesConversionRenumberImplementation(n)) !=
+         kFalse;
+}
+
+// A plan for a renumbered ID must run the step that renumbers it: a renumbering step of
+// the same versions as one of the ID's aliases. A chain found by versions alone can
+// reach the new plug-in past that step (through another ID's renumbering) and leave the
+// ID under its old number. Empty for generic plans and IDs that are never renumbered.
+ChainAccepted RenumberingRunBy(Q7Vector<ConversionRecord>& records, const Q7Vector<AliasRecord>& aliases,
+                               const ConversionPlan& plan) {
+  if (plan.specificID == 0) return {};
+  const bool isClass = plan.isClass != kFalse;
+  Q7Vector<VersionStep> renumberings;
+  for (const AliasRecord& a : aliases) {
+    if ((a.isClass != kFalse) == isClass && a.oldID == plan.specificID && a.newID != 0) {
+      renumberings.push_back({a.from, a.to});
+    }
+  }
+  if (renumberings.empty()) return {};
+  return [&records, renumberings, isClass](const Q7Vector<int32>& chain) {
+    for (int32 index : chain) {
+      ConversionRecord& r = records[static_cast<size_t>(index)];
+      const bool sameVersions = std::any_of(renumberings.begin(), renumberings.end(), [&r](const VersionStep& s) {
+        return VersionEqual(s.from, r.from) && VersionEqual(s.to, r.to);
+      });
+      if (sameVersions && RenumbersWith(r.QueryProvider(), isClass, r.conversionIndex)) return true;
+    }
+    return false;
+  };
+}
+
+}  // namespace
+
+bool FindConversionChain(const Q7Vector<ConversionRecord>& records, bool restrict, const VersionID& current,
+                         const VersionID& target, Q7Vector<int32>& chain) {
+  return SearchChain(records, restrict, current, target, chain, {});
 }
 
 size_t FollowAlias(const Q7Vector<AliasRecord>& aliases, size_t start) {
@@ -171,18 +226,26 @@ bool ChainSearch::FindOrAddPlan(ConversionPlan& plan) {
 
 bool ChainSearch::FindChain(ConversionPlan& plan) {
   const VersionStep step{plan.from, plan.to};
+  const ChainAccepted accept = RenumberingRunBy(fTables.Records(), fTables.Aliases(), plan);
   auto cached = fTables.Chains().find(step);
-  if (cached != fTables.Chains().end()) {
+  const bool isCached = cached != fTables.Chains().end();
+  if (isCached && (!accept || accept(cached->second))) {
     plan.chain = cached->second;
     return true;
   }
   Q7Vector<int32> chain;
-  if (!FindConversionChain(fTables.Records(), true, plan.from, plan.to, chain)) {
-    chain.clear();
-    if (!FindConversionChain(fTables.Records(), false, plan.from, plan.to, chain)) return false;
+  bool found = accept && SearchEitherWay(fTables.Records(), plan, accept, chain);
+  if (!found && isCached) {
+    // No chain runs the renumbering: the step's chain is the best there is.
+    plan.chain = cached->second;
+    return true;
   }
-  if (fMarkChanged) fMarkChanged();
+  if (!found) found = SearchEitherWay(fTables.Records(), plan, {}, chain);
+  if (!found) return false;
   plan.chain = chain;
+  // The cache holds one chain per step; another ID's chain for the same step stays.
+  if (isCached) return true;
+  if (fMarkChanged) fMarkChanged();
   fTables.Chains().emplace(step, std::move(chain));
   return true;
 }

@@ -1,5 +1,5 @@
-// The session's conversion manager: its stored tables, the status check, the per-ID answers
-// and the running of planned chains on stored data.
+// The session's conversion manager: its stored tables, the status check, the per-ID answers,
+// the running of planned chains on stored data and the conversion of whole databases.
 #pragma once
 #include <list>
 #include <optional>
@@ -9,10 +9,13 @@
 #include "conversion/IConversionMgr.h"
 #include "vellora/CRvUnknown.h"
 #include "vellora/IContentIteratorRegistry.h"
+#include "vellora/IXferBytesAttachment.h"
 
-class CContentIterator;
 class IContentIteratorRegistry;
+class IContentReadIterator;
+class IContentWriteIterator;
 class IPlugInList;
+class MemXferBytes;
 
 // The conversions that apply to one ID met in one context (the enclosing item's ID).
 struct ContextConversions {
@@ -35,6 +38,7 @@ class ConversionMgr : public CRvUnknown<IConversionMgr> {
   int32 GetConversionStatus(IContentMgr* content) override;
   void GetRemovedPlugins(Q7Vector<PluginID>& out) override;
   void GetIgnoredPlugins(Q7Vector<PluginID>& out) override;
+  void ConvertDatabase(IDataBase* db) override;
 
   IDataBase* GetDataBase() override { return fDataBase; }
   int32 CountPluginsWithoutConversion() override { return static_cast<int32>(fWithoutConversion.size()); }
@@ -88,8 +92,21 @@ class ConversionMgr : public CRvUnknown<IConversionMgr> {
   int32 CheckPlan(const ConversionPlan& plan, bool isClass, uint32 id, uint32 context, Q7Vector<int32>& chain);
   PluginID TargetPluginOf(bool isClass, uint32 id) const;
 
+  // Phase 1: every object's stored data through the conversion stream; phase 2: the
+  // signal; then the content record.
+  void ConvertAllObjects();
+  bool OpenConversionStream(MemXferBytes* buffer);
+  void CloseConversionStream();
+  void ConvertObject(UID uid);
+  void ConvertObjectData(UID uid);
+  bool StoreConvertedData(UID uid, ClassID cls);
+  void TellBracketObject(UID uid);
+  void SignalPhase2Conversion();
+  void UpdateContentAfterConversion();
+  void UpdateContentFor(bool isClass, uint32 id);
+
   uint32 ConvertItem(bool isClass, uint32 id, uint32 context, int32 length, IRvStream* in, IRvStream* out);
-  bool ConvertItems(CContentIterator& reader, CContentIterator& writer, uint32 enclosing);
+  bool ConvertItems(IContentReadIterator& reader, IContentWriteIterator& writer, uint32 enclosing);
   uint32 RunChain(bool isClass, uint32 id, uint32 context, const ContextConversions& e, int32 length, IRvStream* in,
                   IRvStream* out, int32 depth);
   bool TailConversionsFrom(bool isClass, uint32 id, uint32 context, const VersionID& start,
@@ -107,6 +124,10 @@ class ConversionMgr : public CRvUnknown<IConversionMgr> {
   InterfacePtr<IPlugInList> fPlugInList;
   UID fCurrentUID = kInvalidUID;
   InterfacePtr<IContentIteratorRegistry> fIteratorRegistry;
+  bool16 fByteSwap = kFalse;
+  // Phase 1 writes each object's converted data through this stream into one buffer.
+  InterfacePtr<IRvStream> fConvertStream;
+  InterfacePtr<IXferBytesAttachment> fBufferAttachment;
   bool fConversionApplied = false;
   Q7Vector<ClassID> fClassesWritten;
   Q7Vector<ImplementationID> fImplementationsWritten;

@@ -3,16 +3,15 @@
 #include <algorithm>
 #include <memory>
 
+#include "conversion/ContentIterators.h"
 #include "conversion/ConversionMgr.h"
 #include "conversion/IContentMgr.h"
-#include "vellora/DataBlobIterator.h"
 #include "vellora/ErrorUtils.h"
 #include "vellora/IContentTracker.h"
 #include "vellora/IDataBase.h"
 #include "vellora/ISession.h"
 #include "vellora/MemXferBytes.h"
 #include "vellora/ObjectModel.h"
-#include "vellora/StandardBossIterator.h"
 #include "vellora/StreamUtil.h"
 
 namespace {
@@ -51,6 +50,13 @@ int64 WrittenLength(IRvStream* stream) {
   return stream->GetLength();
 }
 
+// An adapter over an iterator the registry made; nil for nil.
+template <class Adapter>
+std::unique_ptr<Adapter> Adopt(CContentIterator* made) {
+  if (!made) return nullptr;
+  return std::make_unique<Adapter>(std::unique_ptr<CContentIterator>(made));
+}
+
 int32 PositionOf(size_t step, size_t count) {
   if (count == 1 || step + 1 == count) return kLastStep;
   return step == 0 ? kFirstStep : kMiddleStep;
@@ -75,6 +81,7 @@ void ConversionMgr::BeginConversion(IContentMgr* content) {
 }
 
 void ConversionMgr::EndConversion() {
+  CloseConversionStream();
   fContent.reset();
   if (fIteratorRegistry) fIteratorRegistry->EndConversion();
   fIteratorRegistry.reset();
@@ -139,26 +146,27 @@ bool16 ConversionMgr::ConvertClassContent(const ClassID& cls, const VersionID& v
     Fail();
     return kFalse;
   }
-  std::unique_ptr<CContentIterator> reader;
-  std::unique_ptr<CContentIterator> writer;
+  std::unique_ptr<IContentReadIterator> reader;
+  std::unique_ptr<IContentWriteIterator> writer;
   if (!nested) {
     if (cls == kDataBlobClass) {
-      reader = std::make_unique<DataBlobIterator>(nullptr, in);
-      writer = std::make_unique<DataBlobIterator>(nullptr, out);
+      reader = std::make_unique<DataBlobReadIterator>(in);
+      writer = std::make_unique<DataBlobWriteIterator>(out);
     } else {
-      reader = std::make_unique<StandardBossIterator>(in, length);
-      writer = std::make_unique<StandardBossIterator>(out, 0);
+      // Bounded by the length: a caller's stream may hold more after this item's data.
+      reader = std::make_unique<StandardBossReadIterator>(in, length);
+      writer = std::make_unique<StandardBossWriteIterator>(out);
     }
   } else {
     InterfacePtr<IContentIteratorRegistry> registry = GetIteratorRegistry();
     if (version.major != 0 || version.minor != 0) {
-      if (registry) reader.reset(registry->NewClassReadIterator(cls, version, in));
+      if (registry) reader = Adopt<AdoptedReadIterator>(registry->NewClassReadIterator(cls, version, in));
     }
     if (!reader) {
       StreamUtil::CopyData(in, out, length);
       return kFalse;
     }
-    writer.reset(registry->NewClassWriteIterator(cls, version, out));
+    writer = Adopt<AdoptedWriteIterator>(registry->NewClassWriteIterator(cls, version, out));
   }
   if (!writer) {
     Fail();
@@ -176,15 +184,16 @@ bool16 ConversionMgr::ConvertImplementationContent(const ImplementationID& tag, 
     return kFalse;
   }
   InterfacePtr<IContentIteratorRegistry> registry = GetIteratorRegistry();
-  std::unique_ptr<CContentIterator> reader;
+  std::unique_ptr<IContentReadIterator> reader;
   if (registry && (version.major != 0 || version.minor != 0)) {
-    reader.reset(registry->NewImplementationReadIterator(tag, version, in));
+    reader = Adopt<AdoptedReadIterator>(registry->NewImplementationReadIterator(tag, version, in));
   }
   if (!reader) {
     StreamUtil::CopyData(in, out, length);
     return kFalse;
   }
-  std::unique_ptr<CContentIterator> writer(registry->NewImplementationWriteIterator(tag, version, out));
+  std::unique_ptr<IContentWriteIterator> writer =
+      Adopt<AdoptedWriteIterator>(registry->NewImplementationWriteIterator(tag, version, out));
   if (!writer) {
     Fail();
     return kTrue;
@@ -193,7 +202,7 @@ bool16 ConversionMgr::ConvertImplementationContent(const ImplementationID& tag, 
   return kTrue;
 }
 
-bool ConversionMgr::ConvertItems(CContentIterator& reader, CContentIterator& writer, uint32 enclosing) {
+bool ConversionMgr::ConvertItems(IContentReadIterator& reader, IContentWriteIterator& writer, uint32 enclosing) {
   for (reader.Start(); !reader.IsDone(); reader.Next()) {
     InterfacePtr<IRvStream> itemIn(reader.QueryItemStream());
     const int32 itemLength = itemIn ? reader.GetItemLength() : 0;

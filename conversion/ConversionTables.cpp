@@ -83,7 +83,9 @@ void ConversionTables::Build() {
     InterfacePtr<IServiceProvider> service(registry->QueryNthServiceProvider(kConversionProviderService, i));
     if (!service) continue;
     InterfacePtr<IConversionProvider> provider(service.get(), kConversionProviderIID);
-    if (provider) CollectFrom(provider.get());
+    // The alias provider's steps are this table's aliases, appended below; what its data
+    // holds now is what another table put there, and would be taken twice.
+    if (provider && GetClass(provider.get()) != kAliasConversionProviderBoss) CollectFrom(provider.get());
   }
   std::stable_sort(fAliases.begin(), fAliases.end(),
                    [](const AliasRecord& a, const AliasRecord& b) { return a.oldID < b.oldID; });

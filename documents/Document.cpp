@@ -1,9 +1,10 @@
 // The document implementation: its name and untitled numbering, state flags, its
-// workspace and the plain forms of saving.
+// workspace, and its three saves.
 #include "documents/IDocument.h"
 
 #include <atomic>
 
+#include "DocumentSave.h"
 #include "documents/IDocumentList.h"
 #include "plugin/ImplementationFactory.h"
 #include "vellora/CRvUnknown.h"
@@ -26,13 +27,9 @@ class Document : public CRvUnknown<IDocument> {
   explicit Document(IRvUnknown* boss) : CRvUnknown(boss), fDataBase(::GetDataBase(boss)) {}
   ~Document() override { fOpen = 0; }
 
-  ErrorCode Save() override { return Finish(fDataBase ? fDataBase->Save() : kFailure, kTrue); }
-  ErrorCode SaveAs(const VlFile& file) override {
-    return Finish(fDataBase ? fDataBase->SaveAs(file, kFalse) : kFailure, kTrue);
-  }
-  ErrorCode SaveACopy(const VlFile& file) override {
-    return Finish(fDataBase ? fDataBase->SaveAs(file, kTrue) : kFailure, kFalse);
-  }
+  ErrorCode Save() override { return RunSave(DocumentSaveKind::kSave, nullptr); }
+  ErrorCode SaveAs(const VlFile& file) override { return RunSave(DocumentSaveKind::kSaveAs, &file); }
+  ErrorCode SaveACopy(const VlFile& file) override { return RunSave(DocumentSaveKind::kSaveACopy, &file); }
 
   void MarkClosed() override { fOpen = 0; }
   bool16 IsSaved() const override { return fDataBase && fDataBase->GetSysFile() ? kTrue : kFalse; }
@@ -76,16 +73,13 @@ class Document : public CRvUnknown<IDocument> {
     return fWorkspace != kInvalidUID && fDataBase->GetClass(fWorkspace) == kDocWorkspaceBoss;
   }
 
-  ErrorCode Finish(ErrorCode result, bool16 clearsConverted) {
-    if (result == kSuccess) {
-      if (clearsConverted) fConverted = 0;
-      return kSuccess;
-    }
-    const DBErrorRecord* record = fDataBase ? fDataBase->GetErrorRecord() : nullptr;
-    const ErrorCode code = record && record->fState == DBErrorRecord::kCancelled ? kCancel : result;
-    if (fDataBase) fDataBase->ClearErrorRecord();
-    ErrorUtils::RvSetGlobalErrorCode(code);
-    return code;
+  // A stored workspace UID is passed on only when it names a workspace, so that a save
+  // never makes one.
+  ErrorCode RunSave(DocumentSaveKind kind, const VlFile* file) {
+    const DocumentSaveTarget target{this, fDataBase, fDataBase && HasWorkspace() ? fWorkspace : kInvalidUID};
+    const ErrorCode result = RunDocumentSave(target, kind, file);
+    if (result == kSuccess && kind != DocumentSaveKind::kSaveACopy) fConverted = 0;
+    return result;
   }
 
   static RvString NextUntitledName() {

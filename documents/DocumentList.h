@@ -4,6 +4,8 @@
 #include "documents/IDocumentList.h"
 #include "vellora/Q7Vector.h"
 
+class IContentMgr;
+
 class DocumentList : public IDocumentList {
  public:
   explicit DocumentList(IRvUnknown* boss);
@@ -55,10 +57,34 @@ class DocumentList : public IDocumentList {
 
  private:
   // --- open path and its checks (DocumentListOpen.cpp, DocumentListChecks.cpp)
+ public:
+  // Used by the open and new-from-file paths; public so that they can be checked alone.
+  // Decides whether content with missing or newer plug-ins may be opened, and whether it
+  // must become a copy; stores the conversion status in the list. False: the open stops.
+  bool16 CheckDocConversion(IContentMgr* contentMgr, int32 mode, bool16& copyRequested, const VlFile* file,
+                            IDataBase* db);
+  // Tells the user, or the error log without a reporting utility, that the document
+  // cannot be converted; leaves global error code 1.
+  void ReportConversionFailure(IDataBase* db, const VlFile* file);
+  // Turns a content read status into an alert and a global error. True: the open stops.
+  bool16 ReportOpenFailure(IDataBase* db, const VlFile* file, bool16 nested, int32 code);
+  // Deletes unowned objects and asks before a document with dangling references is
+  // opened; leaves global error code 2 when the user declines.
+  void ConfirmOpenDamagedDoc(IDataBase* db);
+  // True when the version recorded in db is too new for this application to read.
+  static bool16 IsNewerDocument(IDataBase* db);
 
+ private:
   // --- end of open path
 
   // --- new and adopted documents (DocumentListNew.cpp)
+
+  // The wiring every made or adopted document gets: its file-handler class, a recovery
+  // entry when asked for, and its observer on its subject.
+  void WireNewDocument(IDocument* document, bool addToRecovery);
+  // NewDocFromFile's failure: leaves the global error, drops the document (registered or
+  // not) with its recovery entry, and destroys the database. Answers nil.
+  IDocument* FailNewDocFromFile(IDataBase* db, IDocument* document, ErrorCode failure, bool transactionBegun);
 
   // --- end of new and adopted documents
 

@@ -3,8 +3,16 @@
 
 #include <algorithm>
 
+#include "conversion/IContentMgr.h"
+#include "conversion/IContentMgrAccess.h"
+#include "conversion/IConversionMgr.h"
+#include "documents/DocErrorIDs.h"
 #include "vellora/GlobalTime.h"
+#include "vellora/IDataBase.h"
 #include "vellora/IRvStream.h"
+#include "vellora/ISession.h"
+#include "vellora/InterfacePtr.h"
+#include "vellora/ObjectModel.h"
 #include "vellora/RvString.h"
 
 namespace {
@@ -79,6 +87,22 @@ RvString VersionText(int16 major, int16 minor) {
   return text;
 }
 
+// The major version of the legacy plug-in that the content record of the database being
+// converted holds; none outside a conversion, or when the record has no such plug-in.
+std::optional<int32> RecordedLegacyMajor() {
+  ISession* session = GetExecutionContextSession();
+  if (!session) return std::nullopt;
+  InterfacePtr<IConversionMgr> conversion(session, UseDefaultIID());
+  IDataBase* db = conversion ? conversion->GetDataBase() : nullptr;
+  if (!db) return std::nullopt;
+  InterfacePtr<IContentMgrAccess> access(
+      static_cast<IContentMgrAccess*>(db->Instantiate(db->GetRootUID(), kContentMgrAccessIID)));
+  InterfacePtr<IContentMgr> content(access ? access->QueryContentMgr() : nullptr);
+  PluginContentInfo info;
+  if (!content || !content->GetPluginInfo(kQuireLegacyPluginID, &info)) return std::nullopt;
+  return info.major;
+}
+
 }  // namespace
 
 int16 FeatureSetOfLegacyContent(std::optional<int32> recordedLegacyMajor) {
@@ -86,9 +110,7 @@ int16 FeatureSetOfLegacyContent(std::optional<int32> recordedLegacyMajor) {
 }
 
 bool16 ConvertDocumentLogFrom41(IRvStream* in, IRvStream* out) {
-  // The legacy plug-in's recorded version would come from the converted document's
-  // content manager; none is reachable, which counts as nothing recorded.
-  return ConvertDocumentLogFrom41(in, out, FeatureSetOfLegacyContent(std::nullopt));
+  return ConvertDocumentLogFrom41(in, out, FeatureSetOfLegacyContent(RecordedLegacyMajor()));
 }
 
 bool16 ConvertDocumentLogFrom41(IRvStream* in, IRvStream* out, int16 featureSet) {

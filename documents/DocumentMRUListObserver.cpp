@@ -11,6 +11,7 @@
 #include "vellora/CObserver.h"
 #include "vellora/FileUtils.h"
 #include "vellora/GlobalTime.h"
+#include "vellora/ISubject.h"
 #include "vellora/MLocaleSetting.h"
 #include "vellora/MacFileUtils.h"
 #include "vellora/UserPreferences.h"
@@ -71,6 +72,20 @@ class DocumentMRUListObserver : public CObserver {
  public:
   explicit DocumentMRUListObserver(IRvUnknown* boss) : CObserver(boss, kObserverIID), fProductKey(ProductKey()) {}
 
+  // Attached to the application's recent files when the session starts.
+  void AutoAttach() override {
+    InterfacePtr<ISubject> subject(this, UseDefaultIID());
+    if (!subject || fAttached) return;
+    subject->AttachObserver(this, kFileListIID, kObserverIID);
+    fAttached = true;
+  }
+  void AutoDetach() override {
+    InterfacePtr<ISubject> subject(this, UseDefaultIID());
+    if (!subject || !fAttached) return;
+    subject->DetachObserver(this, kFileListIID, kObserverIID);
+    fAttached = false;
+  }
+
   void Update(const ClassID& change, ISubject*, const RvIID& protocol, void* changedBy) override {
     if (protocol != kFileListIID) return;
     InterfacePtr<IFileList> list(this, UseDefaultIID());
@@ -116,6 +131,7 @@ class DocumentMRUListObserver : public CObserver {
 
  private:
   std::string fProductKey;
+  bool fAttached = false;
 };
 
 }  // namespace

@@ -139,12 +139,6 @@ bool16 RecoveryList::GetFlag() {
 
 // ---- Recovery ----
 
-void RecoveryList::DoRecovery() {
-  if (IsServer()) return;
-  if (IRecoveryList* other = OtherThreadList()) return other->DoRecovery();
-  Initialise();
-}
-
 bool16 RecoveryList::IsRunning() {
   if (IRecoveryList* other = OtherThreadList()) return other->IsRunning();
   return fRunState == kRecovering ? kTrue : kFalse;
@@ -205,6 +199,12 @@ void RecoveryList::RemoveUnboundEntry(int32 index) {
     MFileUtility(*second).DeleteFile();
   fEntries.erase(fEntries.begin() + index);
   fDocuments.erase(fDocuments.begin() + index);
+}
+
+int32 RecoveryList::IndexOfEntry(const RecoveryEntry* entry) const {
+  for (int32 i = 0; i < EntryCount(); ++i)
+    if (fEntries[i].get() == entry) return i;
+  return -1;
 }
 
 int32 RecoveryList::FindDocument(const IDocument* document) const {

@@ -46,8 +46,14 @@ class RecoveryList : public CRvUnknown<IRecoveryList> {
   // False when the new list could not be written; "RecoveryData" is then as it was.
   bool Save();
   const VlFile* GetRecoveryFolder() const { return fRecoveryFolder.get(); }
+  // The index of an entry, -1 once it is gone.
+  int32 IndexOfEntry(const RecoveryEntry* entry) const;
 
  private:
+  friend class StartupRecovery;
+  // Prunes the entries that cannot be recovered, moves the run state on and answers the
+  // number of entries (RecoveryListStartup.cpp).
+  int32 BeginRecoverySession();
   // The thread domain's list when it is not the main one: a list that does nothing.
   IRecoveryList* OtherThreadList() const;
   void Initialise();

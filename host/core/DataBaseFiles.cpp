@@ -148,6 +148,8 @@ ErrorCode DataBase::OpenFrom(const VlFile* file, Q7::UIFlags, Q7::UIFlags, int32
   if (std::optional<DBMeta> waiting = fWithRecovery ? WaitingRecovery(path, recovery) : std::nullopt) {
     recoveryMeta = *waiting;
   } else {
+    // WaitingRecovery names the candidate file even when there is none.
+    if (!recovery.empty() && !std::filesystem::is_regular_file(recovery, ec)) recovery.clear();
     DBMeta head;
     DBFileError e = DBFile::ReadMeta(path, head);
     if (e.code != kSuccess) return Fail(kDBOpOpenFrom, e, path);

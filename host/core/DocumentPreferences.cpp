@@ -67,3 +67,11 @@ struct Installer {
 Installer gInstaller;
 
 }  // namespace
+
+namespace vlhost {
+IRvUnknown* QueryDataBaseWorkspace(IDataBase* db) {
+  if (!db) return nullptr;
+  const UID workspace = FindWorkspace(db);
+  return workspace != kInvalidUID ? db->Instantiate(workspace, kRvUnknownIID) : nullptr;
+}
+}  // namespace vlhost

@@ -16,6 +16,7 @@
 #include "vlhost/HostImplementation.h"
 #include "vlhost/HostResources.h"
 #include "vlhost/ObjectModel.h"
+#include "vlhost/Schemas.h"
 #include "vlhost/Services.h"
 
 namespace vlhost {
@@ -196,14 +197,23 @@ const LoadedPlugIn* Host::Attach(std::unique_ptr<LoadedPlugIn> record, std::stri
   }
   std::vector<std::string> errors;
   std::vector<std::filesystem::path> files;
+  std::vector<std::filesystem::path> schemaFiles;
   std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(record->resources, ec))
+  for (const auto& entry : std::filesystem::directory_iterator(record->resources, ec)) {
     if (entry.path().extension() == ".bosses") files.push_back(entry.path());
+    if (entry.path().extension() == ".schemas") schemaFiles.push_back(entry.path());
+  }
   std::sort(files.begin(), files.end());
+  std::sort(schemaFiles.begin(), schemaFiles.end());
   for (const auto& file : files) {
     bool ok = false;
     std::string text = ReadFile(file, ok);
     fModel->LoadDefinitions(text, record->id, file.filename().string(), errors);
+  }
+  for (const auto& file : schemaFiles) {
+    bool ok = false;
+    std::string text = ReadFile(file, ok);
+    LoadSchemas(text, record->id, file.filename().string(), errors);
   }
   if (!errors.empty()) {
     error = errors.front();

@@ -6,6 +6,8 @@
 #include "vellora/IScriptUtils.h"
 #include "vellora/ISession.h"
 #include "vellora/ObjectModel.h"
+#include "vellora/PrefsScriptProvider.h"
+#include "vlhost/Preferences.h"
 #include "vlhost/HostImplementation.h"
 #include "vlhost/Scripting.h"
 
@@ -51,6 +53,18 @@ class ScriptUtils : public CRvUnknown<IScriptUtils> {
   void ReleaseDatabaseScriptObjects(IDataBase* db) override { Released().push_back(db); }
   IRvUnknown* QueryObjectOfScript(IScript* script, const ScriptInfo::RequestContext&) override {
     return script ? script->QueryInterface(kRvUnknownIID) : nullptr;
+  }
+  IRvUnknown* QueryRequestTarget(const ScriptInfo::RequestContext& context, IScript* script) override {
+    if (!script) return nullptr;
+    InterfacePtr<IPrefsScriptObject> prefs(script, UseDefaultIID());
+    if (!prefs) return QueryObjectOfScript(script, context);
+    IScript* parent = prefs->GetParent();
+    if (!parent) return nullptr;
+    if (parent->GetObjectType(context) == kApplicationType) {
+      ISession* session = GetExecutionContextSession();
+      return session ? session->QueryWorkspace() : nullptr;
+    }
+    return vlhost::QueryDataBaseWorkspace(parent->GetDataBase(context));
   }
   bool16 IsNothingValue(const ScriptData& value) override {
     if (value.GetType() == ScriptData::kNone) return kTrue;

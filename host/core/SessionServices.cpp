@@ -1,5 +1,6 @@
 // The host's session, application, workspace, implementation registry and service registry.
 #include <algorithm>
+#include <utility>
 #include <unordered_map>
 
 #include "vellora/CRvUnknown.h"
@@ -7,6 +8,7 @@
 #include "vellora/IServiceProvider.h"
 #include "vellora/ISession.h"
 #include "vellora/ObjectModel.h"
+#include "vellora/RvString.h"
 #include "vlhost/Boss.h"
 #include "vlhost/Host.h"
 #include "vlhost/HostImplementation.h"
@@ -37,6 +39,7 @@ class Application : public CRvUnknown<IApplication> {
     fMajor = major;
     fMinor = minor;
   }
+  void GetApplicationName(RvString& name) const override { name = RvString("Q7", RvString::kTranslateDuringCall); }
 
  private:
   int32 fMajor = 21;
@@ -141,15 +144,22 @@ class ServiceRegistry : public CRvUnknown<IServiceRegistry> {
     auto it = fByService.find(service);
     return it == fByService.end() ? kNone : it->second;
   }
-  // Rebuilt whenever more classes were defined (a plug-in was loaded).
+  // Rebuilt whenever more classes were defined (a plug-in was loaded). Provider bosses
+  // made before are kept, so that what they hold (observers attached at session start)
+  // lives on.
   void Refresh() {
     const auto& classes = vlhost::ObjectModel::Current()->ClassesInOrder();
     if (classes.size() == fClassesSeen) return;
-    Clear();
+    std::vector<IServiceProvider*> previous = std::move(fProviders);
+    fProviders.clear();
+    fByService.clear();
     fClassesSeen = classes.size();
     for (ClassID cls : classes) {
       if (!vlhost::ObjectModel::Current()->ImplementationFor(cls, kServiceProviderIID).IsValid()) continue;
-      auto* provider = static_cast<IServiceProvider*>(::CreateObject(cls, kServiceProviderIID));
+      IServiceProvider* provider = nullptr;
+      for (IServiceProvider*& kept : previous)
+        if (kept && ::GetClass(kept) == cls) provider = std::exchange(kept, nullptr);
+      if (!provider) provider = static_cast<IServiceProvider*>(::CreateObject(cls, kServiceProviderIID));
       if (!provider) continue;
       fProviders.push_back(provider);
       Q7Vector<ServiceID> ids;
@@ -162,6 +172,8 @@ class ServiceRegistry : public CRvUnknown<IServiceRegistry> {
         if (std::find(list.begin(), list.end(), provider) == list.end()) list.push_back(provider);
       }
     }
+    for (IServiceProvider* gone : previous)
+      if (gone) gone->Release();
   }
   void Clear() {
     fByService.clear();

@@ -65,8 +65,12 @@ TEST_F(ConversionQueries, TheChainThatAppliesToAClassInItsContext) {
     uint32 appliesTo;
     Q7Vector<VersionStep> steps;
   };
+  // The fakes' renumberings are steps of the alias provider too: {4,0,P}->{1,0,Q} for X and
+  // {4,1,P}->{1,0,Q} for the late X. By versions alone X's plan could also reach Q through
+  // P 4.1 and the late X's step, which never renumbers X; each plan runs its own.
   const Case cases[] = {
       {"the specific plan wins over the generic one", kX, kX, {{{4, 0, kP}, {1, 0, kQ}}}},
+      {"a renumbered class runs its own renumbering", kLateX, kLateX, {{{4, 1, kP}, {1, 0, kQ}}}},
       {"a final answer ends the walk", kY, kY, {{{4, 1, kP}, {4, 2, kP}}}},
       {"a class without conversions takes its parent's", kChild, kParent, {{{4, 0, kP}, {4, 1, kP}}}},
       {"nothing applies", 0x999, 0x999, {}},
@@ -77,6 +81,13 @@ TEST_F(ConversionQueries, TheChainThatAppliesToAClassInItsContext) {
     EXPECT_EQ(Steps(e.chain), c.steps) << c.what;
     // The entry is kept per context and handed out again.
     EXPECT_EQ(mgr->ContextConversionsFor(true, c.id, 0).chain, e.chain) << c.what;
+  }
+  for (uint32 id : {kX, kLateX}) {
+    const Q7Vector<int32> chain = mgr->ContextConversionsFor(true, id, 0).chain;
+    ASSERT_FALSE(chain.empty()) << std::hex << id;
+    EXPECT_EQ(mgr->GetTables().Records()[static_cast<size_t>(chain.back())].providerClass,
+              kAliasConversionProviderBoss)
+        << std::hex << id;
   }
   // Checked as an implementation the same number meets no class plan.
   EXPECT_TRUE(mgr->ContextConversionsFor(false, kChild, kParent).chain.empty());
@@ -93,8 +104,16 @@ TEST_F(ConversionQueries, DocumentOwnerFollowsTheRenumberingsOfTheDocumentsVersi
   EXPECT_EQ(version, (VersionPair{4, 0}));
   EXPECT_FALSE(fMgr->GetDocumentPluginVersion(kR, version));
 
-  // No step leads from P 4.1 into Q; the owner is answered all the same.
-  EXPECT_EQ(Check({4, 1, kP}), kConversionMissing);
+  // At P 4.1 the late X is Q's; its renumbering is a step of its own (the alias provider's).
+  EXPECT_EQ(Check({4, 1, kP}), kConversionAvailable);
+  EXPECT_EQ(fMgr->GetDocumentClassPlugin(ClassID(kLateX)), kQ);
+
+  // Q's content of 0.5 has no step to Q 1.0, so the check fails; the owner is answered all
+  // the same, and anew for the new document.
+  ASSERT_EQ(Check({4, 0, kP}), kConversionAvailable);
+  ASSERT_EQ(fMgr->GetDocumentClassPlugin(ClassID(kLateX)), kP);
+  InterfacePtr<IContentMgr> failing = MakeContent({{4, 1, kP}, {0, 5, kQ}});
+  EXPECT_EQ(fMgr->GetConversionStatus(failing.get()), kConversionMissing);
   EXPECT_EQ(fMgr->GetDocumentClassPlugin(ClassID(kLateX)), kQ);
 }
 

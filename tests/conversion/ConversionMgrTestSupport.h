@@ -308,6 +308,29 @@ inline int32 ReadTables(IConversionMgr* mgr, const Bytes& bytes) {
   return in->GetError();
 }
 
+// The records of the conversion table that came from providers of one class, in table
+// order: the plug-in's own providers (its application and alias providers) are always in
+// the table beside the fakes.
+inline std::vector<const ConversionRecord*> RecordsOf(IConversionMgr* mgr, ClassID providerClass) {
+  std::vector<const ConversionRecord*> records;
+  for (const ConversionRecord& r : Impl(mgr)->GetTables().Records())
+    if (r.providerClass == providerClass) records.push_back(&r);
+  return records;
+}
+
+// The boss of the plug-in's provider for its own stored data (the alias provider's is
+// kAliasConversionProviderBoss).
+constexpr ClassID kAppConversionProviderBoss{0xf9940};
+
+inline bool IsOwnProvider(ClassID providerClass) {
+  return providerClass == kAppConversionProviderBoss || providerClass == kAliasConversionProviderBoss;
+}
+
+// How many records of the table came from the plug-in's own providers.
+inline size_t CountOwnRecords(IConversionMgr* mgr) {
+  return RecordsOf(mgr, kAppConversionProviderBoss).size() + RecordsOf(mgr, kAliasConversionProviderBoss).size();
+}
+
 // A host with the plug-in, the fakes and fake plug-ins P, Q and R.
 class ConversionFixture : public ::testing::Test {
  protected:

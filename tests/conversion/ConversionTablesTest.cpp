@@ -48,12 +48,29 @@ TEST_F(ConversionTableBuild, StepsArePrunedAndSortedLargestFirstAndAliasesAreMer
   InterfacePtr<IConversionMgr> mgr = SessionConversionMgr();
   EXPECT_EQ(Check(mgr.get(), {{5, 1, kP}}), kConversionAvailable);
 
-  const Q7Vector<Step> steps = StepsOf(mgr.get());
-  ASSERT_EQ(steps.size(), 4u);
-  EXPECT_EQ(steps[0].from, (VersionID{4, 0, kP}));
-  EXPECT_EQ(steps[1].to, (VersionID{5, 4, kP}));
-  EXPECT_EQ(steps[2].to, (VersionID{5, 2, kP}));
-  EXPECT_EQ(steps[3].to, (VersionID{1, 0, kQ}));
+  // The fakes' steps and the renumbering steps that the alias provider makes of their
+  // aliases, in table order: by source, then the largest step first, a change of plug-in
+  // last. A's {4,0,P}->{5,1,P} is gone: it jumps over 0x300's renumbering at P 4.1.
+  struct Expected {
+    VersionID from;
+    VersionID to;
+    ClassID provider;
+  };
+  const Expected expected[] = {
+      {{4, 0, kP}, {4, 1, kP}, kAliasConversionProviderBoss}, {{4, 1, kP}, {5, 0, kQ}, kAliasConversionProviderBoss},
+      {{5, 1, kP}, {5, 4, kP}, kProviderA},                   {{5, 1, kP}, {5, 2, kP}, kProviderA},
+      {{5, 1, kP}, {1, 0, kQ}, kProviderA},                   {{3, 0, kR}, {4, 0, kR}, kAliasConversionProviderBoss},
+  };
+  std::vector<const ConversionRecord*> steps;
+  for (const ConversionRecord& r : Impl(mgr.get())->GetTables().Records())
+    if (r.providerClass == kProviderA || r.providerClass == kAliasConversionProviderBoss) steps.push_back(&r);
+  ASSERT_EQ(steps.size(), std::size(expected));
+  for (size_t i = 0; i < steps.size(); ++i) {
+    EXPECT_EQ(steps[i]->from, expected[i].from) << i;
+    EXPECT_EQ(steps[i]->to, expected[i].to) << i;
+    EXPECT_EQ(steps[i]->providerClass, expected[i].provider) << i;
+  }
+  EXPECT_FALSE(HasStep(mgr.get(), {4, 0, kP}, {5, 1, kP}));
 
   const auto& aliases = Impl(mgr.get())->GetTables().Aliases();
   ASSERT_EQ(aliases.size(), 3u);  // the alias both providers announce is held once
@@ -92,19 +109,52 @@ TEST_F(ConversionTableBuild, SchemaStepsOverlappedByPlainStepsAreDropped) {
   EXPECT_FALSE(HasStep(mgr.get(), {5, 1, kP}, {5, 3, kP}));  // meets 5.2 to 5.4
   EXPECT_TRUE(HasStep(mgr.get(), {5, 1, kQ}, {5, 3, kQ}));   // 5.3 to 5.4 only touches it
   EXPECT_TRUE(HasStep(mgr.get(), {5, 2, kP}, {5, 4, kP}));
-  for (ConversionRecord& r : Impl(mgr.get())->GetTables().Records())
-    EXPECT_EQ(r.IsSchemaProvider(), r.providerClass != kProviderA);
+  // Only the host's schema provider is schema-based; A and the plug-in's own providers are
+  // plain.
+  size_t schemaSteps = 0;
+  for (ConversionRecord& r : Impl(mgr.get())->GetTables().Records()) {
+    const bool plain = r.providerClass == kProviderA || IsOwnProvider(r.providerClass);
+    EXPECT_EQ(r.IsSchemaProvider(), !plain) << r.providerClass.Get();
+    if (r.from.plugin == kP || r.from.plugin == kQ) schemaSteps += !plain;
+  }
+  EXPECT_EQ(schemaSteps, 1u);  // Q's 5.1 to 5.3; P's was dropped
 }
 
-TEST_F(ConversionTableBuild, WithoutProvidersTheTableStaysEmptyAndIsTriedAgain) {
+TEST_F(ConversionTableBuild, AnEmptyTableIsBuiltAgainByTheNextCheck) {
   Start();
   RegisterPlugIn(kP, 5, 17);
   InterfacePtr<IConversionMgr> mgr = SessionConversionMgr();
+  // Only the plug-in's own providers offer steps, none of them for P.
   EXPECT_EQ(Check(mgr.get(), {{5, 15, kP}}), kConversionMissing);
-  EXPECT_TRUE(Impl(mgr.get())->GetTables().Records().empty());
-  // A provider that appears later is found by the next check.
+  EXPECT_EQ(RecordsOf(mgr.get(), kAppConversionProviderBoss).size(), 3u);
+  EXPECT_EQ(Impl(mgr.get())->GetTables().Records().size(), CountOwnRecords(mgr.get()));
+  // A built table is kept: a provider that appears later is not asked...
   FakeProviders()[kProviderA] = {{{{5, 15, kP}, {5, 17, kP}}}, {}};
+  EXPECT_EQ(Check(mgr.get(), {{5, 15, kP}}), kConversionMissing);
+  // ...until the table is empty, as a stored table without records is.
+  InterfacePtr<IConversionMgr> empty = NewTablesObject();
+  ASSERT_TRUE(empty);
+  ASSERT_EQ(ReadTables(mgr.get(), WriteTables(empty.get())), kStreamOK);
+  ASSERT_TRUE(Impl(mgr.get())->GetTables().Records().empty());
   EXPECT_EQ(Check(mgr.get(), {{5, 15, kP}}), kConversionAvailable);
+  EXPECT_EQ(RecordsOf(mgr.get(), kProviderA).size(), 1u);
+  EXPECT_EQ(Impl(mgr.get())->GetTables().Records().size(), CountOwnRecords(mgr.get()) + 1);
+}
+
+TEST_F(ConversionTableBuild, RenumberingStepsAreTakenOnceWhileAnotherTableHoldsTheAliases) {
+  FakeProviders()[kProviderA] = {{{{4, 1, kP}, {4, 2, kP}}}, {{true, 0x900, {4, 1, kP}, 0x901, {5, 0, kQ}}}};
+  Start();
+  RegisterPlugIn(kP, 4, 2);
+  RegisterPlugIn(kQ, 5, 0);
+  InterfacePtr<IConversionMgr> mgr = SessionConversionMgr();
+  ASSERT_EQ(Check(mgr.get(), {{4, 1, kP}}), kConversionAvailable);
+  EXPECT_EQ(RecordsOf(mgr.get(), kAliasConversionProviderBoss).size(), 1u);
+  // The session's table still holds the filled alias data when another table is built.
+  InterfacePtr<IConversionMgr> other = NewTablesObject();
+  ASSERT_TRUE(other);
+  EXPECT_EQ(Check(other.get(), {{4, 1, kP}}), kConversionAvailable);
+  EXPECT_EQ(RecordsOf(other.get(), kAliasConversionProviderBoss).size(), 1u);
+  EXPECT_EQ(Impl(other.get())->GetTables().Records().size(), Impl(mgr.get())->GetTables().Records().size());
 }
 
 class StoredTables : public ConversionFixture {
@@ -174,7 +224,10 @@ TEST_F(StoredTables, TablesPersistThroughADatabaseFile) {
     while (uid != kInvalidUID && db->GetClass(uid) != kTablesBoss) uid = db->GetNextUID(uid);
     InterfacePtr<IConversionMgr> mgr(static_cast<IConversionMgr*>(db->Instantiate(uid, kConversionMgrIID)));
     ASSERT_TRUE(mgr);
-    EXPECT_EQ(Impl(mgr.get())->GetTables().Records().size(), 5u);
+    // The fakes' five steps beside the plug-in's own.
+    EXPECT_EQ(RecordsOf(mgr.get(), kProviderA).size(), 3u);
+    EXPECT_EQ(RecordsOf(mgr.get(), kProviderB).size(), 2u);
+    EXPECT_EQ(Impl(mgr.get())->GetTables().Records().size(), 5u + CountOwnRecords(mgr.get()));
     EXPECT_EQ(WriteTables(mgr.get()), expected);
   }
   DBUtils::DeleteDataBase(db);
@@ -199,8 +252,12 @@ TEST_F(StoredTables, DamagedTablesAreRefusedAndBuiltAgain) {
   Bytes truncated(good.begin(), good.begin() + static_cast<long>(good.size() - 3));
   // The first chain's first index lies after its key (six values) and count.
   const size_t firstIndex = chainsStart + 4 + 7 * 4;
-  // Swapping the first two records' sources breaks the stored order.
-  Bytes unsorted = put(good, 4 + 4, 9);
+  // Moving the first record of P past the others of P breaks the stored order.
+  const auto& stored = Impl(mgr.get())->GetTables().Records();
+  size_t firstOfP = 0;
+  while (firstOfP + 1 < stored.size() && stored[firstOfP].from.plugin != kP) ++firstOfP;
+  ASSERT_EQ(stored[firstOfP + 1].from.plugin, kP);
+  Bytes unsorted = put(good, 4 + firstOfP * kStoredConversionRecordSize + 4, 9);
   const Case cases[] = {
       {"truncated", truncated},
       {"record count beyond the data", put(good, 0, 1000000)},
@@ -273,7 +330,11 @@ TEST(StoredTablesAcrossSessions, ATableNamingAProviderThatIsGoneIsBuiltAgain) {
     InterfacePtr<IConversionMgr> mgr = SessionConversionMgr();
     EXPECT_EQ(ReadTables(mgr.get(), stored), kStreamOK);
     EXPECT_EQ(Check(mgr.get(), {{5, 15, kP}}), kConversionAvailable);
-    for (const ConversionRecord& r : Impl(mgr.get())->GetTables().Records()) EXPECT_EQ(r.providerClass, kProviderA);
+    // Built again: the gone provider's step is replaced by A's own.
+    for (const ConversionRecord& r : Impl(mgr.get())->GetTables().Records()) {
+      EXPECT_TRUE(r.providerClass == kProviderA || IsOwnProvider(r.providerClass)) << r.providerClass.Get();
+    }
+    EXPECT_EQ(RecordsOf(mgr.get(), kProviderA).size(), 2u);
     ASSERT_EQ(Impl(mgr.get())->GetPlans().size(), 1u);
     EXPECT_EQ(Impl(mgr.get())->GetPlans()[0].chain.size(), 2u);
   }

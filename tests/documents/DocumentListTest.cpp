@@ -24,10 +24,11 @@ class DocumentListTest : public DocumentFixture {
       if (info.metricID == metric) return vlhost::ReadCounter(info.counterID, kind);
     return std::nullopt;
   }
-  // A saved document on the file.
+  // A document whose database was saved on the file (without the document's own Save
+  // As, which would take the file's lock).
   IDocument* SavedDocument(const fs::path& path) {
     IDocument* doc = NewDocument();
-    EXPECT_EQ(doc->SaveAs(VlFile(path)), kSuccess);
+    EXPECT_EQ(GetDataBase(doc)->SaveAs(VlFile(path), kFalse), kSuccess);
     return doc;
   }
   static InterfacePtr<IMemoryPurgeCallbacks> Hooks() {
@@ -216,19 +217,6 @@ TEST_F(DocumentListTest, ClosingDeletesTheLockFileAndClosingSilentlyLeavesIt) {
   EXPECT_TRUE(fs::exists(silentPath));
   silentLock.reset();  // the last hold on an open lock removes its file
   EXPECT_FALSE(fs::exists(silentPath));
-}
-
-TEST_F(DocumentListTest, OpeningAndCreatingAnswerAFailureForNow) {
-  DocumentList* list = List();
-  EXPECT_EQ(list->OpenDoc(VlFile(folder / "x.vldoc"), Q7::kSuppressUI, kTrue, 0, kTrue, 2), nullptr);
-  EXPECT_EQ(ErrorUtils::RvGetGlobalErrorCode(), kFailure);
-  ErrorUtils::RvClearGlobalError();
-  EXPECT_EQ(list->NewDoc(kDocBoss, 0, nullptr, 2), nullptr);
-  EXPECT_EQ(list->NewDocFromFile(nullptr, 0, Q7::kSuppressUI, nullptr, kFalse, 2), nullptr);
-  EXPECT_EQ(list->AdoptOpenDataBase(nullptr, RvString()), nullptr);
-  EXPECT_EQ(ErrorUtils::RvGetGlobalErrorCode(), kFailure);
-  ErrorUtils::RvClearGlobalError();
-  EXPECT_EQ(list->GetDocCount(kFalse), 0);
 }
 
 TEST_F(DocumentListTest, PendingErrorIsShownOnceAndClearedEitherWay) {

@@ -411,7 +411,8 @@ TEST_F(DocumentLogTest, TheLogTravelsInASavedFile) {
     log->AddEvent(16);
   }
   const std::filesystem::path path = folder / "logged.vldoc";
-  ASSERT_EQ(doc->SaveAs(VlFile(path)), kSuccess);
+  // The database's own save: the document's Save As would add its own event.
+  ASSERT_EQ(GetDataBase(doc)->SaveAs(VlFile(path), kFalse), kSuccess);
   List()->CloseAllDocs();
 
   IDocument* reopened = OpenDocument(path);
@@ -432,7 +433,7 @@ TEST_F(DocumentLogTest, TheLogTravelsInASavedFile) {
 TEST_F(DocumentLogTest, ADocumentWithoutLogDataHasAnInvalidLog) {
   IDocument* doc = NewDocument();
   const std::filesystem::path path = folder / "plain.vldoc";
-  ASSERT_EQ(doc->SaveAs(VlFile(path)), kSuccess);
+  ASSERT_EQ(GetDataBase(doc)->SaveAs(VlFile(path), kFalse), kSuccess);
   List()->CloseAllDocs();
   InterfacePtr<IDocumentLog> log(OpenDocument(path), UseDefaultIID());
   ASSERT_TRUE(log);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "DocumentFixture.h"
+#include "documents/DocErrorIDs.h"
 #include "documents/IDocumentPrivate.h"
 #include "documents/SetDocNameCmd.h"
 #include "vellora/CObserver.h"
@@ -182,10 +183,10 @@ TEST_F(DocumentTest, SaveACopyWritesAnotherFileAndKeepsTheDocumentsOwn) {
   EXPECT_EQ(GetDataBase(opened)->GetClass(GetDataBase(opened)->GetRootUID()), kDocBoss);
 }
 
-TEST_F(DocumentTest, SavingADocumentThatWasNeverSavedFailsWithTheDatabasesCode) {
+TEST_F(DocumentTest, SavingADocumentThatWasNeverSavedFailsWithTheSaveError) {
   IDocument* doc = NewDocument();
-  EXPECT_EQ(doc->Save(), kDBNoFileError);
-  EXPECT_EQ(ErrorUtils::RvGetGlobalErrorCode(), kDBNoFileError);
+  EXPECT_EQ(doc->Save(), kSaveDocError);
+  EXPECT_EQ(ErrorUtils::RvGetGlobalErrorCode(), kSaveDocError);
   EXPECT_FALSE(doc->IsSaved());
   ErrorUtils::RvClearGlobalError();
 }

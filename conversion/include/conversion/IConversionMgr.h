@@ -29,6 +29,11 @@ class IConversionMgr : public IRvUnknown {
   virtual void GetRemovedPlugins(Q7Vector<PluginID>& out) = 0;
   virtual void GetIgnoredPlugins(Q7Vector<PluginID>& out) = 0;
 
+  // Converts the database in place, in one undo step: every object through the planned
+  // chains, then the phase-2 signal, then the content record. Does nothing unless the
+  // last status check answered kConversionAvailable; errors are left as the global code.
+  virtual void ConvertDatabase(IDataBase* db) = 0;
+
   // Holds the content record and the session's content iterator registry until
   // EndConversion, which lets go of everything a conversion holds.
   virtual void BeginConversion(IContentMgr* content) = 0;

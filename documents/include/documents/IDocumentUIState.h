@@ -1,7 +1,7 @@
 // The state of a document's window (bounds, zoom, scroll position, settings), kept with
 // the document's persistent data.
 #pragma once
-#include "documents/RvGeometry.h"
+#include "vellora/RvGeometry.h"
 #include "vellora/IRvUnknown.h"
 
 class IDocumentWindowList;

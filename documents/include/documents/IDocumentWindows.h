@@ -2,7 +2,7 @@
 // a window's frame, a layout view, the utility that finds a window's view, the
 // application's frame and the document's window flag.
 #pragma once
-#include "documents/RvGeometry.h"
+#include "vellora/RvGeometry.h"
 #include "vellora/IRvUnknown.h"
 
 constexpr RvIID kViewFrameIID{0x601};

@@ -13,6 +13,14 @@ class VL_API DBUtils {
   // The folder of recovery files; nil goes back to the host's (<profile>/Recovery).
   static void SetRecoveryPath(const VlFile* folder);
   static VlFile GetRecoveryPath();
+
+  // How many more databases may be open at once before the host runs short.
+  static int32 GetAvailableNewDatabases();
+  // Called on the closing thread just before a database's content closes; afterwards
+  // the pointer is only a key. Answers a token for RemoveCloseCallback.
+  using CloseCallback = void (*)(IDataBase* db, void* user);
+  static int32 AddCloseCallback(CloseCallback callback, void* user);
+  static void RemoveCloseCallback(int32 token);
 };
 
 // The database of the object's boss; nil for an object in memory.

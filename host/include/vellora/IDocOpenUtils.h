@@ -1,6 +1,9 @@
 // The host's document-opening utilities, on the utilities boss.
 #pragma once
 #include "vellora/IRvUnknown.h"
+#include "vellora/UIDRef.h"
+#include "vellora/UIFlags.h"
+#include "vellora/VlFile.h"
 
 constexpr RvIID kDocOpenUtilsIID{0x16309};
 
@@ -15,4 +18,10 @@ class VL_API IDocOpenUtils : public IRvUnknown {
   // A new object whose class is the command that recovers a document by default, with
   // the caller's reference; nil when there is none. The value is reserved (0).
   virtual IRvUnknown* QueryDefaultRecoveryObject(int32 value) = 0;
+  // Opens the file as a registered document, as the document list's OpenDoc with the
+  // same values. Answers 0 and sets out to the document (its database may still be nil
+  // when the open gave no document), else the error, which is also left as the global
+  // error code; out starts as (nil, kInvalidUID).
+  virtual ErrorCode OpenDocFile(UIDRef& out, const VlFile& file, Q7::UIFlags uiFlags, bool16 openOriginal,
+                                int32 conversionMode, bool16 useLockFile, int32 undoSupport) = 0;
 };

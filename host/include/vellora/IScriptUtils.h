@@ -26,6 +26,14 @@ class IScriptUtils : public IRvUnknown {
   virtual IRvUnknown* QueryObjectOfScript(IScript* script, const ScriptInfo::RequestContext& context) = 0;
   // True for the value that stands for no object.
   virtual bool16 IsNothingValue(const ScriptData& value) = 0;
+  // What a request on the script object acts on, with a reference added: the workspace of
+  // a preferences object's parent (the session's for the application, else the
+  // document's), or the object itself.
+  virtual IRvUnknown* QueryRequestTarget(const ScriptInfo::RequestContext& context, IScript* script) = 0;
+  // The name other parts of the system use for QueryObjectOfScript.
+  IRvUnknown* QueryTargetObject(IScript* script, const ScriptInfo::RequestContext& context) {
+    return QueryObjectOfScript(script, context);
+  }
 };
 
 // Each report records the error against a code of the request and answers the error

@@ -6,6 +6,7 @@
 #include "vellora/InterfacePtr.h"
 
 class IActiveContext;
+class IDataBase;
 class IDocument;
 
 namespace vlhost {
@@ -18,5 +19,8 @@ using ContextDocumentFinder = std::function<IDocument*(IActiveContext*)>;
 // An empty function restores the default.
 VL_API void SetDocumentWorkspaceFinder(DocumentWorkspaceFinder finder);
 VL_API void SetContextDocumentFinder(ContextDocumentFinder finder);
+
+// The document workspace stored in a database, with a reference; nil when it has none.
+VL_API IRvUnknown* QueryDataBaseWorkspace(IDataBase* db);
 
 }  // namespace vlhost

@@ -1,9 +1,12 @@
-// The plain geometry values a document stores about its windows: reals, points and
-// rectangles, each with its stored form.
+// The host's plane geometry in points: reals, points and rectangles, each with its
+// stored form (reals as IEEE doubles).
 #pragma once
 #include "vellora/IRvStream.h"
 
 using RvReal = double;
+
+// Reals closer than this are equal.
+constexpr RvReal kRealTolerance = 1e-8;
 
 // A rectangle of the operating system's window manager, in whole pixels.
 struct SysRect {
@@ -22,6 +25,14 @@ class RvPoint {
   constexpr RvReal Y() const noexcept { return fY; }
   friend constexpr bool operator==(const RvPoint&, const RvPoint&) noexcept = default;
 
+  friend constexpr RvPoint operator+(const RvPoint& a, const RvPoint& b) noexcept {
+    return {a.fX + b.fX, a.fY + b.fY};
+  }
+  friend constexpr RvPoint operator-(const RvPoint& a, const RvPoint& b) noexcept {
+    return {a.fX - b.fX, a.fY - b.fY};
+  }
+  friend constexpr RvPoint operator*(const RvPoint& p, RvReal k) noexcept { return {p.fX * k, p.fY * k}; }
+
   void ReadWrite(IRvStream* stream) {
     stream->XferRealNumber(fX);
     stream->XferRealNumber(fY);
@@ -31,6 +42,11 @@ class RvPoint {
   RvReal fX = 0.0;
   RvReal fY = 0.0;
 };
+
+// The distance between two points.
+VL_API RvReal Distance(const RvPoint& a, const RvPoint& b);
+// True when both coordinates differ by less than kRealTolerance.
+VL_API bool NearlyEqual(const RvPoint& a, const RvPoint& b);
 
 class RvRect {
  public:

@@ -1,0 +1,111 @@
+// The document commands' host: profile, plug-ins, alerts and progress as the command
+// line shows them.
+#include "AppHost.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "PlugInFolder.h"
+#include "DocumentHandlers.h"
+#include "vellora/ErrorUtils.h"
+#include "vellora/RvString.h"
+#include "vlhost/AlertService.h"
+#include "vlhost/ProgressService.h"
+#include "vlhost/SessionStart.h"
+
+namespace vlapp {
+namespace {
+
+constexpr const char* kProfileLockName = "Session.lock";
+
+// XDG folders must be absolute; a relative value is ignored, as the XDG rules say.
+std::filesystem::path AbsoluteFromEnvironment(const char* name) {
+  const char* value = std::getenv(name);
+  if (!value || !*value) return {};
+  std::filesystem::path path(value);
+  return path.is_absolute() ? path : std::filesystem::path();
+}
+
+bool TakeProfile(FileLock& lock, const std::filesystem::path& profile, std::string& error) {
+  std::error_code ec;
+  std::filesystem::create_directories(profile, ec);
+  if (ec) {
+    error = "cannot make the profile folder " + profile.string() + ": " + ec.message();
+    return false;
+  }
+  const ErrorCode result = lock.OpenExclusive(VlFile(profile / kProfileLockName));
+  if (result == kSuccess) return true;
+  error = result == EAGAIN ? "the profile " + profile.string() + " is in use by another vellora process"
+                           : "cannot lock the profile " + profile.string() + ": " + std::strerror(result);
+  return false;
+}
+
+std::string Hex(uint32 value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%x", value);
+  return text;
+}
+
+}  // namespace
+
+std::filesystem::path ResolveProfileFolder(const std::filesystem::path& fromCommandLine, std::string& error) {
+  if (!fromCommandLine.empty()) return std::filesystem::absolute(fromCommandLine);
+  std::filesystem::path state = AbsoluteFromEnvironment("XDG_STATE_HOME");
+  if (!state.empty()) return state / "vellora";
+  std::filesystem::path home = AbsoluteFromEnvironment("HOME");
+  if (!home.empty()) return home / ".local" / "state" / "vellora";
+  error = "no profile folder: give --profile DIR, or set XDG_STATE_HOME or HOME";
+  return {};
+}
+
+std::unique_ptr<AppHost> AppHost::Start(const GlobalOptions& options, ProfileUse use, std::string& error) {
+  const std::filesystem::path profile = ResolveProfileFolder(options.profile, error);
+  if (profile.empty()) return nullptr;
+  std::unique_ptr<AppHost> app(new AppHost());
+  if (use == ProfileUse::kExclusive && !TakeProfile(app->fProfileLock, profile, error)) return nullptr;
+
+  vlhost::AlertService::Reset();
+  vlhost::AlertService::QueueAnswers(options.answers);
+  vlhost::AlertService::SetListener(vlhost::AlertService::StderrListener());
+  vlhost::ProgressService::Reset();
+  vlhost::ProgressService::SetDrawer(vlhost::ProgressService::TerminalDrawer());
+
+  vlhost::HostOptions hostOptions;
+  hostOptions.profileFolder = profile;
+  app->fHost = std::make_unique<vlhost::Host>(hostOptions);
+  if (!LoadPlugInFolder(*app->fHost, ResolvePlugInFolder(options.pluginDir), error)) return nullptr;
+  InstallDocumentHandlers();
+  vlhost::StartSession();
+  app->fSessionStarted = true;
+  return app;
+}
+
+AppHost::~AppHost() {
+  if (fSessionStarted) vlhost::EndSession();
+  RemoveDocumentHandlers();
+  fHost.reset();
+  vlhost::ProgressService::Reset();
+  vlhost::AlertService::Reset();
+}
+
+std::string DescribeError(ErrorCode code, const std::string& message) {
+  return "error " + Hex(static_cast<uint32>(code)) + ": " + message;
+}
+
+std::string DescribeGlobalError() {
+  const ErrorCode code = ErrorUtils::RvGetGlobalErrorCode();
+  if (code == kSuccess) return {};
+  RvString message;
+  if (const RvString* set = ErrorUtils::RvGetGlobalErrorString(); set && !set->IsEmpty()) message = *set;
+  if (message.IsEmpty()) message = ErrorUtils::RvGetErrorString(code);
+  message.Translate();
+  std::string text = message.GetUTF8String();
+  if (text.empty()) text = "failed";
+  return DescribeError(code, text);
+}
+
+}  // namespace vlapp

@@ -1,0 +1,261 @@
+// "vellora new", "info", "log" and "check": one document file each. info, log and check
+// read the file as a copy without a lock and change nothing; new makes a document
+// through the document list and saves it.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "AppHost.h"
+#include "DocumentFile.h"
+#include "NewDocument.h"
+#include "Subcommand.h"
+#include "conversion/IContentMgr.h"
+#include "conversion/IContentMgrAccess.h"
+#include "conversion/IConversionMgr.h"
+#include "documents/IDocument.h"
+#include "documents/IDocumentList.h"
+#include "documents/IDocumentLog.h"
+#include "documents/IUIDCheckStreamData.h"
+#include "vellora/ErrorUtils.h"
+#include "vellora/IRvStream.h"
+#include "vellora/ISession.h"
+#include "vellora/MemXferBytes.h"
+#include "vellora/ObjectModel.h"
+#include "vellora/StreamUtil.h"
+
+namespace vlapp {
+namespace {
+
+constexpr int32 kUndoSupported = 1;
+constexpr int32 kLineFeed = 1;
+
+int Usage(const char* command, const char* arguments) {
+  std::fprintf(stderr, "usage: vellora %s %s\n", command, arguments);
+  return kExitUsage;
+}
+
+int Fail(const char* command, const std::string& message) {
+  std::fprintf(stderr, "vellora %s: %s\n", command, message.c_str());
+  return kExitError;
+}
+
+std::string Hex(uint32 value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%x", value);
+  return text;
+}
+
+// ---- info
+
+const char* const kLevelNames[] = {"ignored", "normal", "critical"};
+
+std::string LevelName(int32 level) {
+  if (level >= 0 && level < static_cast<int32>(std::size(kLevelNames))) return kLevelNames[level];
+  return "level " + std::to_string(level);
+}
+
+const char* ConversionName(int32 status) {
+  switch (status) {
+    case kConversionAvailable:
+      return "available";
+    case kConversionMissing:
+      return "missing";
+    default:
+      return "none";
+  }
+}
+
+void PrintPlugIns(IContentMgr& content) {
+  PluginContentInfo info;
+  int32 shown = 0;
+  const int32 count = content.CountPlugins();
+  // The walk is bounded by the count, so a record that answers itself as next cannot loop.
+  for (PluginID id = content.GetFirstPlugin(&info); id != kInvalidPlugin && shown < count;
+       id = content.GetNextPlugin(id, &info), ++shown) {
+    const std::string name = info.name.GetUTF8String();
+    std::printf("plug-in: %s %s %d.%d %s\n", Hex(id.Get()).c_str(), name.empty() ? "(unnamed)" : name.c_str(),
+                info.major, info.minor, LevelName(info.level).c_str());
+  }
+}
+
+void PrintMissing(IContentMgr& content) {
+  Q7Vector<PluginID> missing;
+  content.GetMissingPlugins(missing);
+  std::string line;
+  for (const PluginID& id : missing) line += (line.empty() ? "" : " ") + Hex(id.Get());
+  std::printf("missing: %s\n", line.empty() ? "none" : line.c_str());
+}
+
+// The file's marks say what was missing where it was last opened; these are marked
+// against the plug-ins installed here, in the copy read, which is never saved.
+int32 MarkMissingAndGetConversionStatus(IContentMgr& content) {
+  content.UpdateMissingPlugins(nullptr, nullptr);
+  InterfacePtr<IConversionMgr> conversion(GetExecutionContextSession(), UseDefaultIID());
+  if (!conversion) return kNoConversionNeeded;
+  const int32 status = conversion->GetConversionStatus(&content);
+  Q7Vector<PluginID> removed, ignored;
+  conversion->GetRemovedPlugins(removed);
+  conversion->GetIgnoredPlugins(ignored);
+  content.UpdateMissingPlugins(&removed, &ignored);
+  conversion->EndConversion();
+  return status;
+}
+
+// ---- check
+
+struct CheckFindings {
+  bool ran = false;
+  std::vector<std::string> lines;
+};
+
+std::string Link(UID from, const ImplementationID& impl, UID to) {
+  return Hex(from.Get()) + " -> " + Hex(to.Get()) + " (implementation " + Hex(impl.Get()) + ")";
+}
+
+CheckFindings RunCheckStream(IDataBase* db) {
+  CheckFindings found;
+  InterfacePtr<IRvStream> stream(CreateObject<IRvStream>(kUIDCheckStreamBoss, kRvStreamIID));
+  InterfacePtr<IUIDCheckStreamData> data(stream, UseDefaultIID());
+  if (!stream || !data) return found;
+  data->SetDataBase(db);
+  if (!stream->Open()) return found;
+  UID root = db->GetRootUID();
+  stream->XferObject(root);
+  stream->Flush();
+  found.ran = true;
+  for (int32 i = 0; i < data->CountProblemUIDs(); ++i) {
+    const UID uid = data->GetNthProblemUID(i);
+    found.lines.push_back("unowned: " + Hex(uid.Get()) + " (class " + Hex(db->GetClass(uid).Get()) + ")");
+  }
+  for (int32 i = 0; i < data->CountReferencedUIDs(); ++i) {
+    UID from, to;
+    ImplementationID impl;
+    data->GetNthReferencedUID(i, from, impl, to);
+    found.lines.push_back("missing object: " + Link(from, impl, to));
+  }
+  for (int32 i = 0; i < data->CountOwnedUIDs(); ++i) {
+    UID owner, owned;
+    ImplementationID impl;
+    data->GetNthOwnedUID(i, owner, impl, owned);
+    found.lines.push_back("owned twice: " + Link(owner, impl, owned));
+  }
+  return found;
+}
+
+int32 CountObjects(IDataBase* db) {
+  int32 count = 0;
+  for (UID uid = db->GetFirstUID(); uid != kInvalidUID; uid = db->GetNextUID(uid)) ++count;
+  return count;
+}
+
+}  // namespace
+
+int RunNew(const GlobalOptions& options, const std::vector<std::string>& arguments) {
+  if (arguments.size() != 1) return Usage("new", "FILE");
+  std::error_code ec;
+  const std::filesystem::path path = std::filesystem::absolute(arguments[0], ec);
+  if (ec) return Fail("new", arguments[0] + ": " + ec.message());
+  // A new document never replaces a file: that might be another document, even one open.
+  if (std::filesystem::exists(std::filesystem::symlink_status(path, ec)))
+    return Fail("new", arguments[0] + ": the file exists already");
+
+  std::string error;
+  std::unique_ptr<AppHost> app = AppHost::Start(options, AppHost::ProfileUse::kExclusive, error);
+  if (!app) return Fail("new", error);
+  InterfacePtr<IDocumentList> list(QueryDocumentList());
+  if (!list) return Fail("new", "the application has no document list");
+
+  ErrorUtils::RvClearGlobalError();
+  IDocument* document = MakeNewDocument(list.get());
+  if (!document) return Fail("new", DescribeGlobalError().empty() ? "no document was made" : DescribeGlobalError());
+  const ErrorCode saved = document->SaveAs(VlFile(path));
+  std::string saveError = DescribeGlobalError();
+  if (saved != kSuccess && saveError.empty()) saveError = DescribeError(saved, "the document was not saved");
+  ErrorUtils::RvClearGlobalError();
+  list->CloseDoc(document);
+  if (saved != kSuccess) return Fail("new", arguments[0] + ": " + saveError);
+  std::printf("saved: %s\n", path.string().c_str());
+  return kExitOK;
+}
+
+int RunInfo(const GlobalOptions& options, const std::vector<std::string>& arguments) {
+  if (arguments.size() != 1) return Usage("info", "FILE");
+  std::string error;
+  std::unique_ptr<AppHost> app = AppHost::Start(options, AppHost::ProfileUse::kShared, error);
+  if (!app) return Fail("info", error);
+  ErrorCode code = kSuccess;
+  std::unique_ptr<DocumentFile> file = DocumentFile::Open(arguments[0], code, error);
+  if (!file) return Fail("info", error);
+
+  IDataBase* db = file->GetDataBase();
+  int32 major = 0, minor = 0;
+  db->GetVersion(major, minor);
+  // A document keeps no name of its own in its file: it is known by the file's.
+  std::printf("name: %s\n", file->GetPath().filename().string().c_str());
+  std::printf("version: %d.%d\n", major, minor);
+
+  InterfacePtr<IContentMgrAccess> access = file->QueryRoot<IContentMgrAccess>();
+  InterfacePtr<IContentMgr> content(access ? access->QueryContentMgr() : nullptr);
+  if (!content) {
+    std::printf("missing: none\nconversion: none\n");
+    std::fprintf(stderr, "vellora info: %s keeps no record of its plug-ins\n", arguments[0].c_str());
+    return kExitOK;
+  }
+  const int32 status = MarkMissingAndGetConversionStatus(*content);
+  PrintPlugIns(*content);
+  PrintMissing(*content);
+  std::printf("conversion: %s\n", ConversionName(status));
+  return kExitOK;
+}
+
+int RunLog(const GlobalOptions& options, const std::vector<std::string>& arguments) {
+  if (arguments.size() != 1) return Usage("log", "FILE");
+  std::string error;
+  std::unique_ptr<AppHost> app = AppHost::Start(options, AppHost::ProfileUse::kShared, error);
+  if (!app) return Fail("log", error);
+  ErrorCode code = kSuccess;
+  std::unique_ptr<DocumentFile> file = DocumentFile::Open(arguments[0], code, error);
+  if (!file) return Fail("log", error);
+  InterfacePtr<IDocumentLog> log = file->QueryRoot<IDocumentLog>();
+  if (!log) return Fail("log", arguments[0] + ": the document has no log");
+
+  MemXferBytes buffer;
+  {
+    InterfacePtr<IRvStream> out(StreamUtil::CreateMemoryStreamWrite(&buffer));
+    if (!out) return Fail("log", "no memory stream");
+    log->WriteLogReport(out.get(), kLineFeed);
+    out->Flush();
+  }
+  const auto& bytes = buffer.GetData();
+  std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+  if (!bytes.empty() && bytes.back() != '\n') std::fputc('\n', stdout);
+  return kExitOK;
+}
+
+int RunCheck(const GlobalOptions& options, const std::vector<std::string>& arguments) {
+  if (arguments.size() != 1) return Usage("check", "FILE");
+  std::string error;
+  std::unique_ptr<AppHost> app = AppHost::Start(options, AppHost::ProfileUse::kShared, error);
+  if (!app) return Fail("check", error);
+  ErrorCode code = kSuccess;
+  std::unique_ptr<DocumentFile> file = DocumentFile::Open(arguments[0], code, error);
+  if (!file) {
+    if (DocumentFile::IsDamage(code)) std::printf("damaged: %s\n", error.c_str());
+    return Fail("check", error);
+  }
+  IDataBase* db = file->GetDataBase();
+  // Objects of plug-ins missing here cannot be walked; the check then names no unowned
+  // objects, and says which plug-ins it could not see through.
+  InterfacePtr<IContentMgrAccess> access = file->QueryRoot<IContentMgrAccess>();
+  InterfacePtr<IContentMgr> content(access ? access->QueryContentMgr() : nullptr);
+  if (content) content->UpdateMissingPlugins(nullptr, nullptr);
+  const CheckFindings found = RunCheckStream(db);
+  if (!found.ran) return Fail("check", arguments[0] + ": the check could not run");
+  std::printf("objects: %d\n", CountObjects(db));
+  if (content && content->CountMissingPlugins() > 0) PrintMissing(*content);
+  for (const std::string& line : found.lines) std::printf("%s\n", line.c_str());
+  std::printf("%s\n", found.lines.empty() ? "sound" : "damaged");
+  return found.lines.empty() ? kExitOK : kExitError;
+}
+
+}  // namespace vlapp

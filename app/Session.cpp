@@ -1,0 +1,182 @@
+// Running session lines and numbering the session's documents.
+#include "Session.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+
+#include "AppHost.h"
+#include "SessionLines.h"
+#include "documents/IDocument.h"
+#include "documents/IDocumentList.h"
+#include "documents/IRecoveryList.h"
+#include "vellora/DBUtils.h"
+#include "vellora/ErrorUtils.h"
+#include "vellora/ISession.h"
+#include "vellora/ObjectModel.h"
+
+namespace vlapp {
+
+LineOutcome LineOutcome::FromGlobalError(const std::string& fallback) {
+  const ErrorCode code = ErrorUtils::RvGetGlobalErrorCode();
+  if (code == kSuccess) return Failed(kFailure, fallback);
+  return Failed(code, "");  // described from the error state when printed
+}
+
+bool SplitWords(const std::string& line, std::vector<std::string>& words) {
+  words.clear();
+  std::size_t i = 0;
+  while (i < line.size()) {
+    if (line[i] == ' ' || line[i] == '\t' || line[i] == '\r') {
+      ++i;
+      continue;
+    }
+    std::string word;
+    if (line[i] != '"') {
+      while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') word += line[i++];
+      words.push_back(word);
+      continue;
+    }
+    ++i;
+    bool closed = false;
+    while (i < line.size()) {
+      const char c = line[i++];
+      if (c == '"') {
+        closed = true;
+        break;
+      }
+      if (c == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) {
+        word += line[i++];
+        continue;
+      }
+      word += c;
+    }
+    if (!closed) return false;
+    words.push_back(word);
+  }
+  return true;
+}
+
+bool Session::RunScript(std::istream& in) {
+  bool allDone = true;
+  std::string line;
+  while (std::getline(in, line))
+    if (!RunLine(line)) allDone = false;
+  return allDone;
+}
+
+namespace {
+
+// The line's outcome as "error 0xCODE: MESSAGE".
+std::string Describe(const LineOutcome& outcome) {
+  if (outcome.message.empty())
+    if (std::string described = DescribeGlobalError(); !described.empty()) return described;
+  return DescribeError(outcome.code, outcome.message.empty() ? "failed" : outcome.message);
+}
+
+LineOutcome RunWords(Session& session, const std::vector<std::string>& words) {
+  const SessionLine* known = FindSessionLine(words.front());
+  if (!known) return LineOutcome::Failed(kFailure, "unknown line '" + words.front() + "' (\"help\" lists the lines)");
+  const int count = static_cast<int>(words.size()) - 1;
+  if (count < known->minWords || count > known->maxWords)
+    return LineOutcome::Failed(kFailure,
+                               std::string("usage: ") + known->name + (*known->arguments ? " " : "") + known->arguments);
+  return known->run(session, LineWords(words.begin() + 1, words.end()));
+}
+
+}  // namespace
+
+bool Session::RunLine(const std::string& line) {
+  const std::size_t start = line.find_first_not_of(" \t\r");
+  if (start == std::string::npos || line[start] == '#') return true;
+
+  ErrorUtils::RvClearGlobalError();
+  std::vector<std::string> words;
+  const LineOutcome outcome = SplitWords(line, words)
+                                  ? RunWords(*this, words)
+                                  : LineOutcome::Failed(kFailure, "a quote is left open: " + line.substr(start));
+  Refresh();
+  if (outcome.code != kSuccess) std::fprintf(stderr, "%s\n", Describe(outcome).c_str());
+  ErrorUtils::RvClearGlobalError();
+  std::fflush(stdout);
+  std::fflush(stderr);
+  return outcome.code == kSuccess;
+}
+
+void Session::CloseAll() {
+  InterfacePtr<IDocumentList> list(GetDocumentList());
+  if (list) list->CloseAllDocs();
+  ErrorUtils::RvClearGlobalError();
+  for (Slot& slot : fSlots) slot = Slot{};
+}
+
+IDocumentList* Session::GetDocumentList() const { return QueryDocumentList(); }
+
+IDocument* Session::GetDocument(int32 index) const {
+  if (index < 1 || index > static_cast<int32>(fSlots.size())) return nullptr;
+  return fSlots[static_cast<std::size_t>(index - 1)].document;
+}
+
+int32 Session::Number(IDocument* document) {
+  for (std::size_t i = 0; i < fSlots.size(); ++i)
+    if (fSlots[i].document == document) return static_cast<int32>(i + 1);
+  // The list filled the document's entry when it registered it, just now.
+  Slot slot;
+  slot.document = document;
+  if (IDataBase* db = ::GetDataBase(document)) {
+    slot.storageKind = db->GetStorageKind();
+    slot.secondFile = db->GetSecondFile();
+  }
+  fSlots.push_back(slot);
+  return static_cast<int32>(fSlots.size());
+}
+
+void Session::Refresh() {
+  InterfacePtr<IDocumentList> list(GetDocumentList());
+  if (!list) return;
+  std::vector<IDocument*> open;
+  for (int32 i = 0; i < list->GetDocCount(kFalse); ++i)
+    if (IDocument* document = list->GetNthDoc(i)) open.push_back(document);
+  for (Slot& slot : fSlots)
+    if (slot.document && std::find(open.begin(), open.end(), slot.document) == open.end()) slot = Slot{};
+  for (IDocument* document : open) Number(document);
+  UpdateRecoveryEntries();
+}
+
+// The database writes recovery data by itself at its mini-save interval; the recovery
+// list hears of it here, as the host's idle task would tell it.
+void Session::UpdateRecoveryEntries() {
+  InterfacePtr<IRecoveryList> recovery(GetExecutionContextSession(), UseDefaultIID());
+  if (!recovery) return;
+  for (Slot& slot : fSlots) {
+    IDataBase* db = slot.document ? ::GetDataBase(slot.document) : nullptr;
+    if (!db) continue;
+    const int32 kind = db->GetStorageKind();
+    const VlFile second = db->GetSecondFile();
+    if (kind == slot.storageKind && second == slot.secondFile) continue;
+    slot.storageKind = kind;
+    slot.secondFile = second;
+    recovery->UpdateDocument(slot.document);
+  }
+}
+
+std::vector<std::pair<int32, IDocument*>> Session::GetDocuments() const {
+  std::vector<std::pair<int32, IDocument*>> documents;
+  for (std::size_t i = 0; i < fSlots.size(); ++i)
+    if (fSlots[i].document) documents.emplace_back(static_cast<int32>(i + 1), fSlots[i].document);
+  return documents;
+}
+
+IDocument* Session::ResolveDocument(const std::string& word, LineOutcome& failure) const {
+  int32 index = 0;
+  const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), index);
+  if (ec != std::errc() || end != word.data() + word.size() || index < 1) {
+    failure = LineOutcome::Failed(kFailure, "not a document number: '" + word + "'");
+    return nullptr;
+  }
+  IDocument* document = GetDocument(index);
+  if (!document) failure = LineOutcome::Failed(kFailure, "no open document " + word);
+  return document;
+}
+
+}  // namespace vlapp

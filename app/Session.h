@@ -1,0 +1,79 @@
+// One host session of "vellora session": the documents it numbers, and the running of
+// script lines through the line table (SessionLines.h).
+#pragma once
+#include <cstdio>
+#include <istream>
+#include <string>
+#include <vector>
+
+#include "vellora/Types.h"
+#include "vellora/VlFile.h"
+
+class IDocument;
+class IDocumentList;
+
+namespace vlapp {
+
+// What a line answers. A failure with no message of its own is described by the global
+// error state the operation left.
+struct LineOutcome {
+  ErrorCode code = kSuccess;
+  std::string message;
+
+  static LineOutcome Done() { return {}; }
+  static LineOutcome Failed(ErrorCode code, std::string message) { return {code, std::move(message)}; }
+  // The global error the operation left; kFailure with the fallback when it left none.
+  static LineOutcome FromGlobalError(const std::string& fallback);
+};
+
+class Session {
+ public:
+  Session() = default;
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // Runs the lines of the stream until its end or a failed read; false when any failed.
+  bool RunScript(std::istream& in);
+  // Runs one line (comments and blank lines do nothing); false when it failed, after
+  // printing "error 0xCODE: MESSAGE" on stderr.
+  bool RunLine(const std::string& line);
+
+  // Closes every document the session still has open.
+  void CloseAll();
+
+  // ---- for the lines ----
+
+  // The document list of the running application, with a reference; nil before the
+  // plug-in installed it.
+  IDocumentList* GetDocumentList() const;
+  // The open document numbered index; nil when none is.
+  IDocument* GetDocument(int32 index) const;
+  // The index of a document the list holds, numbered now when it has none yet. Numbers
+  // are never given twice in one session.
+  int32 Number(IDocument* document);
+  // Numbers documents the list opened by itself (recovery) and forgets closed ones; tells
+  // the recovery list about recovery data that documents wrote since.
+  void Refresh();
+  // Indexes in order, with the documents.
+  std::vector<std::pair<int32, IDocument*>> GetDocuments() const;
+
+  // The document named by a line's word, or a failure to answer.
+  IDocument* ResolveDocument(const std::string& word, LineOutcome& failure) const;
+
+ private:
+  struct Slot {
+    IDocument* document = nullptr;  // no reference: the document list holds the documents
+    int32 storageKind = 0;          // what the recovery list last heard about it
+    VlFile secondFile;
+  };
+
+  void UpdateRecoveryEntries();
+
+  std::vector<Slot> fSlots;  // index - 1
+};
+
+// Splits a line into words at white space; "double quotes" keep spaces, \" and \\ inside
+// them stand for themselves. False when a quote is left open.
+bool SplitWords(const std::string& line, std::vector<std::string>& words);
+
+}  // namespace vlapp

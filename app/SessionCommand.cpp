@@ -1,0 +1,57 @@
+// "vellora session [SCRIPT]": one host session. Recovery at start-up as at launch, then
+// the lines of SCRIPT (or standard input), then every document closed.
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+#include "AppHost.h"
+#include "Session.h"
+#include "SessionRecovery.h"
+#include "Subcommand.h"
+#include "documents/IDocument.h"
+#include "vellora/RvString.h"
+
+namespace vlapp {
+namespace {
+
+// Documents the recovery brought back get their numbers before the first line.
+void ReportRecovered(Session& session) {
+  session.Refresh();
+  for (const auto& [index, document] : session.GetDocuments()) {
+    RvString name;
+    document->GetName(name);
+    std::printf("doc %d: %s (recovered)\n", index, name.GetUTF8String().c_str());
+  }
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int RunSession(const GlobalOptions& options, const std::vector<std::string>& arguments) {
+  if (arguments.size() > 1) {
+    std::fprintf(stderr, "usage: vellora session [SCRIPT]\n");
+    return kExitUsage;
+  }
+  std::ifstream script;
+  if (!arguments.empty()) {
+    script.open(arguments[0]);
+    if (!script) {
+      std::fprintf(stderr, "vellora session: cannot read %s\n", arguments[0].c_str());
+      return kExitError;
+    }
+  }
+  std::string error;
+  std::unique_ptr<AppHost> app = AppHost::Start(options, AppHost::ProfileUse::kExclusive, error);
+  if (!app) {
+    std::fprintf(stderr, "vellora session: %s\n", error.c_str());
+    return kExitError;
+  }
+  RunStartupRecovery();
+  Session session;
+  ReportRecovered(session);
+  const bool allDone = session.RunScript(arguments.empty() ? std::cin : script);
+  session.CloseAll();
+  return allDone ? kExitOK : kExitError;
+}
+
+}  // namespace vlapp

@@ -1,0 +1,136 @@
+// Session lines that make, open, save, close and list documents, through the
+// application's document list and the documents themselves.
+#include <cstdio>
+#include <filesystem>
+
+#include "NewDocument.h"
+#include "SessionLines.h"
+#include "documents/IDocument.h"
+#include "documents/IDocumentList.h"
+#include "vellora/DBUtils.h"
+#include "vellora/ErrorUtils.h"
+
+namespace vlapp {
+namespace {
+
+constexpr int32 kUndoSupported = 1;
+constexpr int32 kNoConversionMode = 0;
+
+std::string NameOf(IDocument* document) {
+  RvString name;
+  document->GetName(name);
+  return name.GetUTF8String();
+}
+
+std::string FileOf(IDocument* document) {
+  IDataBase* db = GetDataBase(document);
+  const VlFile* file = db ? db->GetSysFile() : nullptr;
+  return file ? file->GetPathString() : "(none)";
+}
+
+LineOutcome PrintNumbered(Session& session, IDocument* document) {
+  std::printf("doc %d: %s\n", session.Number(document), NameOf(document).c_str());
+  return LineOutcome::Done();
+}
+
+bool ToFile(const std::string& word, VlFile& file, LineOutcome& failure) {
+  std::error_code ec;
+  const std::filesystem::path path = std::filesystem::absolute(word, ec);
+  if (ec || word.empty()) {
+    failure = LineOutcome::Failed(kFailure, "not a path: '" + word + "'");
+    return false;
+  }
+  file = VlFile(path.lexically_normal());
+  return true;
+}
+
+// A save's answer: the error it left, or its code when it left none.
+LineOutcome SaveOutcome(ErrorCode result) {
+  if (result == kSuccess && ErrorUtils::RvGetGlobalErrorCode() == kSuccess) return LineOutcome::Done();
+  if (ErrorUtils::RvGetGlobalErrorCode() == kSuccess) return LineOutcome::Failed(result, "the document was not saved");
+  return LineOutcome::FromGlobalError("the document was not saved");
+}
+
+using SaveFunction = ErrorCode (*)(IDocument* document, const VlFile& file);
+
+LineOutcome SaveToFile(Session& session, const LineWords& words, SaveFunction save) {
+  LineOutcome failure;
+  IDocument* document = session.ResolveDocument(words[0], failure);
+  if (!document) return failure;
+  VlFile file;
+  if (!ToFile(words[1], file, failure)) return failure;
+  return SaveOutcome(save(document, file));
+}
+
+}  // namespace
+
+LineOutcome RunNewLine(Session& session, const LineWords&) {
+  InterfacePtr<IDocumentList> list(session.GetDocumentList());
+  if (!list) return LineOutcome::Failed(kFailure, "the application has no document list");
+  IDocument* document = MakeNewDocument(list.get());
+  if (!document) return LineOutcome::FromGlobalError("no document was made");
+  return PrintNumbered(session, document);
+}
+
+LineOutcome RunOpenLine(Session& session, const LineWords& words) {
+  bool copy = false, noLock = false;
+  for (std::size_t i = 1; i < words.size(); ++i) {
+    if (words[i] == "copy")
+      copy = true;
+    else if (words[i] == "nolock")
+      noLock = true;
+    else
+      return LineOutcome::Failed(kFailure, "open takes 'copy' and 'nolock', not '" + words[i] + "'");
+  }
+  LineOutcome failure;
+  VlFile file;
+  if (!ToFile(words[0], file, failure)) return failure;
+  InterfacePtr<IDocumentList> list(session.GetDocumentList());
+  if (!list) return LineOutcome::Failed(kFailure, "the application has no document list");
+  IDocument* document = list->OpenDoc(file, Q7::kFullUI, copy ? kFalse : kTrue, kNoConversionMode,
+                                      noLock ? kFalse : kTrue, kUndoSupported);
+  if (!document) return LineOutcome::FromGlobalError("the document was not opened");
+  return PrintNumbered(session, document);
+}
+
+LineOutcome RunSaveLine(Session& session, const LineWords& words) {
+  LineOutcome failure;
+  IDocument* document = session.ResolveDocument(words[0], failure);
+  if (!document) return failure;
+  return SaveOutcome(document->Save());
+}
+
+LineOutcome RunSaveAsLine(Session& session, const LineWords& words) {
+  return SaveToFile(session, words, [](IDocument* document, const VlFile& file) { return document->SaveAs(file); });
+}
+
+LineOutcome RunSaveCopyLine(Session& session, const LineWords& words) {
+  return SaveToFile(session, words,
+                    [](IDocument* document, const VlFile& file) { return document->SaveACopy(file); });
+}
+
+LineOutcome RunCloseLine(Session& session, const LineWords& words) {
+  LineOutcome failure;
+  IDocument* document = session.ResolveDocument(words[0], failure);
+  if (!document) return failure;
+  InterfacePtr<IDocumentList> list(session.GetDocumentList());
+  if (!list) return LineOutcome::Failed(kFailure, "the application has no document list");
+  // The number goes when the list no longer holds the document (Session::Refresh).
+  list->CloseDoc(document);
+  if (ErrorUtils::RvGetGlobalErrorCode() != kSuccess) return LineOutcome::FromGlobalError("");
+  return LineOutcome::Done();
+}
+
+LineOutcome RunCloseAllLine(Session& session, const LineWords&) {
+  session.CloseAll();
+  return LineOutcome::Done();
+}
+
+LineOutcome RunListLine(Session& session, const LineWords&) {
+  for (const auto& [index, document] : session.GetDocuments())
+    std::printf("doc %d: %s  file: %s  modified: %s\n", index, NameOf(document).c_str(), FileOf(document).c_str(),
+                document->IsModified() ? "yes" : "no");
+  return LineOutcome::Done();
+}
+
+}  // namespace vlapp

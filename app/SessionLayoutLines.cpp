@@ -1,0 +1,163 @@
+// Session lines of a document's pages and data: the watermark, rendering a page to PNG,
+// and black-box data.
+#include <cctype>
+#include <cstdio>
+#include <string>
+
+#include "SessionLines.h"
+#include "documents/IBlackBoxData.h"
+#include "documents/IDocument.h"
+#include "documents/IWatermarkData.h"
+#include "vellora/DBUtils.h"
+#include "vellora/ISession.h"
+#include "vellora/ObjectModel.h"
+#include "vlhost/Render.h"
+
+namespace vlapp {
+namespace {
+
+bool ParseInt(const std::string& text, int32& out) {
+  try {
+    size_t used = 0;
+    long value = std::stol(text, &used, 0);
+    if (used != text.size() || value < INT32_MIN || value > INT32_MAX) return false;
+    out = static_cast<int32>(value);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool ParseReal(const std::string& text, double& out) {
+  try {
+    size_t used = 0;
+    out = std::stod(text, &used);
+    return used == text.size() && out == out;
+  } catch (...) {
+    return false;
+  }
+}
+
+int32 PositionOf(const std::string& word, const char* first, const char* last) {
+  if (word == first) return kWatermarkLeftOrTop;
+  if (word == "center") return kWatermarkCenter;
+  if (word == last) return kWatermarkRightOrBottom;
+  return -1;
+}
+
+// One option word: a switch (front, back, print, noprint, hide) or key=value.
+bool ApplyOption(const std::string& option, WatermarkSettings& s, std::string& why) {
+  if (option == "front" || option == "back") return s.drawInBack = option == "back", true;
+  if (option == "print" || option == "noprint") return s.print = option == "print", true;
+  if (option == "hide") return s.visible = kFalse, true;
+  const size_t eq = option.find('=');
+  if (eq == std::string::npos) return why = "unknown option '" + option + "'", false;
+  const std::string key = option.substr(0, eq), value = option.substr(eq + 1);
+  int32 number = 0;
+  double real = 0;
+  if (key == "size" && ParseInt(value, number) && number > 0) return s.pointSize = number, true;
+  if (key == "opacity" && ParseInt(value, number) && number >= 0 && number <= 100) return s.opacity = number, true;
+  if (key == "rotation" && ParseInt(value, number)) return s.rotation = number, true;
+  if (key == "hoffset" && ParseReal(value, real)) return s.horizontalOffset = real, true;
+  if (key == "voffset" && ParseReal(value, real)) return s.verticalOffset = real, true;
+  if (key == "h" && (number = PositionOf(value, "left", "right")) >= 0) return s.horizontalPosition = number, true;
+  if (key == "v" && (number = PositionOf(value, "top", "bottom")) >= 0) return s.verticalPosition = number, true;
+  if (key == "font") return s.fontFamily = WideString(RvString(value, RvString::kNoTranslate)), true;
+  if (key == "style") return s.fontStyle = WideString(RvString(value, RvString::kNoTranslate)), true;
+  why = "bad option '" + option + "'";
+  return false;
+}
+
+// A black-box key: a class ID in decimal or 0x hex, not 0.
+bool ParseKey(const std::string& text, ClassID& key) {
+  int32 value = 0;
+  if (!ParseInt(text, value) || value == 0) return false;
+  key = ClassID(static_cast<uint32>(value));
+  return true;
+}
+
+std::string Printable(const std::string& bytes) {
+  std::string out;
+  for (unsigned char c : bytes) {
+    if (std::isprint(c) && c != '\\') {
+      out.push_back(static_cast<char>(c));
+      continue;
+    }
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "\\x%02x", c);
+    out += hex;
+  }
+  return out;
+}
+
+}  // namespace
+
+LineOutcome RunWatermarkLine(Session& session, const LineWords& words) {
+  LineOutcome failure;
+  IDocument* document = session.ResolveDocument(words[0], failure);
+  if (!document) return failure;
+  Utils<IWatermarkDataFacade> facade;
+  if (!facade) return LineOutcome::Failed(kFailure, "watermarks are not available");
+  const UIDRef workspace = document->GetDocWorkSpace();
+  WatermarkSettings settings;
+  if (facade->GetWatermarkData(workspace, settings) != 0)
+    return LineOutcome::Failed(kFailure, "the document has no watermark");
+  settings.visible = kTrue;
+  settings.text = WideString(RvString(words[1], RvString::kNoTranslate));
+  std::string why;
+  for (size_t i = 2; i < words.size(); ++i)
+    if (!ApplyOption(words[i], settings, why)) return LineOutcome::Failed(kFailure, why);
+  if (ErrorCode error = facade->SetWatermarkData(workspace, settings)) return LineOutcome::FromGlobalError(
+      "the watermark was not changed (" + std::to_string(error) + ")");
+  return LineOutcome::Done();
+}
+
+LineOutcome RunRenderLine(Session& session, const LineWords& words) {
+  LineOutcome failure;
+  IDocument* document = session.ResolveDocument(words[0], failure);
+  if (!document) return failure;
+  int32 page = 0;
+  if (!ParseInt(words[1], page) || page < 1) return LineOutcome::Failed(kFailure, "PAGE counts from 1: " + words[1]);
+  double scale = 1.0;
+  if (words.size() > 3 && (!ParseReal(words[3], scale) || !(scale > 0) || scale > 16))
+    return LineOutcome::Failed(kFailure, "SCALE is pixels per point, above 0 and at most 16: " + words[3]);
+  vlhost::PageLocation where;
+  if (!vlhost::FindPage(GetDataBase(document), page - 1, where))
+    return LineOutcome::Failed(kFailure, "document " + words[0] + " has no page " + words[1]);
+  if (vlhost::RenderPageToPng(GetDataBase(document), page - 1, words[2], scale) != kSuccess)
+    return LineOutcome::Failed(kFailure, "the page could not be written to " + words[2]);
+  std::printf("rendered: %s\n", words[2].c_str());
+  return LineOutcome::Done();
+}
+
+LineOutcome RunBlackBoxLine(Session& session, const LineWords& words) {
+  LineOutcome failure;
+  IDocument* document = session.ResolveDocument(words[0], failure);
+  if (!document) return failure;
+  const std::string& verb = words[1];
+  ClassID key;
+  if (!ParseKey(words[2], key)) return LineOutcome::Failed(kFailure, "KEY is a number other than 0: " + words[2]);
+  InterfacePtr<IBlackBoxCommands> commands(CreateObject<IBlackBoxCommands>(kBlackBoxCommandsBoss));
+  if (!commands) return LineOutcome::Failed(kFailure, "black-box data is not available");
+  const UIDRef target = GetUIDRef(document);
+  if (verb == "set" && words.size() == 4) {
+    const std::string& value = words[3];
+    if (ErrorCode error = commands->ProcessAddData(target, key, value.data(), static_cast<int32>(value.size())))
+      return LineOutcome::Failed(error, "the data was not stored");
+    return LineOutcome::Done();
+  }
+  if (verb == "remove" && words.size() == 3) {
+    if (ErrorCode error = commands->ProcessRemoveData(target, key)) return LineOutcome::Failed(error, "not removed");
+    return LineOutcome::Done();
+  }
+  if (verb == "get" && words.size() == 3) {
+    const int32 length = commands->GetData(target, key, nullptr, 0);
+    std::string bytes(static_cast<size_t>(length), '\0');
+    if (length > 0) commands->GetData(target, key, bytes.data(), length);
+    std::printf("blackbox %s: %s\n", words[2].c_str(), length > 0 ? ("\"" + Printable(bytes) + "\"").c_str() : "none");
+    return LineOutcome::Done();
+  }
+  return LineOutcome::Failed(kFailure, "blackbox N set KEY VALUE | get KEY | remove KEY");
+}
+
+}  // namespace vlapp

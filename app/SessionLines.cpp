@@ -1,0 +1,52 @@
+// The table of session lines.
+#include "SessionLines.h"
+
+#include <cstdio>
+
+namespace vlapp {
+namespace {
+
+const SessionLine kSessionLines[] = {
+    {"new", "", 0, 0, "a new document", &RunNewLine},
+    {"open", "PATH [copy] [nolock]", 1, 3, "open a document file (a copy, or without a lock file)", &RunOpenLine},
+    {"save", "N", 1, 1, "save document N to its file", &RunSaveLine},
+    {"saveas", "N PATH", 2, 2, "save document N as PATH, which becomes its file", &RunSaveAsLine},
+    {"savecopy", "N PATH", 2, 2, "save a copy of document N as PATH", &RunSaveCopyLine},
+    {"close", "N", 1, 1, "close document N without saving it", &RunCloseLine},
+    {"closeall", "", 0, 0, "close every document", &RunCloseAllLine},
+    {"list", "", 0, 0, "the open documents: index, name, file, modified", &RunListLine},
+    {"minisave", "N MS", 2, 2, "set document N's mini-save interval in milliseconds (undoable)", &RunMiniSaveLine},
+    {"recoverysave", "N", 1, 1, "write document N's recovery data now", &RunRecoverySaveLine},
+    {"undo", "N", 1, 1, "undo the last change of document N", &RunUndoLine},
+    {"redo", "N", 1, 1, "redo the last undone change of document N", &RunRedoLine},
+    {"watermark", "N TEXT [OPTION...]", 2, 14,
+     "show TEXT as document N's watermark; options: front back print noprint hide size=PT opacity=PERCENT "
+     "rotation=DEG h=left|center|right v=top|center|bottom hoffset=PT voffset=PT font=FAMILY style=STYLE",
+     &RunWatermarkLine},
+    {"render", "N PAGE OUT.png [SCALE]", 3, 4, "draw page PAGE of document N, watermark included, into a PNG file",
+     &RunRenderLine},
+    {"blackbox", "N set KEY VALUE|get KEY|remove KEY", 3, 4, "black-box data of document N under a numeric key",
+     &RunBlackBoxLine},
+    {"wait", "SECONDS", 1, 1, "do nothing for a while, holding the documents open", &RunWaitLine},
+    {"crash", "", 0, 0, "end the process at once, closing nothing", &RunCrashLine},
+    {"help", "", 0, 0, "list these lines", &RunHelpLine},
+};
+
+}  // namespace
+
+std::span<const SessionLine> SessionLines() { return kSessionLines; }
+
+const SessionLine* FindSessionLine(const std::string& name) {
+  for (const SessionLine& line : kSessionLines)
+    if (name == line.name) return &line;
+  return nullptr;
+}
+
+void PrintSessionLines(std::FILE* out) {
+  for (const SessionLine& line : kSessionLines) {
+    const std::string head = std::string(line.name) + (*line.arguments ? " " : "") + line.arguments;
+    std::fprintf(out, "  %-26s  %s\n", head.c_str(), line.summary);
+  }
+}
+
+}  // namespace vlapp

@@ -1,0 +1,57 @@
+// The lines a session script understands: one table (SessionLines.cpp), one function
+// per line. A new area adds its functions in a file of its own and one row per line to
+// the table.
+#pragma once
+#include <span>
+#include <string>
+#include <vector>
+
+#include "Session.h"
+
+namespace vlapp {
+
+// The words after the line's name.
+using LineWords = std::vector<std::string>;
+using LineFunction = LineOutcome (*)(Session& session, const LineWords& words);
+
+struct SessionLine {
+  const char* name;
+  const char* arguments;  // the usage after the name, "" for none
+  int minWords;           // how many words may follow the name
+  int maxWords;
+  const char* summary;
+  LineFunction run;
+};
+
+std::span<const SessionLine> SessionLines();
+const SessionLine* FindSessionLine(const std::string& name);
+// "  NAME ARGUMENTS  SUMMARY" for every line.
+void PrintSessionLines(std::FILE* out);
+
+// ---- documents (SessionDocumentLines.cpp)
+LineOutcome RunNewLine(Session& session, const LineWords& words);
+LineOutcome RunOpenLine(Session& session, const LineWords& words);
+LineOutcome RunSaveLine(Session& session, const LineWords& words);
+LineOutcome RunSaveAsLine(Session& session, const LineWords& words);
+LineOutcome RunSaveCopyLine(Session& session, const LineWords& words);
+LineOutcome RunCloseLine(Session& session, const LineWords& words);
+LineOutcome RunCloseAllLine(Session& session, const LineWords& words);
+LineOutcome RunListLine(Session& session, const LineWords& words);
+
+// ---- mini-save, recovery data and undo (SessionChangeLines.cpp)
+LineOutcome RunMiniSaveLine(Session& session, const LineWords& words);
+LineOutcome RunRecoverySaveLine(Session& session, const LineWords& words);
+LineOutcome RunUndoLine(Session& session, const LineWords& words);
+LineOutcome RunRedoLine(Session& session, const LineWords& words);
+
+// ---- pages and document data (SessionLayoutLines.cpp)
+LineOutcome RunWatermarkLine(Session& session, const LineWords& words);
+LineOutcome RunRenderLine(Session& session, const LineWords& words);
+LineOutcome RunBlackBoxLine(Session& session, const LineWords& words);
+
+// ---- the process (SessionProcessLines.cpp)
+LineOutcome RunWaitLine(Session& session, const LineWords& words);
+LineOutcome RunCrashLine(Session& session, const LineWords& words);
+LineOutcome RunHelpLine(Session& session, const LineWords& words);
+
+}  // namespace vlapp

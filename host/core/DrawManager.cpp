@@ -1,0 +1,151 @@
+// The host's drawing of spreads and pages: layers bottom first, their items' paths, the
+// end-of-layer event for each layer and the end-of-spread event last.
+#include <cmath>
+
+#include "vellora/DBUtils.h"
+#include "vellora/IDataBase.h"
+#include "vellora/IItemGraphicAttributes.h"
+#include "vellora/IPathGeometry.h"
+#include "vellora/ISession.h"
+#include "vellora/ISpread.h"
+#include "vellora/IPageSetupPrefs.h"
+#include "vellora/ISpreadList.h"
+#include "vellora/ISpreadUIDList.h"
+#include "vellora/LayoutIDs.h"
+#include "vellora/ObjectModel.h"
+#include "vlhost/Drawing.h"
+#include "vlhost/Render.h"
+
+namespace vlhost {
+namespace {
+
+// Items nest no deeper than this when drawn: a damaged tree cannot recurse without end.
+constexpr int32 kMaxDepth = 64;
+
+void DrawPaths(IRvUnknown* item, IGraphicsPort* port) {
+  InterfacePtr<IPathGeometry> geometry(item, kPathGeometryIID);
+  if (!geometry) return;
+  InterfacePtr<IItemGraphicAttributes> attributes(item, kItemGraphicAttributesIID);
+  RvReal weight = attributes ? attributes->GetStrokeWeight() : 1.0;
+  if (!(weight > 0)) return;
+  port->SaveState();
+  port->SetRGBColor(0, 0, 0);
+  port->SetLineWidth(weight);
+  for (int32 p = 0; p < geometry->GetNumPaths(); ++p) {
+    int32 count = geometry->GetNumPoints(p);
+    if (count < 2) continue;
+    for (int32 i = 0; i < count; ++i) {
+      RvPoint a = geometry->GetNthPoint(p, i).GetAnchor();
+      if (i == 0) port->MoveTo(a.X(), a.Y());
+      else port->LineTo(a.X(), a.Y());
+    }
+    if (geometry->IsPathClosed(p)) port->ClosePath();
+    port->Stroke();
+  }
+  port->RestoreState();
+}
+
+void DrawItem(IHierarchy* node, IGraphicsPort* port, int32 depth) {
+  if (!node || depth > kMaxDepth) return;
+  DrawPaths(node, port);
+  for (int32 i = 0; i < node->GetChildCount(); ++i) {
+    InterfacePtr<IHierarchy> child(node->QueryChild(i));
+    DrawItem(child.get(), port, depth + 1);
+  }
+}
+
+bool16 Dispatch(const ClassID& event, IRvUnknown* drawn, IGraphicsPort* port, uint32 flags) {
+  InterfacePtr<IDrwEvtDispatcher> dispatcher(GetExecutionContextSession(), UseDefaultIID());
+  if (!dispatcher) return kFalse;
+  int marker = 0;
+  GraphicsData graphics{&marker, port};
+  DrawEventData data{drawn, flags, &graphics};
+  return dispatcher->DispatchEvent(event, &data);
+}
+
+}  // namespace
+
+void DrawSpread(IRvUnknown* spreadBoss, IGraphicsPort* port, uint32 flags) {
+  InterfacePtr<ISpread> spread(spreadBoss, UseDefaultIID());
+  InterfacePtr<IHierarchy> tree(spreadBoss, UseDefaultIID());
+  if (!spread || !tree || !port) return;
+  IDataBase* db = ::GetDataBase(spreadBoss);
+  for (int32 i = 0; i < tree->GetChildCount(); ++i) {
+    InterfacePtr<IHierarchy> child(tree->QueryChild(i));
+    if (!child) continue;
+    bool isLayer = db && db->GetClass(tree->GetChildUID(i)) == kSpreadLayerBoss;
+    for (int32 n = 0; isLayer && n < child->GetChildCount(); ++n) {
+      InterfacePtr<IHierarchy> item(child->QueryChild(n));
+      DrawItem(item.get(), port, 1);
+    }
+    if (!isLayer) DrawItem(child.get(), port, 1);
+    if (isLayer) Dispatch(kEndLayerMessage, child.get(), port, flags);
+  }
+  Dispatch(kEndSpreadMessage, spreadBoss, port, flags);
+}
+
+UID AddFirstSpread(IDataBase* db, const RvRect& page) {
+  if (!db) return kInvalidUID;
+  InterfacePtr<ISpreadUIDList> spreads(
+      static_cast<ISpreadUIDList*>(db->Instantiate(db->GetRootUID(), kSpreadUIDListIID)));
+  if (!spreads) return kInvalidUID;
+  RvRect bounds = page;
+  if (bounds.IsEmpty()) {
+    ISession* session = GetExecutionContextSession();
+    InterfacePtr<IRvUnknown> workspace(session ? session->QueryWorkspace() : nullptr);
+    InterfacePtr<IPageSetupPrefs> setup(workspace, UseDefaultIID());
+    bounds = setup && !setup->GetPageBounds().IsEmpty() ? setup->GetPageBounds() : RvRect(0, 0, 612, 792);
+  }
+  UID spread = db->NewUID(kSpreadBoss);
+  InterfacePtr<ISpread> s(static_cast<ISpread*>(db->Instantiate(spread, kSpreadIID)));
+  if (!s || !spreads->Append(spread)) return kInvalidUID;
+  s->AddPage(bounds);
+  s->AddLayer();  // the pages' own layer
+  s->AddLayer();
+  return spread;
+}
+
+bool FindPage(IDataBase* db, int32 n, PageLocation& out) {
+  if (!db || n < 0) return false;
+  InterfacePtr<ISpreadList> spreads(static_cast<ISpreadList*>(db->Instantiate(db->GetRootUID(), kSpreadListIID)));
+  if (!spreads) return false;
+  Utils<IPageBoundsUtils> bounds;
+  for (int32 s = 0; s < spreads->GetSpreadCount(); ++s) {
+    UIDRef ref = spreads->GetNthSpreadUIDRef(s);
+    InterfacePtr<ISpread> spread(static_cast<ISpread*>(db->Instantiate(ref.GetUID(), kSpreadIID)));
+    if (!spread) continue;
+    if (n >= spread->GetNumPages()) {
+      n -= spread->GetNumPages();
+      continue;
+    }
+    out.spread = ref;
+    out.page = UIDRef(db, spread->GetNthPageUID(n));
+    out.bounds = bounds ? bounds->GetPageBounds(out.page, 1, 0) : RvRect();
+    return true;
+  }
+  return false;
+}
+
+IGraphicsPort* RenderPage(IDataBase* db, int32 n, RvReal scale, uint32 flags) {
+  PageLocation where;
+  if (!FindPage(db, n, where) || where.bounds.IsEmpty() || !(scale > 0)) return nullptr;
+  const RvRect& r = where.bounds;
+  int32 width = static_cast<int32>(std::ceil((r.Right() - r.Left()) * scale));
+  int32 height = static_cast<int32>(std::ceil((r.Bottom() - r.Top()) * scale));
+  IGraphicsPort* port = NewImagePort(width, height, scale, r.Left(), r.Top());
+  if (!port) return nullptr;
+  InterfacePtr<IRvUnknown> spread(db->Instantiate(where.spread.GetUID(), kRvUnknownIID));
+  port->SaveState();
+  port->RectOperation(r);
+  DrawSpread(spread.get(), port, flags);
+  port->RestoreState();
+  return port;
+}
+
+ErrorCode RenderPageToPng(IDataBase* db, int32 n, const std::filesystem::path& png, RvReal scale) {
+  InterfacePtr<IGraphicsPort> port(RenderPage(db, n, scale, 0));
+  if (!port) return kFailure;
+  return WritePng(port.get(), png) ? kSuccess : kFailure;
+}
+
+}  // namespace vlhost

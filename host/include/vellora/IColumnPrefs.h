@@ -1,0 +1,15 @@
+// The session's columns for new documents: count, gutter and a flag.
+#pragma once
+#include "vellora/RvGeometry.h"
+
+constexpr RvIID kColumnPrefsIID{0x520};
+
+class VL_API IColumnPrefs : public IRvUnknown {
+ public:
+  static constexpr RvIID kDefaultIID = kColumnPrefsIID;
+
+  virtual void SetColumns(int32 count, RvReal gutter, bool16 flag) = 0;
+  virtual int32 GetNumColumns() const = 0;
+  virtual RvReal GetGutter() const = 0;
+  virtual bool16 GetFlag() const = 0;
+};

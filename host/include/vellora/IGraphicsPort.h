@@ -1,0 +1,45 @@
+// Where drawing goes: a stack of states (transform, clip, color, opacity, font), paths,
+// fills, strokes and text.
+#pragma once
+#include "vellora/IRvUnknown.h"
+#include "vellora/RvMatrix.h"
+
+class IFontFace;
+
+constexpr RvIID kGraphicsPortIID{0xfdd94};
+constexpr RvIID kPortTextModeIID{0x1606};
+
+class IGraphicsPort : public IRvUnknown {
+ public:
+  static constexpr RvIID kDefaultIID = kGraphicsPortIID;
+
+  virtual void SaveState() = 0;
+  // A restore without a matching save does nothing.
+  virtual void RestoreState() = 0;
+  // Applies m before the current transform.
+  virtual void Concat(const RvMatrix& m) = 0;
+  // Intersects the clip with the rectangle (in the current transform).
+  virtual void RectOperation(const RvRect& r) = 0;
+  // Components from 0 to 1; values outside are clamped.
+  virtual void SetRGBColor(RvReal r, RvReal g, RvReal b) = 0;
+  // 0 transparent to 1 opaque; mode 0 is the only mode.
+  virtual void SetOpacity(RvReal opacity, int32 mode) = 0;
+  virtual void SetLineWidth(RvReal width) = 0;
+  // The font, at the size and slant of the matrix (s, 0, 0, s, 0, 0 for a size s).
+  virtual void SelectFont(IFontFace* font, const RvMatrix& fontMatrix) = 0;
+  // UTF-16 text with its baseline starting at (x, y).
+  virtual void ShowText(RvReal x, RvReal y, int32 count, const char16_t* text, int32 a, int32 b, int32 c) = 0;
+  virtual void MoveTo(RvReal x, RvReal y) = 0;
+  virtual void LineTo(RvReal x, RvReal y) = 0;
+  virtual void ClosePath() = 0;
+  virtual void Fill() = 0;
+  virtual void Stroke() = 0;
+  virtual void RectFill(RvReal x, RvReal y, RvReal width, RvReal height) = 0;
+};
+
+// A mode of text drawing the port switches: the caller's value and the port's trade places.
+class IPortTextMode : public IRvUnknown {
+ public:
+  static constexpr RvIID kDefaultIID = kPortTextModeIID;
+  virtual void SwapTextMode(int32& mode) = 0;
+};

@@ -1,0 +1,17 @@
+// The host's layout classes: spreads, page items and arrowheads.
+#pragma once
+#include "vellora/IDType.h"
+
+// A spread: its page items as hierarchy children, collected through 0x202/0x208.
+constexpr ClassID kSpreadBoss{0xf8f00};
+// A master spread: a spread listed under the document's master spreads.
+constexpr ClassID kMasterSpreadBoss{0xf8f01};
+// A page item drawn by its paths: hierarchy, path marker, graphic attributes, geometry.
+constexpr ClassID kSplineItemBoss{0xf8f02};
+// A group: a page item whose only content is its children.
+constexpr ClassID kGroupItemBoss{0xf8f03};
+
+// Arrowheads, each answering IArrowhead; they differ in how far they set the line back.
+constexpr ClassID kTriangleArrowheadBoss{0xf8f10};
+constexpr ClassID kCircleArrowheadBoss{0xf8f11};
+constexpr ClassID kBarArrowheadBoss{0xf8f12};

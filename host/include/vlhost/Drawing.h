@@ -1,0 +1,40 @@
+// Ports that draw into an image, written as PNG, with a log of the calls for checks.
+#pragma once
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "vellora/IGraphicsPort.h"
+
+namespace vlhost {
+
+struct Pixel {
+  uint8 r = 0, g = 0, b = 0, a = 0;
+  friend bool operator==(const Pixel&, const Pixel&) = default;
+};
+
+// A port over a white image of width x height pixels; one point is `scale` pixels and
+// the point (originX, originY) is the image's top-left corner. The one reference is the
+// caller's.
+VL_API IGraphicsPort* NewImagePort(int32 width, int32 height, RvReal scale = 1.0, RvReal originX = 0,
+                                   RvReal originY = 0);
+VL_API bool WritePng(IGraphicsPort* port, const std::filesystem::path& path);
+VL_API int32 ImageWidth(IGraphicsPort* port);
+VL_API int32 ImageHeight(IGraphicsPort* port);
+// Outside the image: a transparent pixel.
+VL_API Pixel PixelAt(IGraphicsPort* port, int32 x, int32 y);
+// Every call the port received, one line each ("SaveState", "ShowText 10 20 \"text\"").
+VL_API const std::vector<std::string>& PortLog(IGraphicsPort* port);
+
+// The bounding box, in pixels, of the pixels that differ from white by more than
+// threshold in any channel; empty (right < left) when there are none.
+struct PixelBox {
+  int32 left = 0, top = 0, right = -1, bottom = -1;
+  bool IsEmpty() const { return right < left; }
+};
+VL_API PixelBox InkBounds(IGraphicsPort* port, int32 threshold = 16);
+
+// How often a document was asked to be drawn again (the command line shows no views).
+VL_API int32 CountInvalidatedViews();
+
+}  // namespace vlhost

@@ -1,0 +1,35 @@
+// Drawing a document's spreads the way the host draws them, and pages rendered to PNG.
+#pragma once
+#include <filesystem>
+
+#include "vellora/IDrwEvtHandler.h"
+#include "vellora/IGraphicsPort.h"
+
+class IDataBase;
+
+namespace vlhost {
+
+// Each layer's page items (their paths stroked), the end of each layer, then the end of
+// the spread, through the session's draw-event dispatcher.
+VL_API void DrawSpread(IRvUnknown* spread, IGraphicsPort* port, uint32 flags = 0);
+
+struct PageLocation {
+  UIDRef spread;
+  UIDRef page;
+  RvRect bounds;
+};
+// Gives a new document its first spread: one page of the bounds (the session's page
+// setup when they are empty), the pages' layer and one layer for page items. Answers the
+// spread's UID, kInvalidUID when the document cannot take one.
+VL_API UID AddFirstSpread(IDataBase* db, const RvRect& page = RvRect());
+
+// Page n of the document (0-based, over its spreads in order); false when there is none.
+VL_API bool FindPage(IDataBase* db, int32 n, PageLocation& out);
+
+// Draws page n on white, scale pixels per point, clipped to the page. The one reference
+// is the caller's; nil when there is no such page.
+VL_API IGraphicsPort* RenderPage(IDataBase* db, int32 n, RvReal scale = 1.0, uint32 flags = 0);
+// The same written to a PNG file; 0, or an error code.
+VL_API ErrorCode RenderPageToPng(IDataBase* db, int32 n, const std::filesystem::path& png, RvReal scale = 1.0);
+
+}  // namespace vlhost

@@ -1,0 +1,396 @@
+// The session's document utilities: the question before a close, the save-all and
+// close-all loops through the documents' file handlers, the throttled progress report
+// and "Optimize Document".
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "DocumentFixture.h"
+#include "documents/DocumentUtils.h"
+#include "StoredFormSupport.h"
+#include "color/ISwatchList.h"
+#include "documents/IDocumentUtils.h"
+#include "swatchutils/ISwatchUtils.h"
+#include "vellora/IImplementationRegistry.h"
+#include "vellora/UIDList.h"
+#include "vlhost/ObjectModel.h"
+#include "vlhost/OptimizeServices.h"
+#include "vellora/IClassIDData.h"
+#include "vellora/IDocFileHandler.h"
+#include "vlhost/ApplicationProgress.h"
+#include "vlhost/DocumentServices.h"
+#include "vlhost/ProgressService.h"
+#include "vlhost/Services.h"
+
+namespace {
+
+using doctest::DocumentFixture;
+
+// The time of the next progress report belongs to the process: each test stops the clock
+// later than any earlier one did.
+void StopTheClockPastEveryReport() {
+  static int64 next = int64(1) << 40;
+  next += 1'000'000'000;
+  vlhost::SetClock(0, next);
+}
+
+// Stand-ins for the swatch list of a document workspace and the swatch utilities.
+struct SwatchState {
+  int32 swatches = 0;
+  int32 named = 0;
+  std::vector<UID> unused;
+  int gathered = 0;
+  std::vector<int32> deleted;  // the length of each list given to DeleteSwatches
+};
+SwatchState gSwatches;
+
+class StandInSwatchList : public CRvUnknown<ISwatchList> {
+ public:
+  using CRvUnknown::CRvUnknown;
+  int32 CountSwatches() const override { return gSwatches.swatches; }
+  int32 CountNamedSwatches() const override { return gSwatches.named; }
+};
+
+class StandInSwatchUtils : public CRvUnknown<ISwatchUtils> {
+ public:
+  using CRvUnknown::CRvUnknown;
+  void GetUsedAndUnusedSwatches(IDataBase*, UIDList*, UIDList* unused, intptr_t context, bool16 flag,
+                                int32 scope) override {
+    ++gSwatches.gathered;
+    EXPECT_EQ(context, 0);
+    EXPECT_TRUE(flag);
+    EXPECT_EQ(scope, 0);
+    for (UID uid : gSwatches.unused) unused->Append(uid);
+  }
+  ErrorCode DeleteSwatches(UIDList* swatches) override {
+    gSwatches.deleted.push_back(swatches->Length());
+    // A failure here must not undo the optimizing before it.
+    ErrorUtils::RvSetGlobalErrorCode(kNoDeletableSwatchesError);
+    return kNoDeletableSwatchesError;
+  }
+};
+
+class DocumentUtilsTest : public DocumentFixture {
+ protected:
+  void SetUp() override {
+    DocumentFixture::SetUp();
+    fUtils = InterfacePtr<IDocumentUtils>(GetExecutionContextSession(), UseDefaultIID());
+    ASSERT_TRUE(fUtils);
+    vlhost::ClearDocumentServiceCalls();
+  }
+
+  // A registered document handled by the host's own file handler; modified, and saved to
+  // a file first when a name is given.
+  IDocument* HandledDocument(const std::string& fileName = "") {
+    IDocument* document = NewDocument();
+    InterfacePtr<IClassIDData> handler(document, kDocFileHandlerDataIID);
+    EXPECT_TRUE(handler);
+    if (handler) handler->Set(kDocFileHandlerBoss);
+    IDataBase* db = GetDataBase(document);
+    if (!fileName.empty()) {
+      EXPECT_EQ(db->SaveAs(VlFile(folder / fileName), kFalse), kSuccess);
+    }
+    db->SetModified(kTrue);
+    return document;
+  }
+
+  // The documents the handler was asked to work on by the operation, in order.
+  static std::vector<IDocument*> Handled(const std::string& operation, std::vector<int32>* values = nullptr,
+                                         std::vector<int32>* uiFlags = nullptr) {
+    std::vector<IDocument*> documents;
+    InterfacePtr<IDocumentList> list(QueryDocumentList());
+    for (const vlhost::DocumentServiceCall& call : vlhost::DocumentServiceCalls()) {
+      if (call.operation != operation) continue;
+      documents.push_back(list->FindDocByDataBase(call.document.GetDataBase()));
+      if (values) values->push_back(call.value);
+      if (uiFlags) uiFlags->push_back(call.uiFlags);
+    }
+    return documents;
+  }
+
+  InterfacePtr<IDocumentUtils> fUtils;
+};
+
+TEST_F(DocumentUtilsTest, AnUnchangedDocumentClosesWithoutAQuestion) {
+  IDocument* document = HandledDocument();
+  GetDataBase(document)->SetModified(kFalse);
+  EXPECT_TRUE(fUtils->AskSaveBeforeClose(document, kTrue));
+  EXPECT_TRUE(fHost.GetAlerts().empty());
+}
+
+// A document never saved: Save fails through the host's handler.
+TEST_F(DocumentUtilsTest, TheAnswerToTheSaveQuestion) {
+  struct Case {
+    const char* name;
+    bool allowCancel;
+    int16 answer;
+    bool goOn;
+    bool codeLeft;
+  };
+  const Case cases[] = {
+      {"save fails, cancel offered: stop and keep the code", true, 1, false, true},
+      {"save fails, no cancel: warn and go on", false, 1, true, false},
+      {"don't save", true, 2, true, false},
+      {"cancel", true, 3, false, false},
+  };
+  const bool failureHasText = !ErrorUtils::RvGetErrorString(kDBNoFileError).IsEmpty();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    IDocument* document = HandledDocument();
+    ErrorUtils::RvClearGlobalError();
+    const size_t alertsBefore = fHost.GetAlerts().size();
+    fHost.QueueAlertAnswers({c.answer});
+    EXPECT_EQ(fUtils->AskSaveBeforeClose(document, c.allowCancel) != 0, c.goOn);
+    EXPECT_EQ(ErrorUtils::RvGetGlobalErrorCode() != kSuccess, c.codeLeft);
+    const std::vector<vlhost::AlertRecord> alerts = fHost.GetAlerts();
+    ASSERT_GT(alerts.size(), alertsBefore);
+    const vlhost::AlertRecord& question = alerts[alertsBefore];
+    EXPECT_NE(question.text.find("before closing?"), std::string::npos);
+    EXPECT_EQ(question.labels[2].empty(), !c.allowCancel);
+    const bool warned = alerts.size() > alertsBefore + 1;
+    EXPECT_EQ(warned, !c.allowCancel && c.answer == 1 && failureHasText);
+  }
+  ErrorUtils::RvClearGlobalError();
+}
+
+TEST_F(DocumentUtilsTest, SaveAllSavesDocumentsWithFilesBeforeTheOthers) {
+  IDocument* untitled = HandledDocument();
+  IDocument* saved = HandledDocument("Saved.vldoc");
+  IDocument* unchanged = HandledDocument("Unchanged.vldoc");
+  GetDataBase(unchanged)->SetModified(kFalse);
+
+  // The untitled document cannot be saved without a file: the loop ends there.
+  EXPECT_FALSE(fUtils->SaveAllModifiedDocuments());
+  EXPECT_EQ(Handled("Save"), (std::vector<IDocument*>{saved, untitled}));
+  EXPECT_NE(ErrorUtils::RvGetGlobalErrorCode(), kSuccess);
+  EXPECT_FALSE(GetDataBase(saved)->IsModified());
+  ErrorUtils::RvClearGlobalError();
+}
+
+TEST_F(DocumentUtilsTest, SaveModifiedDocumentsStopsOrGoesOnAsAsked) {
+  struct Case {
+    const char* name;
+    bool stopOnError, showErrors, includeAll;
+    size_t saves;
+    bool answer;
+  };
+  const Case cases[] = {
+      {"only documents with files", true, false, false, 2, true},
+      {"all, stopping at the untitled one", true, false, true, 1, false},
+      {"all, going on after the untitled one", false, true, true, 3, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HandledDocument();
+    HandledDocument("B.vldoc");
+    HandledDocument("C.vldoc");
+    vlhost::ClearDocumentServiceCalls();
+    EXPECT_EQ(fUtils->SaveModifiedDocuments(c.stopOnError, c.showErrors, c.includeAll) != 0, c.answer);
+    EXPECT_EQ(Handled("Save").size(), c.saves);
+    // A failed save's code never outlives the loop.
+    EXPECT_EQ(ErrorUtils::RvGetGlobalErrorCode(), kSuccess);
+    List()->CloseAllDocs();
+  }
+}
+
+TEST_F(DocumentUtilsTest, ADocumentWithoutAHandlerAnswersAnError) {
+  IDocument* document = NewDocument();
+  GetDataBase(document)->SetModified(kTrue);
+  EXPECT_EQ(fUtils->QueryDocFileHandler(GetUIDRef(document)), nullptr);
+  EXPECT_NE(fUtils->SaveDocument(document), kSuccess);
+  EXPECT_NE(fUtils->SaveDocumentAs(document), kSuccess);
+  EXPECT_NE(fUtils->SaveDocumentACopy(document), kSuccess);
+  EXPECT_TRUE(vlhost::DocumentServiceCalls().empty());
+  ErrorUtils::RvClearGlobalError();
+  EXPECT_FALSE(fUtils->CloseAllDocuments(kTrue, kTrue, IDocumentUtils::kCloseDocuments));
+  ErrorUtils::RvClearGlobalError();
+}
+
+TEST_F(DocumentUtilsTest, CloseAllClosesFromTheLastDocument) {
+  IDocument* a = HandledDocument();
+  IDocument* b = HandledDocument();
+  IDocument* c = HandledDocument();
+  std::vector<int32> values, uiFlags;
+  EXPECT_TRUE(fUtils->CloseAllDocuments(kTrue, kFalse, IDocumentUtils::kCloseDocuments));
+  EXPECT_EQ(Handled("Close", &values, &uiFlags), (std::vector<IDocument*>{c, b, a}));
+  EXPECT_EQ(values, (std::vector<int32>{1, 1, 1}));
+  EXPECT_EQ(uiFlags, (std::vector<int32>{Q7::kSuppressUI, Q7::kSuppressUI, Q7::kSuppressUI}));
+
+  // Nothing but documents is asked for: no other element is touched.
+  vlhost::ClearDocumentServiceCalls();
+  EXPECT_TRUE(fUtils->CloseAllDocuments(kTrue, kTrue, IDocumentUtils::kCloseOtherElements));
+  EXPECT_TRUE(Handled("Close").empty());
+}
+
+TEST_F(DocumentUtilsTest, AFailedCloseStopsTheLoop) {
+  IDocument* a = HandledDocument();
+  IDocument* b = HandledDocument();
+  vlhost::SetDocumentCloseResult(kFailure);
+
+  std::vector<int32> values;
+  EXPECT_FALSE(fUtils->CloseAllDocuments(kTrue, kTrue, IDocumentUtils::kCloseDocuments));
+  EXPECT_EQ(Handled("Close", &values), (std::vector<IDocument*>{b}));
+  ErrorUtils::RvClearGlobalError();
+
+  // Without the close flag, every document is closed once more, without it.
+  vlhost::ClearDocumentServiceCalls();
+  values.clear();
+  EXPECT_FALSE(fUtils->CloseAllDocuments(kFalse, kTrue, IDocumentUtils::kCloseDocuments));
+  EXPECT_EQ(Handled("Close", &values), (std::vector<IDocument*>{b, b, a}));
+  EXPECT_EQ(values, (std::vector<int32>{0, 0, 0}));
+  ErrorUtils::RvClearGlobalError();
+  vlhost::SetDocumentCloseResult(kSuccess);
+}
+
+TEST_F(DocumentUtilsTest, ProgressIsReportedAtMostEveryThirtyTicks) {
+  StopTheClockPastEveryReport();
+  fUtils->ReportProgress(0, 10);
+  vlhost::AdvanceClock(1'000'000);
+  fUtils->ReportProgress(0, 10);
+  const size_t start = vlhost::ApplicationProgressReports().size();
+
+  vlhost::AdvanceClock(250'000);  // 15 ticks
+  EXPECT_FALSE(fUtils->ReportProgress(5, 10));
+  EXPECT_EQ(vlhost::ApplicationProgressReports().size(), start);
+  vlhost::AdvanceClock(250'000);  // 30 ticks since the last report
+  EXPECT_FALSE(fUtils->ReportProgress(5, 10));
+  std::vector<vlhost::ApplicationProgressReport> reports = vlhost::ApplicationProgressReports();
+  ASSERT_EQ(reports.size(), start + 1);
+  EXPECT_EQ(reports.back().percent, 50);
+  EXPECT_EQ(reports.back().value, 0);
+  EXPECT_EQ(reports.back().limit, -1);
+
+  vlhost::SetApplicationProgressCancelled(true);
+  vlhost::AdvanceClock(1'000'000);
+  EXPECT_TRUE(fUtils->ReportProgress(1, 10));
+  vlhost::UseRealClock();
+}
+
+TEST_F(DocumentUtilsTest, ProgressPercentagesStayInRange) {
+  struct Case {
+    int32 done, total, percent;
+  };
+  constexpr int32 kMax = std::numeric_limits<int32>::max();
+  const Case cases[] = {
+      {5, 0, 0}, {5, -3, 0}, {0, 10, 0}, {10, 10, 100}, {kMax, kMax, 100}, {kMax / 2, kMax, 49}, {20, 10, 100},
+      {-5, 10, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.done) + " of " + std::to_string(c.total));
+    EXPECT_EQ(DocumentUtils::Percent(c.done, c.total), c.percent);
+  }
+  // A total of 0 reaches the report without a division.
+  StopTheClockPastEveryReport();
+  fUtils->ReportProgress(1, 0);
+  vlhost::AdvanceClock(1'000'000);
+  fUtils->ReportProgress(1, 0);
+  vlhost::AdvanceClock(1'000'000);
+  fUtils->ReportProgress(1, 0);
+  ASSERT_FALSE(vlhost::ApplicationProgressReports().empty());
+  EXPECT_EQ(vlhost::ApplicationProgressReports().back().percent, 0);
+  vlhost::UseRealClock();
+}
+
+// The tasks of the one progress bar of an optimizing, in order.
+std::vector<std::string> OptimizingTasks(std::string& title, int32& taskCount) {
+  std::vector<std::string> tasks;
+  for (const vlhost::ProgressEvent& e : vlhost::ProgressService::GetRecord()) {
+    if (e.kind == vlhost::ProgressEvent::Kind::kOpen && title.empty()) {
+      title = e.title;
+      taskCount = e.taskCount;
+    }
+    if (e.kind == vlhost::ProgressEvent::Kind::kTask) tasks.push_back(e.text);
+  }
+  return tasks;
+}
+
+TEST_F(DocumentUtilsTest, OptimizingRunsTheAskedStepsInOrderUnderOneProgressBar) {
+  IDocument* document = NewDocument();
+  vlhost::SetUnusedMasterPages({UID(3), UID(4)});
+  vlhost::ProgressService::ClearRecord();
+  const uint32 all = IDocumentUtils::kOptimizeMasterPages | IDocumentUtils::kOptimizeLayers |
+                     IDocumentUtils::kOptimizeXMLTags | IDocumentUtils::kOptimizeSwatches |
+                     IDocumentUtils::kOptimizeCropImages;
+  EXPECT_TRUE(fUtils->OptimizeDocument(document, all));
+  EXPECT_EQ(ErrorUtils::RvGetGlobalErrorCode(), kSuccess);
+
+  std::string title;
+  int32 taskCount = 0;
+  EXPECT_EQ(OptimizingTasks(title, taskCount),
+            (std::vector<std::string>{"Looking For Unused Master Pages", "Deleting Unused Master Pages",
+                                      "Looking For Unused Layers", "Deleting Unused XML Tags",
+                                      "Looking For Unused Swatches"}));
+  EXPECT_EQ(title, "Optimizing Document");
+  EXPECT_EQ(taskCount, 7);
+  EXPECT_TRUE(vlhost::ProgressService::GetOpenBars().empty());
+  EXPECT_EQ(vlhost::DeletedMasterPages(), (std::vector<std::vector<UID>>{{UID(3), UID(4)}}));
+  EXPECT_EQ(vlhost::CountXMLTagRemovals(), 1);
+}
+
+// Each step's failure stays its own: the later steps run and no code is left behind.
+TEST_F(DocumentUtilsTest, AFailingStepNeitherStopsTheOthersNorLeavesItsCode) {
+  struct Case {
+    const char* name;
+    uint32 options;
+    bool changed;
+  };
+  const Case cases[] = {
+      {"nothing asked", 0, false},
+      {"no unused master pages", IDocumentUtils::kOptimizeMasterPages, false},
+      {"failing tag removal", IDocumentUtils::kOptimizeXMLTags, false},
+      {"failing tag removal, then master pages", IDocumentUtils::kOptimizeXMLTags | IDocumentUtils::kOptimizeMasterPages,
+       true},
+  };
+  vlhost::SetXMLTagRemovalResult(kFailure);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    vlhost::SetUnusedMasterPages(c.changed ? std::vector<UID>{UID(9)} : std::vector<UID>{});
+    EXPECT_EQ(fUtils->OptimizeDocument(NewDocument(), c.options) != 0, c.changed);
+    EXPECT_EQ(ErrorUtils::RvGetGlobalErrorCode(), kSuccess);
+  }
+  vlhost::SetXMLTagRemovalResult(kSuccess);
+}
+
+TEST_F(DocumentUtilsTest, UnusedSwatchesAreLookedForOnlyBesideUnnamedOnes) {
+  vlhost::ObjectModel& model = fHost->GetObjectModel();
+  if (model.ImplementationFor(kDocWorkspaceBoss, kSwatchListIID) != kInvalidImpl ||
+      model.ImplementationFor(kUtilsBoss, kSwatchUtilsIID) != kInvalidImpl)
+    GTEST_SKIP() << "the real swatch list and utilities are installed";
+  constexpr PluginID kTestPlugIn{0xf0a3f};
+  InterfacePtr<IImplementationRegistry> registry(GetExecutionContextSession(), UseDefaultIID());
+  registry->InstallImplementation(kTestPlugIn, ImplementationID(0xf15f4),
+                                  &ImplementationCallbacks<StandInSwatchList>::Create,
+                                  &ImplementationCallbacks<StandInSwatchList>::Destroy,
+                                  &ImplementationCallbacks<StandInSwatchList>::SizeOf, nullptr, nullptr, nullptr);
+  registry->InstallImplementation(kTestPlugIn, ImplementationID(0xf15f5),
+                                  &ImplementationCallbacks<StandInSwatchUtils>::Create,
+                                  &ImplementationCallbacks<StandInSwatchUtils>::Destroy,
+                                  &ImplementationCallbacks<StandInSwatchUtils>::SizeOf, nullptr, nullptr, nullptr);
+  storedtest::DefineClasses(fHost.GetHost(), R"(
+    extend 0x2202 { 0x1f02 -> 0xf15f4 }
+    extend 0xf8004 { 0x16108 -> 0xf15f5 })",
+                            "swatch-stand-ins.bosses");
+
+  struct Case {
+    const char* name;
+    int32 swatches, named;
+    std::vector<UID> unused;
+    int gathered;
+    std::vector<int32> deleted;
+  };
+  const Case cases[] = {
+      {"only named swatches", 4, 4, {UID(9)}, 0, {}},
+      {"unnamed swatches, two unused", 5, 4, {UID(9), UID(10)}, 1, {2}},
+      {"unnamed swatches, none unused", 5, 4, {}, 1, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    gSwatches = {c.swatches, c.named, c.unused, 0, {}};
+    EXPECT_FALSE(fUtils->OptimizeDocument(NewDocument(), IDocumentUtils::kOptimizeSwatches));
+    EXPECT_EQ(gSwatches.gathered, c.gathered);
+    EXPECT_EQ(gSwatches.deleted, c.deleted);
+    EXPECT_EQ(ErrorUtils::RvGetGlobalErrorCode(), kSuccess);
+  }
+}
+
+}  // namespace
