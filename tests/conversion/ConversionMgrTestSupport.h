@@ -71,15 +71,15 @@ struct FakeAlias {
   uint32 newID;
   VersionID to;
 };
-struct FakeProviderSpec {
+struct FakeProviderSetup {
   std::vector<FakeStep> steps;
   std::vector<FakeAlias> aliases;
 };
 
 // What each fake provider boss class offers.
-inline std::map<ClassID, FakeProviderSpec>& FakeProviders() {
-  static std::map<ClassID, FakeProviderSpec> specs;
-  return specs;
+inline std::map<ClassID, FakeProviderSetup>& FakeProviders() {
+  static std::map<ClassID, FakeProviderSetup> setups;
+  return setups;
 }
 
 class FakeConversionService : public CServiceProvider {
@@ -92,10 +92,10 @@ class FakeConversionProvider : public CConversionProvider {
  public:
   explicit FakeConversionProvider(IRvUnknown* boss) : CConversionProvider(kInvalidPlugin, boss) {}
 
-  int32 CountConversions() override { return static_cast<int32>(Spec().steps.size()); }
+  int32 CountConversions() override { return static_cast<int32>(Setup().steps.size()); }
   void GetNthConversion(int32 n, VersionID& from, VersionID& to) override {
-    from = Spec().steps.at(n).from;
-    to = Spec().steps.at(n).to;
+    from = Setup().steps.at(n).from;
+    to = Setup().steps.at(n).to;
   }
   int32 CheckImplementationConversion(const ImplementationID& tag, const ClassID&, int32 n) override {
     return CheckOf(n, tag.Get());
@@ -140,35 +140,35 @@ class FakeConversionProvider : public CConversionProvider {
     from = a.from;
     to = a.to;
   }
-  bool16 DoesConversionRenumberClass(int32 n) override { return Spec().steps.at(n).renumbers ? kTrue : kFalse; }
+  bool16 DoesConversionRenumberClass(int32 n) override { return Setup().steps.at(n).renumbers ? kTrue : kFalse; }
 
  private:
-  const FakeProviderSpec& Spec() const { return FakeProviders()[GetClass(this)]; }
+  const FakeProviderSetup& Setup() const { return FakeProviders()[GetClass(this)]; }
   uint32 Convert(uint32 id, int32 n, int32 length, IRvStream* in, IRvStream* out, int32 position) {
     ConversionCalls().push_back({id, position});
-    const FakeStep& step = Spec().steps.at(n);
+    const FakeStep& step = Setup().steps.at(n);
     if (step.convert) return step.convert(id, length, in, out);
     StreamUtil::CopyData(in, out, length);
     return id;
   }
   int32 CheckOf(int32 n, uint32 id) const {
-    const auto& checks = Spec().steps.at(n).checks;
+    const auto& checks = Setup().steps.at(n).checks;
     auto it = checks.find(id);
     return it == checks.end() ? 0 : it->second;
   }
   const FakeStep& Find(const VersionID& from, const VersionID& to) const {
     static const FakeStep kNone;
-    for (const FakeStep& s : Spec().steps)
+    for (const FakeStep& s : Setup().steps)
       if (s.from == from && s.to == to) return s;
     return kNone;
   }
   int32 CountAliases(bool isClass) const {
     int32 n = 0;
-    for (const FakeAlias& a : Spec().aliases) n += a.isClass == isClass;
+    for (const FakeAlias& a : Setup().aliases) n += a.isClass == isClass;
     return n;
   }
   const FakeAlias& NthAlias(bool isClass, int32 n) const {
-    for (const FakeAlias& a : Spec().aliases)
+    for (const FakeAlias& a : Setup().aliases)
       if (a.isClass == isClass && n-- == 0) return a;
     throw std::out_of_range("alias");
   }
@@ -263,7 +263,7 @@ inline void RegisterPlugIn(PluginID id, int32 major, int32 minor) {
   ASSERT_TRUE(vlhost::RegisterFakePlugIn(plugIn));
 }
 
-// Installs the fakes into the running host; the provider specs are set before.
+// Installs the fakes into the running host; the providers' setups are made before.
 inline void InstallFakes(vlhost::Host& host) {
   Install<FakeConversionService>(kFakeServiceImpl);
   Install<FakeConversionProvider>(kFakeProviderImpl);
