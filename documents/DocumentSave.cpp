@@ -4,6 +4,7 @@
 // Every outcome is the global error code; after a failure the document keeps its name,
 // its file and its lock, and its database is back in reading mode.
 #include "DocumentSave.h"
+#include "UnusedSwatches.h"
 
 #include "DocumentSaveErrors.h"
 #include "DocumentSaveProgress.h"
@@ -51,11 +52,7 @@ void TrimUnusedSwatches(const DocumentSaveTarget& target) {
   if (!swatches) return;
   const int32 count = swatches->CountSwatches();
   if (count <= kSwatchTrimThreshold || swatches->CountNamedSwatches() >= count) return;
-  Utils<ISwatchUtils> utils;
-  if (!utils) return;
-  UIDList used(db);
-  UIDList unused(db);
-  utils->GetUsedAndUnusedSwatches(db, &used, &unused, 0, kTrue, 0);
+  const UIDList unused = CollectUnusedSwatches(db);
   if (unused.IsEmpty()) return;
   InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kDeleteSwatchesCmdBoss));
   InterfacePtr<ITargetUIDData> list(cmd, kTargetUIDDataIID);

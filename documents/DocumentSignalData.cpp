@@ -41,20 +41,9 @@ class UIFlagData : public IUIFlagData {
  public:
   explicit UIFlagData(IRvUnknown* boss) : fBoss(boss) {}
 
-  IRvUnknown* QueryInterface(RvIID iid) const override {
-    if (!fBoss) return nullptr;
-    if (iid == kRvUnknownIID) {
-      fBoss->AddRef();
-      return fBoss;
-    }
-    return fBoss->QueryInterface(iid);
-  }
-  void AddRef() const override {
-    if (fBoss) fBoss->AddRef();
-  }
-  void Release() const override {
-    if (fBoss) fBoss->Release();
-  }
+  IRvUnknown* QueryInterface(RvIID iid) const override { return QueryThroughBoss(fBoss, iid); }
+  void AddRef() const override { AddRefBoss(fBoss); }
+  void Release() const override { ReleaseBoss(fBoss); }
 
   void CopyFrom(IUIFlagData* other) override {
     if (other) fUIFlags = other->GetUIFlags();

@@ -3,6 +3,7 @@
 // (links, image resources, layer usage) that this host does not offer; those steps find
 // nothing to do.
 #include "DocumentUtils.h"
+#include "UnusedSwatches.h"
 
 #include "color/ISwatchList.h"
 #include "documents/IDocument.h"
@@ -79,12 +80,9 @@ class Optimizer {
     InterfacePtr<ISwatchList> swatches(
         static_cast<ISwatchList*>(workspace.GetDataBase()->Instantiate(workspace.GetUID(), kSwatchListIID)));
     if (!swatches || swatches->CountSwatches() <= swatches->CountNamedSwatches()) return;
+    UIDList unused = CollectUnusedSwatches(db);
     Utils<ISwatchUtils> utils;
-    if (!utils) return;
-    UIDList used(db);
-    UIDList unused(db);
-    utils->GetUsedAndUnusedSwatches(db, &used, &unused, 0, kTrue, 0);
-    if (unused.IsEmpty()) return;
+    if (unused.IsEmpty() || !utils) return;
     // Its answer is not looked at, nor may a code it leaves undo the steps before it.
     GlobalErrorStatePreserver preserver;
     utils->DeleteSwatches(&unused);

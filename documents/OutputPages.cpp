@@ -8,6 +8,7 @@
 #include "documents/IDocument.h"
 #include "documents/IDocumentList.h"
 #include "plugin/ImplementationFactory.h"
+#include "vellora/CRvUnknown.h"
 #include "vellora/DBUtils.h"
 #include "vellora/FileUtils.h"
 #include "vellora/IOutputPages.h"
@@ -75,18 +76,9 @@ class OutputPages : public IOutputPages {
   OutputPages(const OutputPages&) = delete;
   OutputPages& operator=(const OutputPages&) = delete;
 
-  IRvUnknown* QueryInterface(RvIID iid) const override {
-    if (!fBoss) return nullptr;
-    if (iid != kRvUnknownIID) return fBoss->QueryInterface(iid);
-    fBoss->AddRef();
-    return fBoss;
-  }
-  void AddRef() const override {
-    if (fBoss) fBoss->AddRef();
-  }
-  void Release() const override {
-    if (fBoss) fBoss->Release();
-  }
+  IRvUnknown* QueryInterface(RvIID iid) const override { return QueryThroughBoss(fBoss, iid); }
+  void AddRef() const override { AddRefBoss(fBoss); }
+  void Release() const override { ReleaseBoss(fBoss); }
 
   void BeginUse() override { BeginOutputUse(); }
 

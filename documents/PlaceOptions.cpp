@@ -20,20 +20,9 @@ class PlaceOptions : public IPlaceOptions {
  public:
   explicit PlaceOptions(IRvUnknown* boss) : fBoss(boss) {}
 
-  IRvUnknown* QueryInterface(RvIID iid) const override {
-    if (!fBoss) return nullptr;
-    if (iid == kRvUnknownIID) {
-      fBoss->AddRef();
-      return fBoss;
-    }
-    return fBoss->QueryInterface(iid);
-  }
-  void AddRef() const override {
-    if (fBoss) fBoss->AddRef();
-  }
-  void Release() const override {
-    if (fBoss) fBoss->Release();
-  }
+  IRvUnknown* QueryInterface(RvIID iid) const override { return QueryThroughBoss(fBoss, iid); }
+  void AddRef() const override { AddRefBoss(fBoss); }
+  void Release() const override { ReleaseBoss(fBoss); }
 
   bool16 GetFlag1() const override { return fFlag[0]; }
   void SetFlag1(bool16 value) override { fFlag[0] = value; }

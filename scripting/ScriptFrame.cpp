@@ -5,22 +5,6 @@
 #include "vellora/ISession.h"
 #include "vellora/MLocaleSetting.h"
 
-namespace {
-IRvUnknown* QueryThroughBoss(IRvUnknown* boss, RvIID iid) {
-  if (!boss) return nullptr;
-  if (iid == kRvUnknownIID) {
-    boss->AddRef();
-    return boss;
-  }
-  return boss->QueryInterface(iid);
-}
-void AddRefBoss(IRvUnknown* boss) {
-  if (boss) boss->AddRef();
-}
-void ReleaseBoss(IRvUnknown* boss) {
-  if (boss) boss->Release();
-}
-}  // namespace
 
 IRvUnknown* ScriptProviderQueryInterface(IRvUnknown* boss, RvIID iid) { return QueryThroughBoss(boss, iid); }
 void ScriptProviderAddRef(IRvUnknown* boss) { AddRefBoss(boss); }

@@ -9,6 +9,23 @@
 VL_API void PreDirty(const IRvUnknown* boss, const void* implementation, ImplementationID impl,
                      bool16 modified = kTrue);
 
+// For implementations that keep their boss pointer themselves: 0x132 answers the boss,
+// every other interface is the boss's; without a boss there is nothing to answer or count.
+inline IRvUnknown* QueryThroughBoss(IRvUnknown* boss, RvIID iid) {
+  if (!boss) return nullptr;
+  if (iid == kRvUnknownIID) {
+    boss->AddRef();
+    return boss;
+  }
+  return boss->QueryInterface(iid);
+}
+inline void AddRefBoss(IRvUnknown* boss) {
+  if (boss) boss->AddRef();
+}
+inline void ReleaseBoss(IRvUnknown* boss) {
+  if (boss) boss->Release();
+}
+
 template <class I>
 class CRvUnknown : public I {
  public:
