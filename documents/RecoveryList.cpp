@@ -201,6 +201,13 @@ void RecoveryList::RemoveUnboundEntry(int32 index) {
   fDocuments.erase(fDocuments.begin() + index);
 }
 
+void RecoveryList::DiscardUnboundEntry(int32 index) {
+  if (index < 0 || index >= CountEntries() || fDocuments[index]) return;
+  const RecoveryEntry& entry = *fEntries[index];
+  if (entry.kind == 1 && !entry.docPath.IsEmpty()) DBUtils::DiscardRecoveryData(VlFile(entry.docPath));
+  RemoveUnboundEntry(index);
+}
+
 int32 RecoveryList::IndexOfEntry(const RecoveryEntry* entry) const {
   for (int32 i = 0; i < EntryCount(); ++i)
     if (fEntries[i].get() == entry) return i;

@@ -42,6 +42,9 @@ class RecoveryList : public CRvUnknown<IRecoveryList> {
   // Removes an entry that no open document has claimed, deleting its second file when
   // that file lies in the recovery folder.
   void RemoveUnboundEntry(int32 index);
+  // The same for an entry whose recovery the user declined: the recovery data waiting for
+  // its file goes too, so that no later open recovers it after all.
+  void DiscardUnboundEntry(int32 index);
   // Writes the whole list: the swap file first, then the two files are exchanged.
   // False when the new list could not be written; "RecoveryData" is then as it was.
   bool Save();

@@ -86,7 +86,7 @@ class StartupRecovery {
   void AskToStart() {
     switch (Ask(Translated("Do you want to start automatic recovery?"))) {
       case Answer::kNo:
-        RemoveUnboundBelow(fList.EntryCount());
+        DiscardUnboundBelow(fList.EntryCount());
         fEnded = true;
         break;
       case Answer::kCancel:
@@ -103,22 +103,26 @@ class StartupRecovery {
     return false;
   }
 
-  void RemoveUnboundBelow(int32 end) {
+  // Entries the user declined to recover: with their recovery data.
+  void DiscardUnboundBelow(int32 end) {
     for (int32 i = end - 1; i >= 0; --i) {
       if (i >= fList.EntryCount() || fList.GetEntryDocument(i)) continue;
-      Remove(i);
+      Remove(i, true);
     }
   }
 
-  void Remove(int32 index) {
-    fList.RemoveUnboundEntry(index);
+  void Remove(int32 index, bool declined) {
+    if (declined)
+      fList.DiscardUnboundEntry(index);
+    else
+      fList.RemoveUnboundEntry(index);
     fList.Save();
   }
 
   // Removes the entry wherever it now stands, unless an open document has claimed it.
-  void RemoveEntry(const RecoveryEntry* entry) {
+  void RemoveEntry(const RecoveryEntry* entry, bool declined = false) {
     const int32 index = fList.IndexOfEntry(entry);
-    if (index >= 0 && !fList.GetEntryDocument(index)) Remove(index);
+    if (index >= 0 && !fList.GetEntryDocument(index)) Remove(index, declined);
   }
 
   void Recover(int32 index) {
@@ -167,7 +171,7 @@ class StartupRecovery {
         "try to recover \"^1\" again?";
     switch (Ask(WithName(key, name))) {
       case Answer::kNo:
-        RemoveEntry(entry);
+        RemoveEntry(entry, true);
         fEnded = true;
         return false;
       case Answer::kCancel:
@@ -226,7 +230,7 @@ class StartupRecovery {
   void AskToContinue(int32 index) {
     switch (Ask(Translated("There are more Orvane Q7 documents to recover. Continue automatic recovery?"))) {
       case Answer::kNo:
-        RemoveUnboundBelow(index);
+        DiscardUnboundBelow(index);
         fEnded = true;
         break;
       case Answer::kCancel:

@@ -2,6 +2,7 @@
 // folder (the changed rows over its file, or a whole snapshot when it has none), written at
 // the mini-save interval and on demand, found again when its file is opened.
 #include "DataBase.h"
+#include "vellora/DBUtils.h"
 #include "vlhost/Services.h"
 #include "RecoveryFiles.h"
 
@@ -141,3 +142,15 @@ DBFileError DataBase::ApplyRecovery(const std::filesystem::path& path, DBMeta& m
 }
 
 }  // namespace vlhost
+
+bool16 DBUtils::DiscardRecoveryData(const VlFile& docFile) {
+  using namespace vlhost;
+  const std::filesystem::path recovery = RecoveryFileFor(docFile.GetPath());
+  std::error_code ec;
+  if (recovery.empty() || !std::filesystem::is_regular_file(recovery, ec)) return kFalse;
+  DBMeta meta;
+  if (DBFile::ReadMeta(recovery, meta).code == kSuccess && IsWriterAlive(meta.writerPid, meta.writerStart))
+    return kFalse;
+  RemoveFile(recovery);
+  return kTrue;
+}

@@ -181,8 +181,13 @@ TEST_P(VelloraRecoveryPromptTest, TheAnswerGivenDecides) {
   }
   // The lock file the crashed session left belongs to nobody: the next open takes it over,
   // and the close removes it.
-  const Outcome reopened = Session("open " + Quoted(path) + "\nclose 1\n");
+  // The next open finds the file as it was saved: a declined recovery stays declined, and
+  // an accepted one ended with the session that closed the document unsaved.
+  const Outcome reopened = Session("open " + Quoted(path) + "\nlist\nclose 1\n");
   EXPECT_EQ(reopened.exitCode, kExitOK) << reopened.err;
+  const std::vector<std::string> state = Lines(reopened.out, "doc 1: Asked.vldb  file: ");
+  ASSERT_EQ(state.size(), 1u) << reopened.out;
+  EXPECT_NE(state[0].find("modified: no"), std::string::npos) << state[0];
   EXPECT_TRUE(LockFiles().empty());
 }
 

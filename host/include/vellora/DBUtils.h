@@ -13,6 +13,9 @@ class VL_API DBUtils {
   // The folder of recovery files; nil goes back to the host's (<profile>/Recovery).
   static void SetRecoveryPath(const VlFile* folder);
   static VlFile GetRecoveryPath();
+  // Throws away the recovery data waiting for the document file, unless the process that
+  // writes it still runs; true when there was some.
+  static bool16 DiscardRecoveryData(const VlFile& docFile);
 
   // How many more databases may be open at once before the host runs short.
   static int32 GetAvailableNewDatabases();
