@@ -78,9 +78,7 @@ class ImagePort : public IGraphicsPort, public IPortTextMode {
         Num(m.Ty()));
     cairo_matrix_t matrix;
     cairo_matrix_init(&matrix, m.A(), m.B(), m.C(), m.D(), m.Tx(), m.Ty());
-    // A singular matrix would put cairo into an error state for good.
-    if (cairo_matrix_invert(&matrix) != CAIRO_STATUS_SUCCESS) return;
-    cairo_matrix_init(&matrix, m.A(), m.B(), m.C(), m.D(), m.Tx(), m.Ty());
+    if (!Invertible(matrix)) return;
     cairo_transform(fContext, &matrix);
   }
   void RectOperation(const RvRect& r) override {
@@ -111,8 +109,7 @@ class ImagePort : public IGraphicsPort, public IPortTextMode {
     cairo_set_font_face(fContext, face);
     cairo_matrix_t matrix;
     cairo_matrix_init(&matrix, m.A(), m.B(), m.C(), m.D(), 0, 0);
-    if (cairo_matrix_invert(&matrix) != CAIRO_STATUS_SUCCESS) return;
-    cairo_matrix_init(&matrix, m.A(), m.B(), m.C(), m.D(), 0, 0);
+    if (!Invertible(matrix)) return;
     cairo_set_font_matrix(fContext, &matrix);
   }
   void ShowText(RvReal x, RvReal y, int32 count, const char16_t* text, int32, int32, int32) override {
@@ -167,6 +164,8 @@ class ImagePort : public IGraphicsPort, public IPortTextMode {
   const std::vector<std::string>& GetLog() const { return fLog; }
 
  private:
+  // A singular matrix would put cairo into an error state for good.
+  static bool Invertible(cairo_matrix_t matrix) { return cairo_matrix_invert(&matrix) == CAIRO_STATUS_SUCCESS; }
   static RvReal Clamp(RvReal v) { return v < 0 ? 0 : v > 1 ? 1 : (v == v ? v : 0); }
   void ApplySource() {
     const PortState& s = fStates.back();

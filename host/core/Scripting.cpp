@@ -176,13 +176,7 @@ InterfacePtr<IScript> ApplicationScript() {
 }
 
 ErrorCode RunElements(ScriptRequest& request) {
-  InterfacePtr<IScript> parent;
-  if (!request.GetTargets().empty()) {
-    request.GetTargets().front()->AddRef();
-    parent.reset(request.GetTargets().front().get());
-  } else {
-    parent = ApplicationScript();
-  }
+  InterfacePtr<IScript> parent = request.GetTargets().empty() ? ApplicationScript() : request.GetTargets().front();
   const ScriptProviderEntry* entry = FindProvider({}, ScriptAccess::kElements, request.GetCode());
   if (!entry || !parent) return kScriptRequestNotSupportedError;
   InterfacePtr<IScriptProvider> provider = MakeProvider(*entry);

@@ -23,7 +23,6 @@
 #include "vellora/IImplementationRegistry.h"
 #include "vellora/IOpenFileCmdData.h"
 #include "vellora/IResponder.h"
-#include "vellora/IServiceProvider.h"
 #include "vellora/ISession.h"
 #include "vellora/ISignalMgr.h"
 #include "vellora/ObjectModel.h"
@@ -35,45 +34,16 @@ namespace fs = std::filesystem;
 
 constexpr ServiceID kAfterOpenDocSignal{3599};
 constexpr ClassID kOpenedFileInfoOpenDocResponderBoss{0xf9400};
-constexpr ImplementationID kAfterOpenDocRespServiceImpl{0xe34};
 constexpr ImplementationID kDocFileTypeImpl{0x1632b};
 
-// Test objects: a signal manager with signal data, and open commands of the host's kinds.
+// Test objects: open commands of the host's kinds.
 constexpr PluginID kTestObjectsPlugin{0xf0a0f};
-constexpr ImplementationID kTestSignalDataImpl{0xf0af0};
 constexpr ImplementationID kTestCommandImpl{0xf0af1};
 constexpr ImplementationID kTestOpenFileCmdDataImpl{0xf0af2};
 constexpr ImplementationID kTestDocumentSharedDataImpl{0xf0af3};
-constexpr ImplementationID kTestAfterOpenProviderImpl{0xf0af4};
-constexpr ClassID kTestSignalMgrBoss{0xf89f2};
 constexpr ClassID kTestOpenFileCmdBoss{0xf89f3};
 constexpr ClassID kTestPlainCmdBoss{0xf89f4};
 constexpr ClassID kTestNotACommandBoss{0xf89f5};
-
-class TestSignalData final : public CRvUnknown<IDocumentSignalData> {
- public:
-  explicit TestSignalData(IRvUnknown* boss) : CRvUnknown(boss) {}
-  void Set(IRvUnknown* initiator, const VlFile& file, const UIDRef& document, Q7::UIFlags uiFlags) override {
-    fInitiator = initiator;
-    fFile = file;
-    fDocument = document;
-    fUIFlags = uiFlags;
-  }
-  IRvUnknown* GetInitiator() override { return fInitiator; }
-  const VlFile& GetFile() override { return fFile; }
-  const UIDRef& GetDocument() override { return fDocument; }
-  Q7::UIFlags GetUIFlags() override { return fUIFlags; }
-  void SetUIFlags(Q7::UIFlags uiFlags) override { fUIFlags = uiFlags; }
-  bool16 GetFlag() override { return fFlag; }
-  void SetFlag(bool16 flag) override { fFlag = flag; }
-
- private:
-  IRvUnknown* fInitiator = nullptr;
-  VlFile fFile;
-  UIDRef fDocument;
-  Q7::UIFlags fUIFlags = Q7::kFullUI;
-  bool16 fFlag = kFalse;
-};
 
 class TestCommand final : public Command {
  public:
@@ -101,13 +71,6 @@ class TestDocumentSharedData final : public CRvUnknown<IDocumentSharedData> {
   boost::shared_ptr<DocumentSharedData> fData;
 };
 
-// Stands in for the after-open signal's provider where the plug-in lacks it.
-class TestAfterOpenProvider final : public CServiceProvider {
- public:
-  explicit TestAfterOpenProvider(IRvUnknown* boss) : CServiceProvider(boss) {}
-  ServiceID GetServiceID() override { return kAfterOpenDocSignal; }
-};
-
 template <class T>
 void Install(IImplementationRegistry* registry, ImplementationID id) {
   registry->InstallImplementation(kTestObjectsPlugin, id, &ImplementationCallbacks<T>::Create,
@@ -124,10 +87,6 @@ class OpenedFileInfoTest : public quiretest::QuireTest {
  protected:
   void SetUp() override {
     storedtest::DefineClasses(fHost.GetHost(), R"(
-      boss 0xf89f2 kTestSignalMgrBoss {
-        0x16a -> 0xf0603    # ISignalMgr
-        0xe1e -> 0xf0af0    # IDocumentSignalData
-      }
       boss 0xf89f3 kTestOpenFileCmdBoss {
         0x1001 -> 0xf0af1   # ICommand
         0x730b -> 0xf0af2   # IOpenFileCmdData
@@ -141,29 +100,11 @@ class OpenedFileInfoTest : public quiretest::QuireTest {
         0xe14  -> 0xf0af3   # IDocumentSharedData
       })",
                               "openedfile-test.bosses");
-    // The responder's class pairs it with the after-open signal's provider; it joins the
-    // plug-in's resources with that provider.
-    if (!fHost->GetObjectModel().FindClass(kOpenedFileInfoOpenDocResponderBoss)) {
-      storedtest::DefineClasses(fHost.GetHost(), R"(
-        boss 0xf9400 kOpenedFileInfoOpenDocResponderBoss {
-          0xfd003 -> 0xe34     # IServiceProvider: the after-open signal's
-          0x169   -> 0x1633c   # IResponder
-        })",
-                                "openedfile-responder.bosses");
-    }
     InterfacePtr<IImplementationRegistry> registry(GetExecutionContextSession(), UseDefaultIID());
     ASSERT_TRUE(registry);
-    Install<TestSignalData>(registry.get(), kTestSignalDataImpl);
     Install<TestCommand>(registry.get(), kTestCommandImpl);
     Install<TestOpenFileCmdData>(registry.get(), kTestOpenFileCmdDataImpl);
     Install<TestDocumentSharedData>(registry.get(), kTestDocumentSharedDataImpl);
-    if (!registry->IsImplementationInstalled(kAfterOpenDocRespServiceImpl)) {
-      registry->InstallImplementation(kTestObjectsPlugin, kAfterOpenDocRespServiceImpl,
-                                      &ImplementationCallbacks<TestAfterOpenProvider>::Create,
-                                      &ImplementationCallbacks<TestAfterOpenProvider>::Destroy,
-                                      &ImplementationCallbacks<TestAfterOpenProvider>::SizeOf, nullptr, nullptr,
-                                      nullptr);
-    }
 
     fDB.reset(DBUtils::CreateDataBase(2, kTrue));
     ASSERT_EQ(fDB->CreateNew(0), kSuccess);
@@ -187,7 +128,7 @@ class OpenedFileInfoTest : public quiretest::QuireTest {
     return command;
   }
   static InterfacePtr<ISignalMgr> Signal(IRvUnknown* initiator, const UIDRef& document, bool16 flag) {
-    InterfacePtr<ISignalMgr> signal(CreateObject<ISignalMgr>(kTestSignalMgrBoss));
+    InterfacePtr<ISignalMgr> signal(CreateObject<ISignalMgr>(kDocumentSignalMgrBoss));
     InterfacePtr<IDocumentSignalData> data(signal, UseDefaultIID());
     data->Set(initiator, VlFile(), document, Q7::kFullUI);
     data->SetFlag(flag);
