@@ -9,7 +9,7 @@
 #include "conversion/IContentMgrAccess.h"
 #include "documents/IDocument.h"
 #include "vellora/IPluginIDList.h"
-#include "host/DataBaseTestObjects.h"
+#include "host/databases/DataBaseTestObjects.h"
 #include "vellora/IPlugIn.h"
 #include "vellora/DBUtils.h"
 #include "vellora/ErrorUtils.h"

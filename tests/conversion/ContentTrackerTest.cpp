@@ -5,7 +5,7 @@
 #include "conversion/IContentMgrAccess.h"
 #include "conversion/IGatherIDStreamData.h"
 #include "documents/IDocument.h"
-#include "host/DataBaseTestObjects.h"
+#include "host/databases/DataBaseTestObjects.h"
 #include "vellora/DBUtils.h"
 #include "vellora/IContentIteratorRegister.h"
 #include "vellora/IContentTracker.h"

@@ -10,7 +10,7 @@
 #include "conversion/IContentMgrAccess.h"
 #include "conversion/IPhase2Conversion.h"
 #include "documents/IDocument.h"
-#include "host/DataBaseTestObjects.h"
+#include "host/databases/DataBaseTestObjects.h"
 #include "vellora/CResponder.h"
 #include "vellora/DBUtils.h"
 #include "vellora/ErrorUtils.h"

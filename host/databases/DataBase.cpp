@@ -9,7 +9,7 @@
 #include <mutex>
 
 #include "DataBaseRegistry.h"
-#include "StreamInternal.h"
+#include "streams/StreamInternal.h"
 #include "vellora/CStream.h"
 #include "vellora/ErrorUtils.h"
 #include "vellora/IContentTracker.h"

@@ -2,7 +2,7 @@
 // handler with user interface and of the server edition.
 #include "vellora/CDocFileHandler.h"
 
-#include "DocumentServices.h"
+#include "documents/DocumentServices.h"
 #include "vellora/ErrorUtils.h"
 #include "vellora/IDataBase.h"
 #include "vlhost/HostImplementation.h"

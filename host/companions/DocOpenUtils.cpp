@@ -3,7 +3,7 @@
 // The recover-document command records that it ran; a handler installed by the
 // command-line host does the reopening, otherwise it answers the result the host was
 // given, without reading any recovery data.
-#include "DocumentServices.h"
+#include "documents/DocumentServices.h"
 #include "vellora/CmdUtils.h"
 #include "vellora/Command.h"
 #include "vellora/CRvUnknown.h"
