@@ -1,5 +1,5 @@
 # Writes OUTPUT: a C++ source holding each file of FILES as a raw string.
-set(body "// Generated from host/resources; do not edit.\n#include \"vlhost/HostResources.h\"\nnamespace vlhost {\nnamespace {\nconst HostResourceFile kFiles[] = {\n")
+set(body "// Generated from the host areas' resources; do not edit.\n#include \"vlhost/HostResources.h\"\nnamespace vlhost {\nnamespace {\nconst HostResourceFile kFiles[] = {\n")
 foreach(file ${FILES})
   file(READ ${file} text)
   get_filename_component(name ${file} NAME)
