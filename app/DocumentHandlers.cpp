@@ -1,6 +1,7 @@
 // The command-line host's document handlers.
 #include "DocumentHandlers.h"
 
+#include "Session.h"
 #include "documents/IDocument.h"
 #include "documents/IDocumentList.h"
 #include "documents/IRecoverDocumentCmdData.h"
@@ -55,6 +56,7 @@ ErrorCode RecoverDocument(ICommand* command) {
   if (!titled) document->SetName(RvString());
   // What the recovery brought back is not in the file: the document has unsaved changes.
   if (IDataBase* db = GetDataBase(document)) db->SetModified(kTrue);
+  Session::StartHistory(document, true);
   command->SetItemList(UIDList(GetUIDRef(document)));
   data->SetResult(kShowRecovered);
   return kSuccess;
@@ -69,6 +71,7 @@ ErrorCode OpenDocument(const VlFile& file, Q7::UIFlags uiFlags, bool16 openOrigi
     const ErrorCode left = ErrorUtils::RvGetGlobalErrorCode();
     return left != kSuccess ? left : Fail(kFailure);
   }
+  Session::StartHistory(document, document->GetFileAccessFlag() != kFalse);
   out = GetUIDRef(document);
   return kSuccess;
 }
