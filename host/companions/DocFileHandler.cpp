@@ -41,11 +41,22 @@ constexpr ServiceID kAfterSaveACopyDocSignal{0xe16};
 constexpr ServiceID kBeforeCloseDocSignal{0xe19};
 constexpr ServiceID kAfterCloseDocSignal{0xe1a};
 
+IDataBase* OpenDataBaseOf(const UIDRef& doc);
+
+// The record names the document's file (the one a copy came from, else its own) while it
+// is open: a reader of the record must not reach the database after its close.
 vlhost::DocumentServiceCall CallOn(const char* operation, const UIDRef& doc, Q7::UIFlags uiFlags) {
   vlhost::DocumentServiceCall call;
   call.operation = operation;
   call.document = doc;
   call.uiFlags = uiFlags;
+  if (IDataBase* db = OpenDataBaseOf(doc)) {
+    const VlFile* file = db->GetSourceFile() ? db->GetSourceFile() : db->GetSysFile();
+    if (file) {
+      call.file = *file;
+      call.hasFile = true;
+    }
+  }
   return call;
 }
 

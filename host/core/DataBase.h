@@ -448,7 +448,6 @@ class DataBase final : public IDataBase, public BossOwner, public DataBaseJourna
   // content record noting what was written); false with the UID when one cannot be written.
   bool CollectDirtyRows(bool tracked, std::vector<BuiltRow>& rows, UID& failed);
   static bool IsWritable(const std::filesystem::path& path);
-  static bool SamePlace(const std::filesystem::path& a, const std::filesystem::path& b);
   DBWriteProgress Progress();
 
   // --- journal ---

@@ -42,13 +42,6 @@ void DataBaseAccess::AfterSave(int32) { fDataBase.SetRecovered(false); }
 
 // --- helpers --------------------------------------------------------------------------
 
-bool DataBase::SamePlace(const std::filesystem::path& a, const std::filesystem::path& b) {
-  std::error_code ea, eb;
-  const auto ca = std::filesystem::weakly_canonical(a, ea);
-  const auto cb = std::filesystem::weakly_canonical(b, eb);
-  return (ea ? a : ca) == (eb ? b : cb);
-}
-
 bool DataBase::IsWritable(const std::filesystem::path& path) {
   std::filesystem::path folder = path.parent_path();
   if (folder.empty()) folder = ".";
@@ -401,9 +394,6 @@ ErrorCode DataBase::SaveAs(const VlFile& file, bool16 asCopy) {
   const std::filesystem::path target = file.GetPath();
   if (!fHasContent) return Fail(kDBOpSaveAs, {kDBStateError}, target);
   if (target.empty() || target.filename().empty()) return Fail(kDBOpSaveAs, {kDBFileNotFoundError}, target);
-  // Its own file is written over only when switched to writing, as Save is.
-  if (!asCopy && fFile && SamePlace(fFile->GetPath(), target) && fAccess.GetMode() != IDataBaseAccess::kWriting)
-    return Fail(kDBOpSaveAs, {kDBReadingModeError}, target);
   Notify(kBeforeSaveEvent);
 
   std::vector<BuiltRow> built;
