@@ -13,6 +13,8 @@
 #include "documents/IDocumentList.h"
 #include "documents/IDocumentSignalData.h"
 #include "documents/IDocumentUtils.h"
+#include "documents/IRvLockFile.h"
+#include "documents/IRvLockFileFactory.h"
 #include "vellora/CAlert.h"
 #include "vellora/DBUtils.h"
 #include "vellora/ErrorUtils.h"
@@ -88,6 +90,13 @@ InterfacePtr<IDocument> DocumentOf(const UIDRef& doc) {
   return document;
 }
 
+// A document that has never been saved goes to a file a dialog would choose; there is none.
+void NoFileToSaveTo() {
+  if (ErrorUtils::RvGetGlobalErrorCode() != kSuccess) return;
+  const RvString message("no file to save the document to: it has never been saved", RvString::kNoTranslate);
+  ErrorUtils::RvSetGlobalErrorCode(kFailure, &message);
+}
+
 void Signal(ServiceID signal, const UIDRef& doc, const VlFile& file, Q7::UIFlags uiFlags) {
   InterfacePtr<ISignalMgr> manager(CreateObject<ISignalMgr>(kDocumentSignalMgrBoss));
   InterfacePtr<IDocumentSignalData> data(manager, UseDefaultIID());
@@ -102,6 +111,19 @@ VlFile FileOf(const UIDRef& doc) {
   return file ? *file : VlFile();
 }
 
+// Whether another process holds the file open: its lock file is there and cannot even be
+// read. Nothing is taken.
+bool HeldElsewhere(const VlFile& file) {
+  Utils<IRvLockFileFactory> factory;
+  InterfacePtr<IRvLockFile> lock(factory ? factory->CreateLockFile() : nullptr);
+  if (!lock) return false;
+  lock->Init(file);
+  if (!lock->Exists()) return false;
+  const bool readable = lock->OpenReadOnly();
+  lock->Close();
+  return !readable;
+}
+
 bool SameFile(const VlFile& a, const VlFile& b) {
   std::error_code ea, eb;
   const auto ca = std::filesystem::weakly_canonical(a.GetPath(), ea);
@@ -110,14 +132,15 @@ bool SameFile(const VlFile& a, const VlFile& b) {
 }
 
 // Saving over a file that is there asks first, as the save dialog does; the file of
-// this document, or of another open one (which the save refuses), is not asked about.
+// this document, or of one open here or in another process (which the save refuses), is
+// not asked about.
 // False when the answer is Cancel (the global error is then 2).
 bool MayReplace(const UIDRef& doc, const VlFile& file, Q7::UIFlags uiFlags) {
   std::error_code ec;
   if (!std::filesystem::exists(std::filesystem::symlink_status(file.GetPath(), ec))) return true;
   if (const VlFile own = FileOf(doc); !own.IsEmpty() && SameFile(own, file)) return true;
   InterfacePtr<IDocumentList> list(QueryDocumentList());
-  if (list && list->FindDocByFile(file)) return true;
+  if ((list && list->FindDocByFile(file)) || HeldElsewhere(file)) return true;
 
   RvString message("\xE2\x80\x9C^1\xE2\x80\x9D already exists. Do you want to replace it?");
   message.Translate();
@@ -164,7 +187,8 @@ void CDocFileHandler::SaveAs(const UIDRef& doc, const VlFile* file, Q7::UIFlags 
   vlhost::RecordDocumentServiceCall(std::move(call));
   InterfacePtr<IDocument> document(DocumentOf(doc));
   // There is no save dialog to choose a file.
-  if (!document || !file || file->IsEmpty()) return Report(kFailure);
+  if (!document) return Report(kFailure);
+  if (!file || file->IsEmpty()) return NoFileToSaveTo();
   if (!MayReplace(doc, *file, uiFlags)) return;
   Signal(kBeforeSaveAsDocSignal, doc, *file, uiFlags);
   Report(document->SaveAs(*file));

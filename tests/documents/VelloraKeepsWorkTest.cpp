@@ -160,12 +160,23 @@ TEST_P(VelloraReplaceTest, SavingOverAFileAsksFirst) {
 INSTANTIATE_TEST_SUITE_P(Answers, VelloraReplaceTest, testing::ValuesIn(kReplaceCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(VelloraKeepsWorkTest, AFileOpenInThisSessionIsRefusedWithoutAQuestion) {
-  const fs::path open = MakeDocument("Open.vldb");
-  const Outcome run = Session("open " + Quoted(open) + "\nnew\nsaveas 2 " + Quoted(open) + "\n", {"--answer", "1"});
+TEST_F(VelloraKeepsWorkTest, AFileOpenInThisOrAnotherSessionIsRefusedWithoutAQuestion) {
+  const fs::path here = MakeDocument("Here.vldb");
+  const Outcome run = Session("open " + Quoted(here) + "\nnew\nsaveas 2 " + Quoted(here) + "\n", {"--answer", "1"});
   EXPECT_EQ(run.exitCode, kExitError);
-  EXPECT_TRUE(Lines(run.err, "alert: ").empty() || !Has(run.err, "already exists")) << run.err;
+  EXPECT_FALSE(Has(run.err, "already exists")) << run.err;
   EXPECT_EQ(Lines(run.err, "error 0xe02: ").size(), 1u) << run.err;
+
+  const fs::path there = MakeDocument("There.vldb");
+  VelloraProcess holder({"--profile", Profile("holder").string(), "session"});
+  ASSERT_TRUE(holder.Send("open " + Quoted(there)));
+  ASSERT_TRUE(holder.WaitForOutput("doc 1: ")) << holder.Errors();
+  const Outcome other = Session("new\nsavecopy 1 " + Quoted(there) + "\nsaveas 1 " + Quoted(there) + "\n", {"--answer", "1,1"});
+  EXPECT_EQ(other.exitCode, kExitError);
+  EXPECT_FALSE(Has(other.err, "already exists")) << other.err;
+  EXPECT_EQ(Lines(other.err, "error 0xe").size(), 2u) << other.err;
+  ASSERT_TRUE(holder.Send("close 1"));
+  EXPECT_EQ(holder.Finish().exitCode, kExitOK);
 }
 
 // ---- closing a modified document ----
