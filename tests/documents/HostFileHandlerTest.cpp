@@ -199,6 +199,11 @@ TEST_F(HostFileHandlerTest, ADocumentHeldAfterItsCloseAnswersAsClosed) {
   EXPECT_TRUE(LockFiles().empty());
   // The reference names a database that is gone: nothing reaches it.
   EXPECT_FALSE(held->IsOpen());
+  EXPECT_FALSE(held->IsModified());
+  EXPECT_FALSE(held->IsSaved());
+  EXPECT_EQ(held->GetDocWorkSpace(), UIDRef::gNull);
+  EXPECT_NE(held->Save(), kSuccess);
+  ErrorUtils::RvClearGlobalError();
   EXPECT_FALSE(handler->CanClose(ref));
   EXPECT_FALSE(handler->CanSave(ref));
   EXPECT_EQ(handler->Close(ref, Q7::kFullUI, kTrue, IDocFileHandler::kProcessClose), kSuccess);
