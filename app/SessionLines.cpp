@@ -53,6 +53,12 @@ void PrintSessionLines(std::FILE* out) {
     const std::string head = std::string(line.name) + (*line.arguments ? " " : "") + line.arguments;
     std::fprintf(out, "  %-26s  %s\n", head.c_str(), line.summary);
   }
+  std::fprintf(out,
+               "\nA modified document is asked about when it is closed (close, closeall, or the end of the lines):\n"
+               "--answer 1 saves it, --answer 2 (Don't Save) discards its changes, 3 cancels. With no answer queued\n"
+               "and no terminal it is kept for recovery (\"doc N: kept for recovery\" on stderr) and the next\n"
+               "session recovers it. SIGINT, SIGTERM and SIGHUP end a session keeping every modified document for\n"
+               "recovery, with status 128 + the signal's number.\n");
 }
 
 }  // namespace vlapp

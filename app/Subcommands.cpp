@@ -48,12 +48,6 @@ void PrintUsage(std::FILE* out) {
   }
   std::fprintf(out, "\nsession lines (N is a document's number; a failing line prints an error and the session goes on):\n");
   PrintSessionLines(out);
-  std::fprintf(out,
-               "\nA modified document is asked about when it is closed (close, closeall, or the end of the lines):\n"
-               "--answer 1 saves it, --answer 2 (Don't Save) discards its changes, 3 cancels. With no answer queued\n"
-               "and no terminal it is kept for recovery (\"doc N: kept for recovery\" on stderr) and the next\n"
-               "session recovers it. SIGINT, SIGTERM and SIGHUP end a session the same way, with status 128 + the\n"
-               "signal's number.\n");
 }
 
 }  // namespace vlapp

@@ -241,6 +241,7 @@ TEST_F(VelloraSessionTest, FailingLinesAreReportedAndTheSessionGoesOn) {
   EXPECT_TRUE(good.err.empty()) << good.err;
   EXPECT_TRUE(fs::is_regular_file(Documents() / "Made.vldb"));
   EXPECT_NE(good.out.find("recoverysave"), std::string::npos) << good.out;  // the help
+  EXPECT_NE(good.out.find("--answer 2 (Don't Save) discards"), std::string::npos) << good.out;
 
   EXPECT_EQ(Vellora({"session", (Documents() / "none.txt").string()}).exitCode, kExitError);
 }
