@@ -482,6 +482,7 @@ class DataBase final : public IDataBase, public BossOwner, public DataBaseJourna
   uint64 fState = 0;       // of the content now
   uint64 fSavedState = 0;  // of the content as last saved (or declared unmodified)
   uint64 fNextState = 0;
+  uint64 fRecoveredState = 0;  // of the content as its recovery data last has it
   struct AttachedObserver {
     IDatabaseObserver* observer;
     bool own;  // the root's, held with a reference

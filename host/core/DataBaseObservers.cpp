@@ -93,6 +93,8 @@ void DataBase::NotifyDeleted(UID uid, ClassID cls) {
 
 std::optional<int64> DataBase::MiniSaveDeadline() const {
   if (!fWithRecovery || !fHasContent || fMiniSaveInterval <= 0 || !fModified || !fUnsavedSince) return std::nullopt;
+  // Written already as the content stands: due again only after another change.
+  if (fRecoveryWritten && fState == fRecoveredState) return std::nullopt;
   return *fUnsavedSince + int64(fMiniSaveInterval) * 1000;
 }
 

@@ -83,6 +83,7 @@ ErrorCode DataBase::WriteRecoveryData() {
   if (fRecoveryWritten && !fRecoveryFile.empty() && fRecoveryFile != target) RemoveFile(fRecoveryFile);
   fRecoveryFile = target;
   fRecoveryWritten = true;
+  fRecoveredState = fState;
   fUnsavedSince = ClockMonotonicMicroseconds();
   return kSuccess;
 }

@@ -499,6 +499,14 @@ TEST_F(DataBaseTest, RecoveryDataIsWrittenAtTheMiniSaveIntervalAndRemovedOnClose
     // The timer writes it, with no later change needed.
     EXPECT_EQ(vlhost::RunMiniSaveTimer(), 1);
     EXPECT_EQ(RecoveryFiles().size(), 1u);
+    // Nothing is due again until the content changes again.
+    vlhost::AdvanceClock(1500 * 1000);
+    EXPECT_FALSE(vlhost::NextMiniSaveDeadline());
+    journal->BeginStep();
+    Get<IValue>(db.get(), uids[1])->Set(9);
+    journal->EndStep();
+    ASSERT_TRUE(vlhost::NextMiniSaveDeadline());
+    EXPECT_EQ(vlhost::RunMiniSaveTimer(), 1);
     EXPECT_EQ(db->GetStorageKind(), IDataBase::kStorageFile);
     // Turned off, nothing more is written.
     db->SetMiniSaveInterval(0);
