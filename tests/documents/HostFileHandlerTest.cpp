@@ -8,6 +8,11 @@
 #include <sstream>
 
 #include "DocumentFixture.h"
+#include "StoredFormSupport.h"
+#include "documents/IDocumentSignalData.h"
+#include "vellora/CResponder.h"
+#include "vellora/IImplementationRegistry.h"
+#include "vellora/ISignalMgr.h"
 #include "conversion/IContentMgrAccess.h"
 #include "documents/DocPrefsIDs.h"
 #include "documents/IDocMiniSavePrefs.h"
@@ -333,6 +338,91 @@ TEST_F(HostFileHandlerTest, OnlyADatabaseSwitchedToWritingSavesOverItsFile) {
   EXPECT_EQ(db->Save(), kSuccess);
   ASSERT_EQ(db->GetAccess()->SwitchMode(IDataBaseAccess::kReading), kSuccess);
   EXPECT_EQ(db->Save(), kDBReadingModeError);
+}
+
+// ---- the document signals around the handler's operations ----
+
+constexpr PluginID kSignalTestPlugIn{0xf0a2f};
+constexpr ImplementationID kSignalRecorderImpl{0xf15f8};
+
+// The signal, the file it names and whether its document was still open.
+struct Heard {
+  uint32 signal;
+  std::string file;
+  bool documentOpen;
+};
+std::vector<Heard> gHeard;
+
+class SignalRecorder : public CResponder {
+ public:
+  explicit SignalRecorder(IRvUnknown* boss) : CResponder(boss) {}
+  void Respond(ISignalMgr* signalMgr) override {
+    InterfacePtr<IDocumentSignalData> data(signalMgr, UseDefaultIID());
+    if (!data) return;
+    gHeard.push_back({signalMgr->GetSignalID().Get(), data->GetFile().GetFileName(),
+                      data->GetDocument().GetDataBase() != nullptr});
+  }
+};
+
+class HandlerSignalsTest : public HostFileHandlerTest {
+ protected:
+  void SetUp() override {
+    HostFileHandlerTest::SetUp();
+    gHeard.clear();
+    InterfacePtr<IImplementationRegistry> registry(GetExecutionContextSession(), UseDefaultIID());
+    ASSERT_TRUE(registry);
+    registry->InstallImplementation(kSignalTestPlugIn, kSignalRecorderImpl,
+                                    &ImplementationCallbacks<SignalRecorder>::Create,
+                                    &ImplementationCallbacks<SignalRecorder>::Destroy,
+                                    &ImplementationCallbacks<SignalRecorder>::SizeOf, nullptr, nullptr, nullptr);
+    // One responder for each save and close signal, standing with its provider.
+    std::string text;
+    for (uint32 provider = 0xe35; provider <= 0xe3f; ++provider) {
+      if (provider == 0xe3c || provider == 0xe3d) continue;  // revert
+      char line[160];
+      std::snprintf(line, sizeof line, "boss 0x%x kRecorder%x { 0xfd003 -> 0x%x\n 0x169 -> 0x%x }\n",
+                    0xf9b00u + provider - 0xe35, provider, provider, kSignalRecorderImpl.Get());
+      text += line;
+    }
+    storedtest::DefineClasses(fHost.GetHost(), text, "handler-signals-test.bosses");
+  }
+};
+
+TEST_F(HandlerSignalsTest, SavesAndTheCloseAreAnnouncedBeforeAndAfter) {
+  IDocument* document = OpenSaved("Told.vldb");
+  ASSERT_TRUE(document);
+  const UIDRef ref = GetUIDRef(document);
+  InterfacePtr<IDocFileHandler> handler = Handler();
+  Change(document, 3000);
+  handler->Save(ref, Q7::kSuppressUI);
+  const VlFile copy(folder / "Told copy.vldb"), other(folder / "Told again.vldb");
+  handler->SaveACopy(ref, &copy, Q7::kSuppressUI, 0, kInvalidFileTypeInfoID);
+  handler->SaveAs(ref, &other, Q7::kSuppressUI, 0, kInvalidFileTypeInfoID);
+  ASSERT_EQ(ErrorUtils::RvGetGlobalErrorCode(), kSuccess);
+  handler->Close(ref, Q7::kSuppressUI, kFalse, IDocFileHandler::kProcessClose);
+
+  std::vector<uint32> signals;
+  for (const Heard& heard : gHeard) signals.push_back(heard.signal);
+  EXPECT_EQ(signals, (std::vector<uint32>{0xe10, 0xe11, 0xe14, 0xe15, 0xe16, 0xe12, 0xe13, 0xe19, 0xe1a}));
+  ASSERT_EQ(gHeard.size(), 9u);
+  EXPECT_EQ(gHeard[0].file, "Told.vldb");
+  EXPECT_EQ(gHeard[2].file, "Told copy.vldb");
+  EXPECT_EQ(gHeard[5].file, "Told again.vldb");
+  EXPECT_TRUE(gHeard[7].documentOpen);
+  EXPECT_FALSE(gHeard[8].documentOpen) << "after the close only its file is named";
+  EXPECT_EQ(gHeard[8].file, "Told again.vldb");
+
+  // A save that fails is not announced as done.
+  gHeard.clear();
+  IDocument* again = OpenSaved("Failing.vldb");
+  ASSERT_TRUE(again);
+  const VlFile nowhere(folder / "no such folder" / "x.vldb");
+  handler->SaveAs(GetUIDRef(again), &nowhere, Q7::kSuppressUI, 0, kInvalidFileTypeInfoID);
+  EXPECT_NE(ErrorUtils::RvGetGlobalErrorCode(), kSuccess);
+  ErrorUtils::RvClearGlobalError();
+  signals.clear();
+  for (const Heard& heard : gHeard) signals.push_back(heard.signal);
+  EXPECT_EQ(signals, (std::vector<uint32>{0xe12}));
 }
 
 }  // namespace
