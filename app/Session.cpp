@@ -150,23 +150,21 @@ void Session::StartHistory(IDocument* document, bool keepModified) {
   if (!keepModified) db->SetModified(kFalse);
 }
 
-void Session::KeepForRecovery(IDocument* document) {
+LineOutcome Session::KeepForRecovery(IDocument* document) {
   const int32 index = Number(document);
   IDataBase* db = ::GetDataBase(document);
   InterfacePtr<IDocumentList> list(GetDocumentList());
-  if (!db || !list) return;
-  const ErrorCode written = db->WriteRecoveryData();
-  if (written != kSuccess) {
-    // Closing would lose the changes: the document stays open.
-    std::fprintf(stderr, "%s\n", DescribeError(written, "doc " + std::to_string(index) + ": the recovery data was not written").c_str());
-    return;
-  }
+  if (!db || !list) return LineOutcome::Failed(kFailure, "the document cannot be kept for recovery");
+  // Closing without it would lose the changes: the document stays open.
+  if (const ErrorCode written = db->WriteRecoveryData(); written != kSuccess)
+    return LineOutcome::Failed(written, "doc " + std::to_string(index) + ": the recovery data was not written");
   InterfacePtr<IRecoveryList> recovery(GetExecutionContextSession(), UseDefaultIID());
   if (recovery) recovery->UpdateDocument(document);
   vlhost::KeepRecoveryDataOnClose(db);
   RemoveLock(document);
   list->CloseDocSilently(document);
   std::fprintf(stderr, "doc %d: kept for recovery\n", index);
+  return LineOutcome::Done();
 }
 
 LineOutcome Session::Close(IDocument* document, Closing closing) {
@@ -178,15 +176,13 @@ LineOutcome Session::Close(IDocument* document, Closing closing) {
   } else if (!CanAnswerAlerts()) {
     // Nobody can be asked, and the default would decide for the user: the next session
     // recovers the changes instead.
-    KeepForRecovery(document);
-    return LineOutcome::Done();
+    return KeepForRecovery(document);
   } else if (handler->Close(ref, Q7::kFullUI, kTrue, IDocFileHandler::kProcessClose) != kSuccess ||
              ErrorUtils::RvGetGlobalErrorCode() != kSuccess) {
     if (closing == Closing::kByLine) return LineOutcome::FromGlobalError("the document stays open");
     if (std::string why = DescribeGlobalError(); !why.empty()) std::fprintf(stderr, "%s\n", why.c_str());
     ErrorUtils::RvClearGlobalError();
-    KeepForRecovery(document);
-    return LineOutcome::Done();
+    return KeepForRecovery(document);
   }
   if (ErrorUtils::RvGetGlobalErrorCode() != kSuccess) return LineOutcome::FromGlobalError("");
   return LineOutcome::Done();
@@ -195,13 +191,19 @@ LineOutcome Session::Close(IDocument* document, Closing closing) {
 LineOutcome Session::CloseAll(Closing closing) {
   Refresh();
   const auto documents = GetDocuments();
+  LineOutcome first;
   for (auto it = documents.rbegin(); it != documents.rend(); ++it) {
     LineOutcome outcome = Close(it->second, closing);
     Refresh();
-    if (outcome.code != kSuccess) return outcome;
+    if (outcome.code == kSuccess) continue;
+    if (closing == Closing::kByLine) return outcome;
+    // At the end every document gets its turn; each failure is told.
+    std::fprintf(stderr, "%s\n", Describe(outcome).c_str());
+    ErrorUtils::RvClearGlobalError();
+    if (first.code == kSuccess) first = outcome;
   }
   ErrorUtils::RvClearGlobalError();
-  return LineOutcome::Done();
+  return first;
 }
 
 void Session::EndForSignal(int number) {

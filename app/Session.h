@@ -84,7 +84,8 @@ class Session {
   };
 
   void UpdateRecoveryEntries();
-  void KeepForRecovery(IDocument* document);
+  // Fails, leaving the document open, when its recovery data cannot be written.
+  LineOutcome KeepForRecovery(IDocument* document);
 
   std::vector<Slot> fSlots;  // index - 1
 };
