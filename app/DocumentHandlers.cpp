@@ -33,7 +33,8 @@ bool Exists(const RvString& path) { return !path.IsEmpty() && MFileUtility(VlFil
 // The document list keeps the document's reference.
 IDocument* Reopen(const IRecoverDocumentCmdData& data, IDocumentList& list) {
   if (!data.GetDocPath().IsEmpty())
-    return list.OpenDoc(VlFile(data.GetDocPath()), Q7::kFullUI, kTrue, kNoConversionMode, kTrue, kUndoSupported);
+    return Session::OpenDocument(list, VlFile(data.GetDocPath()), Q7::kFullUI, kTrue, kNoConversionMode, kTrue,
+                                 kUndoSupported);
   const VlFile second(data.GetSecondPath());
   return list.NewDocFromFile(&second, 0, Q7::kFullUI, nullptr, kFalse, kUndoSupported);
 }
@@ -66,12 +67,11 @@ ErrorCode OpenDocument(const VlFile& file, Q7::UIFlags uiFlags, bool16 openOrigi
                        bool16 useLockFile, int32 undoSupport, UIDRef& out) {
   InterfacePtr<IDocumentList> list(QueryDocumentList());
   if (!list) return Fail(kFailure);
-  IDocument* document = list->OpenDoc(file, uiFlags, openOriginal, conversionMode, useLockFile, undoSupport);
+  IDocument* document = Session::OpenDocument(*list, file, uiFlags, openOriginal, conversionMode, useLockFile, undoSupport);
   if (!document) {
     const ErrorCode left = ErrorUtils::RvGetGlobalErrorCode();
     return left != kSuccess ? left : Fail(kFailure);
   }
-  Session::StartHistory(document, document->GetFileAccessFlag() != kFalse);
   out = GetUIDRef(document);
   return kSuccess;
 }

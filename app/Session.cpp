@@ -15,15 +15,15 @@
 #include "documents/IDocumentUtils.h"
 #include "documents/IRecoveryList.h"
 #include "documents/IRvLockFileData.h"
+#include "vellora/DBUtils.h"
+#include "vellora/ErrorUtils.h"
 #include "vellora/IDocFileHandler.h"
+#include "vellora/ISession.h"
+#include "vellora/ObjectModel.h"
 #include "vellora/ProtectiveShutdown.h"
 #include "vlhost/AlertService.h"
 #include "vlhost/CommandManager.h"
 #include "vlhost/DataBaseHost.h"
-#include "vellora/DBUtils.h"
-#include "vellora/ErrorUtils.h"
-#include "vellora/ISession.h"
-#include "vellora/ObjectModel.h"
 
 namespace vlapp {
 
@@ -148,6 +148,16 @@ void Session::StartHistory(IDocument* document, bool keepModified) {
   if (!db) return;
   vlhost::CommandManager::Get().ClearHistory(db);
   if (!keepModified) db->SetModified(kFalse);
+}
+
+IDocument* Session::OpenDocument(IDocumentList& list, const VlFile& file, Q7::UIFlags uiFlags, bool16 openOriginal,
+                                 int32 conversionMode, bool16 useLockFile, int32 undoSupport) {
+  std::vector<IDocument*> before;
+  for (int32 i = 0; i < list.GetDocCount(kFalse); ++i) before.push_back(list.GetNthDoc(i));
+  IDocument* document = list.OpenDoc(file, uiFlags, openOriginal, conversionMode, useLockFile, undoSupport);
+  if (document && std::find(before.begin(), before.end(), document) == before.end())
+    StartHistory(document, document->GetFileAccessFlag() != kFalse);
+  return document;
 }
 
 LineOutcome Session::KeepForRecovery(IDocument* document) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "vellora/Types.h"
+#include "vellora/UIFlags.h"
 #include "vellora/VlFile.h"
 
 class IDocument;
@@ -52,6 +53,10 @@ class Session {
   // A document the session just made, opened or recovered starts with no undo history;
   // one not recovered starts unmodified too.
   static void StartHistory(IDocument* document, bool keepModified);
+  // Opens the file through the list (nil on failure); a document the open made starts
+  // its history, one that was open already (the open found it) keeps its own.
+  static IDocument* OpenDocument(IDocumentList& list, const VlFile& file, Q7::UIFlags uiFlags, bool16 openOriginal,
+                                 int32 conversionMode, bool16 useLockFile, int32 undoSupport);
 
   // The protective end after a signal: recovery data for every modified document, its
   // recovery entry updated, lock files removed, exit status 128 + the signal's number.

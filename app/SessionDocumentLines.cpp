@@ -102,10 +102,9 @@ LineOutcome RunOpenLine(Session& session, const LineWords& words) {
   if (!ToFile(words[0], file, failure)) return failure;
   InterfacePtr<IDocumentList> list(session.GetDocumentList());
   if (!list) return LineOutcome::Failed(kFailure, "the application has no document list");
-  IDocument* document = list->OpenDoc(file, Q7::kFullUI, copy ? kFalse : kTrue, kNoConversionMode,
-                                      noLock ? kFalse : kTrue, kUndoSupported);
+  IDocument* document = Session::OpenDocument(*list, file, Q7::kFullUI, copy ? kFalse : kTrue, kNoConversionMode,
+                                              noLock ? kFalse : kTrue, kUndoSupported);
   if (!document) return LineOutcome::FromGlobalError("the document was not opened");
-  Session::StartHistory(document, document->GetFileAccessFlag() != kFalse);
   return PrintNumbered(session, document);
 }
 

@@ -102,6 +102,18 @@ TEST_F(VelloraKeepsWorkTest, AnOpenedDocumentStartsWithNoUndoStepsEvenAfterRepai
   EXPECT_TRUE(Has(listed[0], "modified: no")) << listed[0];
 }
 
+TEST_F(VelloraKeepsWorkTest, OpeningADocumentThatIsOpenKeepsItsChangesAndHistory) {
+  const fs::path path = MakeDocument("Twice.vldb");
+  const Outcome run = Session("open " + Quoted(path) + "\nminisave 1 2000\nopen " + Quoted(path) + "\nlist\nundo 1\n",
+                              {"--answer", "2"});
+  EXPECT_EQ(run.exitCode, kExitOK) << run.err;
+  EXPECT_EQ(Lines(run.out, "doc 1: Twice.vldb").size(), 3u) << run.out;  // the same document both times
+  const std::vector<std::string> listed = Lines(run.out, "doc 1: Twice.vldb  file: ");
+  ASSERT_EQ(listed.size(), 1u) << run.out;
+  EXPECT_TRUE(Has(listed[0], "modified: yes")) << listed[0];
+  EXPECT_EQ(Lines(run.out, "undone: ").size(), 1u) << run.out << run.err;
+}
+
 TEST_F(VelloraKeepsWorkTest, UndoingBackToTheSavedStateLeavesTheDocumentUnmodified) {
   const fs::path path = MakeDocument("Undone.vldb");
   const Outcome run = Session("open " + Quoted(path) +
