@@ -10,18 +10,6 @@
 #include "vlhost/Services.h"
 
 namespace vlhost {
-namespace {
-
-int32 FlagOf(int event) {
-  switch (event) {
-    case 0:  // after open
-      return IDatabaseObserver::kFileNotifications;
-    default:
-      return IDatabaseObserver::kSaveNotifications;
-  }
-}
-
-}  // namespace
 
 void DataBase::FindRootObserver() {
   if (fRootObserverLooked || !fHasContent || fMeta.root == 0) return;
@@ -62,7 +50,8 @@ void DataBase::ReleaseObservers() {
 // An observer may stop observing while it is told: the list is copied first.
 void DataBase::Notify(ObserverEvent event) {
   if (fApplying) return;
-  const int32 wanted = event == kBeforeCloseEvent ? IDatabaseObserver::kFileNotifications : FlagOf(event);
+  const int32 wanted = event == kAfterOpenEvent || event == kBeforeCloseEvent ? IDatabaseObserver::kFileNotifications
+                                                                            : IDatabaseObserver::kSaveNotifications;
   for (IDatabaseObserver* observer : Observers()) {
     if (!(observer->GetNotificationFlags() & wanted)) continue;
     switch (event) {
