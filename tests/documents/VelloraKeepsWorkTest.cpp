@@ -191,6 +191,35 @@ TEST_F(VelloraKeepsWorkTest, AFileOpenInThisOrAnotherSessionIsRefusedWithoutAQue
   EXPECT_EQ(holder.Finish().exitCode, kExitOK);
 }
 
+// The README's tour, in a folder of the test's own instead of /tmp/vellora-tour: run
+// twice with the README's options, it prints the README's output both times.
+TEST_F(VelloraKeepsWorkTest, TheToursOutputIsTheReadmesEveryTime) {
+  const fs::path source(VELLORA_SOURCE_DIR);
+  const std::string readme = quiretest::ReadAll(source / "README.md");
+  const std::string command = "$ ./build/app/vellora --profile /tmp/vellora-tour --answer 1 session app/tour.session\n";
+  const std::size_t start = readme.find(command);
+  ASSERT_NE(start, std::string::npos) << "the README shows the tour's command";
+  const std::size_t from = start + command.size();
+  std::string expected = readme.substr(from, readme.find("```", from) - from);
+  auto relocate = [this](std::string text) {
+    const std::string old = "/tmp/vellora-tour", now = (Documents() / "tour").string();
+    for (std::size_t at = text.find(old); at != std::string::npos; at = text.find(old, at + now.size()))
+      text.replace(at, old.size(), now);
+    return text;
+  };
+  expected = relocate(expected);
+  const fs::path script = Documents() / "tour.session";
+  std::ofstream(script) << relocate(quiretest::ReadAll(source / "app" / "tour.session"));
+  for (int run = 1; run <= 2; ++run) {
+    SCOPED_TRACE(run);
+    // The profile folder is the tour's folder, as in the README.
+    const Outcome tour = quiretest::RunVellora(
+        {"--profile", (Documents() / "tour").string(), "--answer", "1", "session", script.string()});
+    EXPECT_EQ(tour.exitCode, kExitOK) << tour.err;
+    EXPECT_EQ(tour.out, expected);
+  }
+}
+
 // ---- closing a modified document ----
 
 struct CloseCase {
