@@ -71,6 +71,8 @@ std::unique_ptr<AppHost> AppHost::Start(const GlobalOptions& options, ProfileUse
   vlhost::AlertService::Reset();
   vlhost::AlertService::QueueAnswers(options.answers);
   vlhost::AlertService::SetListener(vlhost::AlertService::StderrListener());
+  // What --answer leaves unanswered is asked on the terminal, when there is one.
+  vlhost::AlertService::SetAsker(vlhost::AlertService::TerminalAsker());
   vlhost::ProgressService::Reset();
   vlhost::ProgressService::SetDrawer(vlhost::ProgressService::TerminalDrawer());
 

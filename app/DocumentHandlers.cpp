@@ -1,6 +1,7 @@
 // The command-line host's document handlers.
 #include "DocumentHandlers.h"
 
+#include "Session.h"
 #include "documents/IDocument.h"
 #include "documents/IDocumentList.h"
 #include "documents/IRecoverDocumentCmdData.h"
@@ -32,7 +33,8 @@ bool Exists(const RvString& path) { return !path.IsEmpty() && MFileUtility(VlFil
 // The document list keeps the document's reference.
 IDocument* Reopen(const IRecoverDocumentCmdData& data, IDocumentList& list) {
   if (!data.GetDocPath().IsEmpty())
-    return list.OpenDoc(VlFile(data.GetDocPath()), Q7::kFullUI, kTrue, kNoConversionMode, kTrue, kUndoSupported);
+    return Session::OpenDocument(list, VlFile(data.GetDocPath()), Q7::kFullUI, kTrue, kNoConversionMode, kTrue,
+                                 kUndoSupported);
   const VlFile second(data.GetSecondPath());
   return list.NewDocFromFile(&second, 0, Q7::kFullUI, nullptr, kFalse, kUndoSupported);
 }
@@ -55,6 +57,7 @@ ErrorCode RecoverDocument(ICommand* command) {
   if (!titled) document->SetName(RvString());
   // What the recovery brought back is not in the file: the document has unsaved changes.
   if (IDataBase* db = GetDataBase(document)) db->SetModified(kTrue);
+  Session::StartHistory(document, true);
   command->SetItemList(UIDList(GetUIDRef(document)));
   data->SetResult(kShowRecovered);
   return kSuccess;
@@ -64,7 +67,7 @@ ErrorCode OpenDocument(const VlFile& file, Q7::UIFlags uiFlags, bool16 openOrigi
                        bool16 useLockFile, int32 undoSupport, UIDRef& out) {
   InterfacePtr<IDocumentList> list(QueryDocumentList());
   if (!list) return Fail(kFailure);
-  IDocument* document = list->OpenDoc(file, uiFlags, openOriginal, conversionMode, useLockFile, undoSupport);
+  IDocument* document = Session::OpenDocument(*list, file, uiFlags, openOriginal, conversionMode, useLockFile, undoSupport);
   if (!document) {
     const ErrorCode left = ErrorUtils::RvGetGlobalErrorCode();
     return left != kSuccess ? left : Fail(kFailure);

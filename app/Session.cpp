@@ -5,15 +5,25 @@
 #include <charconv>
 #include <cstdio>
 
+#include <unistd.h>
+
 #include "AppHost.h"
+#include "SessionInput.h"
 #include "SessionLines.h"
 #include "documents/IDocument.h"
 #include "documents/IDocumentList.h"
+#include "documents/IDocumentUtils.h"
 #include "documents/IRecoveryList.h"
+#include "documents/IRvLockFileData.h"
 #include "vellora/DBUtils.h"
 #include "vellora/ErrorUtils.h"
+#include "vellora/IDocFileHandler.h"
 #include "vellora/ISession.h"
 #include "vellora/ObjectModel.h"
+#include "vellora/ProtectiveShutdown.h"
+#include "vlhost/AlertService.h"
+#include "vlhost/CommandManager.h"
+#include "vlhost/DataBaseHost.h"
 
 namespace vlapp {
 
@@ -57,12 +67,20 @@ bool SplitWords(const std::string& line, std::vector<std::string>& words) {
   return true;
 }
 
-bool Session::RunScript(std::istream& in) {
+bool Session::RunScript(int fd) {
   bool allDone = true;
-  std::string line;
-  while (std::getline(in, line))
-    if (!RunLine(line)) allDone = false;
-  return allDone;
+  SessionInput input(fd, [this] { Refresh(); });
+  for (std::string line;;) {
+    switch (input.Read(line)) {
+      case SessionInput::Next::kLine:
+        if (!RunLine(line)) allDone = false;
+        break;
+      case SessionInput::Next::kEnd:
+        return allDone;
+      case SessionInput::Next::kSignal:
+        EndForSignal(PendingSessionSignal());
+    }
+  }
 }
 
 namespace {
@@ -103,11 +121,112 @@ bool Session::RunLine(const std::string& line) {
   return outcome.code == kSuccess;
 }
 
-void Session::CloseAll() {
+namespace {
+
+// An answer can come when one is queued or when the terminal can be asked.
+bool CanAnswerAlerts() {
+  return vlhost::AlertService::CountQueuedAnswers() > 0 || (isatty(STDIN_FILENO) && isatty(STDERR_FILENO));
+}
+
+InterfacePtr<IDocFileHandler> HandlerOf(IDocument* document) {
+  InterfacePtr<IDocumentUtils> utils(GetExecutionContextSession(), UseDefaultIID());
+  return InterfacePtr<IDocFileHandler>(utils ? utils->QueryDocFileHandler(GetUIDRef(document)) : nullptr);
+}
+
+void RemoveLock(IDocument* document) {
+  InterfacePtr<IRvLockFileData> data(document, UseDefaultIID());
+  if (IRvLockFile* lock = data ? data->GetLockFile() : nullptr) {
+    lock->Close();
+    lock->Delete();
+  }
+}
+
+}  // namespace
+
+void Session::StartHistory(IDocument* document, bool keepModified) {
+  IDataBase* db = document ? ::GetDataBase(document) : nullptr;
+  if (!db) return;
+  vlhost::CommandManager::Get().ClearHistory(db);
+  if (!keepModified) db->SetModified(kFalse);
+}
+
+IDocument* Session::OpenDocument(IDocumentList& list, const VlFile& file, Q7::UIFlags uiFlags, bool16 openOriginal,
+                                 int32 conversionMode, bool16 useLockFile, int32 undoSupport) {
+  std::vector<IDocument*> before;
+  for (int32 i = 0; i < list.GetDocCount(kFalse); ++i) before.push_back(list.GetNthDoc(i));
+  IDocument* document = list.OpenDoc(file, uiFlags, openOriginal, conversionMode, useLockFile, undoSupport);
+  if (document && std::find(before.begin(), before.end(), document) == before.end())
+    StartHistory(document, document->GetFileAccessFlag() != kFalse);
+  return document;
+}
+
+LineOutcome Session::KeepForRecovery(IDocument* document) {
+  const int32 index = Number(document);
+  IDataBase* db = ::GetDataBase(document);
   InterfacePtr<IDocumentList> list(GetDocumentList());
-  if (list) list->CloseAllDocs();
+  if (!db || !list) return LineOutcome::Failed(kFailure, "the document cannot be kept for recovery");
+  // Closing without it would lose the changes: the document stays open.
+  if (const ErrorCode written = db->WriteRecoveryData(); written != kSuccess)
+    return LineOutcome::Failed(written, "doc " + std::to_string(index) + ": the recovery data was not written");
+  InterfacePtr<IRecoveryList> recovery(GetExecutionContextSession(), UseDefaultIID());
+  if (recovery) recovery->UpdateDocument(document);
+  vlhost::KeepRecoveryDataOnClose(db);
+  RemoveLock(document);
+  list->CloseDocSilently(document);
+  std::fprintf(stderr, "doc %d: kept for recovery\n", index);
+  return LineOutcome::Done();
+}
+
+LineOutcome Session::Close(IDocument* document, Closing closing) {
+  InterfacePtr<IDocFileHandler> handler(HandlerOf(document));
+  if (!handler) return LineOutcome::Failed(kFailure, "the document has no file handler");
+  const UIDRef ref = GetUIDRef(document);
+  if (!document->IsModified()) {
+    handler->Close(ref, Q7::kSuppressUI, kFalse, IDocFileHandler::kProcessClose);
+  } else if (!CanAnswerAlerts()) {
+    // Nobody can be asked, and the default would decide for the user: the next session
+    // recovers the changes instead.
+    return KeepForRecovery(document);
+  } else if (handler->Close(ref, Q7::kFullUI, kTrue, IDocFileHandler::kProcessClose) != kSuccess ||
+             ErrorUtils::RvGetGlobalErrorCode() != kSuccess) {
+    if (closing == Closing::kByLine) return LineOutcome::FromGlobalError("the document stays open");
+    if (std::string why = DescribeGlobalError(); !why.empty()) std::fprintf(stderr, "%s\n", why.c_str());
+    ErrorUtils::RvClearGlobalError();
+    return KeepForRecovery(document);
+  }
+  if (ErrorUtils::RvGetGlobalErrorCode() != kSuccess) return LineOutcome::FromGlobalError("");
+  return LineOutcome::Done();
+}
+
+LineOutcome Session::CloseAll(Closing closing) {
+  Refresh();
+  const auto documents = GetDocuments();
+  LineOutcome first;
+  for (auto it = documents.rbegin(); it != documents.rend(); ++it) {
+    LineOutcome outcome = Close(it->second, closing);
+    Refresh();
+    if (outcome.code == kSuccess) continue;
+    if (closing == Closing::kByLine) return outcome;
+    // At the end every document gets its turn; each failure is told.
+    std::fprintf(stderr, "%s\n", Describe(outcome).c_str());
+    ErrorUtils::RvClearGlobalError();
+    if (first.code == kSuccess) first = outcome;
+  }
   ErrorUtils::RvClearGlobalError();
-  for (Slot& slot : fSlots) slot = Slot{};
+  return first;
+}
+
+void Session::EndForSignal(int number) {
+  Refresh();
+  for (const auto& [index, document] : GetDocuments()) {
+    IDataBase* db = ::GetDataBase(document);
+    if (db && document->IsModified() && db->WriteRecoveryData() != kSuccess)
+      std::fprintf(stderr, "doc %d: the recovery data was not written\n", index);
+  }
+  UpdateRecoveryEntries();
+  for (const auto& [index, document] : GetDocuments()) RemoveLock(document);
+  RvString message(("ended by signal " + std::to_string(number)).c_str(), RvString::kNoTranslate);
+  ProtectiveShutdown(message, 128 + number);
 }
 
 IDocumentList* Session::GetDocumentList() const { return QueryDocumentList(); }

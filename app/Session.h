@@ -2,11 +2,11 @@
 // script lines through the line table (SessionLines.h).
 #pragma once
 #include <cstdio>
-#include <istream>
 #include <string>
 #include <vector>
 
 #include "vellora/Types.h"
+#include "vellora/UIFlags.h"
 #include "vellora/VlFile.h"
 
 class IDocument;
@@ -32,14 +32,35 @@ class Session {
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
-  // Runs the lines of the stream until its end or a failed read; false when any failed.
-  bool RunScript(std::istream& in);
+  // Runs the lines read from fd until its end; false when any failed. A signal ends the
+  // process there, as the protective shutdown does (EndForSignal).
+  bool RunScript(int fd);
   // Runs one line (comments and blank lines do nothing); false when it failed, after
   // printing "error 0xCODE: MESSAGE" on stderr.
   bool RunLine(const std::string& line);
 
-  // Closes every document the session still has open.
-  void CloseAll();
+  // How a modified document is closed: asked about (Save / Don't Save / Cancel) when an
+  // answer can come, from --answer or the terminal; otherwise kept for recovery (its
+  // recovery data written, its recovery entry kept, "doc N: kept for recovery" on stderr),
+  // so that the next session recovers it. A close at the end of the session that is
+  // cancelled, or whose save fails, keeps the document for recovery too.
+  enum class Closing { kByLine, kAtEnd };
+  LineOutcome Close(IDocument* document, Closing closing);
+  // Every document the session still has open, the last opened first; stops at the
+  // first that stays open.
+  LineOutcome CloseAll(Closing closing);
+
+  // A document the session just made, opened or recovered starts with no undo history;
+  // one not recovered starts unmodified too.
+  static void StartHistory(IDocument* document, bool keepModified);
+  // Opens the file through the list (nil on failure); a document the open made starts
+  // its history, one that was open already (the open found it) keeps its own.
+  static IDocument* OpenDocument(IDocumentList& list, const VlFile& file, Q7::UIFlags uiFlags, bool16 openOriginal,
+                                 int32 conversionMode, bool16 useLockFile, int32 undoSupport);
+
+  // The protective end after a signal: recovery data for every modified document, its
+  // recovery entry updated, lock files removed, exit status 128 + the signal's number.
+  [[noreturn]] void EndForSignal(int number);
 
   // ---- for the lines ----
 
@@ -68,6 +89,8 @@ class Session {
   };
 
   void UpdateRecoveryEntries();
+  // Fails, leaving the document open, when its recovery data cannot be written.
+  LineOutcome KeepForRecovery(IDocument* document);
 
   std::vector<Slot> fSlots;  // index - 1
 };

@@ -1,11 +1,13 @@
 // "vellora session [SCRIPT]": one host session. Recovery at start-up as at launch, then
 // the lines of SCRIPT (or standard input), then every document closed.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
-#include <fstream>
-#include <iostream>
 
 #include "AppHost.h"
 #include "Session.h"
+#include "SessionInput.h"
 #include "SessionRecovery.h"
 #include "Subcommand.h"
 #include "documents/IDocument.h"
@@ -32,26 +34,35 @@ int RunSession(const GlobalOptions& options, const std::vector<std::string>& arg
     std::fprintf(stderr, "usage: vellora session [SCRIPT]\n");
     return kExitUsage;
   }
-  std::ifstream script;
+  int script = STDIN_FILENO;
   if (!arguments.empty()) {
-    script.open(arguments[0]);
-    if (!script) {
+    script = ::open(arguments[0].c_str(), O_RDONLY | O_CLOEXEC);
+    if (script < 0) {
       std::fprintf(stderr, "vellora session: cannot read %s\n", arguments[0].c_str());
       return kExitError;
     }
   }
+  struct ScriptCloser {
+    int fd;
+    ~ScriptCloser() {
+      if (fd != STDIN_FILENO) ::close(fd);
+    }
+  } closer{script};
   std::string error;
   std::unique_ptr<AppHost> app = AppHost::Start(options, AppHost::ProfileUse::kExclusive, error);
   if (!app) {
     std::fprintf(stderr, "vellora session: %s\n", error.c_str());
     return kExitError;
   }
+  InstallSessionSignals();
   RunStartupRecovery();
   Session session;
   ReportRecovered(session);
-  const bool allDone = session.RunScript(arguments.empty() ? std::cin : script);
-  session.CloseAll();
-  return allDone ? kExitOK : kExitError;
+  const bool allDone = session.RunScript(script);
+  // The end of the lines closes what is open, by the rule of every close.
+  const bool closed = session.CloseAll(Session::Closing::kAtEnd).code == kSuccess;
+  RemoveSessionSignals();
+  return allDone && closed ? kExitOK : kExitError;
 }
 
 }  // namespace vlapp

@@ -7,6 +7,9 @@
 #include "SessionLines.h"
 #include "documents/IDocument.h"
 #include "documents/IDocumentList.h"
+#include "documents/IDocumentUtils.h"
+#include "vellora/IDocFileHandler.h"
+#include "vellora/ISession.h"
 #include "vellora/DBUtils.h"
 #include "vellora/ErrorUtils.h"
 
@@ -51,15 +54,26 @@ LineOutcome SaveOutcome(ErrorCode result) {
   return LineOutcome::FromGlobalError("the document was not saved");
 }
 
-using SaveFunction = ErrorCode (*)(IDocument* document, const VlFile& file);
+InterfacePtr<IDocFileHandler> HandlerOf(IDocument* document) {
+  InterfacePtr<IDocumentUtils> utils(GetExecutionContextSession(), UseDefaultIID());
+  return InterfacePtr<IDocFileHandler>(utils ? utils->QueryDocFileHandler(GetUIDRef(document)) : nullptr);
+}
 
+using SaveFunction = void (IDocFileHandler::*)(const UIDRef& doc, const VlFile* file, Q7::UIFlags uiFlags, uchar value,
+                                               FileTypeInfoID fileType);
+
+// Through the document's file handler, as the host's menu commands save: the signals
+// around the save, and the question before a file is replaced.
 LineOutcome SaveToFile(Session& session, const LineWords& words, SaveFunction save) {
   LineOutcome failure;
   IDocument* document = session.ResolveDocument(words[0], failure);
   if (!document) return failure;
   VlFile file;
   if (!ToFile(words[1], file, failure)) return failure;
-  return SaveOutcome(save(document, file));
+  InterfacePtr<IDocFileHandler> handler(HandlerOf(document));
+  if (!handler) return LineOutcome::Failed(kFailure, "the document has no file handler");
+  ((*handler).*save)(GetUIDRef(document), &file, Q7::kFullUI, 0, kInvalidFileTypeInfoID);
+  return SaveOutcome(kSuccess);
 }
 
 }  // namespace
@@ -69,6 +83,7 @@ LineOutcome RunNewLine(Session& session, const LineWords&) {
   if (!list) return LineOutcome::Failed(kFailure, "the application has no document list");
   IDocument* document = MakeNewDocument(list.get());
   if (!document) return LineOutcome::FromGlobalError("no document was made");
+  Session::StartHistory(document, false);
   return PrintNumbered(session, document);
 }
 
@@ -87,8 +102,8 @@ LineOutcome RunOpenLine(Session& session, const LineWords& words) {
   if (!ToFile(words[0], file, failure)) return failure;
   InterfacePtr<IDocumentList> list(session.GetDocumentList());
   if (!list) return LineOutcome::Failed(kFailure, "the application has no document list");
-  IDocument* document = list->OpenDoc(file, Q7::kFullUI, copy ? kFalse : kTrue, kNoConversionMode,
-                                      noLock ? kFalse : kTrue, kUndoSupported);
+  IDocument* document = Session::OpenDocument(*list, file, Q7::kFullUI, copy ? kFalse : kTrue, kNoConversionMode,
+                                              noLock ? kFalse : kTrue, kUndoSupported);
   if (!document) return LineOutcome::FromGlobalError("the document was not opened");
   return PrintNumbered(session, document);
 }
@@ -97,34 +112,29 @@ LineOutcome RunSaveLine(Session& session, const LineWords& words) {
   LineOutcome failure;
   IDocument* document = session.ResolveDocument(words[0], failure);
   if (!document) return failure;
-  return SaveOutcome(document->Save());
+  InterfacePtr<IDocFileHandler> handler(HandlerOf(document));
+  if (!handler) return LineOutcome::Failed(kFailure, "the document has no file handler");
+  handler->Save(GetUIDRef(document), Q7::kFullUI);
+  return SaveOutcome(kSuccess);
 }
 
 LineOutcome RunSaveAsLine(Session& session, const LineWords& words) {
-  return SaveToFile(session, words, [](IDocument* document, const VlFile& file) { return document->SaveAs(file); });
+  return SaveToFile(session, words, &IDocFileHandler::SaveAs);
 }
 
 LineOutcome RunSaveCopyLine(Session& session, const LineWords& words) {
-  return SaveToFile(session, words,
-                    [](IDocument* document, const VlFile& file) { return document->SaveACopy(file); });
+  return SaveToFile(session, words, &IDocFileHandler::SaveACopy);
 }
 
 LineOutcome RunCloseLine(Session& session, const LineWords& words) {
   LineOutcome failure;
   IDocument* document = session.ResolveDocument(words[0], failure);
   if (!document) return failure;
-  InterfacePtr<IDocumentList> list(session.GetDocumentList());
-  if (!list) return LineOutcome::Failed(kFailure, "the application has no document list");
   // The number goes when the list no longer holds the document (Session::Refresh).
-  list->CloseDoc(document);
-  if (ErrorUtils::RvGetGlobalErrorCode() != kSuccess) return LineOutcome::FromGlobalError("");
-  return LineOutcome::Done();
+  return session.Close(document, Session::Closing::kByLine);
 }
 
-LineOutcome RunCloseAllLine(Session& session, const LineWords&) {
-  session.CloseAll();
-  return LineOutcome::Done();
-}
+LineOutcome RunCloseAllLine(Session& session, const LineWords&) { return session.CloseAll(Session::Closing::kByLine); }
 
 LineOutcome RunListLine(Session& session, const LineWords&) {
   for (const auto& [index, document] : session.GetDocuments())

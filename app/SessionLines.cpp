@@ -10,10 +10,15 @@ const SessionLine kSessionLines[] = {
     {"new", "", 0, 0, "a new document", &RunNewLine},
     {"open", "PATH [copy] [nolock]", 1, 3, "open a document file (a copy, or without a lock file)", &RunOpenLine},
     {"save", "N", 1, 1, "save document N to its file", &RunSaveLine},
-    {"saveas", "N PATH", 2, 2, "save document N as PATH, which becomes its file", &RunSaveAsLine},
-    {"savecopy", "N PATH", 2, 2, "save a copy of document N as PATH", &RunSaveCopyLine},
-    {"close", "N", 1, 1, "close document N without saving it", &RunCloseLine},
-    {"closeall", "", 0, 0, "close every document", &RunCloseAllLine},
+    {"saveas", "N PATH", 2, 2, "save document N as PATH, which becomes its file (asks before replacing a file)",
+     &RunSaveAsLine},
+    {"savecopy", "N PATH", 2, 2, "save a copy of document N as PATH (asks before replacing a file)",
+     &RunSaveCopyLine},
+    {"close", "N", 1, 1,
+     "close document N; a modified one is asked about (1 Save, 2 Don't Save, 3 Cancel), or kept for recovery "
+     "when no --answer or terminal can answer",
+     &RunCloseLine},
+    {"closeall", "", 0, 0, "close every document, each as close does", &RunCloseAllLine},
     {"list", "", 0, 0, "the open documents: index, name, file, modified", &RunListLine},
     {"minisave", "N MS", 2, 2, "set document N's mini-save interval in milliseconds (undoable)", &RunMiniSaveLine},
     {"recoverysave", "N", 1, 1, "write document N's recovery data now", &RunRecoverySaveLine},
@@ -27,7 +32,8 @@ const SessionLine kSessionLines[] = {
      &RunRenderLine},
     {"blackbox", "N set KEY VALUE|get KEY|remove KEY", 3, 4, "black-box data of document N under a numeric key",
      &RunBlackBoxLine},
-    {"wait", "SECONDS", 1, 1, "do nothing for a while, holding the documents open", &RunWaitLine},
+    {"wait", "SECONDS", 1, 1, "do nothing for a while, holding the documents open (the mini-save timer runs)",
+     &RunWaitLine},
     {"crash", "", 0, 0, "end the process at once, closing nothing", &RunCrashLine},
     {"help", "", 0, 0, "list these lines", &RunHelpLine},
 };
@@ -47,6 +53,12 @@ void PrintSessionLines(std::FILE* out) {
     const std::string head = std::string(line.name) + (*line.arguments ? " " : "") + line.arguments;
     std::fprintf(out, "  %-26s  %s\n", head.c_str(), line.summary);
   }
+  std::fprintf(out,
+               "\nA modified document is asked about when it is closed (close, closeall, or the end of the lines):\n"
+               "--answer 1 saves it, --answer 2 (Don't Save) discards its changes, 3 cancels. With no answer queued\n"
+               "and no terminal it is kept for recovery (\"doc N: kept for recovery\" on stderr) and the next\n"
+               "session recovers it. SIGINT, SIGTERM and SIGHUP end a session keeping every modified document for\n"
+               "recovery, with status 128 + the signal's number.\n");
 }
 
 }  // namespace vlapp

@@ -25,7 +25,8 @@ struct SessionLine {
 
 std::span<const SessionLine> SessionLines();
 const SessionLine* FindSessionLine(const std::string& name);
-// "  NAME ARGUMENTS  SUMMARY" for every line.
+// "  NAME ARGUMENTS  SUMMARY" for every line, then how a modified document's close is
+// answered.
 void PrintSessionLines(std::FILE* out);
 
 // ---- documents (SessionDocumentLines.cpp)

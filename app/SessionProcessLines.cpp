@@ -4,8 +4,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
-#include <thread>
-
+#include "SessionInput.h"
 #include "SessionLines.h"
 
 namespace vlapp {
@@ -14,14 +13,16 @@ namespace {
 constexpr double kLongestWait = 86400.0;
 }  // namespace
 
-LineOutcome RunWaitLine(Session&, const LineWords& words) {
+LineOutcome RunWaitLine(Session& session, const LineWords& words) {
   double seconds = 0.0;
   const std::string& word = words[0];
   const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), seconds);
   if (ec != std::errc() || end != word.data() + word.size() || !(seconds >= 0.0) || seconds > kLongestWait)
     return LineOutcome::Failed(kFailure, "wait takes 0 to 86400 seconds, not '" + word + "'");
   std::fflush(stdout);
-  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+  // A signal cuts the wait short; the session then ends for it.
+  WaitInSession(std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::duration<double>(seconds)),
+                [&session] { session.Refresh(); });
   return LineOutcome::Done();
 }
 

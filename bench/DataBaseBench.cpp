@@ -13,6 +13,7 @@
 
 #include "vellora/CRvUnknown.h"
 #include "vellora/DBUtils.h"
+#include "vellora/IDataBaseAccess.h"
 #include "vellora/IImplementationRegistry.h"
 #include "vellora/IRvStream.h"
 #include "vellora/ISession.h"
@@ -245,6 +246,8 @@ BENCHMARK(BM_DataBaseSaveAs)->UseManualTime()->Unit(benchmark::kMillisecond)->It
 void BM_DataBaseSave(benchmark::State& state) {
   Fixture f;
   f.db->SaveAs(VlFile(f.Path("save.vldb")), kFalse);
+  // Saved over in place, as a document's save does: its file held for writing.
+  f.db->GetAccess()->SwitchMode(IDataBaseAccess::kWriting);
   RawWrite(f.Path("raw-save.db"), f.rows, true);
   double t = 0, r = 0;
   auto round = [&](int64 n) {

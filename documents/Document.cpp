@@ -31,7 +31,12 @@ class Document : public CRvUnknown<IDocument> {
   ErrorCode SaveAs(const VlFile& file) override { return RunSave(DocumentSaveKind::kSaveAs, &file); }
   ErrorCode SaveACopy(const VlFile& file) override { return RunSave(DocumentSaveKind::kSaveACopy, &file); }
 
-  void MarkClosed() override { fOpen = 0; }
+  // The database goes right after: a document someone still holds answers as one
+  // without a database from now on.
+  void MarkClosed() override {
+    fOpen = 0;
+    fDataBase = nullptr;
+  }
   bool16 IsSaved() const override { return fDataBase && fDataBase->GetSysFile() ? kTrue : kFalse; }
   bool16 GetFileAccessFlag() const override {
     IDataBaseAccess* access = fDataBase ? fDataBase->GetAccess() : nullptr;

@@ -15,8 +15,11 @@
 #include "vellora/ErrorUtils.h"
 #include "vellora/FileUtils.h"
 #include "vellora/IAutoUndoSequence.h"
+#include "vellora/IDataBaseClosing.h"
+#include "vellora/IDocumentTasks.h"
 #include "vellora/IGlobalErrorState.h"
 #include "vellora/IMemoryPurgeCallbacks.h"
+#include "vellora/ISession.h"
 #include "vellora/PerformanceStats.h"
 #include "vellora/UIDRef.h"
 
@@ -74,7 +77,26 @@ void OptionBHook(int32 value, void* list) { static_cast<IDocumentList*>(list)->S
 // Work still running for the document hears of the close before the database goes. This
 // host runs no such work, so there is no document-task object to tell yet; whatever is
 // told runs with the caller's error state kept.
-void NotifyDocumentTasks(IDataBase*) { GlobalErrorStatePreserver preserve; }
+// Work still running for the document hears of it before it goes.
+void NotifyDocumentTasks(IDataBase* db) {
+  GlobalErrorStatePreserver preserve;
+  InterfacePtr<IDocumentTaskNotify> tasks(QuerySessionInterface<IDocumentTaskNotify>());
+  if (tasks) tasks->NotifyDocument(UIDRef(db, db->GetRootUID()));
+}
+
+// The session workspace hears of the database before it is destroyed.
+void TellWorkspaceClosing(IDataBase* db) {
+  ISession* session = GetExecutionContextSession();
+  InterfacePtr<IRvUnknown> workspace(session ? session->QueryWorkspace() : nullptr);
+  InterfacePtr<IWorkspaceDataBaseClosing> closing(workspace, UseDefaultIID{});
+  if (closing) closing->DataBaseClosing(db, 0);
+}
+
+// The session's clean-up object hears of it after, by its address alone.
+void CleanUpAfter(const void* key) {
+  InterfacePtr<ISessionCleanup> cleanup(QuerySessionInterface<ISessionCleanup>());
+  if (cleanup) cleanup->CleanUp(key);
+}
 
 }  // namespace
 
@@ -243,7 +265,11 @@ void DocumentList::Close(IDocument* document, bool withRecoveryAndLock) {
     }
   }
   UnregisterOpenDoc(document);
-  if (db) DBUtils::DeleteDataBase(db);
+  if (!db) return;
+  TellWorkspaceClosing(db);
+  const void* key = db;
+  DBUtils::DeleteDataBase(db);
+  CleanUpAfter(key);
 }
 
 void DocumentList::NoteCount() {

@@ -5,7 +5,9 @@
 #include "documents/IDocumentUIState.h"
 #include "documents/IDocumentWindows.h"
 #include "plugin/ImplementationFactory.h"
-#include "vellora/CRvUnknown.h"
+#include "vellora/CPersistDontSnapshotInterface.h"
+#include "vellora/DBChangesMonitorDisabler.h"
+#include "vellora/DBUtils.h"
 #include "vellora/IRvStream.h"
 #include "vellora/ISession.h"
 #include "vellora/ObjectModel.h"
@@ -26,9 +28,9 @@ bool IsFinite(const RvRect& r) {
 bool IsFinite(const RvPoint& p) { return std::isfinite(p.X()) && std::isfinite(p.Y()); }
 bool IsUsableZoom(RvReal zoom) { return std::isfinite(zoom) && zoom > 0.0; }
 
-class DocumentUIState : public CRvUnknown<IDocumentUIState> {
+class DocumentUIState : public CPersistDontSnapshotInterface<IDocumentUIState> {
  public:
-  using CRvUnknown::CRvUnknown;
+  using CPersistDontSnapshotInterface::CPersistDontSnapshotInterface;
 
   RvRect GetWindowBounds() const override { return fWindowBounds; }
   void GetZoom(RvReal& first, RvReal& second) const override {
@@ -100,9 +102,12 @@ class DocumentUIState : public CRvUnknown<IDocumentUIState> {
   }
 
  private:
-  // Window state is no part of the document's changes: it is saved but marks nothing
-  // modified.
-  void MarkDirty() { PreDirty(kDocumentUIStateImpl, kFalse); }
+  // Window state is no part of the document's changes: it is saved, marks nothing
+  // modified and is never undone.
+  void MarkDirty() {
+    DBChangesMonitorDisabler noModifiedMark(::GetDataBase(fBoss));
+    PreDirty(kDocumentUIStateImpl, kFalse);
+  }
 
   void ResetWindowFields() {
     fWindowBounds = kEmptyRect;

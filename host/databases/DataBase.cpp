@@ -141,8 +141,16 @@ void DataBase::CloseContent() {
   if (!fHasContent || fClosing) return;
   fClosing = true;
   NoteDataBaseClosing(this);
+  Notify(kBeforeCloseEvent);
+  ReleaseObservers();
   if (fShutdownHook) ProtectiveShutdown::RemoveHook(std::exchange(fShutdownHook, 0));
-  RemoveRecoveryFile();
+  if (std::exchange(fKeepRecoveryData, false)) {
+    // The recovery list names the data: the next session recovers from it.
+    fRecoveryWritten = false;
+    fRecoveryFile.clear();
+  } else {
+    RemoveRecoveryFile();
+  }
   ResetContent();
   fHasContent = false;
   fClosing = false;
@@ -171,6 +179,7 @@ void DataBase::ResetContent() {
   fCreatedInStep.clear();
   fUnsavedSince.reset();
   fModified = false;
+  fState = fSavedState = ++fNextState;
 }
 
 // --- the table -------------------------------------------------------------------------
@@ -314,9 +323,30 @@ DataBase::Entry& DataBase::AddEntry(UID uid, ClassID cls) {
   return entry;
 }
 
-void DataBase::MarkModified() {
+void DataBase::MarkModified(bool bump) {
+  if (fMonitorOff > 0) return;
   fModified = true;
   if (!fUnsavedSince) fUnsavedSince = ClockMonotonicMicroseconds();
+  // Inside a step the step's end gives the state its number; a change outside any step
+  // makes a state the history cannot lead back to.
+  if (fStepDepth == 0 && !fApplying && (bump || fState == fSavedState)) fState = ++fNextState;
+}
+
+void DataBase::ArriveAtState(uint64 state) {
+  fState = state;
+  if (fState == fSavedState) {
+    fModified = false;
+    fUnsavedSince.reset();
+    return;
+  }
+  fModified = true;
+  if (!fUnsavedSince) fUnsavedSince = ClockMonotonicMicroseconds();
+}
+
+void DataBase::NoteSaved() {
+  fModified = false;
+  fUnsavedSince.reset();
+  fSavedState = fState;
 }
 
 void DataBase::MarkDirty(Entry& entry, ImplementationID impl) {
@@ -334,7 +364,6 @@ UID DataBase::NewUID(ClassID cls) {
   if (fMeta.root == 0) fMeta.root = uid.Get();
   if (fStep && !fApplying) fCreatedInStep.insert(uid.Get());
   MarkModified();
-  if (fStepDepth == 0) MaybeMiniSave();
   return uid;
 }
 
@@ -346,15 +375,15 @@ UID DataBase::NewUID(ClassID cls, UID uid) {
   if (fMeta.root == 0) fMeta.root = uid.Get();
   if (fStep && !fApplying) fCreatedInStep.insert(uid.Get());
   MarkModified();
-  if (fStepDepth == 0) MaybeMiniSave();
   return uid;
 }
 
 ErrorCode DataBase::DeleteUID(UID uid) {
   if (!Find(uid)) return kDBStateError;
+  const ClassID cls = Find(uid)->cls;
   DeleteEntry(uid, true);
   MarkModified();
-  if (fStepDepth == 0) MaybeMiniSave();
+  NotifyDeleted(uid, cls);
   return kSuccess;
 }
 
@@ -403,11 +432,9 @@ UID DataBase::GetNextUID(UID after) const { return UID(fEntries.Next(after.Get()
 
 void DataBase::SetModified(bool16 modified) {
   if (modified)
-    MarkModified();
-  else {
-    fModified = false;
-    fUnsavedSince.reset();
-  }
+    MarkModified(false);
+  else
+    NoteSaved();
 }
 
 void DataBase::GetVersion(int32& major, int32& minor) const {
@@ -429,6 +456,16 @@ void DataBase::PreDirty(UID uid, ImplementationID impl, bool16 modified) {
   if (!entry) return;
   MarkDirty(*entry, kInvalidImpl);
   for (ImplementationID one : impls) MarkDirty(*entry, one);
+  if (modified) MarkModified();
+}
+
+void DataBase::PreDirtyWithoutSnapshot(UID uid, ImplementationID impl, bool16 modified) {
+  Entry* entry = Find(uid);
+  if (!entry) return;
+  // Not in the step's images: undo leaves what was written here as it is.
+  if (impl.IsValid()) fImaged.insert({uid.Get(), impl.Get()});
+  MarkDirty(*entry, kInvalidImpl);
+  if (impl.IsValid()) MarkDirty(*entry, impl);
   if (modified) MarkModified();
 }
 

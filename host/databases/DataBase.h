@@ -21,6 +21,7 @@
 #include "vlhost/DataBaseStreams.h"
 
 class CStream;
+class IDatabaseObserver;
 class IStreamObjectData;
 class MemXferBytes;
 
@@ -48,6 +49,7 @@ class DataBaseAccess final : public IDataBaseAccess {
  private:
   DataBase& fDataBase;
   int32 fMode = kReading;
+  std::shared_ptr<int> fWriter;  // the file's descriptor while writing
 };
 
 // The bytes of one implementation (or, with kInvalidImpl, of a whole row) around a step.
@@ -219,6 +221,10 @@ class DataBaseChanges final : public ChangeSet {
 
   DataBase* owner = nullptr;
   bool16 modifiedBefore = kFalse;
+  // The database's state before and after the step: undo and redo go back to one of
+  // them, and the state last saved is known by its number.
+  uint64 stateBefore = 0;
+  uint64 stateAfter = 0;
   std::vector<DataImage> images;  // objects that lived at the start of the step
   std::vector<RowImage> created;  // rows after the step (filled when it ends)
   std::vector<RowImage> deleted;  // rows as they were deleted
@@ -284,6 +290,11 @@ class DataBase final : public IDataBase, public BossOwner, public DataBaseJourna
   int32 GetOptionB() const override { return fOptionB; }
   DBFileTypeInfo GetFileTypeInfo() const override { return {fMeta.fileType, fMeta.creator}; }
   int32 GetTransactionDepth() const override { return fTransactions; }
+  void PreDirtyWithoutSnapshot(UID uid, ImplementationID impl, bool16 modified) override;
+  void DisableChangesMonitor() override { ++fMonitorOff; }
+  void EnableChangesMonitor() override {
+    if (fMonitorOff > 0) --fMonitorOff;
+  }
 
   // --- BossOwner ---
   void BossUnreferenced(Boss* boss) override;
@@ -304,6 +315,18 @@ class DataBase final : public IDataBase, public BossOwner, public DataBaseJourna
   bool NeedsSwapping() const override;
 
   bool HasContent() const { return fHasContent; }
+
+  // The mini-save timer: when the recovery data is next due (host clock, microseconds),
+  // nullopt when nothing is waiting; RunMiniSave writes it when it is due.
+  std::optional<int64> MiniSaveDeadline() const;
+  bool RunMiniSave();
+  // The recovery data outlives the next close (its document is kept for recovery).
+  void KeepRecoveryDataOnClose() { fKeepRecoveryData = true; }
+
+  // Observers: the root's own (found when first needed) and those the host added.
+  void AddObserver(IDatabaseObserver* observer);
+  void RemoveObserver(IDatabaseObserver* observer);
+  std::vector<IDatabaseObserver*> Observers();
   bool WasRecovered() const { return fRecovered; }
   void SetRecovered(bool recovered) { fRecovered = recovered; }
 
@@ -356,7 +379,17 @@ class DataBase final : public IDataBase, public BossOwner, public DataBaseJourna
   Entry& AddEntry(UID uid, ClassID cls);
   void RemoveEntry(UID uid);
   void ReleaseBoss(Entry& entry);
-  void MarkModified();
+  // A change of the content; with bump false only a mark (the state may be one saved).
+  void MarkModified(bool bump = true);
+  // Undo and redo arrive at a state of the history: modified unless it is the saved one.
+  void ArriveAtState(uint64 state);
+  // The saved state is the present one.
+  void NoteSaved();
+  enum ObserverEvent { kAfterOpenEvent, kBeforeSaveEvent, kAfterSaveEvent, kBeforeCloseEvent };
+  void Notify(ObserverEvent event);
+  void NotifyDeleted(UID uid, ClassID cls);
+  void FindRootObserver();
+  void ReleaseObservers();
   void MarkDirty(Entry& entry, ImplementationID impl);
   DBMeta NewMeta() const;
 
@@ -402,7 +435,6 @@ class DataBase final : public IDataBase, public BossOwner, public DataBaseJourna
   // present state); stale ones of gone writers are removed.
   std::optional<DBMeta> WaitingRecovery(const std::filesystem::path& docFile, std::filesystem::path& recovery);
   void RemoveRecoveryFile();
-  void MaybeMiniSave();
   struct BuiltRow {
     UID uid;
     Entry* entry;
@@ -445,6 +477,18 @@ class DataBase final : public IDataBase, public BossOwner, public DataBaseJourna
   std::filesystem::path fRecoveryFile;     // this database's recovery data
   bool fRecoveryWritten = false;
   int32 fMiniSaveInterval = 60000;
+  bool fKeepRecoveryData = false;
+  int32 fMonitorOff = 0;
+  uint64 fState = 0;       // of the content now
+  uint64 fSavedState = 0;  // of the content as last saved (or declared unmodified)
+  uint64 fNextState = 0;
+  uint64 fRecoveredState = 0;  // of the content as its recovery data last has it
+  struct AttachedObserver {
+    IDatabaseObserver* observer;
+    bool own;  // the root's, held with a reference
+  };
+  std::vector<AttachedObserver> fObservers;
+  bool fRootObserverLooked = false;
   std::optional<int64> fUnsavedSince;  // host clock, microseconds
   int32 fTransactions = 0;
   int32 fSaveBlocks = 0;

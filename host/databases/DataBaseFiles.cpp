@@ -1,5 +1,6 @@
 // A database and its file: creating, opening (also from recovery data), the transaction
 // bracket, saving the changes, writing whole copies, the error record and the access object.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -15,12 +16,24 @@ bool16 DataBaseAccess::GetFileAccessFlag() const { return fDataBase.WasRecovered
 
 ErrorCode DataBaseAccess::SwitchMode(int32 mode) {
   if (mode == kReading) {
+    fWriter.reset();
     fMode = kReading;
     return kSuccess;
   }
   if (mode != kWriting) return kDBStateError;
+  if (fMode == kWriting) return kSuccess;
   const VlFile* file = fDataBase.GetSysFile();
-  if (file && !DataBase::IsWritable(file->GetPath())) return kCannotSwitchMode;
+  if (file) {
+    // Writing holds the file open for writing until it goes back to reading: a file that
+    // cannot be opened so cannot be saved over.
+    if (!DataBase::IsWritable(file->GetPath())) return kCannotSwitchMode;
+    const int fd = ::open(file->GetPath().c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return kCannotSwitchMode;
+    fWriter = std::shared_ptr<int>(new int(fd), [](int* held) {
+      ::close(*held);
+      delete held;
+    });
+  }
   fMode = kWriting;
   return kSuccess;
 }
@@ -128,6 +141,7 @@ ErrorCode DataBase::Open(const VlFile& file, Q7::UIFlags, int32 mode) {
   fRecoveryUnexpected = false;
   fPendingFile.clear();
   BeginContent();
+  Notify(kAfterOpenEvent);
   return kSuccess;
 }
 
@@ -198,6 +212,7 @@ ErrorCode DataBase::OpenFrom(const VlFile* file, Q7::UIFlags, Q7::UIFlags, int32
   }
   BeginContent();
   MarkModified();
+  Notify(kAfterOpenEvent);
   return kSuccess;
 }
 
@@ -339,6 +354,9 @@ ErrorCode DataBase::Save() {
   if (!fFile) return Fail(kDBOpSave, {kDBNoFileError}, {});
   const std::filesystem::path path = fFile->GetPath();
   if (fSaveBlocks > 0) return Fail(kDBOpSave, {kDBSaveBlockedError}, path);
+  // Only a file switched to writing is written over.
+  if (fAccess.GetMode() != IDataBaseAccess::kWriting) return Fail(kDBOpSave, {kDBReadingModeError}, path);
+  Notify(kBeforeSaveEvent);
 
   std::vector<BuiltRow> built;
   UID failed;
@@ -365,10 +383,10 @@ ErrorCode DataBase::Save() {
   ApplySaved(built);
   fDeletedSinceSave.clear();
   fMeta = meta;
-  fModified = false;
-  fUnsavedSince.reset();
+  NoteSaved();
   RemoveRecoveryFile();
   if (progress) progress(total, total);
+  Notify(kAfterSaveEvent);
   return kSuccess;
 }
 
@@ -376,6 +394,7 @@ ErrorCode DataBase::SaveAs(const VlFile& file, bool16 asCopy) {
   const std::filesystem::path target = file.GetPath();
   if (!fHasContent) return Fail(kDBOpSaveAs, {kDBStateError}, target);
   if (target.empty() || target.filename().empty()) return Fail(kDBOpSaveAs, {kDBFileNotFoundError}, target);
+  Notify(kBeforeSaveEvent);
 
   std::vector<BuiltRow> built;
   UID failed;
@@ -409,7 +428,10 @@ ErrorCode DataBase::SaveAs(const VlFile& file, bool16 asCopy) {
   DBFileError e = WriteFileReplacing(target, meta, rows, progress, &temp);
   if (e.code != kSuccess) return Fail(kDBOpSaveAs, e, target, temp);
   if (progress) progress(total, total);
-  if (asCopy) return kSuccess;
+  if (asCopy) {
+    Notify(kAfterSaveEvent);
+    return kSuccess;
+  }
 
   // The database is the new file's now.
   RemoveRecoveryFile();
@@ -419,8 +441,8 @@ ErrorCode DataBase::SaveAs(const VlFile& file, bool16 asCopy) {
   fFile = file;
   fOpenMode = kOpenOriginal;
   fReadOnly = false;
-  fModified = false;
-  fUnsavedSince.reset();
+  NoteSaved();
+  Notify(kAfterSaveEvent);
   return kSuccess;
 }
 

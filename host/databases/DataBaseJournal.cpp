@@ -81,6 +81,7 @@ void DataBase::BeginStep() {
   fStep = std::make_shared<DataBaseChanges>();
   fStep->owner = this;
   fStep->modifiedBefore = fModified ? kTrue : kFalse;
+  fStep->stateBefore = fState;
   fImaged.clear();
   fCreatedInStep.clear();
 }
@@ -92,8 +93,13 @@ std::shared_ptr<ChangeSet> DataBase::EndStep() {
   if (step) FinishStep(*step);
   fImaged.clear();
   fCreatedInStep.clear();
-  MaybeMiniSave();
-  if (!step || step->IsEmpty()) return nullptr;
+  if (!step) return nullptr;
+  if (step->IsEmpty()) {
+    // A mark alone (SetModified inside a command) still leaves the saved state.
+    if (fModified && !step->modifiedBefore) fState = ++fNextState;
+    return nullptr;
+  }
+  fState = step->stateAfter = ++fNextState;
   return step;
 }
 
@@ -115,7 +121,7 @@ void DataBase::Undo(const ChangeSet& changes) {
       RestoreImplementation(it->uid, *entry, it->impl, it->beforeAbsent, it->before);
   }
   fApplying = applying;
-  MarkModified();
+  ArriveAtState(c->stateBefore);
 }
 
 void DataBase::Redo(const ChangeSet& changes) {
@@ -137,7 +143,7 @@ void DataBase::Redo(const ChangeSet& changes) {
     if (row.uid.Get() >= fMeta.nextUID) fMeta.nextUID = row.uid.Get() + 1;
   }
   fApplying = applying;
-  MarkModified();
+  ArriveAtState(c->stateAfter);
 }
 
 void DataBase::RollBackOpenSteps() {
@@ -150,7 +156,8 @@ void DataBase::RollBackOpenSteps() {
   fCreatedInStep.clear();
   if (!step) return;
   Undo(*step);
-  SetModified(step->modifiedBefore);
+  fModified = step->modifiedBefore != kFalse;
+  if (!fModified) fUnsavedSince.reset();
 }
 
 }  // namespace vlhost

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "DataBase.h"
+#include "vellora/CPersistDontSnapshotInterface.h"
 #include "vellora/CRvUnknown.h"
 #include "vellora/DBUtils.h"
 #include "vlhost/Boss.h"
@@ -101,7 +102,10 @@ UIDRef GetUIDRef(const IRvUnknown* object) {
   return boss && boss->GetDataBase() ? UIDRef(boss->GetDataBase(), boss->GetUID()) : UIDRef::gNull;
 }
 
-void PreDirty(const IRvUnknown* bossObject, const void* implementation, ImplementationID impl, bool16 modified) {
+namespace {
+
+void MarkChanged(const IRvUnknown* bossObject, const void* implementation, ImplementationID impl, bool16 modified,
+                 bool snapshot) {
   vlhost::Boss* boss = vlhost::BossOf(bossObject);
   if (!boss) return;
   if (!impl.IsValid() && implementation)
@@ -113,5 +117,20 @@ void PreDirty(const IRvUnknown* bossObject, const void* implementation, Implemen
     if (vlhost::gRecordPreDirty)
       vlhost::gPreDirtyCalls.push_back({boss, boss->GetUID(), impl, modified, db != nullptr});
   }
-  if (db) db->PreDirty(boss->GetUID(), impl, modified);
+  if (!db) return;
+  if (snapshot)
+    db->PreDirty(boss->GetUID(), impl, modified);
+  else
+    db->PreDirtyWithoutSnapshot(boss->GetUID(), impl, modified);
+}
+
+}  // namespace
+
+void PreDirty(const IRvUnknown* bossObject, const void* implementation, ImplementationID impl, bool16 modified) {
+  MarkChanged(bossObject, implementation, impl, modified, true);
+}
+
+void PreDirtyWithoutSnapshot(const IRvUnknown* bossObject, const void* implementation, ImplementationID impl,
+                             bool16 modified) {
+  MarkChanged(bossObject, implementation, impl, modified, false);
 }

@@ -37,12 +37,6 @@ void DataBase::RemoveRecoveryFile() {
   fRecoveryFile.clear();
 }
 
-void DataBase::MaybeMiniSave() {
-  if (!fWithRecovery || fMiniSaveInterval <= 0 || !fModified || !fUnsavedSince || fStepDepth > 0) return;
-  if (ClockMonotonicMicroseconds() - *fUnsavedSince < int64(fMiniSaveInterval) * 1000) return;
-  WriteRecoveryData();
-}
-
 ErrorCode DataBase::WriteRecoveryData() {
   if (!fWithRecovery || !fHasContent) return kSuccess;
   if (!fModified) {
@@ -89,6 +83,7 @@ ErrorCode DataBase::WriteRecoveryData() {
   if (fRecoveryWritten && !fRecoveryFile.empty() && fRecoveryFile != target) RemoveFile(fRecoveryFile);
   fRecoveryFile = target;
   fRecoveryWritten = true;
+  fRecoveredState = fState;
   fUnsavedSince = ClockMonotonicMicroseconds();
   return kSuccess;
 }

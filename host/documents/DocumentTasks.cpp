@@ -1,11 +1,14 @@
-// The document-task object and the save preparation of this host: neither runs work of
-// its own, so each records its calls in the document services' record, and the wait
-// answers "done" once the "not yet" answers it was given are used up.
+// The document-task object, the save preparation and what hears of a database's close in
+// this host: none runs work of its own, so each records its calls in the document
+// services' record, and the wait answers "done" once the "not yet" answers it was given
+// are used up.
 #include "DocumentServices.h"
 #include "vellora/CRvUnknown.h"
 #include "vellora/DBUtils.h"
+#include "vellora/IDataBaseClosing.h"
 #include "vellora/IDocumentTasks.h"
 #include "vellora/ISavePreparation.h"
+#include "vlhost/DataBaseJournal.h"
 #include "vlhost/DocumentTasks.h"
 #include "vlhost/Host.h"
 #include "vlhost/HostImplementation.h"
@@ -18,6 +21,8 @@ constexpr ImplementationID kTextCompositionPrepImpl{0xf1402};
 constexpr ImplementationID kSavePreparationUtilsImpl{0xf1403};
 constexpr ImplementationID kSaveCleanupUtilsImpl{0xf1404};
 constexpr ImplementationID kDocPreviewsImpl{0xf1405};
+constexpr ImplementationID kWorkspaceDataBaseClosingImpl{0xf1410};
+constexpr ImplementationID kSessionCleanupImpl{0xf1411};
 
 // The "not yet" answers left, for the host they were set in; a new host starts at 0.
 struct WaitAnswers {
@@ -98,6 +103,35 @@ class DocPreviews : public CRvUnknown<IDocPreviews> {
   }
 };
 VL_HOST_IMPLEMENTATION(DocPreviews, kDocPreviewsImpl);
+
+bool IsOpen(const void* key) {
+  for (IDataBase* db : vlhost::OpenDataBases())
+    if (db == key) return true;
+  return false;
+}
+
+void RecordClosing(const char* operation, const void* key, int32 value) {
+  vlhost::DocumentServiceCall call;
+  call.operation = operation;
+  call.key = key;
+  call.value = value;
+  call.dataBaseOpen = IsOpen(key);
+  vlhost::RecordDocumentServiceCall(std::move(call));
+}
+
+class WorkspaceDataBaseClosing : public CRvUnknown<IWorkspaceDataBaseClosing> {
+ public:
+  using CRvUnknown::CRvUnknown;
+  void DataBaseClosing(IDataBase* db, int32 value) override { RecordClosing("WorkspaceDataBaseClosing", db, value); }
+};
+VL_HOST_IMPLEMENTATION(WorkspaceDataBaseClosing, kWorkspaceDataBaseClosingImpl);
+
+class SessionCleanup : public CRvUnknown<ISessionCleanup> {
+ public:
+  using CRvUnknown::CRvUnknown;
+  void CleanUp(const void* key) override { RecordClosing("SessionCleanup", key, 0); }
+};
+VL_HOST_IMPLEMENTATION(SessionCleanup, kSessionCleanupImpl);
 
 }  // namespace
 

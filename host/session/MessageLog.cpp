@@ -50,9 +50,9 @@ ShutdownHooks& Hooks() {
 
 std::atomic<bool> gShuttingDown{false};
 
-[[noreturn]] void Shutdown(const RvString& message) {
+[[noreturn]] void Shutdown(const RvString& message, int exitStatus = ProtectiveShutdown::kExitStatus) {
   // A hook that ends up here again must not loop.
-  if (gShuttingDown.exchange(true)) std::_Exit(ProtectiveShutdown::kExitStatus);
+  if (gShuttingDown.exchange(true)) std::_Exit(exitStatus);
   MessageLog::Write(gErrorLog, message, "shutdown");
   std::fprintf(stderr, "protective shutdown: %s\n", OneLine(message.GetUTF8String()).c_str());
   std::vector<ShutdownHook> hooks;
@@ -69,7 +69,7 @@ std::atomic<bool> gShuttingDown{false};
   }
   std::fflush(nullptr);
   // No static destructors: the state they would tear down is what could not be trusted.
-  std::_Exit(ProtectiveShutdown::kExitStatus);
+  std::_Exit(exitStatus);
 }
 
 }  // namespace
@@ -93,6 +93,8 @@ void MessageLog::Write(int32 flags, const RvString& text, const char* category, 
 ProtectiveShutdown::ProtectiveShutdown(const RvString& message) { Shutdown(message); }
 
 ProtectiveShutdown::ProtectiveShutdown(const char* message) { Shutdown(RvString(message, RvString::kNoTranslate)); }
+
+ProtectiveShutdown::ProtectiveShutdown(const RvString& message, int exitStatus) { Shutdown(message, exitStatus); }
 
 int32 ProtectiveShutdown::AddHook(Hook hook, void* user) {
   if (!hook) return 0;

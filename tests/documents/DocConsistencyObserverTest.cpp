@@ -12,7 +12,7 @@ TEST_F(DocConsistencyObserverTest, TheDocumentBossCarriesItAndItAsksForAllNotifi
   ASSERT_TRUE(observer);
   EXPECT_EQ(GetImplementationID(observer.get(), kDatabaseObserverIID), ImplementationID(0xe46));
   observer->AttachedTo(nullptr);
-  observer->NewUIDNotification(UID(5), ClassID(0xe01));
+  observer->DeleteUIDNotification(UID(5), ClassID(0xe01));
   EXPECT_EQ(observer->GetNotificationFlags(), 7);
 }
 

@@ -210,9 +210,19 @@ TEST_F(DocumentUtilsTest, CloseAllClosesFromTheLastDocument) {
   IDocument* a = HandledDocument();
   IDocument* b = HandledDocument();
   IDocument* c = HandledDocument();
+  const std::vector<IDataBase*> databases{GetDataBase(c), GetDataBase(b), GetDataBase(a)};
   std::vector<int32> values, uiFlags;
   EXPECT_TRUE(fUtils->CloseAllDocuments(kTrue, kFalse, IDocumentUtils::kCloseDocuments));
-  EXPECT_EQ(Handled("Close", &values, &uiFlags), (std::vector<IDocument*>{c, b, a}));
+  // They are closed for real: the list holds none of them now.
+  EXPECT_EQ(List()->GetDocCount(kFalse), 0);
+  std::vector<IDataBase*> closed;
+  for (const vlhost::DocumentServiceCall& call : vlhost::DocumentServiceCalls())
+    if (call.operation == "Close") {
+      closed.push_back(call.document.GetDataBase());
+      values.push_back(call.value);
+      uiFlags.push_back(call.uiFlags);
+    }
+  EXPECT_EQ(closed, databases);
   EXPECT_EQ(values, (std::vector<int32>{1, 1, 1}));
   EXPECT_EQ(uiFlags, (std::vector<int32>{Q7::kSuppressUI, Q7::kSuppressUI, Q7::kSuppressUI}));
 

@@ -88,6 +88,9 @@ class ReportingDataBase final : public IDataBase {
   int32 GetOptionB() const override { return 0; }
   DBFileTypeInfo GetFileTypeInfo() const override { return {}; }
   int32 GetTransactionDepth() const override { return 0; }
+  void PreDirtyWithoutSnapshot(UID, ImplementationID, bool16) override {}
+  void DisableChangesMonitor() override {}
+  void EnableChangesMonitor() override {}
 };
 
 class ErrorStringsTest : public quiretest::QuireTest {

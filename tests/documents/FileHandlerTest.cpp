@@ -2,6 +2,8 @@
 // handler does and refuses, checked against the host's record of its base and utilities.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <thread>
 
 #include "RecoveryTestSupport.h"
@@ -57,9 +59,15 @@ class FacelessHandlerTest : public quiretest::QuireTest {
   }
   void TearDown() override { ErrorUtils::RvClearGlobalError(); }
 
+  // The handler's own calls and what it reports; the document's save in between does
+  // its own preparation.
   static std::vector<std::string> Operations() {
+    static const std::set<std::string> kHandlerCalls{"Save", "SaveAs", "SaveACopy", "Close", "Revert",
+                                                    "HandleCheckIn", "AfterSaveCopy", "BeforeRevert",
+                                                    "BeforeRevertWithFlags"};
     std::vector<std::string> names;
-    for (const DocumentServiceCall& call : vlhost::DocumentServiceCalls()) names.push_back(call.operation);
+    for (const DocumentServiceCall& call : vlhost::DocumentServiceCalls())
+      if (kHandlerCalls.count(call.operation)) names.push_back(call.operation);
     return names;
   }
   static DocumentServiceCall Only(const std::string& operation) {

@@ -114,10 +114,7 @@ class OutputPagesTest : public doctest::DocumentFixture {
     std::vector<std::string> names;
     for (const vlhost::DocumentServiceCall& call : vlhost::DocumentServiceCalls()) {
       if (call.operation != operation) continue;
-      IDataBase* db = call.document.GetDataBase();
-      const VlFile* file = db ? db->GetSourceFile() : nullptr;
-      if (!file && db) file = db->GetSysFile();
-      names.push_back(file ? file->GetFileName() : std::string("?"));
+      names.push_back(call.hasFile ? call.file.GetFileName() : std::string("?"));
     }
     return names;
   }
@@ -246,6 +243,9 @@ TEST_F(OutputPagesTest, AClosedDocumentIsReopenedForTheJobAndClosedAtItsEnd) {
   // one already open stays as it was.
   EXPECT_EQ(Handled("Save"), std::vector<std::string>{"b.vldoc"});
   EXPECT_EQ(Handled("Close"), std::vector<std::string>{"b.vldoc"});
+  // Closed for real: the list has only the document that was open before the job.
+  EXPECT_EQ(List()->GetDocCount(kFalse), 1);
+  EXPECT_EQ(Find(b.file), nullptr);
   for (const vlhost::DocumentServiceCall& call : vlhost::DocumentServiceCalls()) {
     if (call.operation != "Close") continue;
     EXPECT_EQ(call.uiFlags, Q7::kSuppressUI);

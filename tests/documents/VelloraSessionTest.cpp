@@ -126,7 +126,7 @@ TEST_P(VelloraCrashTest, TheNextSessionRecoversTheDocumentModified) {
   EXPECT_EQ(Lines(crashed.out, "doc 1: ").size(), 2u) << crashed.out;  // nothing after the crash ran
   EXPECT_FALSE(RecoveryFiles().empty());
 
-  const Outcome next = Session("list\n", {"--answer", "1"});
+  const Outcome next = Session("list\n");
   EXPECT_EQ(next.exitCode, kExitOK) << next.err;
   const std::vector<std::string> recovered = Lines(next.out, "doc 1: ");
   ASSERT_EQ(recovered.size(), 2u) << next.out << next.err;
@@ -138,7 +138,21 @@ TEST_P(VelloraCrashTest, TheNextSessionRecoversTheDocumentModified) {
     EXPECT_EQ(recovered[1].rfind("doc 1: Untitled-", 0), 0u) << recovered[1];
     EXPECT_NE(recovered[1].find("file: (none)"), std::string::npos) << recovered[1];
   }
-  // The session closed what it recovered: nothing is left to recover or locked.
+  // Nobody could be asked about the recovered changes at the end: they are kept for the
+  // next session, which recovers them again; no lock is left behind.
+  EXPECT_EQ(Lines(next.err, "doc 1: kept for recovery"), std::vector<std::string>{"doc 1: kept for recovery"})
+      << next.err;
+  EXPECT_TRUE(LockFiles().empty());
+  EXPECT_FALSE(RecoveryFiles().empty());
+  const Outcome again = Session("list\n", {"--answer", "2"});
+  EXPECT_EQ(again.exitCode, kExitOK) << again.err;
+  const std::vector<std::string> twice = Lines(again.out, "doc 1: ");
+  ASSERT_EQ(twice.size(), 2u) << again.out << again.err;
+  EXPECT_NE(twice[1].find("modified: yes"), std::string::npos) << twice[1];
+  // Don't Save discards them: nothing is left to recover or locked.
+  const std::vector<std::string> asked = Lines(again.err, "alert: ");
+  ASSERT_EQ(asked.size(), 1u) << again.err;
+  EXPECT_TRUE(asked[0].ends_with("-> 2")) << asked[0];
   EXPECT_TRUE(LockFiles().empty());
   EXPECT_TRUE(RecoveryFiles().empty());
   const Outcome after = Session("list\n");
@@ -169,10 +183,11 @@ TEST_P(VelloraRecoveryPromptTest, TheAnswerGivenDecides) {
   EXPECT_EQ(between.signal, SIGKILL);
   EXPECT_EQ(Lines(between.out, "doc 1: Asked.vldb (recovered)").size(), 1u) << between.out << between.err;
 
-  const Outcome asked = Session("list\n", {"--answer", GetParam().answer});
+  // The second answer is for the recovered document's close: Don't Save.
+  const Outcome asked = Session("list\n", {"--answer", std::string(GetParam().answer) + ",2"});
   EXPECT_EQ(asked.exitCode, kExitOK) << asked.err;
   const std::vector<std::string> alerts = Lines(asked.err, "alert: ");
-  ASSERT_EQ(alerts.size(), 1u) << asked.err;
+  ASSERT_EQ(alerts.size(), GetParam().recovered ? 2u : 1u) << asked.err;
   EXPECT_TRUE(alerts[0].ends_with(std::string("-> ") + GetParam().answer)) << alerts[0];
   const std::vector<std::string> listed = Lines(asked.out, "doc 1: Asked.vldb  file: " + path.string());
   EXPECT_EQ(listed.size(), GetParam().recovered ? 1u : 0u) << asked.out;
@@ -182,7 +197,7 @@ TEST_P(VelloraRecoveryPromptTest, TheAnswerGivenDecides) {
   // The lock file the crashed session left belongs to nobody: the next open takes it over,
   // and the close removes it.
   // The next open finds the file as it was saved: a declined recovery stays declined, and
-  // an accepted one ended with the session that closed the document unsaved.
+  // an accepted one ended with the session that discarded the changes on closing.
   const Outcome reopened = Session("open " + Quoted(path) + "\nlist\nclose 1\n");
   EXPECT_EQ(reopened.exitCode, kExitOK) << reopened.err;
   const std::vector<std::string> state = Lines(reopened.out, "doc 1: Asked.vldb  file: ");
@@ -226,6 +241,7 @@ TEST_F(VelloraSessionTest, FailingLinesAreReportedAndTheSessionGoesOn) {
   EXPECT_TRUE(good.err.empty()) << good.err;
   EXPECT_TRUE(fs::is_regular_file(Documents() / "Made.vldb"));
   EXPECT_NE(good.out.find("recoverysave"), std::string::npos) << good.out;  // the help
+  EXPECT_NE(good.out.find("--answer 2 (Don't Save) discards"), std::string::npos) << good.out;
 
   EXPECT_EQ(Vellora({"session", (Documents() / "none.txt").string()}).exitCode, kExitError);
 }

@@ -160,6 +160,9 @@ class VelloraProcess {
 
   bool Started() const { return fPid > 0; }
 
+  // Sends the signal to the process; false when it has ended.
+  bool Signal(int number) { return fPid > 0 && ::kill(fPid, number) == 0; }
+
   // Writes the lines, each ended by a new line.
   bool Send(const std::string& lines) {
     const std::string text = lines.ends_with("\n") ? lines : lines + "\n";

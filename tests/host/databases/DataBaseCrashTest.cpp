@@ -56,7 +56,7 @@ int32 GenerationIn(IDataBase* db) {
   for (;;) {
     Stamp(db, ++generation);
     // Both ways of writing the file: changes in place, and a whole new file renamed over it.
-    const ErrorCode saved = generation % 3 == 0 ? db->SaveAs(VlFile(path), kFalse) : db->Save();
+    const ErrorCode saved = generation % 3 == 0 ? db->SaveAs(VlFile(path), kFalse) : SaveInPlace(&*db);
     if (saved != kSuccess) ::_exit(5);
     if (::write(pipe, &generation, sizeof generation) != sizeof generation) ::_exit(6);
   }

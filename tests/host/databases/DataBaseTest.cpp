@@ -17,6 +17,7 @@
 #include "vellora/IDataBaseAccess.h"
 #include "vlhost/Boss.h"
 #include "vlhost/DataBaseHost.h"
+#include "vlhost/MiniSaveTimer.h"
 #include "vlhost/DataBaseJournal.h"
 #include "vlhost/DataBaseStreams.h"
 #include "vlhost/Services.h"
@@ -170,7 +171,7 @@ TEST_F(DataBaseTest, PreDirtyMarksTheCallersImplementationAndIsRecorded) {
   EXPECT_EQ(calls[1].impl, kValueImpl);
   EXPECT_FALSE(calls[1].inDataBase);
   // Saving clears the marks.
-  EXPECT_EQ(db->Save(), kSuccess);
+  EXPECT_EQ(SaveInPlace(&*db), kSuccess);
   EXPECT_FALSE(db->IsDirty(uid, kValueImpl));
   EXPECT_FALSE(db->IsModified());
 }
@@ -189,7 +190,7 @@ TEST_F(DataBaseTest, SavedObjectsAreReadBackLazilyAfterOpening) {
     uids.push_back(added);
     const DBFileTypeInfo type{0x54455354, 0x564c4c41};
     db->SetFileTypeInfo(&type);
-    ASSERT_EQ(db->Save(), kSuccess);
+    ASSERT_EQ(SaveInPlace(&*db), kSuccess);
     EXPECT_FALSE(db->IsModified());
     EXPECT_TRUE(Leftovers().empty());
   }
@@ -223,7 +224,7 @@ TEST_F(DataBaseTest, AnObjectReleasedWithUnsavedChangesKeepsThem) {
   ASSERT_EQ(db->SaveAs(VlFile(folder / "keep.vldoc"), kFalse), kSuccess);
   Get<IValue>(db.get(), uid)->Set(77);  // released at once
   EXPECT_EQ(ValueOf(db.get(), uid), 77);
-  ASSERT_EQ(db->Save(), kSuccess);
+  ASSERT_EQ(SaveInPlace(&*db), kSuccess);
   DBPtr reopened = OpenDB(folder / "keep.vldoc");
   EXPECT_EQ(ValueOf(reopened.get(), uid), 77);
 }
@@ -272,7 +273,7 @@ TEST_F(DataBaseTest, OpenAsACopyLeavesTheFileAsSource) {
   EXPECT_EQ(db->GetSourceFile()->GetPath(), path);
   EXPECT_TRUE(db->IsReadOnly());
   EXPECT_EQ(ValueOf(db.get(), uids[1]), 2);
-  EXPECT_EQ(db->Save(), kDBNoFileError);
+  EXPECT_EQ(SaveInPlace(&*db), kDBNoFileError);
   EXPECT_EQ(db->GetErrorRecord()->fState, DBErrorRecord::kFailed);
   EXPECT_EQ(db->GetErrorRecord()->fError, kDBNoFileError);
 }
@@ -292,7 +293,7 @@ TEST_F(DataBaseTest, ProgressIsReportedWhileSavingAndCancellingLeavesTheFile) {
   EXPECT_EQ(db->SetProgressCallback(&CountingProgress), nullptr);
   for (UID u : uids) Get<IValue>(db.get(), u)->Set(50);
   gCancelSave = true;
-  EXPECT_EQ(db->Save(), kCancel);
+  EXPECT_EQ(SaveInPlace(&*db), kCancel);
   EXPECT_EQ(db->GetErrorRecord()->fState, DBErrorRecord::kCancelled);
   EXPECT_TRUE(db->IsModified());
   {
@@ -303,7 +304,7 @@ TEST_F(DataBaseTest, ProgressIsReportedWhileSavingAndCancellingLeavesTheFile) {
   EXPECT_EQ(db->GetErrorRecord()->fState, DBErrorRecord::kNone);
   gCancelSave = false;
   gProgressCalls = 0;
-  EXPECT_EQ(db->Save(), kSuccess);
+  EXPECT_EQ(SaveInPlace(&*db), kSuccess);
   EXPECT_GT(gProgressCalls, 0);
   EXPECT_EQ(db->SetProgressCallback(nullptr), &CountingProgress);
   DBPtr other = OpenDB(path);
@@ -314,13 +315,13 @@ TEST_F(DataBaseTest, SaveIsRefusedWhileBlockedAndWithoutAFile) {
   DBPtr db = NewDB();
   db->NewUID(kItemBoss);
   EXPECT_EQ(db->GetSysFile(), nullptr);
-  EXPECT_EQ(db->Save(), kDBNoFileError);
+  EXPECT_EQ(SaveInPlace(&*db), kDBNoFileError);
   ASSERT_EQ(db->SaveAs(VlFile(folder / "b.vldoc"), kFalse), kSuccess);
   db->AddSaveBlock(1);
   EXPECT_EQ(db->GetSaveBlockCount(), 1);
-  EXPECT_EQ(db->Save(), kDBSaveBlockedError);
+  EXPECT_EQ(SaveInPlace(&*db), kDBSaveBlockedError);
   db->AddSaveBlock(-1);
-  EXPECT_EQ(db->Save(), kSuccess);
+  EXPECT_EQ(SaveInPlace(&*db), kSuccess);
 }
 
 TEST_F(DataBaseTest, TransactionsNestAndTheOutermostEndCloses) {
@@ -429,7 +430,7 @@ TEST_F(DataBaseTest, OpenAnswersRecoveryNeededAndOpenFromTakesTheUnsavedState) {
   EXPECT_EQ(ValueOf(db.get(), UID(uids[2].Get() + 1)), 44);
 
   // Saving makes it the file's state and removes the recovery data.
-  ASSERT_EQ(db->Save(), kSuccess);
+  ASSERT_EQ(SaveInPlace(&*db), kSuccess);
   db->GetAccess()->AfterSave(0);
   EXPECT_FALSE(db->GetAccess()->GetFileAccessFlag());
   EXPECT_TRUE(RecoveryFiles().empty());
@@ -493,12 +494,20 @@ TEST_F(DataBaseTest, RecoveryDataIsWrittenAtTheMiniSaveIntervalAndRemovedOnClose
     journal->BeginStep();
     Get<IValue>(db.get(), uids[0])->Set(9);
     journal->EndStep();
+    EXPECT_EQ(vlhost::RunMiniSaveTimer(), 0);
     EXPECT_TRUE(RecoveryFiles().empty());  // not yet
     vlhost::AdvanceClock(1500 * 1000);
+    // The timer writes it, with no later change needed.
+    EXPECT_EQ(vlhost::RunMiniSaveTimer(), 1);
+    EXPECT_EQ(RecoveryFiles().size(), 1u);
+    // Nothing is due again until the content changes again.
+    vlhost::AdvanceClock(1500 * 1000);
+    EXPECT_FALSE(vlhost::NextMiniSaveDeadline());
     journal->BeginStep();
     Get<IValue>(db.get(), uids[1])->Set(9);
     journal->EndStep();
-    EXPECT_EQ(RecoveryFiles().size(), 1u);
+    ASSERT_TRUE(vlhost::NextMiniSaveDeadline());
+    EXPECT_EQ(vlhost::RunMiniSaveTimer(), 1);
     EXPECT_EQ(db->GetStorageKind(), IDataBase::kStorageFile);
     // Turned off, nothing more is written.
     db->SetMiniSaveInterval(0);
@@ -530,7 +539,7 @@ TEST_F(DataBaseTest, RecoveryDataOlderThanTheFilesLastSaveIsIgnored) {
     const fs::path kept = folder / "kept.vlrecovery";
     fs::copy_file(stale, kept);
     ASSERT_EQ(db->OpenFrom(nullptr, Q7::kSuppressUI, Q7::kSuppressUI, 0), kSuccess);
-    ASSERT_EQ(db->Save(), kSuccess);
+    ASSERT_EQ(SaveInPlace(&*db), kSuccess);
     fs::rename(kept, stale);  // as if it had been left behind
   }
   DBPtr db = OpenDB(path);
@@ -745,7 +754,7 @@ TEST_F(DataBaseTest, AFileOfTheOtherByteOrderIsReadAndWrittenInItsOwnOrder) {
     EXPECT_EQ(Get<ILabel>(db.get(), uids[1])->Get(), "item 2");
     EXPECT_EQ(Get<IList>(db.get(), uids[1])->Items(), std::vector<int32>{20});
     Get<IValue>(db.get(), uids[2])->Set(0x01020304);
-    ASSERT_EQ(db->Save(), kSuccess);
+    ASSERT_EQ(SaveInPlace(&*db), kSuccess);
   }
   DBPtr db = OpenDB(path);
   EXPECT_EQ(db->GetByteOrder(), other);
@@ -875,7 +884,7 @@ TEST_F(JournalTest, DeletedAndCreatedObjectsComeAndGoWithUndoAndRedo) {
   // And both states save.
   ASSERT_EQ(db->SaveAs(VlFile(folder / "redone.vldoc"), kFalse), kSuccess);
   journal->Undo(*step);
-  ASSERT_EQ(db->Save(), kSuccess);
+  ASSERT_EQ(SaveInPlace(&*db), kSuccess);
   DBPtr reopened = OpenDB(folder / "redone.vldoc");
   EXPECT_TRUE(reopened->IsValidUID(b));
   EXPECT_FALSE(reopened->IsValidUID(c));

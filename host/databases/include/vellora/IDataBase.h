@@ -21,6 +21,7 @@ constexpr ErrorCode kDBNoFileError = 0xfd386;         // Save of a database neve
 constexpr ErrorCode kDBSaveBlockedError = 0xfd387;
 constexpr ErrorCode kDBNewerFormatError = 0xfd388;    // written by a newer format version
 constexpr ErrorCode kDBStateError = 0xfd389;          // not allowed in the database's state
+constexpr ErrorCode kDBReadingModeError = 0xfd38a;    // its file is not switched to writing
 
 // A file named in an error record, with a number reported for it.
 struct DBErrorFile {
@@ -166,4 +167,10 @@ class VL_API IDataBase {
   virtual int32 GetOptionB() const = 0;
   virtual DBFileTypeInfo GetFileTypeInfo() const = 0;
   virtual int32 GetTransactionDepth() const = 0;
+  // PreDirty for an implementation whose changes are saved but never undone: no step
+  // keeps its before-image.
+  virtual void PreDirtyWithoutSnapshot(UID uid, ImplementationID impl, bool16 modified) = 0;
+  // While disabled (calls nest), nothing marks the database modified.
+  virtual void DisableChangesMonitor() = 0;
+  virtual void EnableChangesMonitor() = 0;
 };

@@ -1,8 +1,11 @@
 // Host-side access to databases for tests and the CLI: the record of PreDirty calls.
 #pragma once
+#include <optional>
 #include <vector>
 
 #include "vellora/IDataBase.h"
+
+class IDatabaseObserver;
 
 namespace vlhost {
 
@@ -17,5 +20,21 @@ struct PreDirtyCall {
 // While on, every PreDirty call is recorded (off by default).
 VL_API void RecordPreDirtyCalls(bool on);
 VL_API std::vector<PreDirtyCall> TakePreDirtyCalls();
+
+// The mini-save timer of the open databases: the earliest time (host clock, monotonic
+// microseconds) at which one's recovery data is due, nullopt when none waits. Writing
+// what is due answers how many were written; the session's timer
+// (vlhost::RunMiniSaveTimer) does it between commands only.
+VL_API std::optional<int64> NextMiniSaveDeadline();
+VL_API int32 RunDueMiniSaves();
+
+// The database's recovery data stays when it closes: its document is kept for recovery.
+VL_API void KeepRecoveryDataOnClose(IDataBase* db);
+
+// Observers the host adds beside the one on the database's root; none is held.
+VL_API void AddDataBaseObserver(IDataBase* db, IDatabaseObserver* observer);
+VL_API void RemoveDataBaseObserver(IDataBase* db, IDatabaseObserver* observer);
+// Every attached observer, the root's first.
+VL_API std::vector<IDatabaseObserver*> GetDataBaseObservers(IDataBase* db);
 
 }  // namespace vlhost

@@ -19,6 +19,8 @@ struct DocumentServiceCall {
   int32 value = 0;  // the byte of Close and SaveAs, an option, a close mode
   int32 mode = 0;
   std::string text;  // a comment or a message, UTF-8
+  const void* key = nullptr;  // the database a closing call names, as an address only
+  bool dataBaseOpen = false;  // whether that database was still open at the call
 };
 
 // The calls since the host started (or since the last clear), in order.

@@ -10,6 +10,8 @@ class VL_API ProtectiveShutdown {
   // Does not return.
   [[noreturn]] explicit ProtectiveShutdown(const RvString& message);
   [[noreturn]] explicit ProtectiveShutdown(const char* message);
+  // The same, ending with the status given (128 + the number of a signal that ended it).
+  [[noreturn]] ProtectiveShutdown(const RvString& message, int exitStatus);
 
   // Work to do before the process ends (databases write their recovery data). Hooks run
   // newest first, each at most once; one that throws does not stop the others.
