@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdlib>
 
+#include "ObjectCopying.h"
+#include "vellora/IRvPersist.h"
 #include "vlhost/ObjectModel.h"
 
 namespace vlhost {
@@ -28,6 +30,7 @@ Boss* Boss::FromUnknown(const IRvUnknown* object) {
 Boss::Boss(ClassID cls) : fClass(cls) {}
 
 Boss::~Boss() {
+  if (fPersist) DeleteBossPersist(fPersist);
   // Reverse order: later implementations may hold on to earlier ones.
   while (!fInstances.empty()) {
     Instance instance = fInstances.back();
@@ -43,6 +46,11 @@ IRvUnknown* Boss::QueryInterface(RvIID iid) const {
     return const_cast<Boss*>(this);
   }
   ImplementationID impl = GetImplementationID(iid);
+  if (!impl.IsValid() && iid == kRvPersistIID) {
+    if (!fPersist) fPersist = NewBossPersist(const_cast<Boss*>(this));
+    AddRef();
+    return fPersist;
+  }
   if (!impl.IsValid()) return nullptr;
   void* object = GetImplementation(impl);
   if (!object) return nullptr;
