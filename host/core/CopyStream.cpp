@@ -39,13 +39,8 @@ constexpr std::size_t kMaxCopyDepth = 512;
 class DBCopyStream final : public CStream, public CopyingStream {
  public:
   explicit DBCopyStream(IRvUnknown* boss) : CStream(boss) {}
-  // Tracking ends with the stream, so that a caller's own tracker items opened around
-  // the writes may end after the stream is closed.
-  ~DBCopyStream() override {
-    Commit();
-    if (!fTracking) return;
-    if (IContentTracker* tracker = GetContentTracker()) tracker->EndTracking();
-  }
+  // Released unclosed, the copy still arrives; the tracker may be gone with the boss.
+  ~DBCopyStream() override { Commit(); }
 
   void SetSource(IDataBase* source) { fSource = source; }
 
@@ -69,6 +64,9 @@ class DBCopyStream final : public CStream, public CopyingStream {
     if (!fOpen) return;
     CStream::Close();
     Commit();
+    if (!fTracking) return;
+    fTracking = false;
+    if (IContentTracker* tracker = GetContentTracker()) tracker->EndTracking();
   }
 
   // Implementations that look objects up while they write find their own database.
