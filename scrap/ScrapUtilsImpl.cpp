@@ -41,16 +41,21 @@ bool IsExcluded(RvIID iid) {
   return std::find(std::begin(kPageItemExclusions), std::end(kPageItemExclusions), iid) != std::end(kPageItemExclusions);
 }
 
-// The object the creation command makes in db; kInvalidUID when it makes none.
+// The object the creation command makes in db; kInvalidUID when it makes none (a failed
+// command is rolled back, so what its item list names may be gone). An error the caller
+// had before stays its own and does not fail the creation.
 UID CreateObjectOfClass(IDataBase* db, ClassID cls) {
+  GlobalErrorStatePreserver callersError;
+  ErrorUtils::RvClearGlobalError();
   InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kCreateObjectCmdBoss));
   if (!command) return kInvalidUID;
   InterfacePtr<ICreateObjectCmdData> data(command, kCreateObjectCmdDataIID);
   if (!data) return kInvalidUID;
   data->Set(db, cls);
-  CmdUtils::ProcessCommand(command.get());
+  if (CmdUtils::ProcessCommand(command.get()) != kSuccess) return kInvalidUID;
   const UIDList* items = command->GetItemList();
-  return items && !items->IsEmpty() ? items->First() : kInvalidUID;
+  const UID made = items && !items->IsEmpty() ? items->First() : kInvalidUID;
+  return made.IsValid() && db->IsValidUID(made) ? made : kInvalidUID;
 }
 
 // The part the two copies share: the source's persistence, the map's answer or a new

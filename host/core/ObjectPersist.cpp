@@ -53,7 +53,7 @@ class BossPersist final : public IRvPersist {
       copying->ImplementationBegins(impl);
     }
     {
-      StoredItemWriter writer(stream);
+      StoredItemWriter writer(stream, true);
       writer.BeginImplementation(impl);
       entry->readWrite(object, stream, impl);
       writer.EndImplementation();

@@ -146,7 +146,8 @@ TEST_F(LayerDataTest, AnItemsLayerIsFoundThroughItsFirstPositionAndAValidIndex) 
   EXPECT_EQ(name.GetUTF8String(), "");
   layers->GetNthLayerName(0, nullptr);
   EXPECT_EQ(layers->GetNthItemLayerIndex(0), 1);
-  EXPECT_EQ(layers->GetNthItemLayerIndex(4), -1);
+  EXPECT_EQ(layers->GetNthItemLayerIndex(4), 0);
+  EXPECT_EQ(layers->GetNthItemLayerIndex(5), -1);
   EXPECT_EQ(layers->GetNthItemLayerIndex(-1), -1);
   EXPECT_EQ(layers->IndexOfLayerName(RvString("Front", RvString::kNoTranslate)), 1);
   EXPECT_EQ(layers->IndexOfLayerName(RvString("Side", RvString::kNoTranslate)), -1);
