@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -61,6 +62,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (!gHost->LoadLinkedPlugIn(GetPlugIn(), resources, error)) fprintf(stderr, "plug-in not loaded: %s\n", error.c_str());
   Collect(gHost->GetObjectModel());
   fprintf(stderr, "%zu persistent implementations\n", gTargets->size());
+  // For seeding the corpus: which first two bytes pick which implementation.
+  if (getenv("VELLORA_FUZZ_LIST_TARGETS"))
+    for (size_t i = 0; i < gTargets->size(); ++i) fprintf(stderr, "target %zu: %s\n", i, ToString((*gTargets)[i].impl).c_str());
   return 0;
 }
 

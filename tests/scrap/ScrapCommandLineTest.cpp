@@ -18,6 +18,7 @@ TEST(ScrapCommandLine, ItemsAreMadeCopiedAndTheScrapShownAndCleared) {
   const ScratchFolder folder;
   const std::string profile = (folder.Path() / "profile").string();
   const std::string saved = (folder.Path() / "copies.vldb").string();
+  const std::string original = (folder.Path() / "original.vldb").string();
   const std::string script =
       "new\n"
       "new\n"
@@ -35,6 +36,7 @@ TEST(ScrapCommandLine, ItemsAreMadeCopiedAndTheScrapShownAndCleared) {
       "undo 1\n"
       "item 1 dupoffset\n"
       "saveas 2 " + saved + "\n"
+      "saveas 1 " + original + "\n"
       "item 1 new rect 9 0 0 1 1\n";
   const auto run = RunVelloraWithInput({"--profile", profile, "session"}, script);
   // The last line fails: the document has one page.
@@ -59,9 +61,12 @@ TEST(ScrapCommandLine, ItemsAreMadeCopiedAndTheScrapShownAndCleared) {
       "dupoffset: 12 12\n");
   EXPECT_TRUE(std::regex_match(run.out, expected)) << run.out;
 
-  // The document that took the copies owns each of them once.
-  const auto check = RunVellora({"--profile", profile, "check", saved});
-  EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
+  // The new item sits on the page's layer, and the document that took the copies owns
+  // each of them once.
+  for (const std::string& file : {original, saved}) {
+    const auto check = RunVellora({"--profile", profile, "check", file});
+    EXPECT_EQ(check.exitCode, 0) << file << ": " << check.out << check.err;
+  }
 }
 
 TEST(ScrapCommandLine, BadLinesSayHowTheyAreWritten) {
