@@ -1,12 +1,16 @@
-// The page-item scrap handler's host base asks the flavor helpers of its helper service,
-// highest priority first: two test helpers announced under that service answer which
-// flavors the handler offers and accepts, and which one writes a flavor.
+// The host around the page-item scrap handler: its base asks the flavor helpers of its
+// helper service, highest priority first (two test helpers answer which flavors the
+// handler offers and accepts, and which one writes a flavor); a new scrap database is
+// announced with the scrap-document signal.
 #include <gtest/gtest.h>
 
 #include "ScrapTestSupport.h"
 #include "plugin/ImplementationFactory.h"
 #include "scrap/ScrapIDs.h"
 #include "vellora/CRvUnknown.h"
+#include "vellora/CResponder.h"
+#include "vellora/ISignalMgr.h"
+#include "vellora/ITargetUIDData.h"
 #include "vellora/IDataExchangeHandlerFlavorHelper.h"
 #include "vellora/IServiceProvider.h"
 
@@ -52,6 +56,24 @@ class HelperProvider final : public CServiceProvider {
   ServiceID GetServiceID() override { return kPageItemDEHHelperService; }
 };
 
+// Hears the scrap-document signal and keeps the document it names.
+std::vector<UIDRef> gScrapDocuments;
+class ScrapDocProvider final : public CServiceProvider {
+ public:
+  using CServiceProvider::CServiceProvider;
+  ServiceID GetServiceID() override { return kScrapDocSignal; }
+};
+class ScrapDocResponder final : public CResponder {
+ public:
+  using CResponder::CResponder;
+  void Respond(ISignalMgr* signal) override {
+    InterfacePtr<ITargetUIDData> target(signal, kTargetUIDDataIID);
+    gScrapDocuments.push_back(target ? target->GetRef() : UIDRef());
+  }
+};
+QUIRE_IMPLEMENTATION(ScrapDocProvider, ImplementationID{0xf9be4});
+QUIRE_IMPLEMENTATION(ScrapDocResponder, ImplementationID{0xf9be5});
+
 QUIRE_IMPLEMENTATION(LowHelper, ImplementationID{0xf9be1});
 QUIRE_IMPLEMENTATION(HighHelper, ImplementationID{0xf9be2});
 QUIRE_IMPLEMENTATION(HelperProvider, ImplementationID{0xf9be3});
@@ -66,6 +88,10 @@ boss 0xf9be2 kTestHighHelperBoss {
   0xfd003 -> 0xf9be3
   0xfde21 -> 0xf9be2
 }
+boss 0xf9be3 kTestScrapDocResponderBoss {
+  0xfd003 -> 0xf9be4
+  0x169   -> 0xf9be5
+}
 )";
 
 class FlavorHelpersTest : public ScrapFixture {
@@ -74,13 +100,13 @@ class FlavorHelpersTest : public ScrapFixture {
     ScrapFixture::SetUp();
     std::vector<std::string> errors;
     ASSERT_TRUE(fHost->GetObjectModel().LoadDefinitions(kHelperDefinitions, kTestPlugin, "helpers.bosses", errors));
-    handler = Handler();
-    ASSERT_TRUE(handler);
   }
   InterfacePtr<IDataExchangeHandler> handler;
 };
 
 TEST_F(FlavorHelpersTest, FlavorsComeFromTheHelpersByPriority) {
+  handler = Handler();
+  ASSERT_TRUE(handler);
   Q7Vector<uint32> offered, accepted;
   handler->AddExternalizeableFlavorsToList(offered);
   handler->AddInternalizeableFlavorsToList(accepted);
@@ -93,6 +119,16 @@ TEST_F(FlavorHelpersTest, FlavorsComeFromTheHelpersByPriority) {
   EXPECT_EQ(handler->Externalize(nullptr, kLowFlavor, nullptr), 1);
   EXPECT_EQ(handler->Externalize(nullptr, kPDFExternalFlavor, nullptr), kFailure);
   EXPECT_EQ(handler->Internalize(nullptr, kSharedFlavor, nullptr), 5);
+}
+
+TEST_F(FlavorHelpersTest, ANewScrapIsAnnouncedWithItsDocument) {
+  gScrapDocuments.clear();
+  IDataBase* scrap = Scrap()->GetScrapDataBase();
+  ASSERT_TRUE(scrap);
+  Scrap()->GetScrapDataBase();  // made once
+  ASSERT_EQ(gScrapDocuments.size(), 1u);
+  EXPECT_EQ(gScrapDocuments[0], UIDRef(scrap, scrap->GetRootUID()));
+  EXPECT_EQ(scrap->GetClass(scrap->GetRootUID()), kDocBoss);
 }
 
 }  // namespace
