@@ -32,6 +32,13 @@ const SessionLine kSessionLines[] = {
      &RunRenderLine},
     {"blackbox", "N set KEY VALUE|get KEY|remove KEY", 3, 4, "black-box data of document N under a numeric key",
      &RunBlackBoxLine},
+    {"item", "N new rect PAGE X Y W H|copy UID... [to M]|dupoffset [DX DY]", 2, 64,
+     "page items of document N: a new rectangle (points from the page's corner), copies into the scrap or "
+     "document M, the duplicate offsets in points (each change undoable)",
+     &RunItemLine},
+    {"object", "N copy UID to M|scrap", 5, 5, "copy an object of document N, and what it owns, into M or the scrap (undoable)",
+     &RunObjectLine},
+    {"scrap", "show|clear", 1, 1, "what the scrap holds, or empty it", &RunScrapLine},
     {"wait", "SECONDS", 1, 1, "do nothing for a while, holding the documents open (the mini-save timer runs)",
      &RunWaitLine},
     {"crash", "", 0, 0, "end the process at once, closing nothing", &RunCrashLine},

@@ -50,6 +50,11 @@ LineOutcome RunWatermarkLine(Session& session, const LineWords& words);
 LineOutcome RunRenderLine(Session& session, const LineWords& words);
 LineOutcome RunBlackBoxLine(Session& session, const LineWords& words);
 
+// ---- page items, copies and the scrap (SessionScrapLines.cpp)
+LineOutcome RunItemLine(Session& session, const LineWords& words);
+LineOutcome RunObjectLine(Session& session, const LineWords& words);
+LineOutcome RunScrapLine(Session& session, const LineWords& words);
+
 // ---- the process (SessionProcessLines.cpp)
 LineOutcome RunWaitLine(Session& session, const LineWords& words);
 LineOutcome RunCrashLine(Session& session, const LineWords& words);

@@ -285,6 +285,8 @@ void UIDCheckStream::FillUnvisited() {
 }
 
 UID UIDCheckStream::XferObject(UID& uid) {
+  // What an implementation names as owned without owning it counts as a reference.
+  if (fOpen && fCurrentImpl.IsValid() && fRegistry->StreamsReferencesAsObjects(fCurrentImpl)) return XferReference(uid);
   if (!fOpen || WasCancelled() || !uid.IsValid()) return uid;
   if (fVisited.Contains(uid) || fToVisit.Contains(uid)) {
     fData->AddOwnedUID(fCurrentObject, fCurrentImpl, uid);

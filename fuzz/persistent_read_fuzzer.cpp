@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -38,15 +39,28 @@ ClassID CarrierOf(vlhost::ObjectModel& model, ImplementationID impl) {
   return kInvalidClass;
 }
 
+// Records that boss definitions of other parts will place (a base UID, a lock count)
+// may have no carrier yet: each gets a class of its own here, so that it is read too.
+ClassID AddCarrier(vlhost::ObjectModel& model, ImplementationID impl, uint32 n) {
+  constexpr uint32 kFirstCarrierClass = 0xfbf80;
+  char text[128];
+  snprintf(text, sizeof text, "boss 0x%x kFuzzCarrier%u { 0xfdfe0 -> 0x%x }", kFirstCarrierClass + n, n, impl.Get());
+  std::vector<std::string> errors;
+  if (!model.LoadDefinitions(text, PluginID(0xf7fe0), "fuzz.bosses", errors)) return kInvalidClass;
+  return ClassID(kFirstCarrierClass + n);
+}
+
 void Collect(vlhost::ObjectModel& model) {
   gTargets = new std::vector<Target>();
   std::vector<ImplementationID> seen;
+  uint32 carriers = 0;
   for (const vlhost::InstallCall& call : model.GetInstallLog()) {
     const vlhost::ImplementationRecord* record = model.FindImplementation(call.impl);
     if (!record || !record->StreamFunction()) continue;
     if (std::find(seen.begin(), seen.end(), call.impl) != seen.end()) continue;
     seen.push_back(call.impl);
-    const ClassID cls = CarrierOf(model, call.impl);
+    ClassID cls = CarrierOf(model, call.impl);
+    if (!cls.IsValid()) cls = AddCarrier(model, call.impl, carriers++);
     if (cls.IsValid()) gTargets->push_back({call.impl, cls, record->StreamFunction()});
   }
 }
@@ -61,6 +75,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (!gHost->LoadLinkedPlugIn(GetPlugIn(), resources, error)) fprintf(stderr, "plug-in not loaded: %s\n", error.c_str());
   Collect(gHost->GetObjectModel());
   fprintf(stderr, "%zu persistent implementations\n", gTargets->size());
+  // For seeding the corpus: which first two bytes pick which implementation.
+  if (getenv("VELLORA_FUZZ_LIST_TARGETS"))
+    for (size_t i = 0; i < gTargets->size(); ++i) fprintf(stderr, "target %zu: %s\n", i, ToString((*gTargets)[i].impl).c_str());
   return 0;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "vellora/CRvUnknown.h"
+#include "vellora/IDataBase.h"
 #include "vellora/IUIDTransferMap.h"
 #include "vlhost/DataBaseJournal.h"
 #include "vellora/HostIDs.h"
@@ -44,9 +45,15 @@ class UIDTransferMap : public CRvUnknown<IUIDTransferMap> {
     if (--it->second.depth <= 0) fTables.erase(it);
   }
 
+  // A target that a rollback or an undo deleted answers like no record: a UID the
+  // database gave once and holds no longer (UIDs are never reused, so a live one is the
+  // object recorded). A redo that restores it makes the pair answer again.
   UID FindMapping(IDataBase* source, IDataBase* target, const UID& sourceUID) const override {
     const UID* found = Find(source, target, sourceUID);
-    return found ? *found : kInvalidUID;
+    if (!found) return kInvalidUID;
+    if (target && found->IsValid() && found->Get() <= target->GetUIDBound() && !target->IsValidUID(*found))
+      return kInvalidUID;
+    return *found;
   }
 
   void AddMapping(IDataBase* source, IDataBase* target, const UID& sourceUID, const UID& targetUID) override {

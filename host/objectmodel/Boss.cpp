@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdlib>
 
+#include "BossPersist.h"
+#include "vellora/IRvPersist.h"
 #include "vlhost/ObjectModel.h"
 
 namespace vlhost {
@@ -25,9 +27,17 @@ Boss* Boss::FromUnknown(const IRvUnknown* object) {
   return result;
 }
 
+namespace {
+// Constant-initialized, so a registration during static start-up always finds it.
+BossPersistMaker gPersistMaker;
+}  // namespace
+
+void SetBossPersistMaker(BossPersistMaker maker) { gPersistMaker = maker; }
+
 Boss::Boss(ClassID cls) : fClass(cls) {}
 
 Boss::~Boss() {
+  if (fPersist) gPersistMaker.destroy(fPersist);
   // Reverse order: later implementations may hold on to earlier ones.
   while (!fInstances.empty()) {
     Instance instance = fInstances.back();
@@ -43,6 +53,12 @@ IRvUnknown* Boss::QueryInterface(RvIID iid) const {
     return const_cast<Boss*>(this);
   }
   ImplementationID impl = GetImplementationID(iid);
+  if (!impl.IsValid() && iid == kRvPersistIID) {
+    if (!fPersist && gPersistMaker.make) fPersist = gPersistMaker.make(const_cast<Boss*>(this));
+    if (!fPersist) return nullptr;
+    AddRef();
+    return fPersist;
+  }
   if (!impl.IsValid()) return nullptr;
   void* object = GetImplementation(impl);
   if (!object) return nullptr;

@@ -98,6 +98,7 @@ bool ObjectModel::LoadDefinitions(const std::string& text, PluginID plugin, cons
   std::vector<ClassRecord> defined;
   std::vector<std::pair<ClassID, std::vector<InterfacePair>>> extensions;
   std::vector<std::pair<ImplementationID, std::string>> names;
+  std::vector<ImplementationID> referenceStreaming;
 
   std::size_t i = 0;
   auto at = [&](std::size_t k) -> const Token* { return k < tokens.size() ? &tokens[k] : nullptr; };
@@ -152,6 +153,11 @@ bool ObjectModel::LoadDefinitions(const std::string& text, PluginID plugin, cons
       }
       names.emplace_back(ImplementationID(id), name->text);
       i += 3;
+      // "references": its owned-object transfers name objects it does not own.
+      if (at(i) && at(i)->text == "references") {
+        referenceStreaming.push_back(ImplementationID(id));
+        ++i;
+      }
     } else if (keyword.text == "boss") {
       uint32 id = 0;
       if (!number(i + 1, id, "a class ID")) break;
@@ -230,6 +236,7 @@ bool ObjectModel::LoadDefinitions(const std::string& text, PluginID plugin, cons
     }
   }
   for (auto& [id, name] : names) fImplementationNames[id] = name;
+  fReferenceStreaming.insert(referenceStreaming.begin(), referenceStreaming.end());
   Invalidate();
   return errors.size() == errorsBefore;
 }
@@ -275,6 +282,11 @@ std::string ObjectModel::ImplementationName(ImplementationID impl) const {
   std::lock_guard lock(fMutex);
   auto it = fImplementationNames.find(impl);
   return it == fImplementationNames.end() ? std::string() : it->second;
+}
+
+bool ObjectModel::StreamsReferencesAsObjects(ImplementationID impl) const {
+  std::lock_guard lock(fMutex);
+  return fReferenceStreaming.contains(impl);
 }
 
 std::vector<std::string> ObjectModel::MissingImplementations() const {

@@ -1,4 +1,5 @@
 // The host's session, application, workspace, implementation registry and service registry.
+#include <atomic>
 #include <algorithm>
 #include <utility>
 #include <unordered_map>
@@ -108,8 +109,50 @@ class ImplementationRegistry : public CRvUnknown<IImplementationRegistry> {
     const auto& order = Model().ClassesInOrder();
     return n >= 0 && n < static_cast<int32>(order.size()) ? order[n] : kInvalidClass;
   }
+  IClassRecord* QueryClassRecord(ClassID cls) const override {
+    if (!Model().FindClass(cls)) return nullptr;
+    return new ClassRecordView(cls, Model().Resolve(cls));
+  }
+  const ImplementationStreamingEntry* QueryStreamingEntry(ImplementationID impl) const override {
+    const vlhost::ImplementationRecord* r = Model().FindImplementation(impl);
+    if (!r || !r->StreamFunction()) return nullptr;
+    return new ImplementationStreamingEntry{impl, r->StreamFunction()};
+  }
+  void ReleaseStreamingEntry(const ImplementationStreamingEntry* entry) const override { delete entry; }
+  bool16 StreamsReferencesAsObjects(ImplementationID impl) const override {
+    return Model().StreamsReferencesAsObjects(impl) ? kTrue : kFalse;
+  }
 
  private:
+  // A snapshot of a class's resolved pairs, alive while someone holds it.
+  class ClassRecordView final : public IClassRecord {
+   public:
+    ClassRecordView(ClassID cls, std::vector<vlhost::InterfacePair> pairs) : fClass(cls), fPairs(std::move(pairs)) {}
+    IRvUnknown* QueryInterface(RvIID iid) const override {
+      if (iid != kRvUnknownIID) return nullptr;
+      AddRef();
+      return const_cast<ClassRecordView*>(this);
+    }
+    void AddRef() const override { ++fRefs; }
+    void Release() const override {
+      if (--fRefs == 0) delete this;
+    }
+    ClassID GetClassID() const override { return fClass; }
+    int32 CountInterfaces() const override { return static_cast<int32>(fPairs.size()); }
+    RvIID GetNthInterface(int32 n) const override {
+      return n >= 0 && n < CountInterfaces() ? fPairs[static_cast<std::size_t>(n)].iid : kInvalidInterfaceID;
+    }
+    ImplementationID GetImplementation(RvIID iid) const override {
+      for (const vlhost::InterfacePair& p : fPairs)
+        if (p.iid == iid) return p.impl;
+      return kInvalidImpl;
+    }
+
+   private:
+    ClassID fClass;
+    std::vector<vlhost::InterfacePair> fPairs;
+    mutable std::atomic<int32> fRefs{1};
+  };
   static vlhost::ObjectModel& Model() { return *vlhost::ObjectModel::Current(); }
 };
 VL_HOST_IMPLEMENTATION(ImplementationRegistry, kImplementationRegistryImpl);

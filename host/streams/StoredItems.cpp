@@ -34,6 +34,10 @@ StoredItemWriter::StoredItemWriter(IRvStream* stream) : fStream(stream), fHost(d
   fTracker = tracker.get();
 }
 
+StoredItemWriter::StoredItemWriter(IRvStream* stream, bool loneImplementations) : StoredItemWriter(stream) {
+  fLone = loneImplementations;
+}
+
 StoredItemWriter::~StoredItemWriter() {
   // Items left open leave lengths unpatched: the data is not usable.
   if (!fOpen.empty() && fStream) fStream->SetError(kStreamBadData);
@@ -44,8 +48,8 @@ bool StoredItemWriter::IsGood() const { return fStream && !fMisnested && fStream
 void StoredItemWriter::Begin(StoredItemKind kind, uint32 id) {
   if (!fStream) return;
   const bool inClass = !fOpen.empty() && fOpen.back().kind == StoredItemKind::kClass;
-  const bool allowed = kind == StoredItemKind::kClass ? (fOpen.empty() || inClass) : inClass;
-  if (!allowed || (kind == StoredItemKind::kImplementation && fOpen.back().sawClass)) {
+  const bool allowed = kind == StoredItemKind::kClass ? (fOpen.empty() || inClass) : (inClass || (fOpen.empty() && fLone));
+  if (!allowed || (kind == StoredItemKind::kImplementation && inClass && fOpen.back().sawClass)) {
     fMisnested = true;
     fStream->SetError(kStreamBadData);
   }

@@ -381,7 +381,7 @@ class HandlerSignalsTest : public HostFileHandlerTest {
       if (provider == 0xe3c || provider == 0xe3d) continue;  // revert
       char line[160];
       std::snprintf(line, sizeof line, "boss 0x%x kRecorder%x { 0xfd003 -> 0x%x\n 0x169 -> 0x%x }\n",
-                    0xf9b00u + provider - 0xe35, provider, provider, kSignalRecorderImpl.Get());
+                    0xf9c00u + provider - 0xe35, provider, provider, kSignalRecorderImpl.Get());
       text += line;
     }
     storedtest::DefineClasses(fHost.GetHost(), text, "handler-signals-test.bosses");

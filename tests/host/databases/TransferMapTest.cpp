@@ -1,5 +1,6 @@
 // The session's UID transfer map: pairs per database pair, nested transfers, kInvalidUID
-// targets, pairs that outlive a failed sequence, and databases that close.
+// targets, pairs that outlive a failed sequence, targets that an undo or a rollback
+// deleted, and databases that close.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -10,6 +11,9 @@
 #include "vellora/ISession.h"
 #include "vellora/IUIDTransferMap.h"
 #include "vellora/ObjectModel.h"
+#include "vellora/IDataBase.h"
+#include "vellora/LayoutIDs.h"
+#include "vlhost/CommandManager.h"
 #include "vlhost/Host.h"
 
 namespace {
@@ -97,6 +101,31 @@ TEST_F(TransferMapTest, PairsSurviveAFailedSequence) {
   ErrorUtils::RvSetGlobalErrorCode(kCancel);
   EXPECT_EQ(CmdUtils::EndCommandSequence(sequence), kCancel);
   EXPECT_EQ(fMap->FindMapping(a, b, UID{5}), UID{50});
+  fMap->EndTransfer();
+}
+
+// A target a rollback or an undo deleted is not handed out; restored, it answers again.
+TEST_F(TransferMapTest, ADeletedTargetAnswersLikeNoRecord) {
+  IDataBase *a = fDB[0], *b = fDB[1];
+  fMap->BeginTransfer(a, b);
+  IAutoUndoSequence* step = CmdUtils::BeginAutoUndoSequence(b);
+  const UID target = b->NewUID(kSplineItemBoss);
+  fMap->AddMapping(a, b, UID{1}, target);
+  ASSERT_EQ(CmdUtils::EndAutoUndoSequence(step), kSuccess);
+  EXPECT_EQ(fMap->FindMapping(a, b, UID{1}), target);
+  ASSERT_EQ(vlhost::CommandManager::Get().Undo(b), kSuccess);
+  EXPECT_EQ(fMap->FindMapping(a, b, UID{1}), kInvalidUID);
+  EXPECT_TRUE(fMap->HasMapping(a, b, UID{1}));  // still recorded
+  ASSERT_EQ(vlhost::CommandManager::Get().Redo(b), kSuccess);
+  EXPECT_EQ(fMap->FindMapping(a, b, UID{1}), target);
+
+  step = CmdUtils::BeginAutoUndoSequence(b);
+  const UID rolledBack = b->NewUID(kSplineItemBoss);
+  fMap->AddMapping(a, b, UID{2}, rolledBack);
+  ErrorUtils::RvSetGlobalErrorCode(kFailure);
+  EXPECT_EQ(CmdUtils::EndAutoUndoSequence(step), kFailure);
+  ErrorUtils::RvClearGlobalError();
+  EXPECT_EQ(fMap->FindMapping(a, b, UID{2}), kInvalidUID);
   fMap->EndTransfer();
 }
 

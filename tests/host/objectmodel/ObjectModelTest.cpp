@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "vellora/CRvUnknown.h"
+#include "vellora/IImplementationRegistry.h"
 #include "vellora/IServiceProvider.h"
 #include "vellora/ISession.h"
 #include "vellora/ObjectModel.h"
@@ -192,6 +193,33 @@ TEST_F(ObjectModelTest, TheSessionAnswersItsApplicationAndWorkspace) {
   InterfacePtr<IRvUnknown> workspace(session->QueryWorkspace());
   EXPECT_EQ(GetClass(app.get()), kApplicationBoss);
   EXPECT_EQ(GetClass(workspace.get()), kSessionWorkspaceBoss);
+}
+
+// An implementation whose resources mark its owned-object transfers as references; the
+// mark is what the registry answers, and names without it answer false.
+TEST(ReferenceStreamingTest, TheResourcesMarkImplementationsThatNameWhatTheyDoNotOwn) {
+  vlhost::Host host;
+  std::vector<std::string> errors;
+  ASSERT_TRUE(host.GetObjectModel().LoadDefinitions(
+      "implementation 0xf7101 Base references\nimplementation 0xf7102 Plain\nboss 0xfbe21 kA { 0x1 -> 0xf7101 }",
+      kTestPlugin, "refs.bosses", errors));
+  InterfacePtr<IImplementationRegistry> registry(GetExecutionContextSession(), kPluginRegistryIID);
+  ASSERT_TRUE(registry);
+  EXPECT_TRUE(registry->StreamsReferencesAsObjects(ImplementationID(0xf7101)));
+  EXPECT_FALSE(registry->StreamsReferencesAsObjects(ImplementationID(0xf7102)));
+  EXPECT_FALSE(registry->StreamsReferencesAsObjects(ImplementationID(0xf7103)));
+  EXPECT_EQ(registry->GetImplementationName(ImplementationID(0xf7101)), "Base");
+  // The class record copies walk.
+  InterfacePtr<IClassRecord> record(registry->QueryClassRecord(ClassID(0xfbe21)));
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->GetClassID(), ClassID(0xfbe21));
+  ASSERT_EQ(record->CountInterfaces(), 1);
+  EXPECT_EQ(record->GetNthInterface(0), RvIID(0x1));
+  EXPECT_EQ(record->GetImplementation(RvIID(0x1)), ImplementationID(0xf7101));
+  EXPECT_EQ(record->GetImplementation(RvIID(0x2)), kInvalidImpl);
+  EXPECT_EQ(record->GetNthInterface(1), kInvalidInterfaceID);
+  EXPECT_EQ(registry->QueryClassRecord(ClassID(0xfbe22)), nullptr);
+  EXPECT_EQ(registry->QueryStreamingEntry(ImplementationID(0xf7101)), nullptr);  // not installed
 }
 
 struct DefinitionCase {

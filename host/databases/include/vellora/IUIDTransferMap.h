@@ -21,7 +21,8 @@ class VL_API IUIDTransferMap : public IRvUnknown {
   // or either database closes, whatever failed or was cancelled meanwhile.
   virtual void BeginTransfer(IDataBase* source, IDataBase* target) = 0;
   virtual void EndTransfer() = 0;
-  // kInvalidUID when nothing is recorded for the source UID.
+  // kInvalidUID when nothing is recorded for the source UID, and when the recorded target
+  // was deleted from the target database (by a rollback, an undo or otherwise).
   virtual UID FindMapping(IDataBase* source, IDataBase* target, const UID& sourceUID) const = 0;
   // A kInvalidUID target is recorded as well (it answers like no record, and a later
   // pair replaces it).

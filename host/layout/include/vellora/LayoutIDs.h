@@ -10,6 +10,8 @@ constexpr ClassID kMasterSpreadBoss{0xf8f01};
 constexpr ClassID kSplineItemBoss{0xf8f02};
 // A group: a page item whose only content is its children.
 constexpr ClassID kGroupItemBoss{0xf8f03};
+// The scrap's root node: the parent of the page items on the scrap.
+constexpr ClassID kScrapRootNodeBoss{0xf0b};
 
 // Arrowheads, each answering IArrowhead; they differ in how far they set the line back.
 constexpr ClassID kTriangleArrowheadBoss{0xf8f10};

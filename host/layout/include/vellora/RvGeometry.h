@@ -43,6 +43,9 @@ class RvPoint {
   RvReal fY = 0.0;
 };
 
+// The origin.
+inline constexpr RvPoint kZeroPoint{0.0, 0.0};
+
 // The distance between two points.
 VL_API RvReal Distance(const RvPoint& a, const RvPoint& b);
 // True when both coordinates differ by less than kRealTolerance.

@@ -4,9 +4,23 @@
 #include <string>
 #include <vector>
 
+#include "vellora/IRvPersist.h"
 #include "vellora/ImplementationCallbacks.h"
 
 constexpr RvIID kPluginRegistryIID{0x104};
+
+// One class's record as copying walks it: its interfaces (parents' included) and the
+// implementation serving each. Counted; released by whoever queried it.
+class VL_API IClassRecord : public IRvUnknown {
+ public:
+  // The class the record describes.
+  virtual ClassID GetClassID() const = 0;
+  virtual int32 CountInterfaces() const = 0;
+  // kInvalidInterfaceID outside 0 .. CountInterfaces() - 1.
+  virtual RvIID GetNthInterface(int32 n) const = 0;
+  // kInvalidImpl when the class does not carry iid.
+  virtual ImplementationID GetImplementation(RvIID iid) const = 0;
+};
 
 class VL_API IImplementationRegistry : public IRvUnknown {
  public:
@@ -37,4 +51,15 @@ class VL_API IImplementationRegistry : public IRvUnknown {
   // Classes in definition order (the host's resources, then each plug-in in load order).
   virtual int32 CountClasses() const = 0;
   virtual ClassID GetNthClass(int32 n) const = 0;
+
+  // Nil for a class that is not defined.
+  virtual IClassRecord* QueryClassRecord(ClassID cls) const = 0;
+  // The streaming entry of a persistent implementation; nil for one that does not stream.
+  // Every entry handed out, and nil, is handed back.
+  virtual const ImplementationStreamingEntry* QueryStreamingEntry(ImplementationID impl) const = 0;
+  virtual void ReleaseStreamingEntry(const ImplementationStreamingEntry* entry) const = 0;
+  // Whether the implementation's owned-object transfers (XferObject) name objects it
+  // does not own: its resources say so ("implementation 0x… Name references"). Copies,
+  // deletes and the database check take those UIDs as references.
+  virtual bool16 StreamsReferencesAsObjects(ImplementationID impl) const = 0;
 };

@@ -69,6 +69,8 @@ class VL_API Boss final : public IRvUnknown {
   ClassID fClass;
   mutable std::atomic<int32> fRefs{1};
   mutable std::vector<Instance> fInstances;
+  // The persistence interface the host answers when the class names none.
+  mutable IRvUnknown* fPersist = nullptr;
   BossOwner* fOwner = nullptr;
   IDataBase* fDataBase = nullptr;
   UID fUID = kInvalidUID;

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "vellora/IImplementationRegistry.h"
@@ -72,6 +73,8 @@ class VL_API ObjectModel {
   ImplementationID ImplementationFor(ClassID cls, RvIID iid) const;
   const std::vector<ClassID>& ClassesInOrder() const { return fClassOrder; }
   std::string ImplementationName(ImplementationID impl) const;
+  // Whether the resources mark the implementation's owned-object transfers as references.
+  bool StreamsReferencesAsObjects(ImplementationID impl) const;
 
   // "class 0x… (Name) interface 0x… -> implementation 0x…": pairs whose implementation no
   // loaded plug-in installs.
@@ -84,6 +87,7 @@ class VL_API ObjectModel {
   std::unordered_map<ClassID, ClassRecord> fClasses;
   std::vector<ClassID> fClassOrder;
   std::unordered_map<ImplementationID, std::string> fImplementationNames;
+  std::unordered_set<ImplementationID> fReferenceStreaming;
   mutable std::recursive_mutex fMutex;
   mutable std::unordered_map<ClassID, std::vector<InterfacePair>> fResolved;
 };

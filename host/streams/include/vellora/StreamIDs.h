@@ -17,3 +17,5 @@ constexpr ClassID kFileReadStreamBoss{0xf8402};
 constexpr ClassID kFileWriteStreamBoss{0xf8403};
 constexpr ClassID kDBReadStreamBoss{0xf8404};
 constexpr ClassID kDBWriteStreamBoss{0xf8405};
+// The copying stream of PrivateStreamUtil (plug-ins add their content tracker to it).
+constexpr ClassID kDBCopyStreamBoss{0xf8406};

@@ -52,6 +52,9 @@ struct StoredItem {
 class VL_API StoredItemWriter {
  public:
   explicit StoredItemWriter(IRvStream* stream);
+  // loneImplementations: implementation items may also stand outside any class item (one
+  // implementation of an object written on its own, as copies do).
+  StoredItemWriter(IRvStream* stream, bool loneImplementations);
   ~StoredItemWriter();
   StoredItemWriter(const StoredItemWriter&) = delete;
   StoredItemWriter& operator=(const StoredItemWriter&) = delete;
@@ -84,7 +87,8 @@ class VL_API StoredItemWriter {
     MemXferBytes* store = fHost && !fTracker ? fHost->GetDirectStore() : nullptr;
     if (!store) return false;
     const bool inClass = !fOpen.empty() && fOpen.back().kind == StoredItemKind::kClass;
-    if (kind == StoredItemKind::kClass ? !(fOpen.empty() || inClass) : !(inClass && !fOpen.back().sawClass))
+    if (kind == StoredItemKind::kClass ? !(fOpen.empty() || inClass)
+                                       : !((inClass && !fOpen.back().sawClass) || (fOpen.empty() && fLone)))
       return false;
     uint8 header[kStoredItemHeaderSize] = {static_cast<uint8>(kind)};
     PutLength(header + 1, id);
@@ -122,6 +126,7 @@ class VL_API StoredItemWriter {
   };
   std::vector<OpenItem> fOpen;
   bool fMisnested = false;
+  bool fLone = false;
 };
 
 // Reads the items of one level between two positions of a stream, checking every length

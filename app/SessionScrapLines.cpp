@@ -1,0 +1,300 @@
+// Session lines of page items, copies and the scrap: a new rectangle, copies of objects
+// and page items into another document or the scrap, what the scrap holds, and the
+// duplicate offsets.
+#include <cinttypes>
+#include <cstdio>
+#include <string>
+
+#include "SessionLines.h"
+#include "documents/IDocument.h"
+#include "scrap/IDuplicatePrefs.h"
+#include "scrap/IPageItemLayerData.h"
+#include "scrap/IPageItemScrapData.h"
+#include "scrap/IScrapUtils.h"
+#include "vellora/CmdUtils.h"
+#include "vellora/DBUtils.h"
+#include "vellora/ErrorUtils.h"
+#include "vellora/ICommand.h"
+#include "vellora/IDataBase.h"
+#include "vellora/IHierarchy.h"
+#include "vellora/INewPageItemCmdData.h"
+#include "vellora/IScrapController.h"
+#include "vellora/ISession.h"
+#include "vellora/ISpread.h"
+#include "vellora/IUIDTransferMap.h"
+#include "vellora/LayoutIDs.h"
+#include "vellora/ObjectModel.h"
+#include "vlhost/Render.h"
+
+namespace vlapp {
+namespace {
+
+bool ParseUIDWord(const std::string& text, UID& out) {
+  try {
+    size_t used = 0;
+    const unsigned long value = std::stoul(text, &used, 0);
+    if (used != text.size() || value == 0 || value > UINT32_MAX) return false;
+    out = UID(static_cast<uint32>(value));
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool ParseRealWord(const std::string& text, double& out) {
+  try {
+    size_t used = 0;
+    out = std::stod(text, &used);
+    return used == text.size() && out == out;
+  } catch (...) {
+    return false;
+  }
+}
+
+std::string Hex(UID uid) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%" PRIx32, uid.Get());
+  return text;
+}
+
+std::string Real(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.15g", value);
+  return text;
+}
+
+const char* YesNo(bool16 value) { return value ? "yes" : "no"; }
+
+IScrapController* QueryScrapController() {
+  return static_cast<IScrapController*>(GetExecutionContextSession()->QueryInterface(kScrapControllerIID));
+}
+
+// The database a "to M" or "scrap" word names.
+IDataBase* ResolveTarget(Session& session, const std::string& word, LineOutcome& failure) {
+  if (word == "scrap") {
+    InterfacePtr<IScrapController> scrap(QueryScrapController());
+    IDataBase* db = scrap ? scrap->GetScrapDataBase() : nullptr;
+    if (!db) failure = LineOutcome::Failed(kFailure, "there is no scrap");
+    return db;
+  }
+  IDocument* document = session.ResolveDocument(word, failure);
+  return document ? GetDataBase(document) : nullptr;
+}
+
+// One undo step in the target's history, with a transfer running between the two
+// databases so that what is copied twice is made once.
+class CopyStep {
+ public:
+  CopyStep(IDataBase* source, IDataBase* target) {
+    fMap = InterfacePtr<IUIDTransferMap>(GetExecutionContextSession(), kUIDTransferMapIID);
+    if (fMap) fMap->BeginTransfer(source, target);
+    fSequence = CmdUtils::BeginAutoUndoSequence(target);
+    if (fSequence) fSequence->SetName(RvString("Copy", RvString::kNoTranslate));
+  }
+  ErrorCode End() {
+    const ErrorCode result = fSequence ? CmdUtils::EndAutoUndoSequence(fSequence) : kSuccess;
+    fSequence = nullptr;
+    if (fMap) fMap->EndTransfer();
+    fMap.reset();
+    return result;
+  }
+  ~CopyStep() { End(); }
+
+ private:
+  InterfacePtr<IUIDTransferMap> fMap;
+  IAutoUndoSequence* fSequence = nullptr;
+};
+
+// The last layer of the first page's spread: where page items go in a document.
+IHierarchy* QueryItemLayer(IDataBase* db, int32 page) {
+  vlhost::PageLocation where;
+  if (!vlhost::FindPage(db, page, where)) return nullptr;
+  InterfacePtr<ISpread> spread(static_cast<ISpread*>(db->Instantiate(where.spread.GetUID(), kSpreadIID)));
+  return spread ? spread->QueryLayer(spread->GetNumLayers() - 1) : nullptr;
+}
+
+LineOutcome NewRect(IDataBase* db, const LineWords& words) {
+  if (words.size() != 8 || words[2] != "rect")
+    return LineOutcome::Failed(kFailure, "item N new rect PAGE X Y W H");
+  double page = 0, x = 0, y = 0, w = 0, h = 0;
+  if (!ParseRealWord(words[3], page) || page < 1 || page != static_cast<int32>(page))
+    return LineOutcome::Failed(kFailure, "PAGE counts from 1: " + words[3]);
+  if (!ParseRealWord(words[4], x) || !ParseRealWord(words[5], y) || !ParseRealWord(words[6], w) ||
+      !ParseRealWord(words[7], h) || !(w > 0) || !(h > 0))
+    return LineOutcome::Failed(kFailure, "X Y W H are points, W and H above 0");
+  vlhost::PageLocation where;
+  if (!vlhost::FindPage(db, static_cast<int32>(page) - 1, where))
+    return LineOutcome::Failed(kFailure, "document " + words[0] + " has no page " + words[3]);
+  // The last layer is the one page items go on; the first holds the pages.
+  InterfacePtr<IHierarchy> layer(QueryItemLayer(db, static_cast<int32>(page) - 1));
+  if (!layer) return LineOutcome::Failed(kFailure, "the page's spread has no layer for items");
+  InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kNewPageItemCmdBoss));
+  InterfacePtr<INewPageItemCmdData> data(command, kNewPageItemCmdDataIID);
+  if (!data) return LineOutcome::Failed(kFailure, "page items cannot be made");
+  const RvPoint origin(where.bounds.Left() + x, where.bounds.Top() + y);
+  data->Set(db, kSplineItemBoss, {origin, origin + RvPoint(w, h)}, GetUID(layer.get()));
+  if (CmdUtils::ProcessCommand(command.get()) != kSuccess) return LineOutcome::FromGlobalError("no item was made");
+  std::printf("item %s: rect\n", Hex(command->GetItemList()->First()).c_str());
+  return LineOutcome::Done();
+}
+
+// The words from first up to "to" (or the end) as UIDs; target is the word after "to".
+bool ParseCopyWords(const LineWords& words, size_t first, UIDList& uids, std::string& target) {
+  for (size_t i = first; i < words.size(); ++i) {
+    if (words[i] == "to") {
+      if (i + 2 != words.size()) return false;
+      target = words[i + 1];
+      return !uids.IsEmpty();
+    }
+    UID uid;
+    if (!ParseUIDWord(words[i], uid)) return false;
+    uids.Append(uid);
+  }
+  return !uids.IsEmpty();
+}
+
+void PrintCopies(const UIDList& sources, const UIDList& copies) {
+  for (int32 i = 0; i < sources.Length() && i < copies.Length(); ++i)
+    std::printf("copy: %s -> %s\n", Hex(sources.At(i)).c_str(), Hex(copies.At(i)).c_str());
+}
+
+// Copies into the scrap wait under its root node and become its content.
+void PlaceOnScrap(IDataBase* scrapDB, const UIDList& copies) {
+  InterfacePtr<IScrapController> controller(QueryScrapController());
+  InterfacePtr<IDataExchangeHandler> handler(controller ? controller->QueryCurrentScrapHandler() : nullptr);
+  InterfacePtr<IPageItemScrapData> scrap(handler, kPageItemScrapDataIID);
+  if (!scrap) return;
+  if (!scrap->GetRootNode().GetUID().IsValid()) handler->CreateScrapRoot();
+  const UIDRef root = scrap->GetRootNode();
+  InterfacePtr<IHierarchy> parent(root.GetUID().IsValid() ? static_cast<IHierarchy*>(scrapDB->Instantiate(root.GetUID(), kHierarchyIID)) : nullptr);
+  UIDList placed(scrapDB);
+  for (UID copy : copies) {
+    if (!copy.IsValid()) continue;
+    if (parent) parent->AddChild(copy);
+    placed.Append(copy);
+  }
+  scrap->SetItemList(placed);
+}
+
+// Copies into a document go on its first page's layer, so that the document owns them.
+void PlaceInDocument(IDataBase* db, const UIDList& copies) {
+  InterfacePtr<IHierarchy> layer(QueryItemLayer(db, 0));
+  if (!layer) return;
+  for (UID copy : copies)
+    if (copy.IsValid()) layer->AddChild(copy);
+}
+
+LineOutcome CopyItems(Session& session, IDataBase* db, const LineWords& words) {
+  UIDList sources(db);
+  std::string to = "scrap";
+  if (!ParseCopyWords(words, 2, sources, to)) return LineOutcome::Failed(kFailure, "item N copy UID... [to M]");
+  LineOutcome failure;
+  IDataBase* target = ResolveTarget(session, to, failure);
+  if (!target) return failure;
+  Utils<IScrapUtils> utils;
+  if (!utils) return LineOutcome::Failed(kFailure, "the scrap utilities are not available");
+  UIDList copies(target);
+  {
+    CopyStep step(db, target);
+    utils->CopyPageItems(sources, copies, nullptr);
+    if (to == "scrap")
+      PlaceOnScrap(target, copies);
+    else
+      PlaceInDocument(target, copies);
+    if (step.End() != kSuccess) return LineOutcome::FromGlobalError("nothing was copied");
+  }
+  PrintCopies(sources, copies);
+  return LineOutcome::Done();
+}
+
+LineOutcome DuplicateOffsets(IDocument* document, const LineWords& words) {
+  if (words.size() != 2 && words.size() != 4) return LineOutcome::Failed(kFailure, "item N dupoffset [DX DY]");
+  const UIDRef workspace = document->GetDocWorkSpace();
+  InterfacePtr<IDuplicatePrefs> prefs(
+      static_cast<IDuplicatePrefs*>(workspace.GetDataBase()->Instantiate(workspace.GetUID(), kDuplicatePrefsIID)));
+  if (!prefs) return LineOutcome::Failed(kFailure, "the document has no duplicate offsets");
+  if (words.size() == 4) {
+    double dx = 0, dy = 0;
+    if (!ParseRealWord(words[2], dx) || !ParseRealWord(words[3], dy))
+      return LineOutcome::Failed(kFailure, "DX DY are points");
+    IAutoUndoSequence* sequence = CmdUtils::BeginAutoUndoSequence(workspace.GetDataBase());
+    if (sequence) sequence->SetName(RvString("Duplicate Offsets", RvString::kNoTranslate));
+    prefs->SetHorizontalOffset(dx);
+    prefs->SetVerticalOffset(dy);
+    if (sequence && CmdUtils::EndAutoUndoSequence(sequence) != kSuccess)
+      return LineOutcome::FromGlobalError("the offsets were not changed");
+  }
+  std::printf("dupoffset: %s %s\n", Real(prefs->GetHorizontalOffset()).c_str(), Real(prefs->GetVerticalOffset()).c_str());
+  return LineOutcome::Done();
+}
+
+}  // namespace
+
+LineOutcome RunItemLine(Session& session, const LineWords& words) {
+  LineOutcome failure;
+  IDocument* document = session.ResolveDocument(words[0], failure);
+  if (!document) return failure;
+  IDataBase* db = GetDataBase(document);
+  const std::string& verb = words[1];
+  if (verb == "new") return NewRect(db, words);
+  if (verb == "copy") return CopyItems(session, db, words);
+  if (verb == "dupoffset") return DuplicateOffsets(document, words);
+  return LineOutcome::Failed(kFailure, "item N new rect PAGE X Y W H | copy UID... [to M] | dupoffset [DX DY]");
+}
+
+LineOutcome RunObjectLine(Session& session, const LineWords& words) {
+  LineOutcome failure;
+  IDocument* document = session.ResolveDocument(words[0], failure);
+  if (!document) return failure;
+  UID uid;
+  if (words.size() != 5 || words[1] != "copy" || words[3] != "to" || !ParseUIDWord(words[2], uid))
+    return LineOutcome::Failed(kFailure, "object N copy UID to M|scrap");
+  IDataBase* db = GetDataBase(document);
+  if (db->GetClass(uid) == kInvalidClass)
+    return LineOutcome::Failed(kFailure, "document " + words[0] + " has no object " + words[2]);
+  IDataBase* target = ResolveTarget(session, words[4], failure);
+  if (!target) return failure;
+  Utils<IScrapUtils> utils;
+  if (!utils) return LineOutcome::Failed(kFailure, "the scrap utilities are not available");
+  UID copy = kInvalidUID;
+  {
+    CopyStep step(db, target);
+    copy = utils->CopyPersistentObject(UIDRef(db, uid), target, nullptr);
+    if (step.End() != kSuccess || !copy.IsValid()) return LineOutcome::FromGlobalError("nothing was copied");
+  }
+  std::printf("copy: %s -> %s\n", Hex(uid).c_str(), Hex(copy).c_str());
+  return LineOutcome::Done();
+}
+
+LineOutcome RunScrapLine(Session&, const LineWords& words) {
+  InterfacePtr<IScrapController> controller(QueryScrapController());
+  InterfacePtr<IDataExchangeHandler> handler(controller ? controller->QueryCurrentScrapHandler() : nullptr);
+  if (!handler) return LineOutcome::Failed(kFailure, "there is no scrap");
+  if (words[0] == "clear") {
+    handler->ClearScrap();
+    return LineOutcome::Done();
+  }
+  if (words[0] != "show") return LineOutcome::Failed(kFailure, "scrap show | clear");
+  InterfacePtr<IPageItemScrapData> scrap(handler, kPageItemScrapDataIID);
+  InterfacePtr<IPageItemLayerData> layers(handler, kPageItemLayerDataIID);
+  if (!scrap || !layers) return LineOutcome::Failed(kFailure, "the scrap holds no page items");
+  std::unique_ptr<UIDList> items(scrap->CreateItemListCopy());
+  std::string itemText;
+  for (UID uid : *items) itemText += (itemText.empty() ? "" : " ") + Hex(uid);
+  std::string layerText;
+  for (int32 i = 0; i < layers->GetLayerNameCount(); ++i) {
+    RvString name;
+    layers->GetNthLayerName(i, &name);
+    layerText += (layerText.empty() ? "\"" : " \"") + name.GetUTF8String() + "\"";
+  }
+  const UIDRef root = scrap->GetRootNode();
+  const RvPoint offset = scrap->GetOffset();
+  std::printf("scrap %s: page items  items: %s  root: %s  empty: %s  reposition: %s  offset: %s %s  layers: %s  flag: %s\n",
+              Hex(controller->GetScrapBoss().GetUID()).c_str(), itemText.empty() ? "none" : itemText.c_str(),
+              root.GetUID().IsValid() ? Hex(root.GetUID()).c_str() : "none", YesNo(scrap->IsEmpty()),
+              YesNo(scrap->GetRepositionOnPaste()), Real(offset.X()).c_str(), Real(offset.Y()).c_str(),
+              layerText.empty() ? "none" : layerText.c_str(), YesNo(layers->GetFlag()));
+  return LineOutcome::Done();
+}
+
+}  // namespace vlapp

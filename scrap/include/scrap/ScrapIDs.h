@@ -1,0 +1,21 @@
+// Identifiers of the scrap and page-item clipboard.
+#pragma once
+#include "vellora/IDType.h"
+
+constexpr ImplementationID kPageItemScrapDataImpl{0xf03};
+constexpr ImplementationID kPageItemScrapHandlerImpl{0xf04};
+constexpr ImplementationID kDeleteCleanupProviderImpl{0xf0f};
+constexpr ImplementationID kPageItemLayerDataImpl{0xf10};
+constexpr ImplementationID kDuplicatePrefsImpl{0xf1a};
+constexpr ImplementationID kUIDRefCountImpl{0x118};
+constexpr ImplementationID kPersistUIDDataImpl{0x119};
+constexpr ImplementationID kFlavorDataImpl{0x7508};
+constexpr ImplementationID kScrapUtilsImpl{0x16103};
+
+// The service under which the page-item scrap handler's flavor helpers are found.
+constexpr ServiceID kPageItemDEHHelperService{0xf03};
+constexpr ServiceID kDeleteCleanupService{0xf01};
+
+constexpr ClassID kDuplicateCmdBoss{0xf0c};
+// The class that carries the delete-cleanup service provider.
+constexpr ClassID kDeleteCleanupProviderBoss{0xf9b00};
