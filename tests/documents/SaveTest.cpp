@@ -20,6 +20,7 @@
 #include "documents/IRvLockFileData.h"
 #include "documents/IRvLockFileFactory.h"
 #include "support/HoldingChild.h"
+#include "support/SwatchStubs.h"
 #include "swatchutils/ISwatchUtils.h"
 #include "vellora/CRvUnknown.h"
 #include "vellora/Command.h"
@@ -394,16 +395,16 @@ struct TrimRecord {
 };
 TrimRecord gTrim;
 
-class FakeSwatchList final : public CRvUnknown<ISwatchList> {
+class FakeSwatchList final : public quiretest::SwatchListStub {
  public:
-  explicit FakeSwatchList(IRvUnknown* boss) : CRvUnknown(boss) {}
+  explicit FakeSwatchList(IRvUnknown* boss) : SwatchListStub(boss) {}
   int32 CountSwatches() const override { return gTrim.swatches; }
   int32 CountNamedSwatches() const override { return gTrim.named; }
 };
 
-class FakeSwatchUtils final : public CRvUnknown<ISwatchUtils> {
+class FakeSwatchUtils final : public quiretest::SwatchUtilsStub {
  public:
-  explicit FakeSwatchUtils(IRvUnknown* boss) : CRvUnknown(boss) {}
+  explicit FakeSwatchUtils(IRvUnknown* boss) : SwatchUtilsStub(boss) {}
   void GetUsedAndUnusedSwatches(IDataBase* db, UIDList* used, UIDList* unused, intptr_t context, bool16 flag,
                                 int32 scope) override {
     ++gTrim.utilityCalls;
