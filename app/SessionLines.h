@@ -49,6 +49,11 @@ LineOutcome RunWatermarkLine(Session& session, const LineWords& words);
 LineOutcome RunRenderLine(Session& session, const LineWords& words);
 LineOutcome RunBlackBoxLine(Session& session, const LineWords& words);
 
+// ---- colors, inks and UI colors (SessionColorLines.cpp)
+LineOutcome RunSwatchLine(Session& session, const LineWords& words);
+LineOutcome RunInkLine(Session& session, const LineWords& words);
+LineOutcome RunUIColorLine(Session& session, const LineWords& words);
+
 // ---- the process (SessionProcessLines.cpp)
 LineOutcome RunWaitLine(Session& session, const LineWords& words);
 LineOutcome RunCrashLine(Session& session, const LineWords& words);

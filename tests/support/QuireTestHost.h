@@ -7,6 +7,7 @@
 #include <string>
 
 #include "vellora/IPlugIn.h"
+#include "vlhost/ScrapRecordStandIns.h"
 #include "vltest/TestHost.h"
 
 extern "C" IPlugIn* GetPlugIn();
@@ -21,6 +22,7 @@ class QuireTestHost : public vltest::TestHost {
     std::string error;
     const vlhost::LoadedPlugIn* loaded = GetHost().LoadLinkedPlugIn(GetPlugIn(), kResourceFolder, error);
     EXPECT_TRUE(loaded && loaded->loaded) << error;
+    vlhost::InstallScrapRecordStandIns();
   }
 };
 
