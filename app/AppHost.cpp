@@ -15,7 +15,6 @@
 #include "vellora/RvString.h"
 #include "vlhost/AlertService.h"
 #include "vlhost/ProgressService.h"
-#include "vlhost/ScrapRecordStandIns.h"
 #include "vlhost/SessionStart.h"
 
 namespace vlapp {
@@ -79,7 +78,6 @@ std::unique_ptr<AppHost> AppHost::Start(const GlobalOptions& options, ProfileUse
   hostOptions.profileFolder = profile;
   app->fHost = std::make_unique<vlhost::Host>(hostOptions);
   if (!LoadPlugInFolder(*app->fHost, ResolvePlugInFolder(options.pluginDir), error)) return nullptr;
-  vlhost::InstallScrapRecordStandIns();
   InstallDocumentHandlers();
   vlhost::StartSession();
   app->fSessionStarted = true;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "vlhost/Host.h"
+#include "vlhost/ScrapRecordStandIns.h"
 
 namespace vlapp {
 
@@ -38,6 +39,7 @@ bool LoadPlugInFolder(vlhost::Host& host, const std::filesystem::path& folder, s
     const vlhost::LoadedPlugIn* loaded = host.LoadPlugIn(library, error);
     if (!loaded || !loaded->loaded) return false;
   }
+  vlhost::InstallScrapRecordStandIns();
   return true;
 }
 
