@@ -73,6 +73,10 @@ TEST(VelloraColorLines, SwatchesInksAndUIColorsOfADocumentSurviveSavingAndUndo) 
   EXPECT_NE(run.out.find("uicolor 1: rgb 255 0 0\n"), std::string::npos);
   EXPECT_NE(run.out.find("undone: Add UI color\nredone: Add UI color\n"), std::string::npos) << run.out;
   EXPECT_EQ(LinesStarting(run.out, "overprint black: off").size(), 2u) << "set, then read back: " << run.out;
+  // A tint names its base without owning it: the file has no damage to report.
+  const Outcome check = quiretest::RunVellora({"--plugin-dir", VELLORA_PLUGIN_DIR, "--profile",
+                                               (folder.Path() / "profile").string(), "check", file});
+  EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
 }
 
 TEST(VelloraColorLines, RefusalsSayWhyAndChangeNothing) {
