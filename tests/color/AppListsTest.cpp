@@ -3,6 +3,7 @@
 #include "color/ColorTestSupport.h"
 #include "color/IOverprintBlackPreference.h"
 #include "documents/StoredFormSupport.h"
+#include "vellora/IUIColorUtils.h"
 #include "vellora/Preferences.h"
 
 namespace colortest {
@@ -136,6 +137,17 @@ TEST_F(AppListsTest, UIColorsStartWithTheDefaultsAndChangeThroughTheirCommands) 
   EXPECT_EQ(Get<IColorData>(made.First())->GetComponents(), (Q7Vector<RvReal>{0, 1, 0}));
   ExpectUndoRedo(beforeSet);
   EXPECT_EQ(Run(kSetUIColorCmdBoss, owner.get(), nullptr), kFailure) << "no UI color named";
+
+  // The UI color utilities answer the document's own colors.
+  Utils<IUIColorUtils> utils;
+  ASSERT_TRUE(utils);
+  EXPECT_EQ(utils->GetNthUIColor(0, document), made.First());
+  EXPECT_EQ(utils->GetNthUIColor(1, document), kInvalidUID);
+  EXPECT_EQ(utils->GetUIColorIndex(made.First(), document), 0);
+  const UIColorRGB rgb = utils->GetUIColorRGB(db, made.First());
+  EXPECT_EQ(rgb.green, 1.0);
+  const UIColorRGB notAColor = utils->GetUIColorRGB(db, workspace);
+  EXPECT_EQ(notAColor.red + notAColor.green + notAColor.blue, 0.0);
 }
 
 TEST_F(AppListsTest, OverprintBlackChangesTheDocumentsOrTheApplicationsPreference) {
