@@ -353,10 +353,7 @@ TEST_F(DocumentUtilsTest, AFailingStepNeitherStopsTheOthersNorLeavesItsCode) {
 }
 
 TEST_F(DocumentUtilsTest, UnusedSwatchesAreLookedForOnlyBesideUnnamedOnes) {
-  vlhost::ObjectModel& model = fHost->GetObjectModel();
-  if (model.ImplementationFor(kDocWorkspaceBoss, kSwatchListIID) != kInvalidImpl ||
-      model.ImplementationFor(kUtilsBoss, kSwatchUtilsIID) != kInvalidImpl)
-    GTEST_SKIP() << "the real swatch list and utilities are installed";
+  // The stand-ins take the places of the real list and utilities.
   constexpr PluginID kTestPlugIn{0xf0a3f};
   InterfacePtr<IImplementationRegistry> registry(GetExecutionContextSession(), UseDefaultIID());
   registry->InstallImplementation(kTestPlugIn, ImplementationID(0xf15f4),

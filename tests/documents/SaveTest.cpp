@@ -443,7 +443,7 @@ extend 0x2202 {
 extend 0xf8004 {
   0x16108 -> 0xf14f1
 }
-boss 0x1f1e kDeleteSwatchesCmdBoss {
+extend 0x1f1e {
   0x1001 -> 0xf14f2
   0x1004 -> 0xf0610
 }
@@ -462,8 +462,6 @@ class SwatchTrimTest : public SaveTest {
     SaveTest::SetUp();
     gTrim = TrimRecord();
     vlhost::Host& host = fHost.GetHost();
-    if (host.GetObjectModel().ImplementationFor(kDocWorkspaceBoss, kSwatchListIID).IsValid())
-      GTEST_SKIP() << "the workspace has a swatch list of its own; its tests cover the trim";
     std::vector<std::string> errors;
     ASSERT_TRUE(host.GetObjectModel().LoadDefinitions(kTrimDefinitions, kTrimTestPlugin, "trim.bosses", errors))
         << (errors.empty() ? "" : errors.front());
