@@ -39,6 +39,13 @@ const SessionLine kSessionLines[] = {
     {"object", "N copy UID to M|scrap", 5, 5, "copy an object of document N, and what it owns, into M or the scrap (undoable)",
      &RunObjectLine},
     {"scrap", "show|clear", 1, 1, "what the scrap holds, or empty it", &RunScrapLine},
+    {"swatch", "N list [all]|new NAME rgb|cmyk|lab V... [spot] [hidden]|new NAME mix INK PCT...|tint BASE PCT|none|"
+               "delete NAME...|init|overprint [on|off]",
+     2, 64, "the swatches of document N (or app): list, make, tint, delete, fill, overprint black", &RunSwatchLine},
+    {"ink", "N list [sorted=FLAGS]|add NAME [order=K] [process]|alias NAME TARGET|none|delete NAME...", 2, 64,
+     "the inks of document N (or app)", &RunInkLine},
+    {"uicolor", "N list|add R G B|set POS R G B", 2, 6, "the UI colors of document N (or app), R G B from 0 to 255",
+     &RunUIColorLine},
     {"wait", "SECONDS", 1, 1, "do nothing for a while, holding the documents open (the mini-save timer runs)",
      &RunWaitLine},
     {"crash", "", 0, 0, "end the process at once, closing nothing", &RunCrashLine},

@@ -55,6 +55,11 @@ LineOutcome RunItemLine(Session& session, const LineWords& words);
 LineOutcome RunObjectLine(Session& session, const LineWords& words);
 LineOutcome RunScrapLine(Session& session, const LineWords& words);
 
+// ---- colors, inks and UI colors (SessionColorLines.cpp)
+LineOutcome RunSwatchLine(Session& session, const LineWords& words);
+LineOutcome RunInkLine(Session& session, const LineWords& words);
+LineOutcome RunUIColorLine(Session& session, const LineWords& words);
+
 // ---- the process (SessionProcessLines.cpp)
 LineOutcome RunWaitLine(Session& session, const LineWords& words);
 LineOutcome RunCrashLine(Session& session, const LineWords& words);

@@ -10,6 +10,7 @@
 #include "StoredFormSupport.h"
 #include "color/ISwatchList.h"
 #include "documents/IDocumentUtils.h"
+#include "support/SwatchStubs.h"
 #include "swatchutils/ISwatchUtils.h"
 #include "vellora/IImplementationRegistry.h"
 #include "vellora/UIDList.h"
@@ -44,16 +45,16 @@ struct SwatchState {
 };
 SwatchState gSwatches;
 
-class StandInSwatchList : public CRvUnknown<ISwatchList> {
+class StandInSwatchList : public quiretest::SwatchListStub {
  public:
-  using CRvUnknown::CRvUnknown;
+  using SwatchListStub::SwatchListStub;
   int32 CountSwatches() const override { return gSwatches.swatches; }
   int32 CountNamedSwatches() const override { return gSwatches.named; }
 };
 
-class StandInSwatchUtils : public CRvUnknown<ISwatchUtils> {
+class StandInSwatchUtils : public quiretest::SwatchUtilsStub {
  public:
-  using CRvUnknown::CRvUnknown;
+  using SwatchUtilsStub::SwatchUtilsStub;
   void GetUsedAndUnusedSwatches(IDataBase*, UIDList*, UIDList* unused, intptr_t context, bool16 flag,
                                 int32 scope) override {
     ++gSwatches.gathered;
@@ -362,10 +363,7 @@ TEST_F(DocumentUtilsTest, AFailingStepNeitherStopsTheOthersNorLeavesItsCode) {
 }
 
 TEST_F(DocumentUtilsTest, UnusedSwatchesAreLookedForOnlyBesideUnnamedOnes) {
-  vlhost::ObjectModel& model = fHost->GetObjectModel();
-  if (model.ImplementationFor(kDocWorkspaceBoss, kSwatchListIID) != kInvalidImpl ||
-      model.ImplementationFor(kUtilsBoss, kSwatchUtilsIID) != kInvalidImpl)
-    GTEST_SKIP() << "the real swatch list and utilities are installed";
+  // The stand-ins take the places of the real list and utilities.
   constexpr PluginID kTestPlugIn{0xf0a3f};
   InterfacePtr<IImplementationRegistry> registry(GetExecutionContextSession(), UseDefaultIID());
   registry->InstallImplementation(kTestPlugIn, ImplementationID(0xf15f4),

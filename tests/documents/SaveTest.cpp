@@ -20,6 +20,7 @@
 #include "documents/IRvLockFileData.h"
 #include "documents/IRvLockFileFactory.h"
 #include "support/HoldingChild.h"
+#include "support/SwatchStubs.h"
 #include "swatchutils/ISwatchUtils.h"
 #include "vellora/CRvUnknown.h"
 #include "vellora/Command.h"
@@ -394,16 +395,16 @@ struct TrimRecord {
 };
 TrimRecord gTrim;
 
-class FakeSwatchList final : public CRvUnknown<ISwatchList> {
+class FakeSwatchList final : public quiretest::SwatchListStub {
  public:
-  explicit FakeSwatchList(IRvUnknown* boss) : CRvUnknown(boss) {}
+  explicit FakeSwatchList(IRvUnknown* boss) : SwatchListStub(boss) {}
   int32 CountSwatches() const override { return gTrim.swatches; }
   int32 CountNamedSwatches() const override { return gTrim.named; }
 };
 
-class FakeSwatchUtils final : public CRvUnknown<ISwatchUtils> {
+class FakeSwatchUtils final : public quiretest::SwatchUtilsStub {
  public:
-  explicit FakeSwatchUtils(IRvUnknown* boss) : CRvUnknown(boss) {}
+  explicit FakeSwatchUtils(IRvUnknown* boss) : SwatchUtilsStub(boss) {}
   void GetUsedAndUnusedSwatches(IDataBase* db, UIDList* used, UIDList* unused, intptr_t context, bool16 flag,
                                 int32 scope) override {
     ++gTrim.utilityCalls;
@@ -442,7 +443,7 @@ extend 0x2202 {
 extend 0xf8004 {
   0x16108 -> 0xf14f1
 }
-boss 0x1f1e kDeleteSwatchesCmdBoss {
+extend 0x1f1e {
   0x1001 -> 0xf14f2
   0x1004 -> 0xf0610
 }
@@ -461,8 +462,6 @@ class SwatchTrimTest : public SaveTest {
     SaveTest::SetUp();
     gTrim = TrimRecord();
     vlhost::Host& host = fHost.GetHost();
-    if (host.GetObjectModel().ImplementationFor(kDocWorkspaceBoss, kSwatchListIID).IsValid())
-      GTEST_SKIP() << "the workspace has a swatch list of its own; its tests cover the trim";
     std::vector<std::string> errors;
     ASSERT_TRUE(host.GetObjectModel().LoadDefinitions(kTrimDefinitions, kTrimTestPlugin, "trim.bosses", errors))
         << (errors.empty() ? "" : errors.front());

@@ -1,17 +1,22 @@
-// The UI colors until the color lists exist: the application's default colors, each
-// named by UID index + 1. Documents have no UI colors yet: a UID must name an object of
-// the document's database, and none does.
+// The UI colors of documents, from each document's UI color list, and of the
+// application. The application's list keeps nothing until the session has a database;
+// until then its colors are the default UI colors, each named by UID index + 1.
 #include <algorithm>
 #include <cctype>
 #include <iterator>
 #include <string>
 
+#include "color/IColorData.h"
+#include "color/ISwatchList.h"
+#include "documents/IDocument.h"
 #include "vellora/CRvUnknown.h"
 #include "vellora/CScriptProvider.h"
+#include "vellora/DBUtils.h"
+#include "vellora/IDataBase.h"
 #include "vellora/IScriptRequestData.h"
 #include "vellora/IScriptUtils.h"
-#include "vellora/IUIColorUtils.h"
 #include "vellora/ISession.h"
+#include "vellora/IUIColorUtils.h"
 #include "vlhost/HostImplementation.h"
 
 namespace {
@@ -23,7 +28,8 @@ struct DefaultUIColor {
   UIColorRGB rgb;
 };
 
-// The order of the application's default UI colors; index 8 is black.
+// The first of the application's default UI colors, by their script names; index 8 is
+// black.
 constexpr DefaultUIColor kDefaults[] = {
     {"Light Blue", {0.31, 0.6, 1.0}}, {"Red", {1.0, 0.0, 0.0}},     {"Green", {0.31, 1.0, 0.31}},
     {"Blue", {0.0, 0.0, 1.0}},        {"Yellow", {1.0, 1.0, 0.31}}, {"Magenta", {1.0, 0.31, 1.0}},
@@ -37,20 +43,42 @@ std::string Lower(std::string text) {
   return text;
 }
 
+// The document's UI color list; nil for the application's.
+InterfacePtr<ISwatchList> DocumentColors(IDocument* document) {
+  if (!document) return {};
+  const UIDRef workspace = document->GetDocWorkSpace();
+  IDataBase* db = workspace.GetDataBase();
+  return InterfacePtr<ISwatchList>(db ? static_cast<ISwatchList*>(db->Instantiate(workspace.GetUID(), kUIColorListIID))
+                                      : nullptr);
+}
+
 class UIColorUtils : public CRvUnknown<IUIColorUtils> {
  public:
   using CRvUnknown::CRvUnknown;
 
   UID GetNthUIColor(int32 index, IDocument* document) override {
-    if (document) return kInvalidUID;
+    if (document) {
+      InterfacePtr<ISwatchList> list(DocumentColors(document));
+      return list ? list->GetNthSwatch(index).GetUID() : kInvalidUID;
+    }
     return index >= 0 && index < kCount ? UID(static_cast<uint32>(index + 1)) : kInvalidUID;
   }
   int32 GetUIColorIndex(UID color, IDocument* document) override {
-    if (document) return -1;
+    if (document) {
+      InterfacePtr<ISwatchList> list(DocumentColors(document));
+      return list && color != kInvalidUID ? list->IndexOf(color) : -1;
+    }
     int32 index = static_cast<int32>(color.Get()) - 1;
     return index >= 0 && index < kCount ? index : -1;
   }
-  UIColorRGB GetUIColorRGB(IDataBase*, UID color) override {
+  // A document's color is its stored value; black for anything that is no UI color.
+  UIColorRGB GetUIColorRGB(IDataBase* db, UID color) override {
+    if (db) {
+      if (color == kInvalidUID || db->GetClass(color) != kUIColorBoss) return {};
+      InterfacePtr<IColorData> value(static_cast<IColorData*>(db->Instantiate(color, kColorDataIID)));
+      if (!value || value->GetColorSpace() != kRGBColorSpace || value->CountComponents() != 3) return {};
+      return {value->GetNthComponent(0), value->GetNthComponent(1), value->GetNthComponent(2)};
+    }
     int32 index = GetUIColorIndex(color, nullptr);
     return index < 0 ? UIColorRGB{} : kDefaults[index].rgb;
   }

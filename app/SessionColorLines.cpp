@@ -1,0 +1,459 @@
+// The color lines of a session: swatches, inks and UI colors of a document or of the
+// application ("app"), changed through the plug-in's commands.
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "SessionLines.h"
+#include "color/IColorData.h"
+#include "color/IColorOverrides.h"
+#include "color/IInkData.h"
+#include "color/IInkList.h"
+#include "color/IOverprintBlackPreference.h"
+#include "color/IRvInkBossData.h"
+#include "color/ISwatchList.h"
+#include "documents/IDocument.h"
+#include "scrap/IPersistUIDData.h"
+#include "scrap/IUIDRefCount.h"
+#include "vellora/CmdUtils.h"
+#include "vellora/DBUtils.h"
+#include "vellora/ErrorUtils.h"
+#include "vellora/ICommand.h"
+#include "vellora/IDataBase.h"
+#include "vellora/IRenderingObject.h"
+#include "vellora/ISession.h"
+#include "vellora/ITargetUIDData.h"
+#include "vellora/ObjectModel.h"
+#include "vellora/Preferences.h"
+
+namespace vlapp {
+namespace {
+
+bool ParseNumber(const std::string& text, double& out) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  out = std::strtod(text.c_str(), &end);
+  return end && *end == '\0';
+}
+
+bool ParseInteger(const std::string& text, int32& out) {
+  double value = 0;
+  if (!ParseNumber(text, value) || value != static_cast<int32>(value)) return false;
+  out = static_cast<int32>(value);
+  return true;
+}
+
+RvString Text(const std::string& text) { return RvString(text, RvString::kNoTranslate); }
+
+std::string Hex(uint32 value) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "0x%x", value);
+  return buffer;
+}
+
+std::string Number(double value) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.6g", value);
+  return buffer;
+}
+
+// The owner of a document's lists (its workspace) or of the application's (the session
+// workspace), and the document itself when there is one.
+struct ColorTarget {
+  IDocument* document = nullptr;
+  InterfacePtr<IRvUnknown> owner;
+  IDataBase* db = nullptr;
+};
+
+bool ResolveTarget(Session& session, const std::string& word, ColorTarget& target, LineOutcome& failure) {
+  if (word == "app") {
+    ISession* host = GetExecutionContextSession();
+    target.owner = InterfacePtr<IRvUnknown>(host ? host->QueryWorkspace() : nullptr);
+    if (!target.owner) {
+      failure = LineOutcome::Failed(kFailure, "the application has no workspace");
+      return false;
+    }
+    target.db = ::GetDataBase(target.owner.get());
+    return true;
+  }
+  target.document = session.ResolveDocument(word, failure);
+  if (!target.document) return false;
+  const UIDRef workspace = target.document->GetDocWorkSpace();
+  target.db = workspace.GetDataBase();
+  target.owner = InterfacePtr<IRvUnknown>(target.db ? target.db->Instantiate(workspace.GetUID(), kRvUnknownIID)
+                                                    : nullptr);
+  if (!target.owner) {
+    failure = LineOutcome::Failed(kFailure, "document " + word + " has no workspace");
+    return false;
+  }
+  return true;
+}
+
+// The application's lists wait for the session's database: nothing can be made there.
+LineOutcome NeedsDataBase(const ColorTarget& target) {
+  if (target.db) return LineOutcome::Done();
+  return LineOutcome::Failed(kFailure, "the application's lists keep no swatches until the session has a database");
+}
+
+template <class T>
+InterfacePtr<T> At(IDataBase* db, UID uid, RvIID iid = T::kDefaultIID) {
+  return InterfacePtr<T>(db && uid != kInvalidUID ? static_cast<T*>(db->Instantiate(uid, iid)) : nullptr);
+}
+
+InterfacePtr<ICommand> MakeCommand(ClassID cls, IRvUnknown* targetObject) {
+  InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(cls));
+  InterfacePtr<ITargetUIDData> data(cmd, kTargetUIDDataIID);
+  if (data) data->Set(targetObject);
+  return cmd;
+}
+
+const char* ModelName(int32 model) {
+  switch (model) {
+    case kProcessColorModel: return "process";
+    case kSpotColorModel: return "spot";
+    case kRegistrationColorModel: return "registration";
+    case kMixedInkColorModel: return "mixed";
+    default: return "none";
+  }
+}
+
+std::string ValueText(IColorData* color) {
+  if (!color) return "none";
+  std::string text;
+  double scale = 1;
+  switch (color->GetColorSpace()) {
+    case kRGBColorSpace: text = "rgb"; scale = 255; break;
+    case kCMYKColorSpace: text = "cmyk"; scale = 100; break;
+    case kLABColorSpace: text = "lab"; break;
+    case kMixedInkColorSpace: text = "mix"; scale = 100; break;
+    default: return "none";
+  }
+  for (RvReal v : color->GetComponents()) text += " " + Number(v * scale);
+  return text;
+}
+
+std::string NameOf(IDataBase* db, UID uid) {
+  InterfacePtr<IRenderingObject> object(At<IRenderingObject>(db, uid));
+  if (!object) return "";
+  return RvString(object->GetSwatchName()).GetUTF8String();
+}
+
+void PrintSwatch(IDataBase* db, UID uid) {
+  InterfacePtr<IRenderingObject> object(At<IRenderingObject>(db, uid));
+  InterfacePtr<IColorData> color(At<IColorData>(db, uid));
+  InterfacePtr<IColorOverrides> overrides(At<IColorOverrides>(db, uid));
+  InterfacePtr<IInkData> inks(At<IInkData>(db, uid));
+  InterfacePtr<IPersistUIDData> base(At<IPersistUIDData>(db, uid, kBaseUIDDataIID));
+  const std::string name = NameOf(db, uid);
+  std::string kind = object && object->GetRenderingClass() == kNoneSwatchBoss ? "none" : "color";
+  if (overrides) kind = std::to_string(overrides->GetColorType());
+  std::string flags;
+  if (object) {
+    flags += object->GetVisibility() ? "visible" : "hidden";
+    if (object->GetCanEdit()) flags += " edit";
+    if (object->GetCanDelete()) flags += " delete";
+  }
+  const UID baseUID = base ? base->GetUID() : kInvalidUID;
+  std::printf("swatch %s: %s  type: %s  model: %s  value: %s  tint: %s  base: %s  flags: %s\n",
+              Hex(uid.Get()).c_str(), name.empty() ? "(unnamed)" : name.c_str(), kind.c_str(),
+              inks ? ModelName(inks->GetColorModel()) : "none", ValueText(color.get()).c_str(),
+              overrides && overrides->GetTint() >= 0 ? Number(overrides->GetTint()).c_str() : "none",
+              baseUID == kInvalidUID ? "none" : Hex(baseUID.Get()).c_str(), flags.c_str());
+}
+
+UID FindSwatch(ISwatchList& list, const std::string& name) { return list.FindSwatchByName(Text(name)).GetUID(); }
+
+// NewColorCmd and AddSwatchesCmd as one step.
+LineOutcome MakeSwatch(ISwatchList& list, IDataBase* db, const std::function<bool(ICommand*)>& fill) {
+  ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+  InterfacePtr<ICommand> make(MakeCommand(kNewColorCmdBoss, &list));
+  if (make && fill(make.get()) && CmdUtils::ProcessCommand(make.get()) == kSuccess) {
+    InterfacePtr<ICommand> add(MakeCommand(kAddSwatchesCmdBoss, &list));
+    if (add) {
+      add->SetItemList(UIDList(db, make->GetItemList()->First()));
+      CmdUtils::ProcessCommand(add.get());
+    }
+  } else if (ErrorUtils::RvGetGlobalErrorCode() == kSuccess) {
+    ErrorUtils::RvSetGlobalErrorCode(kFailure);
+  }
+  if (CmdUtils::EndCommandSequence(sequence) != kSuccess) return LineOutcome::FromGlobalError("no swatch was made");
+  return LineOutcome::Done();
+}
+
+LineOutcome SwatchNew(ISwatchList& list, IDataBase* db, const LineWords& words) {
+  // swatch N new NAME SPACE V... [spot] [hidden] | swatch N new NAME mix INK PCT ...
+  if (words.size() < 4) return LineOutcome::Failed(kFailure, "swatch N new NAME rgb|cmyk|lab V... | mix INK PCT...");
+  const std::string& name = words[2];
+  const std::string& space = words[3];
+  InterfacePtr<IInkList> inkList(&list, kInkListIID);
+  if (space == "mix") {
+    UIDList inks(db);
+    Q7Vector<RvReal> values;
+    for (size_t i = 4; i + 1 < words.size(); i += 2) {
+      const UIDRef ink = inkList ? inkList->FindInkByName(Text(words[i])) : UIDRef::gNull;
+      double pct = 0;
+      if (ink.GetUID() == kInvalidUID) return LineOutcome::Failed(kFailure, "no ink named " + words[i]);
+      if (!ParseNumber(words[i + 1], pct)) return LineOutcome::Failed(kFailure, "PCT is a number: " + words[i + 1]);
+      inks.Append(ink.GetUID());
+      values.push_back(pct / 100);
+    }
+    if (inks.IsEmpty() || (words.size() - 4) % 2 != 0) return LineOutcome::Failed(kFailure, "mix takes INK PCT pairs");
+    return MakeSwatch(list, db, [&](ICommand* cmd) {
+      InterfacePtr<IColorData> color(cmd, kColorDataIID);
+      InterfacePtr<IInkData> inkData(cmd, kInkDataIID);
+      InterfacePtr<IRenderingObject> render(cmd, kRenderingObjectIID);
+      color->SetColorData(kMixedInkColorSpace, values);
+      inkData->SetColorModel(kMixedInkColorModel);
+      inkData->SetInkUIDs(inks);
+      render->SetSwatchName(Text(name));
+      return true;
+    });
+  }
+  int32 code = 0;
+  size_t count = 0;
+  double scale = 1;
+  if (space == "rgb") code = kRGBColorSpace, count = 3, scale = 255;
+  if (space == "cmyk") code = kCMYKColorSpace, count = 4, scale = 100;
+  if (space == "lab") code = kLABColorSpace, count = 3;
+  if (!code) return LineOutcome::Failed(kFailure, "the space is rgb, cmyk, lab or mix: " + space);
+  if (words.size() < 4 + count) return LineOutcome::Failed(kFailure, space + " takes " + std::to_string(count) + " values");
+  Q7Vector<RvReal> values;
+  for (size_t i = 0; i < count; ++i) {
+    double v = 0;
+    if (!ParseNumber(words[4 + i], v)) return LineOutcome::Failed(kFailure, "a value is a number: " + words[4 + i]);
+    values.push_back(v / scale);
+  }
+  bool spot = false, hidden = false;
+  for (size_t i = 4 + count; i < words.size(); ++i) {
+    if (words[i] == "spot") spot = true;
+    else if (words[i] == "hidden") hidden = true;
+    else return LineOutcome::Failed(kFailure, "options are spot and hidden: " + words[i]);
+  }
+  return MakeSwatch(list, db, [&](ICommand* cmd) {
+    InterfacePtr<IColorData> color(cmd, kColorDataIID);
+    InterfacePtr<IInkData> inkData(cmd, kInkDataIID);
+    InterfacePtr<IRenderingObject> render(cmd, kRenderingObjectIID);
+    color->SetColorData(code, values);
+    inkData->SetColorModel(spot ? kSpotColorModel : kProcessColorModel);
+    render->SetSwatchName(Text(name));
+    if (hidden) render->SetVisibility(kFalse);
+    return true;
+  });
+}
+
+LineOutcome RunOverprint(const ColorTarget& target, const LineWords& words) {
+  InterfacePtr<IOverprintBlackPreference> preference(
+      target.document ? QueryPreferences<IOverprintBlackPreference>(target.document)
+                      : QuerySessionPreferences<IOverprintBlackPreference>());
+  if (!preference) return LineOutcome::Failed(kFailure, "there is no overprint-black preference");
+  if (words.size() > 2) {
+    if (words[2] != "on" && words[2] != "off") return LineOutcome::Failed(kFailure, "overprint on|off");
+    InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kSetOverprintBlackCmdBoss));
+    InterfacePtr<ITargetUIDData> data(cmd, kTargetUIDDataIID);
+    InterfacePtr<IOverprintBlackPreference> value(cmd, kOverprintBlackPreferenceIID);
+    if (!cmd || !data || !value) return LineOutcome::Failed(kFailure, "the overprint command is not available");
+    if (target.document) data->Set(target.document);
+    value->SetOverprintBlack(words[2] == "on");
+    if (CmdUtils::ProcessCommand(cmd.get()) != kSuccess) return LineOutcome::FromGlobalError("not changed");
+  }
+  std::printf("overprint black: %s\n", preference->GetOverprintBlack() ? "on" : "off");
+  return LineOutcome::Done();
+}
+
+}  // namespace
+
+LineOutcome RunSwatchLine(Session& session, const LineWords& words) {
+  ColorTarget target;
+  LineOutcome failure;
+  if (!ResolveTarget(session, words[0], target, failure)) return failure;
+  const std::string& verb = words[1];
+  if (verb == "overprint") return RunOverprint(target, words);
+  InterfacePtr<ISwatchList> list(target.owner, kSwatchListIID);
+  if (!list) return LineOutcome::Failed(kFailure, "there is no swatch list");
+  IDataBase* db = target.db;
+  if (verb == "list") {
+    const bool all = words.size() > 2 && words[2] == "all";
+    const int32 n = all ? list->CountSwatches() : list->CountDisplayed();
+    for (int32 i = 0; i < n; ++i)
+      PrintSwatch(db, (all ? list->GetNthSwatch(i) : list->GetNthDisplayedSwatch(i)).GetUID());
+    return LineOutcome::Done();
+  }
+  if (verb == "init") {
+    list->InitializeList();
+    if (ErrorUtils::RvGetGlobalErrorCode() != kSuccess) return LineOutcome::FromGlobalError("the list was not filled");
+    if (!db && list->CountSwatches() == 0) return NeedsDataBase(target);
+    return LineOutcome::Done();
+  }
+  if (LineOutcome none = NeedsDataBase(target); none.code != kSuccess) return none;
+  if (verb == "new") return SwatchNew(*list, db, words);
+  if (verb == "tint" && words.size() == 4) {
+    const UID base = FindSwatch(*list, words[2]);
+    double pct = 0;
+    if (base == kInvalidUID) return LineOutcome::Failed(kFailure, "no swatch named " + words[2]);
+    if (!ParseNumber(words[3], pct)) return LineOutcome::Failed(kFailure, "PCT is a number: " + words[3]);
+    return MakeSwatch(*list, db, [&](ICommand* cmd) {
+      InterfacePtr<IPersistUIDData> baseData(cmd, kBaseUIDDataIID);
+      InterfacePtr<IColorOverrides> overrides(cmd, kColorOverridesIID);
+      baseData->SetUID(base);
+      overrides->SetTint(pct);
+      return true;
+    });
+  }
+  if (verb == "none" && words.size() == 2) {
+    ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+    InterfacePtr<ICommand> make(MakeCommand(kNewNoneSwatchCmdBoss, list.get()));
+    if (make && CmdUtils::ProcessCommand(make.get()) == kSuccess) {
+      InterfacePtr<ICommand> add(MakeCommand(kAddSwatchesCmdBoss, list.get()));
+      add->SetItemList(*make->GetItemList());
+      CmdUtils::ProcessCommand(add.get());
+    }
+    if (CmdUtils::EndCommandSequence(sequence) != kSuccess) return LineOutcome::FromGlobalError("no None swatch");
+    return LineOutcome::Done();
+  }
+  if (verb == "delete" && words.size() > 2) {
+    UIDList swatches(db);
+    for (size_t i = 2; i < words.size(); ++i) {
+      const UID uid = FindSwatch(*list, words[i]);
+      if (uid == kInvalidUID) return LineOutcome::Failed(kFailure, "no swatch named " + words[i]);
+      swatches.Append(uid);
+    }
+    InterfacePtr<ICommand> cmd(MakeCommand(kDeleteSwatchesCmdBoss, list.get()));
+    cmd->SetItemList(swatches);
+    if (CmdUtils::ProcessCommand(cmd.get()) != kSuccess) return LineOutcome::FromGlobalError("nothing was deleted");
+    return LineOutcome::Done();
+  }
+  return LineOutcome::Failed(kFailure, "swatch N list [all] | new ... | tint BASE PCT | none | delete NAME... | init | "
+                                       "overprint [on|off]");
+}
+
+LineOutcome RunInkLine(Session& session, const LineWords& words) {
+  ColorTarget target;
+  LineOutcome failure;
+  if (!ResolveTarget(session, words[0], target, failure)) return failure;
+  InterfacePtr<IInkList> list(target.owner, kInkListIID);
+  if (!list) return LineOutcome::Failed(kFailure, "there is no ink list");
+  IDataBase* db = target.db;
+  const std::string& verb = words[1];
+  if (verb == "list") {
+    int32 flags = 0;
+    const bool sorted = words.size() > 2 && words[2].rfind("sorted=", 0) == 0;
+    if (sorted && !ParseInteger(words[2].substr(7), flags))
+      return LineOutcome::Failed(kFailure, "sorted=FLAGS takes a number");
+    UIDList inks(db);
+    if (sorted) {
+      inks = list->GetSortedFilteredInks(flags);
+    } else {
+      for (int32 i = 0; i < list->CountInks(); ++i) inks.Append(list->GetNthInk(i).GetUID());
+    }
+    for (UID uid : inks) {
+      InterfacePtr<IRvInkBossData> ink(At<IRvInkBossData>(db, uid));
+      InterfacePtr<IUIDRefCount> count(At<IUIDRefCount>(db, uid, kInkRefCountIID));
+      if (!ink) continue;
+      InterfacePtr<IRvInkBossData> alias(At<IRvInkBossData>(db, ink->GetAliasInkUID()));
+      std::printf("ink %s: %s  order: %d  refs: %d  process: %s  alias: %s\n", Hex(uid.Get()).c_str(),
+                  RvString(ink->GetInkName()).GetUTF8String().c_str(), ink->GetInkOrder(),
+                  count ? count->GetCount() : 0, ink->IsProcessInk() ? "yes" : "no",
+                  alias ? RvString(alias->GetInkName()).GetUTF8String().c_str() : "none");
+    }
+    return LineOutcome::Done();
+  }
+  if (LineOutcome none = NeedsDataBase(target); none.code != kSuccess) return none;
+  if (verb == "add" && words.size() >= 3) {
+    InterfacePtr<ICommand> cmd(MakeCommand(kAddInkCmdBoss, list.get()));
+    InterfacePtr<IRvInkBossData> data(cmd, kInkBossDataIID);
+    data->SetInkName(Text(words[2]));
+    for (size_t i = 3; i < words.size(); ++i) {
+      int32 order = 0;
+      if (words[i] == "process") {
+        data->SetProcessInk(kTrue);
+      } else if (words[i].rfind("order=", 0) == 0 && ParseInteger(words[i].substr(6), order)) {
+        data->SetInkOrder(order);
+      } else {
+        return LineOutcome::Failed(kFailure, "options are order=K and process: " + words[i]);
+      }
+    }
+    if (CmdUtils::ProcessCommand(cmd.get()) != kSuccess) return LineOutcome::FromGlobalError("no ink was added");
+    return LineOutcome::Done();
+  }
+  if (verb == "alias" && words.size() == 4) {
+    const UIDRef ink = list->FindInkByName(Text(words[2]));
+    const UIDRef alias = words[3] == "none" ? UIDRef::gNull : list->FindInkByName(Text(words[3]));
+    if (ink.GetUID() == kInvalidUID) return LineOutcome::Failed(kFailure, "no ink named " + words[2]);
+    if (words[3] != "none" && alias.GetUID() == kInvalidUID)
+      return LineOutcome::Failed(kFailure, "no ink named " + words[3]);
+    InterfacePtr<IRvInkBossData> current(At<IRvInkBossData>(db, ink.GetUID()));
+    InterfacePtr<ICommand> cmd(MakeCommand(kChangeInkCmdBoss, list.get()));
+    InterfacePtr<IRvInkBossData> data(cmd, kInkBossDataIID);
+    data->CopyInkData(current.get());
+    data->SetAliasInkUID(alias.GetUID());
+    cmd->SetItemList(UIDList(db, ink.GetUID()));
+    if (CmdUtils::ProcessCommand(cmd.get()) != kSuccess) return LineOutcome::FromGlobalError("not changed");
+    return LineOutcome::Done();
+  }
+  if (verb == "delete" && words.size() > 2) {
+    UIDList inks(db);
+    for (size_t i = 2; i < words.size(); ++i) {
+      const UIDRef ink = list->FindInkByName(Text(words[i]));
+      if (ink.GetUID() == kInvalidUID) return LineOutcome::Failed(kFailure, "no ink named " + words[i]);
+      inks.Append(ink.GetUID());
+    }
+    InterfacePtr<ICommand> cmd(MakeCommand(kDeleteInkCmdBoss, list.get()));
+    cmd->SetItemList(inks);
+    if (CmdUtils::ProcessCommand(cmd.get()) != kSuccess) return LineOutcome::FromGlobalError("nothing was deleted");
+    return LineOutcome::Done();
+  }
+  return LineOutcome::Failed(kFailure, "ink N list [sorted=FLAGS] | add NAME [order=K] [process] | alias NAME "
+                                       "TARGET|none | delete NAME...");
+}
+
+LineOutcome RunUIColorLine(Session& session, const LineWords& words) {
+  ColorTarget target;
+  LineOutcome failure;
+  if (!ResolveTarget(session, words[0], target, failure)) return failure;
+  InterfacePtr<ISwatchList> list(target.owner, kUIColorListIID);
+  if (!list) return LineOutcome::Failed(kFailure, "there is no UI color list");
+  IDataBase* db = target.db;
+  const std::string& verb = words[1];
+  auto parseRGB = [&](size_t from, Q7Vector<RvReal>& rgb) {
+    for (size_t i = from; i < from + 3; ++i) {
+      double v = 0;
+      if (i >= words.size() || !ParseNumber(words[i], v) || v < 0 || v > 255) return false;
+      rgb.push_back(v / 255);
+    }
+    return words.size() == from + 3;
+  };
+  if (verb == "list" && words.size() == 2) {
+    for (int32 i = 0; i < list->CountSwatches(); ++i) {
+      InterfacePtr<IColorData> color(At<IColorData>(db, list->GetNthSwatch(i).GetUID()));
+      std::printf("uicolor %d: %s\n", i + 1, ValueText(color.get()).c_str());
+    }
+    return LineOutcome::Done();
+  }
+  if (LineOutcome none = NeedsDataBase(target); none.code != kSuccess) return none;
+  if (verb == "add") {
+    Q7Vector<RvReal> rgb;
+    if (!parseRGB(2, rgb)) return LineOutcome::Failed(kFailure, "uicolor N add R G B, each 0 to 255");
+    InterfacePtr<ICommand> cmd(MakeCommand(kNewUIColorCmdBoss, target.owner.get()));
+    InterfacePtr<IColorData> value(cmd, kColorDataIID);
+    value->SetColorData(kRGBColorSpace, rgb);
+    if (CmdUtils::ProcessCommand(cmd.get()) != kSuccess) return LineOutcome::FromGlobalError("no UI color was added");
+    return LineOutcome::Done();
+  }
+  if (verb == "set") {
+    int32 position = 0;
+    Q7Vector<RvReal> rgb;
+    if (words.size() < 3 || !ParseInteger(words[2], position) || position < 1 || position > list->CountSwatches())
+      return LineOutcome::Failed(kFailure, "POS counts the UI colors from 1");
+    if (!parseRGB(3, rgb)) return LineOutcome::Failed(kFailure, "uicolor N set POS R G B, each 0 to 255");
+    InterfacePtr<ICommand> cmd(MakeCommand(kSetUIColorCmdBoss, target.owner.get()));
+    InterfacePtr<IColorData> value(cmd, kColorDataIID);
+    value->SetColorData(kRGBColorSpace, rgb);
+    cmd->SetItemList(UIDList(db, list->GetNthSwatch(position - 1).GetUID()));
+    if (CmdUtils::ProcessCommand(cmd.get()) != kSuccess) return LineOutcome::FromGlobalError("not changed");
+    return LineOutcome::Done();
+  }
+  return LineOutcome::Failed(kFailure, "uicolor N list | add R G B | set POS R G B");
+}
+
+}  // namespace vlapp

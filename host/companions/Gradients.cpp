@@ -1,0 +1,195 @@
+// Gradient and shade swatches: their data, rendering objects and render-object
+// services, and the command that changes a gradient.
+#include <cmath>
+#include <vector>
+
+#include "rendering/IRenderObjectService.h"
+#include "vellora/CRenderingObject.h"
+#include "vellora/Command.h"
+#include "vellora/DBUtils.h"
+#include "vellora/ErrorUtils.h"
+#include "vellora/IDataBase.h"
+#include "vellora/IGradientData.h"
+#include "vellora/IRvStream.h"
+#include "vellora/IShadeData.h"
+#include "vellora/PersistUIDList.h"
+#include "vlhost/HostImplementation.h"
+
+namespace {
+
+constexpr ImplementationID kGradientDataImpl{0xf0b10};
+constexpr ImplementationID kGradientRenderingObjectImpl{0xf0b11};
+constexpr ImplementationID kGradientRenderObjectServiceImpl{0xf0b12};
+constexpr ImplementationID kChangeGradientCmdImpl{0xf0b13};
+constexpr ImplementationID kShadeDataImpl{0xf0b14};
+constexpr ImplementationID kShadeRenderingObjectImpl{0xf0b15};
+constexpr ImplementationID kShadeRenderObjectServiceImpl{0xf0b16};
+
+struct Stop {
+  UID color = kInvalidUID;
+  double location = 0;
+  double midpoint = 50;
+};
+
+class GradientData : public CRvUnknown<IGradientData> {
+ public:
+  using CRvUnknown::CRvUnknown;
+  void Initialize(int16 stopCount) override {
+    PreDirty();
+    fStops.assign(static_cast<size_t>(std::max<int16>(stopCount, 0)), Stop{});
+    for (size_t i = 0; i < fStops.size(); ++i)
+      fStops[i].location = fStops.size() > 1 ? 100.0 * static_cast<double>(i) / static_cast<double>(fStops.size() - 1) : 0;
+  }
+  int16 GetStopCount() const override { return static_cast<int16>(fStops.size()); }
+  UID GetStopColor(int16 stop) const override { return In(stop) ? fStops[static_cast<size_t>(stop)].color : kInvalidUID; }
+  double GetStopLocation(int16 stop) const override { return In(stop) ? fStops[static_cast<size_t>(stop)].location : 0; }
+  double GetMidpoint(int16 stop) const override { return In(stop) ? fStops[static_cast<size_t>(stop)].midpoint : 0; }
+  void SetStopColor(int16 stop, const UID& color) override {
+    if (!In(stop) || fStops[static_cast<size_t>(stop)].color == color) return;
+    PreDirty();
+    fStops[static_cast<size_t>(stop)].color = color;
+  }
+  void SetStopLocation(int16 stop, double location) override { SetReal(stop, &Stop::location, location); }
+  void SetMidpoint(int16 stop, double midpoint) override { SetReal(stop, &Stop::midpoint, midpoint); }
+  int32 GetType() const override { return fType; }
+  void SetType(int32 type) override {
+    if (type == fType) return;
+    PreDirty();
+    fType = type;
+  }
+  bool16 IsEqual(const IGradientData* other) const override {
+    if (!other || other->GetType() != fType || other->GetStopCount() != GetStopCount()) return kFalse;
+    for (int16 i = 0; i < GetStopCount(); ++i) {
+      const Stop& s = fStops[static_cast<size_t>(i)];
+      if (other->GetStopColor(i) != s.color || !(std::fabs(other->GetStopLocation(i) - s.location) < 1e-8) ||
+          !(std::fabs(other->GetMidpoint(i) - s.midpoint) < 1e-8))
+        return kFalse;
+    }
+    return kTrue;
+  }
+  void CopyFrom(const IGradientData* other) override {
+    if (!other) return;
+    PreDirty();
+    fType = other->GetType();
+    fStops.clear();
+    for (int16 i = 0; i < other->GetStopCount(); ++i)
+      fStops.push_back({other->GetStopColor(i), other->GetStopLocation(i), other->GetMidpoint(i)});
+  }
+  void ReadWrite(IRvStream* stream, const ImplementationID&) override {
+    stream->XferInt32(fType);
+    int16 count = GetStopCount();
+    stream->XferInt16(count);
+    if (stream->IsReading()) {
+      fStops.clear();
+      // Each stop is a reference and two reals.
+      if (count < 0 || static_cast<int64>(count) * 20 > stream->GetRemaining()) {
+        if (count != 0) stream->SetError(kStreamBadData);
+        return;
+      }
+      fStops.resize(static_cast<size_t>(count));
+    }
+    for (Stop& s : fStops) {
+      stream->XferReference(s.color);
+      stream->XferRealNumber(s.location);
+      stream->XferRealNumber(s.midpoint);
+    }
+  }
+
+ private:
+  bool In(int16 stop) const { return stop >= 0 && stop < GetStopCount(); }
+  void SetReal(int16 stop, double Stop::*field, double value) {
+    if (!In(stop) || std::fabs(fStops[static_cast<size_t>(stop)].*field - value) < 1e-8) return;
+    PreDirty();
+    fStops[static_cast<size_t>(stop)].*field = value;
+  }
+  int32 fType = kAxial;
+  std::vector<Stop> fStops;
+};
+
+class ShadeData : public CRvUnknown<IShadeData> {
+ public:
+  explicit ShadeData(IRvUnknown* boss) : CRvUnknown(boss) { fPlates.SetDataBase(::GetDataBase(boss)); }
+  void SetPlateSwatches(const UIDList& plates) override {
+    PreDirty();
+    static_cast<UIDList&>(fPlates) = plates;
+  }
+  const UIDList& GetPlateSwatches() const override { return fPlates; }
+  void ReadWrite(IRvStream* stream, const ImplementationID& implementation) override {
+    fPlates.ReadWriteReference(stream, implementation);
+  }
+
+ private:
+  PersistUIDList fPlates;
+};
+
+template <std::uint32_t kClass>
+class SwatchRenderingObject : public CRenderingObject {
+ public:
+  using CRenderingObject::CRenderingObject;
+  ClassID GetRenderingClass() const override { return ClassID(kClass); }
+};
+using GradientRenderingObject = SwatchRenderingObject<0x5503>;
+using ShadeRenderingObject = SwatchRenderingObject<0x5533>;
+
+// Deletes the swatches of its class; everything else goes on.
+template <std::uint32_t kClass>
+class SwatchRenderObjectService : public CRvUnknown<IRenderObjectService> {
+ public:
+  using CRvUnknown::CRvUnknown;
+  ClassID GetRenderingClass() override { return ClassID(kClass); }
+  IRenderingObject* NewRenderingObject(const IRenderingObject*) override { return nullptr; }
+  UID CreateDefaultSwatch(IRvUnknown*) override { return kInvalidUID; }
+  UID CreateSwatch(IDataBase*, IRenderingObject*) override { return kInvalidUID; }
+  UID CreateUnnamedSwatch(IDataBase*, IRenderingObject*) override { return kInvalidUID; }
+  ErrorCode DeleteSwatches(const UIDList& swatches, UIDList* passedOn) override {
+    IDataBase* db = swatches.GetDataBase();
+    for (UID uid : swatches) {
+      if (db && db->GetClass(uid) == ClassID(kClass))
+        db->DeleteUID(uid);
+      else if (passedOn)
+        passedOn->Append(uid);
+    }
+    return kSuccess;
+  }
+  UIDList* DuplicateSwatches(IDataBase*, const UIDList&, UIDList*, ICommand*, bool16, bool16, bool16) override {
+    return nullptr;
+  }
+};
+using GradientRenderObjectService = SwatchRenderObjectService<0x5503>;
+using ShadeRenderObjectService = SwatchRenderObjectService<0x5533>;
+
+// Gives every gradient of its item list the command's stops and type.
+class ChangeGradientCmd : public Command {
+ public:
+  using Command::Command;
+
+ protected:
+  void Do() override {
+    InterfacePtr<IGradientData> value(this, kGradientDataIID);
+    const UIDList& items = GetItemListReference();
+    IDataBase* db = items.GetDataBase();
+    if (!value || !db || items.IsEmpty()) {
+      ErrorUtils::RvSetGlobalErrorCode(kFailure);
+      return;
+    }
+    for (UID uid : items) {
+      InterfacePtr<IGradientData> gradient(static_cast<IGradientData*>(db->Instantiate(uid, kGradientDataIID)));
+      if (!gradient) {
+        ErrorUtils::RvSetGlobalErrorCode(kFailure);
+        return;
+      }
+      if (!gradient->IsEqual(value.get())) gradient->CopyFrom(value.get());
+    }
+  }
+  RvString* CreateName() override { return new RvString("Change Gradient", RvString::kDontTranslateDuringCall); }
+};
+
+}  // namespace
+
+VL_HOST_PERSISTENT_IMPLEMENTATION(GradientData, kGradientDataImpl);
+VL_HOST_PERSISTENT_IMPLEMENTATION(GradientRenderingObject, kGradientRenderingObjectImpl);
+VL_HOST_IMPLEMENTATION(GradientRenderObjectService, kGradientRenderObjectServiceImpl);
+VL_HOST_IMPLEMENTATION(ChangeGradientCmd, kChangeGradientCmdImpl);
+VL_HOST_PERSISTENT_IMPLEMENTATION(ShadeData, kShadeDataImpl);
+VL_HOST_PERSISTENT_IMPLEMENTATION(ShadeRenderingObject, kShadeRenderingObjectImpl);
+VL_HOST_IMPLEMENTATION(ShadeRenderObjectService, kShadeRenderObjectServiceImpl);

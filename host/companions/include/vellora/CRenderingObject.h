@@ -1,0 +1,49 @@
+// The host's base of rendering objects. Its stored part is the swatch name and an Int32
+// flag word, the prefix every rendering object's record begins with; a new object is
+// unnamed, visible, deletable and editable.
+#pragma once
+#include "vellora/CRvUnknown.h"
+#include "vellora/IRenderingObject.h"
+
+class VL_API CRenderingObject : public CRvUnknown<IRenderingObject> {
+ public:
+  // Flag word bits.
+  static constexpr int32 kVisibleFlag = 0x2;
+  static constexpr int32 kCanDeleteFlag = 0x8;
+  static constexpr int32 kCanEditFlag = 0x10;
+
+  explicit CRenderingObject(IRvUnknown* boss) : CRvUnknown(boss) {}
+
+  const RvString& GetSwatchUIName() override { return fName; }
+  const RvString& GetSwatchName() override { return fName; }
+  bool16 GetVisibility() const override { return Has(kVisibleFlag); }
+  bool16 GetCanDelete() const override { return Has(kCanDeleteFlag); }
+  bool16 GetCanEdit() const override { return Has(kCanEditFlag); }
+  bool16 IsGlobal() override { return GetSwatchName().IsEmpty() ? kFalse : kTrue; }
+  UID GetSwatchAliasUID() const override { return kInvalidUID; }
+  void SetSwatchName(const RvString& name) override;
+  void SetVisibility(int16 visible) override { SetFlag(kVisibleFlag, visible); }
+  void SetCanDelete(int16 canDelete) override { SetFlag(kCanDeleteFlag, canDelete); }
+  void SetCanEdit(int16 canEdit) override { SetFlag(kCanEditFlag, canEdit); }
+  void SetSwatchAliasUID(const UID&) override {}
+  int32 GetCreatorID() const override { return kDefaultSwatchCreatorID; }
+  void SetCreatorID(int32) override {}
+  int32 GetSpecialEditInfo() const override { return 0; }
+  void SetSpecialEditInfo(int32) override {}
+  bool16 NeedUpdate(const UID&) override { return kFalse; }
+  // Same name, same flags.
+  bool16 IsEqual(const IRenderingObject* other) override;
+  void ReadWrite(IRvStream* stream, const ImplementationID& implementation) override;
+
+  int32 GetFlagWord() const { return fFlags; }
+
+ protected:
+  const RvString& GetStoredName() const { return fName; }
+
+ private:
+  bool16 Has(int32 bit) const { return (fFlags & bit) ? kTrue : kFalse; }
+  void SetFlag(int32 bit, int16 on);
+
+  RvString fName;
+  int32 fFlags = kVisibleFlag | kCanDeleteFlag | kCanEditFlag;
+};

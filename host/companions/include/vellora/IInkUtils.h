@@ -1,0 +1,30 @@
+// The host's ink utilities: the ink list of a database and the swatch that stands for
+// an ink.
+#pragma once
+#include "vellora/IRvUnknown.h"
+#include "vellora/UIDRef.h"
+
+class IDataBase;
+class IInkList;
+class IRvInkBossData;
+class RvString;
+
+constexpr RvIID kInkUtilsIID{0xa24};
+
+class IInkUtils : public IRvUnknown {
+ public:
+  static constexpr RvIID kDefaultIID = kInkUtilsIID;
+
+  // The ink list of the object that answers the database's swatch list, with a
+  // reference; nil when there is none.
+  virtual IInkList* QueryInkList(IDataBase* db) = 0;
+  // A process ink's process swatch by name, a spot ink's first spot color whose first
+  // ink it is; the null reference when none. context: an ink list, swatch list or their
+  // owner, nil for the database's own.
+  virtual UIDRef GetSwatchForInk(const UIDRef& ink, IRvUnknown* context) = 0;
+  // The ink's name as shown.
+  virtual RvString GetColorantName(const IRvInkBossData* ink) = 0;
+  virtual ~IInkUtils() = default;
+};
+
+using IInkSwatchUtils = IInkUtils;

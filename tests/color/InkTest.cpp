@@ -1,0 +1,207 @@
+// The ink list and the ink commands: reference counts, process-ink positions, sorting
+// and filtering, orders made room for and renumbered, aliases; with undo and redo.
+#include "color/ColorTestSupport.h"
+#include "vellora/IWorkspacePrefs.h"
+
+namespace colortest {
+namespace {
+
+using Names = std::vector<std::string>;
+
+class InkTest : public ColorFixture {
+ protected:
+  void SetInk(UID ink, const std::function<void(IRvInkBossData*)>& change) {
+    InterfacePtr<IRvInkBossData> data(Get<IRvInkBossData>(ink));
+    change(data.get());
+  }
+  ErrorCode DeleteInks(const UIDList& list) {
+    return Run(kDeleteInkCmdBoss, inks.get(), [&](ICommand* cmd) { cmd->SetItemList(list); });
+  }
+  std::vector<int32> Orders() const {
+    std::vector<int32> orders;
+    for (int32 i = 0; i < inks->CountInks(); ++i) orders.push_back(Order(inks->GetNthInk(i).GetUID()));
+    return orders;
+  }
+};
+
+TEST_F(InkTest, ProcessInksTakeTheirPlacesWhenTheListIsLongEnough) {
+  struct Case {
+    const char* title;
+    std::vector<std::pair<std::string, bool>> adds;  // name, process
+    Names list;
+  };
+  const std::vector<Case> cases = {
+      {"cyan goes first", {{"Spot", false}, {"Process Cyan", true}}, {"Process Cyan", "Spot"}},
+      {"magenta into an empty list is appended", {{"Process Magenta", true}}, {"Process Magenta"}},
+      {"black into two is appended", {{"A", false}, {"B", false}, {"Process Black", true}},
+       {"A", "B", "Process Black"}},
+      {"the name alone is no process ink", {{"Spot", false}, {"Process Cyan", false}}, {"Spot", "Process Cyan"}},
+      {"the four in order", {{"Process Yellow", true}, {"Process Black", true}, {"Process Magenta", true},
+                             {"Process Cyan", true}},
+       {"Process Cyan", "Process Yellow", "Process Magenta", "Process Black"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    SetUp();
+    for (const auto& [name, process] : c.adds) AddInk(name, -1, process);
+    EXPECT_EQ(InkListNames(), c.list);
+  }
+  SetUp();
+  inks->CreateProcessInks();
+  inks->CreateProcessInks();
+  EXPECT_EQ(InkListNames(), (Names{"Process Cyan", "Process Magenta", "Process Yellow", "Process Black"}));
+  EXPECT_EQ(Refs(inks->GetNthInk(0).GetUID()), 2);
+  EXPECT_NEAR(Get<IRvInkBossData>(inks->GetNthInk(1).GetUID())->GetNeutralDensity(), 0.76, 1e-12);
+}
+
+TEST_F(InkTest, ReferencesComeAndGoWithoutDirtyingForUnlistedInks) {
+  const UID ink = AddInk("Spot");
+  EXPECT_EQ(Refs(ink), 1);
+  EXPECT_EQ(AddInk("Spot"), ink);
+  EXPECT_EQ(Refs(ink), 2);
+  EXPECT_EQ(inks->CountInks(), 1);
+  inks->RemoveInk(ink);
+  EXPECT_EQ(Refs(ink), 1);
+  EXPECT_EQ(inks->IndexOf(ink), 0);
+  inks->RemoveInk(ink);
+  EXPECT_EQ(inks->IndexOf(ink), -1);
+  const Snapshot before = TakeSnapshot(db);
+  inks->RemoveInk(ink);
+  EXPECT_TRUE(TakeSnapshot(db) == before);
+  EXPECT_EQ(inks->FindInkByName(RvString("", RvString::kNoTranslate)), UIDRef::gNull);
+}
+
+TEST_F(InkTest, SortingIsStableAndFiltersDropWhatTheirBitsName) {
+  const UID a = AddInk("A"), b = AddInk("B"), c = AddInk("C"), d = AddInk("D");
+  SetInk(a, [](IRvInkBossData* x) { x->SetInkOrder(2); });
+  SetInk(b, [](IRvInkBossData* x) { x->SetInkOrder(-1); });
+  SetInk(c, [](IRvInkBossData* x) { x->SetInkOrder(0); });
+  SetInk(d, [](IRvInkBossData* x) { x->SetInkOrder(2); });
+  EXPECT_EQ(InkNames(inks->GetSortedFilteredInks(0)), (Names{"B", "C", "A", "D"}));
+  SetInk(a, [](IRvInkBossData* x) { x->SetOutputFlag(kFalse); });
+  SetInk(b, [](IRvInkBossData* x) { x->SetProcessInk(kTrue); });
+  SetInk(c, [&](IRvInkBossData* x) { x->SetAliasInkUID(d); });
+  SetInk(d, [](IRvInkBossData* x) { x->SetInkFlag3(kTrue); });
+  struct Case {
+    int32 flags;
+    Names names;
+  };
+  for (const Case& k : std::vector<Case>{{kInkFilterOutputOnly, {"B", "C", "D"}},
+                                         {kInkFilterNoProcess, {"C", "A"}},
+                                         {kInkFilterNoAliased, {"B", "A", "D"}},
+                                         {kInkFilterNoInkFlag3, {"B", "C", "A"}},
+                                         {kInkFilterOutputOnly | kInkFilterNoAliased, {"B", "D"}}})
+    EXPECT_EQ(InkNames(inks->GetSortedFilteredInks(k.flags)), k.names) << k.flags;
+}
+
+TEST_F(InkTest, AddingAtAnOrderMakesRoomAndUndoesWhole) {
+  struct Case {
+    int32 order;
+    std::vector<int32> orders;  // of the list's inks after, the new one last
+  };
+  for (const Case& c : std::vector<Case>{{-1, {0, 1, 2, 3, 4, 5}}, {7, {0, 1, 2, 3, 4, 5}}, {2, {0, 1, 3, 4, 5, 2}},
+                                         {0, {1, 2, 3, 4, 5, 0}}}) {
+    SCOPED_TRACE(c.order);
+    SetUp();
+    for (const char* name : {"A", "B", "C", "D", "E"}) AddInk(name);
+    EXPECT_EQ(Orders(), (std::vector<int32>{0, 1, 2, 3, 4}));
+    const Snapshot before = TakeSnapshot(db);
+    AddInk("New", c.order);
+    EXPECT_EQ(Orders(), c.orders);
+    ExpectUndoRedo(before);
+  }
+}
+
+TEST_F(InkTest, ANewSpotInkOfADocumentTakesTheWorkspaceDefaults) {
+  InterfacePtr<IWorkspacePrefs> prefs(Get<IWorkspacePrefs>(workspace));
+  ASSERT_TRUE(prefs);
+  prefs->SetDefaultInkReal2(0.25);
+  prefs->SetDefaultInkReal3(3.5);
+  const UID spot = AddInk("Spot");
+  const UID process = AddInk("Process Cyan", -1, true);
+  EXPECT_EQ(Get<IRvInkBossData>(spot)->GetInkReal2(), 0.25);
+  EXPECT_EQ(Get<IRvInkBossData>(spot)->GetInkReal3(), 3.5);
+  EXPECT_EQ(Get<IRvInkBossData>(process)->GetInkReal2(), 1.0);
+}
+
+TEST_F(InkTest, AnEmptyNameAddsNothingAndFails) {
+  UIDList made;
+  EXPECT_EQ(Run(kAddInkCmdBoss, inks.get(), nullptr, &made), kFailure);
+  EXPECT_EQ(made.Length(), 1);
+  EXPECT_EQ(made.First(), kInvalidUID);
+  EXPECT_EQ(inks->CountInks(), 0);
+}
+
+TEST_F(InkTest, DeletingRenumbersTheRestAndDropsTheInksNoReferenceHolds) {
+  std::vector<UID> five;
+  for (const char* name : {"A", "B", "C", "D", "E"}) five.push_back(AddInk(name));
+  const Snapshot before = TakeSnapshot(db);
+  EXPECT_EQ(DeleteInks(UIDList(db, {five[1], five[3]})), kSuccess);
+  EXPECT_EQ(InkListNames(), (Names{"A", "C", "E"}));
+  EXPECT_EQ(Orders(), (std::vector<int32>{0, 1, 2}));
+  EXPECT_FALSE(db->IsValidUID(five[1]));
+  ExpectUndoRedo(before);
+}
+
+TEST_F(InkTest, AnInkNamedTwiceDropsTwoReferencesAndItsAliasOnce) {
+  const UID target = AddInk("Target");
+  const UID ink = AddInk("Twice", -1, false, target);
+  AddInk("Twice");
+  EXPECT_EQ(Refs(ink), 2);
+  EXPECT_EQ(Refs(target), 2);
+  EXPECT_EQ(DeleteInks(UIDList(db, {ink, ink})), kSuccess);
+  EXPECT_FALSE(db->IsValidUID(ink));
+  EXPECT_EQ(Refs(target), 1);
+  EXPECT_EQ(InkListNames(), (Names{"Target"}));
+}
+
+TEST_F(InkTest, AnAliasedInkSurvivesItsDeletionUnrenumbered) {
+  const UID a = AddInk("A");
+  const UID b = AddInk("B");
+  AddInk("C", -1, false, a);
+  EXPECT_EQ(Refs(a), 2);
+  EXPECT_EQ(DeleteInks(UIDList(db, a)), kSuccess);
+  EXPECT_TRUE(db->IsValidUID(a));
+  EXPECT_EQ(Refs(a), 1);
+  EXPECT_EQ(Order(b), 1);
+}
+
+TEST_F(InkTest, ChangingAnAliasMovesItsReference) {
+  const UID a = AddInk("A");
+  const UID b = AddInk("B");
+  const UID c = AddInk("C", -1, false, a);
+  inks->RemoveInk(b);  // B now lives only as a possible alias
+  EXPECT_EQ(inks->IndexOf(b), -1);
+  const Snapshot before = TakeSnapshot(db);
+  ASSERT_EQ(Run(kChangeInkCmdBoss, inks.get(),
+                [&](ICommand* cmd) {
+                  InterfacePtr<IRvInkBossData> data(cmd, kInkBossDataIID);
+                  data->CopyInkData(Get<IRvInkBossData>(c).get());
+                  data->SetAliasInkUID(b);
+                  cmd->SetItemList(UIDList(db, c));
+                }),
+            kSuccess);
+  EXPECT_EQ(Refs(a), 1);
+  EXPECT_EQ(Refs(b), 1);
+  EXPECT_GE(inks->IndexOf(b), 0);
+  ExpectUndoRedo(before);
+}
+
+TEST_F(InkTest, InksAndTheirListReadBackFromTheFile) {
+  inks->CreateProcessInks();
+  AddInk("Spot", 1);
+  const Names names = InkListNames();
+  const std::vector<int32> orders = Orders();
+  const std::filesystem::path path = folder / "inks.vldb";
+  ASSERT_EQ(db->SaveAs(VlFile(path), kFalse), kSuccess);
+  List()->CloseAllDocs();
+  IDocument* reopened = OpenDocument(path);
+  db = GetDataBase(reopened);
+  inks = InterfacePtr<IInkList>(At<IInkList>(reopened->GetDocWorkSpace().GetUID(), kInkListIID));
+  EXPECT_EQ(InkListNames(), names);
+  EXPECT_EQ(Orders(), orders);
+  EXPECT_EQ(Refs(inks->GetNthInk(0).GetUID()), 1);
+}
+
+}  // namespace
+}  // namespace colortest

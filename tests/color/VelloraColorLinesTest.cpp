@@ -1,0 +1,106 @@
+// "vellora session" color lines as a real process: swatches, tints, mixed inks, inks
+// and UI colors of a document, undo and redo, saved and opened again, and the refusals.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/RunVellora.h"
+
+namespace {
+
+using quiretest::Outcome;
+
+Outcome RunSession(const quiretest::ScratchFolder& folder, const std::string& lines) {
+  return quiretest::RunVelloraWithInput(
+      {"--plugin-dir", VELLORA_PLUGIN_DIR, "--profile", (folder.Path() / "profile").string(), "session"}, lines);
+}
+
+std::vector<std::string> LinesStarting(const std::string& text, const std::string& prefix) {
+  std::vector<std::string> lines;
+  size_t at = 0;
+  while (at < text.size()) {
+    const size_t end = text.find('\n', at);
+    const std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    if (line.rfind(prefix, 0) == 0) lines.push_back(line);
+    if (end == std::string::npos) break;
+    at = end + 1;
+  }
+  return lines;
+}
+
+TEST(VelloraColorLines, SwatchesInksAndUIColorsOfADocumentSurviveSavingAndUndo) {
+  const quiretest::ScratchFolder folder;
+  const std::string file = (folder.Path() / "Colors.vldb").string();
+  const Outcome run = RunSession(folder,
+                                 "new\n"
+                                 "swatch 1 none\n"
+                                 "swatch 1 new Teal rgb 0 128 128\n"
+                                 "swatch 1 new Amber cmyk 0 25 100 0\n"
+                                 "swatch 1 new Blue rgb 0 0 255 spot\n"
+                                 "swatch 1 tint Blue 50\n"
+                                 "ink 1 add Extra order=0\n"
+                                 "swatch 1 new Mix mix Blue 40\n"
+                                 "uicolor 1 add 255 0 0\n"
+                                 "undo 1\n"
+                                 "redo 1\n"
+                                 "swatch 1 list\n"
+                                 "ink 1 list\n"
+                                 "uicolor 1 list\n"
+                                 "swatch 1 overprint off\n"
+                                 "saveas 1 " + file + "\n"
+                                 "close 1\n"
+                                 "open " + file + "\n"
+                                 "swatch 2 list all\n"
+                                 "ink 2 list sorted=0\n"
+                                 "swatch 2 overprint\n");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<std::string> shown = LinesStarting(run.out, "swatch ");
+  ASSERT_EQ(shown.size(), 12u) << run.out;
+  // Display order: as added; list order: by name, tints beside their base.
+  for (const auto& [line, text] : std::vector<std::pair<size_t, std::string>>{
+           {0, ": None  type: none"}, {1, ": Teal  type: 0  model: process  value: rgb 0 128 128"},
+           {2, ": Amber  type: 0  model: process  value: cmyk 0 25 100 0"}, {3, ": Blue  type: 0  model: spot"},
+           {4, ": Blue  type: 0  model: spot  value: none  tint: 50  base: 0x"}, {5, ": Mix  type: 0  model: mixed"},
+           {6, ": Amber"}, {7, ": Blue  type: 0  model: spot  value: rgb"}, {8, ": Blue  type: 0  model: spot  value: none"},
+           {9, ": Mix"}, {10, ": None"}, {11, ": Teal"}})
+    EXPECT_NE(shown[line].find(text), std::string::npos) << shown[line];
+  const std::vector<std::string> inks = LinesStarting(run.out, "ink ");
+  ASSERT_EQ(inks.size(), 4u) << run.out;
+  EXPECT_NE(inks[0].find(": Blue  order: 1  refs: 2"), std::string::npos) << inks[0];
+  EXPECT_NE(inks[1].find(": Extra  order: 0  refs: 1"), std::string::npos) << inks[1];
+  EXPECT_NE(inks[2].find(": Extra  order: 0"), std::string::npos) << "sorted by order: " << inks[2];
+  EXPECT_NE(run.out.find("uicolor 1: rgb 255 0 0\n"), std::string::npos);
+  EXPECT_NE(run.out.find("undone: Add UI color\nredone: Add UI color\n"), std::string::npos) << run.out;
+  EXPECT_EQ(LinesStarting(run.out, "overprint black: off").size(), 2u) << "set, then read back: " << run.out;
+  // A tint names its base without owning it: the file has no damage to report.
+  const Outcome check = quiretest::RunVellora({"--plugin-dir", VELLORA_PLUGIN_DIR, "--profile",
+                                               (folder.Path() / "profile").string(), "check", file});
+  EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
+}
+
+TEST(VelloraColorLines, RefusalsSayWhyAndChangeNothing) {
+  const quiretest::ScratchFolder folder;
+  const Outcome run = RunSession(folder,
+                                 "new\n"
+                                 "swatch 1 new Blue rgb 0 0 255 spot\n"
+                                 "swatch 1 tint Blue 50\n"
+                                 "swatch 1 delete Blue\n"
+                                 "swatch 1 new Bad cmyk 1 2\n"
+                                 "swatch 1 new Bad mix Nothing 10\n"
+                                 "ink 1 add Lone\n"
+                                 "ink 1 delete Lone\n"
+                                 "swatch app new X rgb 1 2 3\n"
+                                 "swatch 1 list all\n"
+                                 "ink 1 list\n");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(LinesStarting(run.err, "error 0x").size(), 4u) << run.err;
+  EXPECT_NE(run.err.find("no ink named Nothing"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("until the session has a database"), std::string::npos) << run.err;
+  EXPECT_EQ(LinesStarting(run.out, "swatch ").size(), 2u) << "the refused delete kept both: " << run.out;
+  const std::vector<std::string> inks = LinesStarting(run.out, "ink ");
+  ASSERT_EQ(inks.size(), 1u) << run.out;
+  EXPECT_NE(inks[0].find(": Blue"), std::string::npos);
+}
+
+}  // namespace
