@@ -217,6 +217,29 @@ TEST_F(DataBaseTest, SavedObjectsAreReadBackLazilyAfterOpening) {
   EXPECT_FALSE(db->IsModified());
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kUnderAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kUnderAddressSanitizer = true;
+#else
+constexpr bool kUnderAddressSanitizer = false;
+#endif
+#else
+constexpr bool kUnderAddressSanitizer = false;
+#endif
+
+// The row blocks of a database that is gone are kept for the next one, except where
+// AddressSanitizer must see every use of a block given back.
+TEST_F(DataBaseTest, RowBlocksGoBackToTheAllocatorUnderAddressSanitizer) {
+  const fs::path path = SavedFile();
+  { DBPtr db = OpenDB(path); }
+  if (kUnderAddressSanitizer)
+    EXPECT_EQ(vlhost::KeptSpareBytes(), 0u);
+  else
+    EXPECT_GT(vlhost::KeptSpareBytes(), 0u);
+}
+
 TEST_F(DataBaseTest, AnObjectReleasedWithUnsavedChangesKeepsThem) {
   DBPtr db = NewDB();
   const UID uid = db->NewUID(kItemBoss);

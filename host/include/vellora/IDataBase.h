@@ -21,6 +21,7 @@ constexpr ErrorCode kDBNoFileError = 0xfd386;         // Save of a database neve
 constexpr ErrorCode kDBSaveBlockedError = 0xfd387;
 constexpr ErrorCode kDBNewerFormatError = 0xfd388;    // written by a newer format version
 constexpr ErrorCode kDBStateError = 0xfd389;          // not allowed in the database's state
+constexpr ErrorCode kDBCannotReadError = 0xfd38a;     // the file is there but cannot be read (permission, I/O)
 
 // A file named in an error record, with a number reported for it.
 struct DBErrorFile {
