@@ -1,6 +1,9 @@
 // The session's recovery list and the writing of its file.
 #include "RecoveryList.h"
 
+#include <filesystem>
+#include <string>
+
 #include "documents/IDocument.h"
 #include "plugin/ImplementationFactory.h"
 #include "vellora/DBUtils.h"
@@ -201,6 +204,12 @@ void RecoveryList::RemoveUnboundEntry(int32 index) {
   fDocuments.erase(fDocuments.begin() + index);
 }
 
+void RecoveryList::ForgetUnboundEntry(int32 index) {
+  if (index < 0 || index >= CountEntries() || fDocuments[index]) return;
+  fEntries.erase(fEntries.begin() + index);
+  fDocuments.erase(fDocuments.begin() + index);
+}
+
 void RecoveryList::DiscardUnboundEntry(int32 index) {
   if (index < 0 || index >= CountEntries() || fDocuments[index]) return;
   const RecoveryEntry& entry = *fEntries[index];
@@ -232,14 +241,29 @@ int32 RecoveryList::FindUnboundMatch(const RecoveryEntry& entry) const {
   return -1;
 }
 
-// The path comes from the data file: only a plain file directly inside the recovery
-// folder, and neither of the list's own files, may be deleted.
+// The path comes from the data file: only a recovery file directly inside the recovery
+// folder, named without "..", is recovery data. It need not exist (yet); when it does it
+// must be a plain file, not a link to one elsewhere.
+bool RecoveryList::IsRecoveryFolderFile(const RvString& path) const {
+  if (path.IsEmpty() || !fRecoveryFolder) return false;
+  const std::filesystem::path given = VlFile(path).GetPath();
+  if (!given.is_absolute()) return false;
+  for (const auto& part : given)
+    if (part == "..") return false;
+  const VlFile file(VlFile(path).GetNormalized());
+  const std::string name = file.GetFileName();
+  if (!orvane::kfx::IsSafeFileName(name) || name == kListFileName || name == kSwapFileName) return false;
+  if (file.GetPath().extension() != ".vlrecovery") return false;
+  if (!FileUtils::IsEqual(file.GetParent(), *fRecoveryFolder)) return false;
+  std::error_code ec;
+  const auto status = std::filesystem::symlink_status(file.GetPath(), ec);
+  return ec ? status.type() == std::filesystem::file_type::not_found
+            : status.type() == std::filesystem::file_type::regular || status.type() == std::filesystem::file_type::not_found;
+}
+
 std::unique_ptr<VlFile> RecoveryList::DeletableSecondFile(const RvString& path) const {
-  if (path.IsEmpty() || !fRecoveryFolder) return nullptr;
+  if (!IsRecoveryFolderFile(path)) return nullptr;
   auto file = std::make_unique<VlFile>(VlFile(path).GetNormalized());
-  const std::string name = file->GetFileName();
-  if (!orvane::kfx::IsSafeFileName(name) || name == kListFileName || name == kSwapFileName) return nullptr;
-  if (!FileUtils::IsEqual(file->GetParent(), *fRecoveryFolder)) return nullptr;
   if (!MFileUtility(*file).FileExists() || !FileUtils::CanOpen(*file, kFileAccessRead)) return nullptr;
   return file;
 }
@@ -288,6 +312,13 @@ void RecoveryList::Apply(RecoveryDataContent& content) {
     fRememberedFile = std::make_unique<VlFile>(remembered);
   fFlag = content.flag;
   for (RecoveryEntry& entry : content.entries) {
+    // Recovery data is only ever opened, written or deleted inside the recovery folder.
+    if (!entry.secondPath.IsEmpty() && !IsRecoveryFolderFile(entry.secondPath)) {
+      const std::string text = "A recovery entry naming " + entry.secondPath.GetUTF8String() +
+                               ", which is no file of the recovery folder, was dropped.";
+      LogIgnoredData(text.c_str());
+      continue;
+    }
     fEntries.push_back(std::make_unique<RecoveryEntry>(std::move(entry)));
     fDocuments.push_back(nullptr);
   }

@@ -42,6 +42,8 @@ class RecoveryList : public CRvUnknown<IRecoveryList> {
   // Removes an entry that no open document has claimed, deleting its second file when
   // that file lies in the recovery folder.
   void RemoveUnboundEntry(int32 index);
+  // Drops an entry that no open document has claimed, leaving every file as it is.
+  void ForgetUnboundEntry(int32 index);
   // The same for an entry whose recovery the user declined: the recovery data waiting for
   // its file goes too, so that no later open recovers it after all.
   void DiscardUnboundEntry(int32 index);
@@ -63,6 +65,8 @@ class RecoveryList : public CRvUnknown<IRecoveryList> {
   void Load();
   void Apply(RecoveryDataContent& content);
   RecoveryDataContent Content() const;
+  // A path of the data file that names a file of the recovery folder, plain or not there.
+  bool IsRecoveryFolderFile(const RvString& path) const;
   // The second file of an unbound entry that may be deleted; nil when it may not.
   std::unique_ptr<VlFile> DeletableSecondFile(const RvString& path) const;
   int32 EntryCount() const { return static_cast<int32>(fEntries.size()); }

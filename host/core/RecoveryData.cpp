@@ -213,7 +213,7 @@ bool16 DBUtils::ReadRecoveryFileHeader(const VlFile& file, RecoveryFileHeader& h
     return kFalse;
   DBMeta meta;
   if (DBFile::ReadMeta(file.GetPath(), meta).code != kSuccess) return kFalse;
-  if (meta.recoveryKind != 1 && meta.recoveryKind != 2) return kFalse;
+  // Kind 0: a plain document, which is no recovery data.
   if (meta.recoveryKind == 1 && meta.recoveryBase.empty()) return kFalse;
   header.kind = meta.recoveryKind;
   if (meta.recoveryKind == 1) header.base = VlFile(std::filesystem::path(meta.recoveryBase));

@@ -86,6 +86,13 @@ class StartupRecoveryTest : public quiretest::QuireTest {
     return path;
   }
   fs::path MissingFile(const std::string& name) { return fHost.GetProfileFolder() / "docs" / name; }
+  // A second file where the list accepts one: in the recovery folder.
+  fs::path SecondFile(const std::string& name) {
+    fs::create_directories(RecoveryFolder());
+    const fs::path path = RecoveryFolder() / name;
+    std::ofstream(path) << "x";
+    return path;
+  }
 
   // Writes the list the previous run left; the session's list reads it at its first use.
   void StoreList(int16 runState, std::vector<RecoveryEntry> entries) {
@@ -220,7 +227,7 @@ TEST(StartupRecoveryCases, TheStoredRunStateDecidesTheQuestions) {
 
 TEST_F(StartupRecoveryTest, EntriesAreRecoveredFromTheLastToTheFirstWithTheirData) {
   const fs::path a = ExistingFile("a.vldoc");
-  const fs::path second = ExistingFile("untitled.recovery");
+  const fs::path second = SecondFile("untitled.vlrecovery");
   RecoveryEntry untitled = Entry("", second.string(), 2);
   untitled.flag = kTrue;
   StoreList(RecoveryList::kConfirmed, {Entry(a.string(), "", 1), untitled});
@@ -312,7 +319,7 @@ TEST(StartupRecoveryCases, ACancelledRecoveryAsksWhetherToGoOnWithTheRest) {
 }
 
 TEST_F(StartupRecoveryTest, FailuresAreShownForTitledDocumentsOnly) {
-  const fs::path second = ExistingFile("untitled.recovery");
+  const fs::path second = SecondFile("untitled.vlrecovery");
   StoreList(RecoveryList::kConfirmed,
             {Entry(ExistingFile("titled.vldoc").string(), "", 1), Entry("", second.string(), 2)});
   // The untitled one (last) fails first, then the titled one; the code has a text.
@@ -349,7 +356,7 @@ TEST_F(StartupRecoveryTest, EntriesThatCannotBeRecoveredArePrunedFirst) {
   const fs::path a = ExistingFile("a.vldoc");
   // Nothing to recover (kind 0), and a second file without the kind that has one.
   StoreList(RecoveryList::kRecovered,
-            {Entry(a.string(), "", 0), Entry("", ExistingFile("orphan").string(), 1), Entry(a.string(), "", 1)});
+            {Entry(a.string(), "", 0), Entry("", SecondFile("orphan.vlrecovery").string(), 1), Entry(a.string(), "", 1)});
   fHost.QueueAlertAnswers({1});
   ASSERT_EQ(ProcessStartRecovery(), kSuccess);
   EXPECT_EQ(fHandler.calls.size(), 1u);

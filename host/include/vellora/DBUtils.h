@@ -19,8 +19,8 @@ class VL_API DBUtils {
   static bool16 DiscardRecoveryData(const VlFile& docFile);
 
   // What the head of a recovery file says: its kind (1 changes over the document file
-  // base, 2 a whole snapshot of a database never saved) and its writer. False when the
-  // file is no recovery file that can be read.
+  // base, 2 a whole snapshot of a database never saved, 0 a plain document and no
+  // recovery data) and its writer. False when the file is a link or cannot be read.
   struct RecoveryFileHeader {
     int32 kind = 0;
     VlFile base;
