@@ -2,6 +2,7 @@
 // application ends abnormally, and the file "RecoveryData" that keeps them.
 #pragma once
 #include <memory>
+#include <utility>
 
 #include "RecoveryData.h"
 #include "documents/IRecoveryList.h"
@@ -51,6 +52,8 @@ class RecoveryList : public CRvUnknown<IRecoveryList> {
   // False when the new list could not be written; "RecoveryData" is then as it was.
   bool Save();
   const VlFile* GetRecoveryFolder() const { return fRecoveryFolder.get(); }
+  // What the user is to hear of a list that did not read, once; empty when it read.
+  RvString TakeDamagedListNotice() { return std::exchange(fDamagedListNotice, RvString()); }
   // The index of an entry, -1 once it is gone.
   int32 IndexOfEntry(const RecoveryEntry* entry) const;
 
@@ -63,6 +66,7 @@ class RecoveryList : public CRvUnknown<IRecoveryList> {
   IRecoveryList* OtherThreadList() const;
   void Initialise();
   void Load();
+  void RecoverFromFolder(bool keepList);
   void Apply(RecoveryDataContent& content);
   RecoveryDataContent Content() const;
   // A path of the data file that names a file of the recovery folder, plain or not there.
@@ -85,5 +89,7 @@ class RecoveryList : public CRvUnknown<IRecoveryList> {
   int32 fLaunchCount = 0;
   std::unique_ptr<VlFile> fRememberedFile;
   bool16 fFlag = kFalse;
+  // Told the user at the start-up recovery: the list did not read.
+  RvString fDamagedListNotice;
   InterfacePtr<IRecoveryList> fOtherThreadList;
 };

@@ -66,6 +66,10 @@ class StartupRecovery {
   void Run() {
     fList.BeginRecoverySession();
     ErrorUtils::RvSetGlobalErrorCode(kSuccess);
+    if (const RvString notice = fList.TakeDamagedListNotice(); !notice.IsEmpty()) {
+      GlobalErrorStatePreserver preserver;
+      CAlert::WarningAlert(notice);
+    }
     if (fList.fPreviousRunState == RecoveryList::kRecovered && CountUnbound() > 0) AskToStart();
     for (int32 i = fList.EntryCount() - 1; i >= 0 && !fEnded; --i) {
       if (i >= fList.EntryCount() || fList.GetEntryDocument(i)) continue;
