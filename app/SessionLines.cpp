@@ -16,13 +16,17 @@ const SessionLine kSessionLines[] = {
     {"closeall", "", 0, 0, "close every document", &RunCloseAllLine},
     {"list", "", 0, 0, "the open documents: index, name, file, modified", &RunListLine},
     {"minisave", "N MS", 2, 2, "set document N's mini-save interval in milliseconds (undoable)", &RunMiniSaveLine},
-    {"recoverysave", "N", 1, 1, "write document N's recovery data now", &RunRecoverySaveLine},
-    {"undo", "N", 1, 1, "undo the last change of document N", &RunUndoLine},
-    {"redo", "N", 1, 1, "redo the last undone change of document N", &RunRedoLine},
-    {"watermark", "N TEXT [OPTION...]", 2, 14,
-     "show TEXT as document N's watermark; options: front back print noprint hide size=PT opacity=PERCENT "
+    {"recoverysave", "N|app", 1, 1, "write the recovery data of document N (or of the session) now",
+     &RunRecoverySaveLine},
+    {"undo", "N|app", 1, 1, "undo the last change of document N (or of the session)", &RunUndoLine},
+    {"redo", "N|app", 1, 1, "redo the last undone change of document N (or of the session)", &RunRedoLine},
+    {"watermark", "N|app TEXT [OPTION...]", 2, 14,
+     "show TEXT as document N's watermark (app: the default of new documents, kept in the session database); "
+     "options: front back print noprint hide size=PT opacity=PERCENT "
      "rotation=DEG h=left|center|right v=top|center|bottom hoffset=PT voffset=PT font=FAMILY style=STYLE",
      &RunWatermarkLine},
+    {"showwatermark", "N|app", 1, 1, "print the watermark text of document N (or the session's default)",
+     &RunShowWatermarkLine},
     {"render", "N PAGE OUT.png [SCALE]", 3, 4, "draw page PAGE of document N, watermark included, into a PNG file",
      &RunRenderLine},
     {"blackbox", "N set KEY VALUE|get KEY|remove KEY", 3, 4, "black-box data of document N under a numeric key",

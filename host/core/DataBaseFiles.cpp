@@ -211,7 +211,7 @@ ErrorCode DataBase::OpenFrom(const VlFile* file, Q7::UIFlags, Q7::UIFlags, int32
   if (fRecovered) {
     // The recovery data is this database's own now: rewritten by its mini-saves, removed
     // by a clean save or close. Only a file of the recovery folder is ever taken so.
-    if (IsInRecoveryFolder(recovery)) {
+    if (IsInRecoveryFolder(recovery) || (!fOwnRecoveryFile.empty() && recovery == fOwnRecoveryFile)) {
       fRecoveryFile = recovery;
       fRecoveryWritten = true;
     }

@@ -113,7 +113,7 @@ ErrorCode DataBase::WriteRecoveryData() {
   }
   std::filesystem::path target;
   if (fFile)
-    target = RecoveryFileFor(fFile->GetPath());
+    target = fOwnRecoveryFile.empty() ? RecoveryFileFor(fFile->GetPath()) : fOwnRecoveryFile;
   else
     target = fRecoveryWritten && !fRecoveryFile.empty() ? fRecoveryFile : NewRecoveryFile();
   if (target.empty()) return kSuccess;  // no recovery folder: nothing can be kept
@@ -155,7 +155,7 @@ ErrorCode DataBase::WriteRecoveryData() {
 }
 
 std::optional<DBMeta> DataBase::WaitingRecovery(const std::filesystem::path& docFile, std::filesystem::path& recovery) {
-  recovery = RecoveryFileFor(docFile);
+  recovery = fOwnRecoveryFile.empty() ? RecoveryFileFor(docFile) : fOwnRecoveryFile;
   std::error_code ec;
   if (recovery.empty() || !std::filesystem::is_regular_file(recovery, ec)) return std::nullopt;
   DBMeta meta;

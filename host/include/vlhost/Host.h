@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "vellora/IPlugIn.h"
@@ -57,6 +58,9 @@ class VL_API Host {
   IRvUnknown* GetApplicationBoss() const { return fApplication; }
   IRvUnknown* GetWorkspaceBoss() const { return fWorkspace; }
   IRvUnknown* GetUtilsBoss() const { return fUtils; }
+  // Puts another boss in the session workspace's place (the session database's), taking
+  // the caller's reference; answers the one it replaced with the host's reference.
+  IRvUnknown* ReplaceWorkspaceBoss(IRvUnknown* boss) { return std::exchange(fWorkspace, boss); }
   const std::filesystem::path& GetProfileFolder() const { return fProfile; }
 
   // The resource folder recorded under a handle given to SetResourceHandle.
