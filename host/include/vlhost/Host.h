@@ -81,6 +81,15 @@ class VL_API Host {
   std::vector<std::unique_ptr<LoadedPlugIn>> fPlugIns;
 };
 
+// What a plug-in's manifest says ("id 0x16301", "name Quire", "version 1.0" lines).
+struct ParsedManifest {
+  PluginID id;
+  std::string name;
+  std::string version;
+};
+// False with a message when the text names no valid plug-in ID.
+VL_API bool ParseManifest(const std::string& text, ParsedManifest& manifest, std::string& error);
+
 // Reads a plug-in's string tables and string resources from its resource folder.
 VL_API void LoadPlugInStrings(PluginID plugin, const std::filesystem::path& resources);
 // Drops every loaded string table (when a host ends).
