@@ -15,6 +15,7 @@
 #include "documents/RecoverDocument.h"
 #include "vellora/CmdUtils.h"
 #include "vellora/IObserver.h"
+#include "vellora/MLocaleSetting.h"
 #include "vellora/ISubject.h"
 #include "vlhost/RecoverDocumentHandler.h"
 #include "vlhost/Services.h"
@@ -468,6 +469,27 @@ TEST_F(RecoveryAfterACrashTest, YesRecoversTheDocumentWithItsChangesAndMarksItMo
   ASSERT_TRUE(ReadFile(ListFile(), stored).ok());
   ASSERT_EQ(stored.entries.size(), 1u);
   EXPECT_EQ(Text(stored.entries[0].docPath), fDocFile.string());
+  DocumentList::From(list.get())->CloseAllDocs();
+}
+
+// Under the feature sets whose opened documents stay unmodified, the open itself ends
+// by clearing the modified mark: the recovery marks the document again, or its recovered
+// changes would be closed away unasked.
+TEST_F(RecoveryAfterACrashTest, ARecoveredDocumentIsModifiedEvenWhereOpenedDocumentsStayUnmodified) {
+  CrashWhileEditing();
+  quiretest::QuireTestHost host({fProfile});
+  vlhost::SetFeatureSet(kScribantRomanFS);
+  vlhost::SetRecoverDocumentHandler(&RecoverDocumentFromCommand);
+  host.QueueAlertAnswers({1});
+  const ErrorCode result = ProcessStartRecovery();
+  vlhost::SetRecoverDocumentHandler({});
+  vlhost::ResetProductAndLocale();
+  ASSERT_EQ(result, kSuccess);
+  InterfacePtr<IDocumentList> list(QueryDocumentList());
+  ASSERT_EQ(list->GetDocCount(kFalse), 1);
+  IDocument* document = list->GetNthDoc(0);
+  EXPECT_TRUE(document->IsModified());
+  EXPECT_GE(GetDataBase(document)->GetUIDBound(), fSavedBound + kChanges);
   DocumentList::From(list.get())->CloseAllDocs();
 }
 
