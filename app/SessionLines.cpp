@@ -15,6 +15,7 @@ const SessionLine kSessionLines[] = {
     {"close", "N", 1, 1, "close document N without saving it", &RunCloseLine},
     {"closeall", "", 0, 0, "close every document", &RunCloseAllLine},
     {"list", "", 0, 0, "the open documents: index, name, file, modified", &RunListLine},
+    {"recent", "", 0, 0, "the recent files, newest first (kept in the session database)", &RunRecentLine},
     {"minisave", "N MS", 2, 2, "set document N's mini-save interval in milliseconds (undoable)", &RunMiniSaveLine},
     {"recoverysave", "N|app", 1, 1, "write the recovery data of document N (or of the session) now",
      &RunRecoverySaveLine},

@@ -40,6 +40,7 @@ LineOutcome RunSaveCopyLine(Session& session, const LineWords& words);
 LineOutcome RunCloseLine(Session& session, const LineWords& words);
 LineOutcome RunCloseAllLine(Session& session, const LineWords& words);
 LineOutcome RunListLine(Session& session, const LineWords& words);
+LineOutcome RunRecentLine(Session& session, const LineWords& words);
 
 // ---- mini-save, recovery data and undo (SessionChangeLines.cpp)
 LineOutcome RunMiniSaveLine(Session& session, const LineWords& words);

@@ -1,6 +1,7 @@
 // The session database: one database file of the profile whose root is the session
-// workspace, so that what the session keeps is saved as documents are, commands aimed at
-// the session are undone through its journal, and a crash leaves recovery data.
+// workspace and which holds the application's object beside it, so that what the session
+// keeps is saved as documents are, commands aimed at the session are undone through its
+// journal, and a crash leaves recovery data.
 #include "vlhost/SessionData.h"
 
 #include <fcntl.h>
@@ -21,6 +22,15 @@ constexpr const char* kRecoveryName = "SessionData.vlrecovery";
 // The session keeps recovery data after this much unsaved change.
 constexpr int32 kMiniSaveInterval = 30000;
 constexpr ClassID kWorkspaceClass{0xf8003};
+constexpr ClassID kApplicationClass{0xf8002};
+
+// The application's object of the session database: the first of its class, made when
+// the file has none yet.
+UID ApplicationObject(DataBase& db) {
+  for (UID uid = db.GetFirstUID(); uid != kInvalidUID; uid = db.GetNextUID(uid))
+    if (db.GetClass(uid) == kApplicationClass) return uid;
+  return db.NewUID(kApplicationClass);
+}
 
 DataBase* gSessionDB = nullptr;
 
@@ -85,11 +95,16 @@ std::string OpenSessionDataBase() {
   db->BeginTransaction();
   db->SetMiniSaveInterval(kMiniSaveInterval);
   IRvUnknown* workspace = db->Instantiate(db->GetRootUID(), kRvUnknownIID);
-  if (!workspace) {
+  const UID applicationUID = ApplicationObject(*db);
+  IRvUnknown* application = applicationUID != kInvalidUID ? db->Instantiate(applicationUID, kRvUnknownIID) : nullptr;
+  if (!workspace || !application) {
+    if (workspace) workspace->Release();
+    if (application) application->Release();
     db->EndTransaction();
     return "the session database " + path.string() + " holds no workspace";
   }
   if (IRvUnknown* old = host->ReplaceWorkspaceBoss(workspace)) old->Release();
+  if (IRvUnknown* old = host->ReplaceApplicationBoss(application)) old->Release();
   gSessionDB = db.release();
   return message;
 }
@@ -102,8 +117,10 @@ ErrorCode SaveSessionDataBase() {
 void CloseSessionDataBase() {
   if (!gSessionDB) return;
   SaveSessionDataBase();
-  if (Host* host = Host::Current())
+  if (Host* host = Host::Current()) {
     if (IRvUnknown* old = host->ReplaceWorkspaceBoss(Boss::Create(kWorkspaceClass))) old->Release();
+    if (IRvUnknown* old = host->ReplaceApplicationBoss(Boss::Create(kApplicationClass))) old->Release();
+  }
   DataBase* db = std::exchange(gSessionDB, nullptr);
   db->EndTransaction();
   delete db;

@@ -52,6 +52,17 @@ TEST_F(VelloraSessionDataTest, WhatOneSessionChangesTheNextFindsAndSessionComman
   EXPECT_EQ(Lines(second.err, "error 0x1: nothing to undo in the session").size(), 1u) << second.err;
 }
 
+TEST_F(VelloraSessionDataTest, TheRecentFilesOfOneSessionAreTheNextOnes) {
+  const fs::path first = MakeDocument("First.vldb");
+  const fs::path second = MakeDocument("Second.vldb");
+  const Outcome opened = Session("open \"" + first.string() + "\"\nopen \"" + second.string() + "\"\nrecent\n");
+  EXPECT_EQ(opened.exitCode, kExitOK) << opened.err;
+  const std::vector<std::string> expected{"recent 1: " + second.string(), "recent 2: " + first.string()};
+  EXPECT_EQ(Lines(opened.out, "recent "), expected) << opened.out;
+  const Outcome next = Session("recent\n");
+  EXPECT_EQ(Lines(next.out, "recent "), expected) << next.out << next.err;
+}
+
 TEST_F(VelloraSessionDataTest, ASessionThatCrashedLeavesItsChangesInItsOwnRecoveryData) {
   ASSERT_EQ(Session("watermark app Kept\n").exitCode, kExitOK);
   const Outcome crashed = Session("watermark app Unsaved\nrecoverysave app\ncrash\n");

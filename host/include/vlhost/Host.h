@@ -61,6 +61,8 @@ class VL_API Host {
   // Puts another boss in the session workspace's place (the session database's), taking
   // the caller's reference; answers the one it replaced with the host's reference.
   IRvUnknown* ReplaceWorkspaceBoss(IRvUnknown* boss) { return std::exchange(fWorkspace, boss); }
+  // The same for the application boss, before any document is open.
+  IRvUnknown* ReplaceApplicationBoss(IRvUnknown* boss) { return std::exchange(fApplication, boss); }
   const std::filesystem::path& GetProfileFolder() const { return fProfile; }
 
   // The resource folder recorded under a handle given to SetResourceHandle.
