@@ -505,6 +505,37 @@ TEST_F(DataBaseTest, ANeverSavedDatabaseKeepsASnapshotInASecondFile) {
   EXPECT_FALSE(fs::exists(second.GetPath()));
 }
 
+// A snapshot named from outside the recovery folder gives its content, but is never taken
+// as the database's own: its next recovery data goes to the folder, and closing leaves it.
+TEST_F(DataBaseTest, OnlyASnapshotOfTheRecoveryFolderBecomesTheDatabasesOwn) {
+  fs::path outside;
+  {
+    DBPtr db = NewDB();
+    MakeItem(db.get(), 6);
+    ASSERT_EQ(db->WriteRecoveryData(), kSuccess);
+    outside = folder / "elsewhere.vlrecovery";
+    fs::copy_file(db->GetSecondFile().GetPath(), outside);
+  }
+  ASSERT_TRUE(RecoveryFiles().empty());
+  const std::string before = [&] {
+    std::ifstream in(outside, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }();
+  {
+    DBPtr db(DBUtils::CreateDataBase(2, kTrue));
+    const VlFile file(outside);
+    ASSERT_EQ(db->OpenFrom(&file, Q7::kSuppressUI, Q7::kSuppressUI, 0), kSuccess);
+    EXPECT_TRUE(db->GetAccess()->GetFileAccessFlag());
+    EXPECT_NE(db->GetSecondFile(), file);
+    MakeItem(db.get(), 7);
+    ASSERT_EQ(db->WriteRecoveryData(), kSuccess);
+    EXPECT_EQ(db->GetSecondFile().GetPath().parent_path(), RecoveryFolder());
+  }
+  std::ifstream in(outside, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before);
+  EXPECT_TRUE(RecoveryFiles().empty());
+}
+
 TEST_F(DataBaseTest, RecoveryDataIsWrittenAtTheMiniSaveIntervalAndRemovedOnClose) {
   vlhost::SetClock(vlhost::MicrosecondsFromUTC(2024, 1, 1), 1000);
   std::vector<UID> uids;
