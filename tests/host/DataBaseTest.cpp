@@ -480,6 +480,28 @@ TEST_F(DataBaseTest, OpenFromWithTheFileRecoversAndALiveWritersDataIsUnexpected)
   EXPECT_EQ(copy->Open(file, Q7::kSuppressUI, IDataBase::kOpenCopy), kSuccess);
 }
 
+// Recovery data older than the file's last save is none of its unsaved state, even while
+// its writer still runs: opening from the file never lays it over the newer file.
+TEST_F(DataBaseTest, OpenFromLeavesRecoveryDataOlderThanTheFileAlone) {
+  std::vector<UID> uids;
+  const fs::path path = SavedFile(&uids);
+  DBPtr writer = OpenDB(path);
+  Get<IValue>(writer.get(), uids[0])->Set(12);
+  ASSERT_EQ(writer->WriteRecoveryData(), kSuccess);
+  const fs::path recovery = writer->GetSecondFile().GetPath();
+  const fs::path kept = folder / "kept.vlrecovery";
+  fs::copy_file(recovery, kept);
+  Get<IValue>(writer.get(), uids[0])->Set(20);
+  ASSERT_EQ(writer->Save(), kSuccess);
+  fs::rename(kept, recovery);  // left behind by the writer, which still runs
+
+  DBPtr db(DBUtils::CreateDataBase(2, kTrue));
+  const VlFile file(path);
+  ASSERT_EQ(db->OpenFrom(&file, Q7::kSuppressUI, Q7::kSuppressUI, 0), kSuccess);
+  EXPECT_EQ(ValueOf(db.get(), uids[0]), 20);
+  EXPECT_FALSE(db->GetAccess()->GetFileAccessFlag());
+}
+
 TEST_F(DataBaseTest, ANeverSavedDatabaseKeepsASnapshotInASecondFile) {
   DBPtr db = NewDB();
   const UID a = MakeItem(db.get(), 5, kLabeledItemBoss);
