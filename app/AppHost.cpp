@@ -2,6 +2,8 @@
 // line shows them.
 #include "AppHost.h"
 
+#include "vlhost/SessionData.h"
+
 #include <unistd.h>
 
 #include <cerrno>
@@ -81,6 +83,11 @@ std::unique_ptr<AppHost> AppHost::Start(const GlobalOptions& options, ProfileUse
   app->fHost = std::make_unique<vlhost::Host>(hostOptions);
   if (!LoadPlugInFolder(*app->fHost, ResolvePlugInFolder(options.pluginDir), error)) return nullptr;
   InstallDocumentHandlers();
+  // A command that has the profile to itself keeps the session's objects in its database.
+  if (use == ProfileUse::kExclusive) {
+    if (const std::string note = vlhost::OpenSessionDataBase(); !note.empty())
+      std::fprintf(stderr, "vellora: %s\n", note.c_str());
+  }
   vlhost::StartSession();
   app->fSessionStarted = true;
   return app;
@@ -88,6 +95,7 @@ std::unique_ptr<AppHost> AppHost::Start(const GlobalOptions& options, ProfileUse
 
 AppHost::~AppHost() {
   if (fSessionStarted) vlhost::EndSession();
+  vlhost::CloseSessionDataBase();
   RemoveDocumentHandlers();
   fHost.reset();
   vlhost::ProgressService::Reset();

@@ -21,6 +21,7 @@ const OpenFailure kOpenFailures[] = {
     {kDBDamagedError, "the file is damaged"},
     {kDBObjectDataError, "a stored object does not read back: the file is damaged"},
     {kDBNewerFormatError, "written by a newer version"},
+    {kDBCannotReadError, "the file cannot be read"},
     {kDBRecoveryNeededError, "recovery data is waiting for it; open it in a session to recover it"},
 };
 

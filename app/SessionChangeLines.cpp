@@ -15,6 +15,7 @@
 #include "vellora/ISession.h"
 #include "vellora/ObjectModel.h"
 #include "vlhost/CommandManager.h"
+#include "vlhost/SessionData.h"
 
 namespace vlapp {
 namespace {
@@ -41,14 +42,27 @@ const HistoryMove kUndo{"undone", "nothing to undo", &vlhost::CommandManager::Co
 const HistoryMove kRedo{"redone", "nothing to redo", &vlhost::CommandManager::CountRedoSteps,
                         &vlhost::CommandManager::GetRedoStep, &vlhost::CommandManager::Redo};
 
+// The database a line names: document N's, or the session's for "app".
+IDataBase* ResolveDataBase(Session& session, const std::string& word, LineOutcome& failure) {
+  if (word == kSessionWord) {
+    IDataBase* db = vlhost::GetSessionDataBase();
+    if (!db) failure = LineOutcome::Failed(kFailure, "the session has no database");
+    return db;
+  }
+  IDocument* document = session.ResolveDocument(word, failure);
+  IDataBase* db = document ? GetDataBase(document) : nullptr;
+  if (document && !db) failure = LineOutcome::Failed(kFailure, "document " + word + " has no database");
+  return db;
+}
+
 LineOutcome MoveInHistory(Session& session, const LineWords& words, const HistoryMove& move) {
   LineOutcome failure;
-  IDocument* document = session.ResolveDocument(words[0], failure);
-  if (!document) return failure;
-  IDataBase* db = GetDataBase(document);
+  IDataBase* db = ResolveDataBase(session, words[0], failure);
+  if (!db) return failure;
   vlhost::CommandManager& manager = vlhost::CommandManager::Get();
-  if (!db || (manager.*move.count)(db) == 0)
-    return LineOutcome::Failed(kFailure, std::string(move.nothing) + " in document " + words[0]);
+  if ((manager.*move.count)(db) == 0)
+    return LineOutcome::Failed(kFailure, std::string(move.nothing) + (words[0] == kSessionWord ? " in the session"
+                                                                                               : " in document " + words[0]));
   const std::string name = (manager.*move.name)(db, 0).name.GetUTF8String();
   if ((manager.*move.step)(db) != kSuccess) return LineOutcome::FromGlobalError(std::string(move.done) + " failed");
   std::printf("%s: %s\n", move.done, name.c_str());
@@ -76,6 +90,12 @@ LineOutcome RunMiniSaveLine(Session& session, const LineWords& words) {
 
 LineOutcome RunRecoverySaveLine(Session& session, const LineWords& words) {
   LineOutcome failure;
+  if (words[0] == kSessionWord) {
+    IDataBase* db = ResolveDataBase(session, words[0], failure);
+    if (!db) return failure;
+    const ErrorCode written = db->WriteRecoveryData();
+    return written == kSuccess ? LineOutcome::Done() : LineOutcome::Failed(written, "the recovery data was not written");
+  }
   IDocument* document = session.ResolveDocument(words[0], failure);
   if (!document) return failure;
   IDataBase* db = GetDataBase(document);

@@ -90,10 +90,11 @@ bool ResolveTarget(Session& session, const std::string& word, ColorTarget& targe
   return true;
 }
 
-// The application's lists wait for the session's database: nothing can be made there.
+// The application's lists live in the session's database: without one (a profile whose
+// database could not be made) nothing can be made there.
 LineOutcome NeedsDataBase(const ColorTarget& target) {
   if (target.db) return LineOutcome::Done();
-  return LineOutcome::Failed(kFailure, "the application's lists keep no swatches until the session has a database");
+  return LineOutcome::Failed(kFailure, "the application's lists keep no swatches: the session has no database");
 }
 
 template <class T>

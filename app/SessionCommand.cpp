@@ -11,6 +11,8 @@
 #include "SessionRecovery.h"
 #include "Subcommand.h"
 #include "documents/IDocument.h"
+#include "vellora/DBUtils.h"
+#include "vellora/IDataBaseAccess.h"
 #include "vellora/RvString.h"
 
 namespace vlapp {
@@ -22,7 +24,12 @@ void ReportRecovered(Session& session) {
   for (const auto& [index, document] : session.GetDocuments()) {
     RvString name;
     document->GetName(name);
-    std::printf("doc %d: %s (recovered)\n", index, name.GetUTF8String().c_str());
+    // A document whose recovery data was older than its file, or could not be read,
+    // opened as its file has it: nothing of it was recovered.
+    IDataBase* db = ::GetDataBase(document);
+    IDataBaseAccess* access = db ? db->GetAccess() : nullptr;
+    const bool recovered = access && access->GetFileAccessFlag();
+    std::printf("doc %d: %s%s\n", index, name.GetUTF8String().c_str(), recovered ? " (recovered)" : "");
   }
   std::fflush(stdout);
 }

@@ -10,8 +10,10 @@
 #include "documents/IDocumentUtils.h"
 #include "vellora/IDocFileHandler.h"
 #include "vellora/ISession.h"
+#include "documents/IFileList.h"
 #include "vellora/DBUtils.h"
 #include "vellora/ErrorUtils.h"
+#include "vellora/ISession.h"
 
 namespace vlapp {
 namespace {
@@ -140,6 +142,15 @@ LineOutcome RunListLine(Session& session, const LineWords&) {
   for (const auto& [index, document] : session.GetDocuments())
     std::printf("doc %d: %s  file: %s  modified: %s\n", index, NameOf(document).c_str(), FileOf(document).c_str(),
                 document->IsModified() ? "yes" : "no");
+  return LineOutcome::Done();
+}
+
+LineOutcome RunRecentLine(Session&, const LineWords&) {
+  InterfacePtr<IRvUnknown> application(GetExecutionContextSession()->QueryApplication());
+  InterfacePtr<IFileList> recent(application.get(), UseDefaultIID());
+  if (!recent) return LineOutcome::Failed(kFailure, "the application keeps no recent files");
+  for (int32 i = 0; i < recent->CountFiles(); ++i)
+    if (const VlFile* file = recent->GetNthFile(i)) std::printf("recent %d: %s\n", i + 1, file->GetPath().c_str());
   return LineOutcome::Done();
 }
 

@@ -92,13 +92,40 @@ std::string Printable(const std::string& bytes) {
 
 }  // namespace
 
+// The workspace a line names: document N's, or the session's for "app".
+bool ResolveWorkspace(Session& session, const std::string& word, UIDRef& workspace, LineOutcome& failure) {
+  if (word == kSessionWord) {
+    InterfacePtr<IRvUnknown> boss(GetExecutionContextSession()->QueryWorkspace());
+    workspace = GetUIDRef(boss.get());
+    if (workspace.GetDataBase()) return true;
+    failure = LineOutcome::Failed(kFailure, "the session has no database");
+    return false;
+  }
+  IDocument* document = session.ResolveDocument(word, failure);
+  if (!document) return false;
+  workspace = document->GetDocWorkSpace();
+  return true;
+}
+
+LineOutcome RunShowWatermarkLine(Session& session, const LineWords& words) {
+  LineOutcome failure;
+  UIDRef workspace;
+  if (!ResolveWorkspace(session, words[0], workspace, failure)) return failure;
+  Utils<IWatermarkDataFacade> facade;
+  WatermarkSettings settings;
+  if (!facade || facade->GetWatermarkData(workspace, settings) != 0)
+    return LineOutcome::Failed(kFailure, "no watermark for " + words[0]);
+  std::printf("watermark %s: \"%s\" %s\n", words[0].c_str(), RvString(settings.text).GetUTF8String().c_str(),
+              settings.visible ? "shown" : "hidden");
+  return LineOutcome::Done();
+}
+
 LineOutcome RunWatermarkLine(Session& session, const LineWords& words) {
   LineOutcome failure;
-  IDocument* document = session.ResolveDocument(words[0], failure);
-  if (!document) return failure;
+  UIDRef workspace;
+  if (!ResolveWorkspace(session, words[0], workspace, failure)) return failure;
   Utils<IWatermarkDataFacade> facade;
   if (!facade) return LineOutcome::Failed(kFailure, "watermarks are not available");
-  const UIDRef workspace = document->GetDocWorkSpace();
   WatermarkSettings settings;
   if (facade->GetWatermarkData(workspace, settings) != 0)
     return LineOutcome::Failed(kFailure, "the document has no watermark");

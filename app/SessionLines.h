@@ -14,6 +14,9 @@ namespace vlapp {
 using LineWords = std::vector<std::string>;
 using LineFunction = LineOutcome (*)(Session& session, const LineWords& words);
 
+// The word that names the session, where lines take a document's number.
+constexpr const char* kSessionWord = "app";
+
 struct SessionLine {
   const char* name;
   const char* arguments;  // the usage after the name, "" for none
@@ -38,6 +41,7 @@ LineOutcome RunSaveCopyLine(Session& session, const LineWords& words);
 LineOutcome RunCloseLine(Session& session, const LineWords& words);
 LineOutcome RunCloseAllLine(Session& session, const LineWords& words);
 LineOutcome RunListLine(Session& session, const LineWords& words);
+LineOutcome RunRecentLine(Session& session, const LineWords& words);
 
 // ---- mini-save, recovery data and undo (SessionChangeLines.cpp)
 LineOutcome RunMiniSaveLine(Session& session, const LineWords& words);
@@ -47,6 +51,7 @@ LineOutcome RunRedoLine(Session& session, const LineWords& words);
 
 // ---- pages and document data (SessionLayoutLines.cpp)
 LineOutcome RunWatermarkLine(Session& session, const LineWords& words);
+LineOutcome RunShowWatermarkLine(Session& session, const LineWords& words);
 LineOutcome RunRenderLine(Session& session, const LineWords& words);
 LineOutcome RunBlackBoxLine(Session& session, const LineWords& words);
 

@@ -247,7 +247,9 @@ IDocument* DocumentList::OpenDoc(const VlFile& file, Q7::UIFlags uiFlags, bool16
     db->ClearErrorRecord();
     if (db->IsRecoveryUnexpected()) ProtectiveShutdown("Unexpected recovery needed in DocumentList::OpenDoc()");
     result = db->OpenFrom(&file, uiFlags, uiFlags, 0);
-    recovered = true;
+    // Recovery data that turns out unreadable is set aside and the file opens alone.
+    IDataBaseAccess* access = db->GetAccess();
+    recovered = result == kSuccess && access && access->GetFileAccessFlag();
   }
   if (result != kSuccess) {
     SetOpenFailure(db);

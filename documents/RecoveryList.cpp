@@ -1,6 +1,11 @@
 // The session's recovery list and the writing of its file.
 #include "RecoveryList.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "documents/IDocument.h"
 #include "plugin/ImplementationFactory.h"
 #include "vellora/DBUtils.h"
@@ -201,6 +206,12 @@ void RecoveryList::RemoveUnboundEntry(int32 index) {
   fDocuments.erase(fDocuments.begin() + index);
 }
 
+void RecoveryList::ForgetUnboundEntry(int32 index) {
+  if (index < 0 || index >= CountEntries() || fDocuments[index]) return;
+  fEntries.erase(fEntries.begin() + index);
+  fDocuments.erase(fDocuments.begin() + index);
+}
+
 void RecoveryList::DiscardUnboundEntry(int32 index) {
   if (index < 0 || index >= CountEntries() || fDocuments[index]) return;
   const RecoveryEntry& entry = *fEntries[index];
@@ -232,14 +243,29 @@ int32 RecoveryList::FindUnboundMatch(const RecoveryEntry& entry) const {
   return -1;
 }
 
-// The path comes from the data file: only a plain file directly inside the recovery
-// folder, and neither of the list's own files, may be deleted.
+// The path comes from the data file: only a recovery file directly inside the recovery
+// folder, named without "..", is recovery data. It need not exist (yet); when it does it
+// must be a plain file, not a link to one elsewhere.
+bool RecoveryList::IsRecoveryFolderFile(const RvString& path) const {
+  if (path.IsEmpty() || !fRecoveryFolder) return false;
+  const std::filesystem::path given = VlFile(path).GetPath();
+  if (!given.is_absolute()) return false;
+  for (const auto& part : given)
+    if (part == "..") return false;
+  const VlFile file(VlFile(path).GetNormalized());
+  const std::string name = file.GetFileName();
+  if (!orvane::kfx::IsSafeFileName(name) || name == kListFileName || name == kSwapFileName) return false;
+  if (file.GetPath().extension() != ".vlrecovery") return false;
+  if (!FileUtils::IsEqual(file.GetParent(), *fRecoveryFolder)) return false;
+  std::error_code ec;
+  const auto status = std::filesystem::symlink_status(file.GetPath(), ec);
+  return ec ? status.type() == std::filesystem::file_type::not_found
+            : status.type() == std::filesystem::file_type::regular || status.type() == std::filesystem::file_type::not_found;
+}
+
 std::unique_ptr<VlFile> RecoveryList::DeletableSecondFile(const RvString& path) const {
-  if (path.IsEmpty() || !fRecoveryFolder) return nullptr;
+  if (!IsRecoveryFolderFile(path)) return nullptr;
   auto file = std::make_unique<VlFile>(VlFile(path).GetNormalized());
-  const std::string name = file->GetFileName();
-  if (!orvane::kfx::IsSafeFileName(name) || name == kListFileName || name == kSwapFileName) return nullptr;
-  if (!FileUtils::IsEqual(file->GetParent(), *fRecoveryFolder)) return nullptr;
   if (!MFileUtility(*file).FileExists() || !FileUtils::CanOpen(*file, kFileAccessRead)) return nullptr;
   return file;
 }
@@ -265,17 +291,68 @@ void RecoveryList::Load() {
   InterfacePtr<IRvStream> stream(
       StreamUtil::CreateFileStreamRead(*fListFile, StreamUtil::kOpenFileRead, kAnyCode, kAnyCode));
   if (!stream) return;
-  // An empty file is the placeholder of a first save that never finished: no data.
+  // An empty file is the placeholder of a first save that never finished, or a list
+  // emptied by damage: either way the folder's recovery files are what is left.
   const bool empty = stream->GetLength() == 0;
+  bool read = false;
   if (!empty && stream->GetStreamState() < kStreamStateBad) {
     RecoveryDataContent content;
     const RecoveryDataReadResult result = ReadRecoveryData(stream.get(), DefaultRecoveryCommandClass(), content);
+    read = result.ok();
     if (result.ok()) Apply(content);
     if (!result.ok()) LogIgnoredData(DescribeRecoveryDataStatus(result.status));
     if (result.refusedEntries > 0)
       LogIgnoredData("Recovery data entries naming an unknown recovery command were ignored.");
   }
   stream->Close();
+  if (!read) RecoverFromFolder(!empty);
+}
+
+// The list does not read: it is kept under a name that says so (the next save would
+// write over it), and the recovery files of the folder are offered from their own heads.
+void RecoveryList::RecoverFromFolder(bool keepList) {
+  std::string keptAs;
+  if (keepList) {
+    const std::filesystem::path list = fListFile->GetPath();
+    for (int n = 1; n <= 100 && keptAs.empty(); ++n) {
+      std::filesystem::path aside = list;
+      aside += n == 1 ? std::string(".damaged") : ".damaged-" + std::to_string(n);
+      std::error_code ec;
+      if (std::filesystem::exists(std::filesystem::symlink_status(aside, ec))) continue;
+      std::filesystem::rename(list, aside, ec);
+      if (!ec) keptAs = aside.string();
+      if (ec) break;
+    }
+  }
+  int32 offered = 0;
+  const ClassID command = DefaultRecoveryCommandClass();
+  std::error_code ec;
+  std::vector<std::filesystem::path> files;
+  for (std::filesystem::directory_iterator it(fRecoveryFolder->GetPath(), ec), end; !ec && it != end; it.increment(ec))
+    if (it->path().extension() == ".vlrecovery") files.push_back(it->path());
+  std::sort(files.begin(), files.end());
+  for (const std::filesystem::path& path : files) {
+    const RvString text(path.string().c_str(), RvString::kNoTranslate);
+    DBUtils::RecoveryFileHeader header;
+    if (!IsRecoveryFolderFile(text) || !DBUtils::ReadRecoveryFileHeader(VlFile(path), header)) continue;
+    if (header.writerAlive || (header.kind != 1 && header.kind != 2)) continue;
+    auto entry = std::make_unique<RecoveryEntry>();
+    entry->kind = header.kind;
+    entry->recoverCmdClass = command;
+    if (header.kind == 1)
+      entry->docPath = PathOf(&header.base);
+    else
+      entry->secondPath = text;
+    fEntries.push_back(std::move(entry));
+    fDocuments.push_back(nullptr);
+    ++offered;
+  }
+  if (!keepList && offered == 0) return;
+  std::string notice = "The list of documents to recover was damaged";
+  notice += keptAs.empty() ? "." : "; it was kept as " + keptAs + ".";
+  if (offered > 0) notice += " The documents found in the recovery folder are offered from their own recovery data.";
+  fDamagedListNotice = RvString(notice.c_str(), RvString::kNoTranslate);
+  LogIgnoredData(notice.c_str());
 }
 
 void RecoveryList::Apply(RecoveryDataContent& content) {
@@ -288,6 +365,13 @@ void RecoveryList::Apply(RecoveryDataContent& content) {
     fRememberedFile = std::make_unique<VlFile>(remembered);
   fFlag = content.flag;
   for (RecoveryEntry& entry : content.entries) {
+    // Recovery data is only ever opened, written or deleted inside the recovery folder.
+    if (!entry.secondPath.IsEmpty() && !IsRecoveryFolderFile(entry.secondPath)) {
+      const std::string text = "A recovery entry naming " + entry.secondPath.GetUTF8String() +
+                               ", which is no file of the recovery folder, was dropped.";
+      LogIgnoredData(text.c_str());
+      continue;
+    }
     fEntries.push_back(std::make_unique<RecoveryEntry>(std::move(entry)));
     fDocuments.push_back(nullptr);
   }

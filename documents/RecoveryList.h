@@ -2,6 +2,7 @@
 // application ends abnormally, and the file "RecoveryData" that keeps them.
 #pragma once
 #include <memory>
+#include <utility>
 
 #include "RecoveryData.h"
 #include "documents/IRecoveryList.h"
@@ -42,6 +43,8 @@ class RecoveryList : public CRvUnknown<IRecoveryList> {
   // Removes an entry that no open document has claimed, deleting its second file when
   // that file lies in the recovery folder.
   void RemoveUnboundEntry(int32 index);
+  // Drops an entry that no open document has claimed, leaving every file as it is.
+  void ForgetUnboundEntry(int32 index);
   // The same for an entry whose recovery the user declined: the recovery data waiting for
   // its file goes too, so that no later open recovers it after all.
   void DiscardUnboundEntry(int32 index);
@@ -49,6 +52,8 @@ class RecoveryList : public CRvUnknown<IRecoveryList> {
   // False when the new list could not be written; "RecoveryData" is then as it was.
   bool Save();
   const VlFile* GetRecoveryFolder() const { return fRecoveryFolder.get(); }
+  // What the user is to hear of a list that did not read, once; empty when it read.
+  RvString TakeDamagedListNotice() { return std::exchange(fDamagedListNotice, RvString()); }
   // The index of an entry, -1 once it is gone.
   int32 IndexOfEntry(const RecoveryEntry* entry) const;
 
@@ -61,8 +66,11 @@ class RecoveryList : public CRvUnknown<IRecoveryList> {
   IRecoveryList* OtherThreadList() const;
   void Initialise();
   void Load();
+  void RecoverFromFolder(bool keepList);
   void Apply(RecoveryDataContent& content);
   RecoveryDataContent Content() const;
+  // A path of the data file that names a file of the recovery folder, plain or not there.
+  bool IsRecoveryFolderFile(const RvString& path) const;
   // The second file of an unbound entry that may be deleted; nil when it may not.
   std::unique_ptr<VlFile> DeletableSecondFile(const RvString& path) const;
   int32 EntryCount() const { return static_cast<int32>(fEntries.size()); }
@@ -81,5 +89,7 @@ class RecoveryList : public CRvUnknown<IRecoveryList> {
   int32 fLaunchCount = 0;
   std::unique_ptr<VlFile> fRememberedFile;
   bool16 fFlag = kFalse;
+  // Told the user at the start-up recovery: the list did not read.
+  RvString fDamagedListNotice;
   InterfacePtr<IRecoveryList> fOtherThreadList;
 };

@@ -21,7 +21,6 @@ namespace {
 
 // Results of recovering one entry.
 constexpr ErrorCode kRecoverCancelled = 2;         // the person cancelled the recovery command
-constexpr ErrorCode kRecoverFileNotFound = 260;    // the document's file is gone
 constexpr ErrorCode kRecoverFailedQuietly = 262;   // ends the recovery without a message
 constexpr ErrorCode kRecoverNoCommand = 275;       // the recovery command cannot be made
 
@@ -67,6 +66,10 @@ class StartupRecovery {
   void Run() {
     fList.BeginRecoverySession();
     ErrorUtils::RvSetGlobalErrorCode(kSuccess);
+    if (const RvString notice = fList.TakeDamagedListNotice(); !notice.IsEmpty()) {
+      GlobalErrorStatePreserver preserver;
+      CAlert::WarningAlert(notice);
+    }
     if (fList.fPreviousRunState == RecoveryList::kRecovered && CountUnbound() > 0) AskToStart();
     for (int32 i = fList.EntryCount() - 1; i >= 0 && !fEnded; --i) {
       if (i >= fList.EntryCount() || fList.GetEntryDocument(i)) continue;
@@ -141,14 +144,33 @@ class StartupRecovery {
     if (result == kRecoverFileNotFound) return Postpone(entry, name);
     if (entry->failedAttempts != 0 && !AgreeToRetry(entry, name)) return;
 
-    result = RunCommand(index, name);
-    if (result == kSuccess) return;
+    bool redirected = false;
+    result = RunCommand(index, name, redirected);
+    if (result == kSuccess) {
+      if (redirected) ForgetIfUnclaimed(entry);
+      return;
+    }
     if (result == kRecoverFileNotFound) return Postpone(entry, name);
+    if (result == kRecoverDocumentInUse) {
+      // Another process has it open: recovered later, when it is free.
+      ShowAndClearGlobalError();
+      return;
+    }
     if (result == kRecoverNoCommand) ErrorUtils::RvSetGlobalErrorCode(kRecoverNoCommand);
-    if (!titled && result != kRecoverNoCommand) ErrorUtils::RvSetGlobalErrorCode(kSuccess);
+    if (!titled && result != kRecoverNoCommand && result != kRecoverDataUnreadable)
+      ErrorUtils::RvSetGlobalErrorCode(kSuccess);
     const int32 below = fList.IndexOfEntry(entry);
     RemoveEntry(entry);
     AfterFailure(result, below >= 0 ? below : index);
+  }
+
+  // A document recovered at its own file from an entry that named only its recovery data
+  // registers an entry of its own; the old one has nothing left to recover.
+  void ForgetIfUnclaimed(const RecoveryEntry* entry) {
+    const int32 index = fList.IndexOfEntry(entry);
+    if (index < 0 || fList.GetEntryDocument(index)) return;
+    fList.ForgetUnboundEntry(index);
+    fList.Save();
   }
 
   void Postpone(const RecoveryEntry* entry, const RvString& name) {
@@ -184,7 +206,9 @@ class StartupRecovery {
   }
 
   // Creates, fills and processes the entry's recovery command; answers its result.
-  ErrorCode RunCommand(int32 index, const RvString& name) {
+  // redirected: the command recovered the document at the file that the entry's recovery
+  // data names, rather than at the entry's own paths.
+  ErrorCode RunCommand(int32 index, const RvString& name, bool& redirected) {
     RecoveryEntry& entry = fList.GetEntry(index);
     const ClassID commandClass = entry.recoverCmdClass;
     InterfacePtr<ICommand> command(CmdUtils::CreateCommand(commandClass));
@@ -195,12 +219,14 @@ class StartupRecovery {
     data->SetSecondPath(entry.secondPath);
     data->SetKind(entry.kind);
     data->SetFlag(entry.flag != 0);
+    const bool untitledEntry = entry.docPath.IsEmpty();
     MarkInProgress(index);
 
     TaskProgressBar progress(WithName("Recover Document ^1", name), 1, kFalse, kTrue, nullptr, 0);
     progress.DoTask(Translated("Recovering"), 1);
     const ErrorCode result = CmdUtils::ProcessCommand(command.get());
     if (result != kSuccess) progress.Abort();
+    redirected = untitledEntry && !data->GetDocPath().IsEmpty();
     // Bringing the recovered document's window forward needs the host's window service,
     // which this host does not offer; the document is open and registered either way.
     return result;

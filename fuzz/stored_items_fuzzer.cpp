@@ -23,7 +23,8 @@ void ParseAsItems(std::span<const uint8> bytes, bool16 swap) {
   vlhost::CheckStoredObject(bytes, swap, error);
 }
 
-// Each step takes one byte to choose a transfer; the rest of the data feeds it.
+// Each step takes one byte to choose a transfer; the rest of the data feeds it. Every value
+// starts set, as real readers' fields do: a transfer may look at the value it is given.
 void ReadAsTransfers(std::span<const uint8> bytes, bool16 swap) {
   CStream stream(nullptr);
   stream.SetReading(true);
@@ -33,22 +34,22 @@ void ReadAsTransfers(std::span<const uint8> bytes, bool16 swap) {
     uchar op = 0;
     stream.XferByte(op);
     switch (op % 24) {
-      case 0: { uchar v; stream.XferByte(v); break; }
-      case 1: { bool16 v; stream.XferBool(v); break; }
-      case 2: { bool v; stream.XferBool(v); break; }
-      case 3: { int16 v; stream.XferInt16(v); break; }
-      case 4: { uint16 v; stream.XferInt16(v); break; }
-      case 5: { int32 v; stream.XferInt32(v); break; }
-      case 6: { uint32 v; stream.XferInt32(v); break; }
-      case 7: { int64 v; stream.XferInt64(v); break; }
-      case 8: { uint64 v; stream.XferInt64(v); break; }
-      case 9: { double v; stream.XferRealNumber(v); break; }
-      case 10: { ClassID v; stream.XferID(v); break; }
-      case 11: { ImplementationID v; stream.XferID(v); break; }
-      case 12: { PluginID v; stream.XferID(v); break; }
-      case 13: { RvIID v; stream.XferID(v); break; }
-      case 14: { ServiceID v; stream.XferID(v); break; }
-      case 15: { UID v; stream.XferObject(v); stream.XferReference(v); break; }
+      case 0: { uchar v = 0; stream.XferByte(v); break; }
+      case 1: { bool16 v = kFalse; stream.XferBool(v); break; }
+      case 2: { bool v = false; stream.XferBool(v); break; }
+      case 3: { int16 v = 0; stream.XferInt16(v); break; }
+      case 4: { uint16 v = 0; stream.XferInt16(v); break; }
+      case 5: { int32 v = 0; stream.XferInt32(v); break; }
+      case 6: { uint32 v = 0; stream.XferInt32(v); break; }
+      case 7: { int64 v = 0; stream.XferInt64(v); break; }
+      case 8: { uint64 v = 0; stream.XferInt64(v); break; }
+      case 9: { double v = 0; stream.XferRealNumber(v); break; }
+      case 10: { ClassID v{}; stream.XferID(v); break; }
+      case 11: { ImplementationID v{}; stream.XferID(v); break; }
+      case 12: { PluginID v{}; stream.XferID(v); break; }
+      case 13: { RvIID v{}; stream.XferID(v); break; }
+      case 14: { ServiceID v{}; stream.XferID(v); break; }
+      case 15: { UID v = kInvalidUID; stream.XferObject(v); stream.XferReference(v); break; }
       case 16: {  // a counted byte run, allocated from the stored count as real readers do
         int32 count = 0;
         stream.XferCount(count, 1);
@@ -79,7 +80,7 @@ void ReadAsTransfers(std::span<const uint8> bytes, bool16 swap) {
         for (int n = 0; n < 64 && reader.Next(item); ++n) reader.Skip(item);
         break;
       }
-      case 22: { FileTypeInfoID v; stream.XferID(v); UserActionCategoryID w; stream.XferID(w); break; }
+      case 22: { FileTypeInfoID v{}; stream.XferID(v); UserActionCategoryID w{}; stream.XferID(w); break; }
       default: stream.SetError(kStreamOK); break;  // go on past an error
     }
     if (stream.GetPosition() > static_cast<int64>(bytes.size())) __builtin_trap();

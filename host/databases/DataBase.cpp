@@ -216,7 +216,23 @@ SpareList& Spares() {
   return *list;
 }
 
-bool IsSpareSize(std::size_t size) { return size == SpareBlocks::kCellBlock || size == SpareBlocks::kArenaBlock; }
+// Under AddressSanitizer a kept block would hide a use after it was given back: the
+// blocks go back to the allocator there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kKeepSpares = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kKeepSpares = false;
+#else
+constexpr bool kKeepSpares = true;
+#endif
+#else
+constexpr bool kKeepSpares = true;
+#endif
+
+bool IsSpareSize(std::size_t size) {
+  return kKeepSpares && (size == SpareBlocks::kCellBlock || size == SpareBlocks::kArenaBlock);
+}
 
 }  // namespace
 
@@ -247,6 +263,12 @@ void SpareBlocks::Give(uint8* block, std::size_t size) {
     }
   }
   delete[] block;
+}
+
+std::size_t KeptSpareBytes() {
+  SpareList& list = Spares();
+  std::lock_guard lock(list.mutex);
+  return list.bytes;
 }
 
 void* DBEntryCells::Take(std::size_t size) {

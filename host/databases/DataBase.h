@@ -285,6 +285,9 @@ class DataBase final : public IDataBase, public BossOwner, public DataBaseJourna
   int32 GetSaveBlockCount() const override { return fSaveBlocks; }
   void AddSaveBlock(int32 delta) override { fSaveBlocks = std::max(0, fSaveBlocks + delta); }
   ErrorCode WriteRecoveryData() override;
+  // Keeps this database's recovery data in the file given rather than in the recovery
+  // folder (the session database, whose data no document recovery may take).
+  void SetOwnRecoveryFile(const std::filesystem::path& path) { fOwnRecoveryFile = path; }
   int32 GetUndoSupport() const override { return fUndoSupport; }
   int32 GetOptionA() const override { return fOptionA; }
   int32 GetOptionB() const override { return fOptionB; }
@@ -475,6 +478,7 @@ class DataBase final : public IDataBase, public BossOwner, public DataBaseJourna
   bool fRecoveryUnexpected = false;
   std::filesystem::path fPendingFile;      // the file of the last Open that answered 4
   std::filesystem::path fRecoveryFile;     // this database's recovery data
+  std::filesystem::path fOwnRecoveryFile;  // where it must be, when not in the recovery folder
   bool fRecoveryWritten = false;
   int32 fMiniSaveInterval = 60000;
   bool fKeepRecoveryData = false;

@@ -4,8 +4,10 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -63,8 +65,10 @@ DBFileError CheckShape(const std::filesystem::path& path) {
   const auto size = std::filesystem::file_size(path, ec);
   if (ec) return Error(kDBFileNotFoundError, kStageShape);
   std::ifstream in(path, std::ios::binary);
+  if (!in.is_open()) return Error(kDBCannotReadError, kStageShape, errno);
   unsigned char header[100] = {};
   in.read(reinterpret_cast<char*>(header), sizeof header);
+  if (in.bad()) return Error(kDBCannotReadError, kStageShape, errno);
   const auto got = static_cast<std::size_t>(in.gcount());
   const std::size_t prefix = std::min<std::size_t>(got, sizeof kSQLiteHeader);
   if (prefix == 0 || std::memcmp(header, kSQLiteHeader, prefix) != 0) return Error(kDBNotADocumentError, kStageShape);
@@ -435,15 +439,70 @@ DBFileError DBFile::WriteNew(const std::filesystem::path& path, const DBMeta& me
   return {};
 }
 
+namespace {
+
+// The byte a writer locks in its temporary file: far from the bytes SQLite locks for itself
+// (from 1 GiB on), so that the two kinds of lock never meet.
+constexpr off_t kTempLockByte = 0;
+
+bool LockTempFile(int fd) {
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = kTempLockByte;
+  lock.l_len = 1;
+  return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+}
+
+// "<name>.tmp-" and six characters, as mkstemp makes them.
+bool IsTempNameOf(const std::string& candidate, const std::string& prefix) {
+  if (candidate.size() != prefix.size() + 6 || candidate.compare(0, prefix.size(), prefix) != 0) return false;
+  for (std::size_t i = prefix.size(); i < candidate.size(); ++i)
+    if (!std::isalnum(static_cast<unsigned char>(candidate[i]))) return false;
+  return true;
+}
+
+// Temporaries of earlier writes to the same target that were killed midway: a live writer
+// holds the lock on its own, so only those whose lock can be taken are removed, with the
+// journal SQLite may have left beside them.
+void RemoveAbandonedTemps(const std::filesystem::path& folder, const std::string& prefix) {
+  std::error_code ec;
+  std::vector<std::filesystem::path> found;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    if (IsTempNameOf(it->path().filename().string(), prefix)) found.push_back(it->path());
+  for (const std::filesystem::path& temp : found) {
+    const int fd = ::open(temp.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) continue;
+    struct stat opened {};
+    struct stat named {};
+    const bool plain = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode);
+    if (plain && LockTempFile(fd) && ::lstat(temp.c_str(), &named) == 0 && named.st_ino == opened.st_ino &&
+        named.st_dev == opened.st_dev) {
+      ::unlink((temp.string() + "-journal").c_str());
+      ::unlink(temp.c_str());
+    }
+    ::close(fd);
+  }
+}
+
+}  // namespace
+
 DBFileError WriteFileReplacing(const std::filesystem::path& target, const DBMeta& meta,
                                const std::vector<DBRowOut>& rows, const DBWriteProgress& progress,
                                std::filesystem::path* tempUsed) {
   std::filesystem::path folder = target.parent_path();
   if (folder.empty()) folder = ".";
-  std::string pattern = (folder / (target.filename().string() + ".tmp-XXXXXX")).string();
-  int fd = ::mkstemp(pattern.data());
+  const std::string prefix = target.filename().string() + ".tmp-";
+  RemoveAbandonedTemps(folder, prefix);
+  std::string pattern = (folder / (prefix + "XXXXXX")).string();
+  int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
   if (fd < 0) return Error(kDBWriteError, kStageOpen, errno);
-  ::close(fd);
+  // Held while the file is written: the next write to the target leaves it alone.
+  LockTempFile(fd);
+  struct FdCloser {
+    int fd;
+    ~FdCloser() { ::close(fd); }
+  } closer{fd};
   const std::filesystem::path temp(pattern);
   if (tempUsed) *tempUsed = temp;
   // mkstemp makes the file private; a document gets the old file's permissions or the usual ones.

@@ -159,14 +159,19 @@ ErrorCode DataBase::OpenFrom(const VlFile* file, Q7::UIFlags, Q7::UIFlags, int32
   std::filesystem::path recovery;
   DBMeta recoveryMeta;
   bool snapshot = false;
+  bool waitingData = false;
   if (std::optional<DBMeta> waiting = fWithRecovery ? WaitingRecovery(path, recovery) : std::nullopt) {
     recoveryMeta = *waiting;
+    waitingData = true;
   } else {
-    // WaitingRecovery names the candidate file even when there is none.
-    if (!recovery.empty() && !std::filesystem::is_regular_file(recovery, ec)) recovery.clear();
+    // A candidate that is not current for the file is none of its recovery data.
+    recovery.clear();
     DBMeta head;
     DBFileError e = DBFile::ReadMeta(path, head);
-    if (e.code != kSuccess) return Fail(kDBOpOpenFrom, e, path);
+    if (e.code != kSuccess) {
+      if (IsInRecoveryFolder(path)) RefuseRecovery(path, {}, e.code);
+      return Fail(kDBOpOpenFrom, e, path);
+    }
     if (head.recoveryKind == 1) {
       base = head.recoveryBase;
       recovery = path;
@@ -183,7 +188,20 @@ ErrorCode DataBase::OpenFrom(const VlFile* file, Q7::UIFlags, Q7::UIFlags, int32
   DBMeta meta;
   DBFileError e = LoadFile(base, meta);
   if (e.code == kSuccess && !snapshot && meta.recoveryKind != 0) e = {kDBNotADocumentError, 0, 0, 0};
-  if (e.code == kSuccess && !recovery.empty() && !snapshot) e = ApplyRecovery(recovery, meta);
+  if (e.code != kSuccess && snapshot && IsInRecoveryFolder(path)) RefuseRecovery(path, {}, e.code);
+  bool refused = false;
+  if (e.code == kSuccess && !recovery.empty() && !snapshot) {
+    e = ApplyRecovery(recovery, meta);
+    if (e.code != kSuccess && (waitingData || IsInRecoveryFolder(recovery))) RefuseRecovery(recovery, base, e.code);
+    if (e.code != kSuccess && waitingData) {
+      // The document opens as its file has it, with nothing recovered.
+      refused = true;
+      recovery.clear();
+      fDeletedSinceSave.clear();
+      e = LoadFile(base, meta);
+      if (e.code == kSuccess && meta.recoveryKind != 0) e = {kDBNotADocumentError, 0, 0, 0};
+    }
+  }
   if (e.code != kSuccess) {
     fEntries.Clear();
     fDeletedSinceSave.clear();
@@ -203,15 +221,21 @@ ErrorCode DataBase::OpenFrom(const VlFile* file, Q7::UIFlags, Q7::UIFlags, int32
     fReadOnly = !IsWritable(base);
   }
   fRecovered = !recovery.empty();
+  fRecoveryUnexpected = false;
   if (fRecovered) {
     // The recovery data is this database's own now: rewritten by its mini-saves, removed
-    // by a clean save or close.
-    fRecoveryFile = recovery;
-    fRecoveryWritten = true;
+    // by a clean save or close. Only a file of the recovery folder is ever taken so.
+    if (IsInRecoveryFolder(recovery) || (!fOwnRecoveryFile.empty() && recovery == fOwnRecoveryFile)) {
+      fRecoveryFile = recovery;
+      fRecoveryWritten = true;
+    }
     fRecoveryUnexpected = IsWriterAlive(recoveryMeta.writerPid, recoveryMeta.writerStart);
   }
   BeginContent();
-  MarkModified();
+  if (refused)
+    fModified = false;
+  else
+    MarkModified();
   Notify(kAfterOpenEvent);
   return kSuccess;
 }

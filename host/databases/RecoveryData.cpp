@@ -1,13 +1,47 @@
 // The recovery data of a database: its unsaved state in a file of its own in the recovery
 // folder (the changed rows over its file, or a whole snapshot when it has none), written at
 // the mini-save interval and on demand, found again when its file is opened.
+#include <fcntl.h>
+#include <stdio.h>
+
+#include <deque>
+#include <mutex>
+
 #include "DataBase.h"
 #include "vellora/DBUtils.h"
+#include "vellora/MessageLog.h"
 #include "vlhost/Services.h"
 #include "RecoveryFiles.h"
 
 namespace vlhost {
 namespace {
+
+std::mutex gRefusedMutex;
+std::deque<DBUtils::RefusedRecovery> gRefused;
+
+const char* RefusalReason(ErrorCode code) {
+  switch (code) {
+    case kDBNewerFormatError:
+      return "it was written by a newer version";
+    case kDBCannotReadError:
+    case kDBFileNotFoundError:
+      return "it cannot be read";
+    default:
+      return "it is damaged";
+  }
+}
+
+// Moves data that cannot be read out of the way, never over another file; answers where
+// it went, empty when it could not be moved.
+std::filesystem::path SetAside(const std::filesystem::path& data) {
+  for (int n = 1; n <= 100; ++n) {
+    std::filesystem::path aside = data;
+    aside += n == 1 ? std::string(".unreadable") : ".unreadable-" + std::to_string(n);
+    if (::renameat2(AT_FDCWD, data.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) return aside;
+    if (errno != EEXIST) break;
+  }
+  return {};
+}
 
 bool SamePath(const std::filesystem::path& a, const std::filesystem::path& b) {
   std::error_code ea, eb;
@@ -22,6 +56,33 @@ void RemoveFile(const std::filesystem::path& path) {
 }
 
 }  // namespace
+
+void RefuseRecovery(const std::filesystem::path& data, const std::filesystem::path& document, ErrorCode reason) {
+  DBUtils::RefusedRecovery refused;
+  if (!document.empty()) refused.document = VlFile(document);
+  const std::filesystem::path keptAs = SetAside(data);
+  if (!keptAs.empty()) refused.keptAs = VlFile(keptAs);
+  refused.reason = reason;
+  const std::string name = document.empty() ? std::string("a document never saved") : "\"" + document.filename().string() + "\"";
+  std::string text = "The recovery data of " + name + " could not be read (" + RefusalReason(reason) + ")";
+  text += keptAs.empty() ? "; it stays at " + data.string() + "." : "; it was kept as " + keptAs.string() + ".";
+  refused.message = RvString(text.c_str(), RvString::kNoTranslate);
+  MessageLog::Write(gWarnLog, refused.message, "Recovery");
+  std::lock_guard lock(gRefusedMutex);
+  gRefused.push_back(std::move(refused));
+  // Nobody asked for the old ones: they are in the message log.
+  while (gRefused.size() > 64) gRefused.pop_front();
+}
+
+bool IsInRecoveryFolder(const std::filesystem::path& path) {
+  const std::filesystem::path folder = RecoveryFolder();
+  if (folder.empty() || path.extension() != ".vlrecovery") return false;
+  std::error_code ea, eb;
+  if (std::filesystem::is_symlink(path, ea)) return false;
+  const auto parent = std::filesystem::weakly_canonical(std::filesystem::absolute(path, ea).parent_path(), ea);
+  const auto own = std::filesystem::weakly_canonical(folder, eb);
+  return !ea && !eb && parent == own;
+}
 
 int32 DataBase::GetStorageKind() const {
   std::error_code ec;
@@ -46,7 +107,7 @@ ErrorCode DataBase::WriteRecoveryData() {
   }
   std::filesystem::path target;
   if (fFile)
-    target = RecoveryFileFor(fFile->GetPath());
+    target = fOwnRecoveryFile.empty() ? RecoveryFileFor(fFile->GetPath()) : fOwnRecoveryFile;
   else
     target = fRecoveryWritten && !fRecoveryFile.empty() ? fRecoveryFile : NewRecoveryFile();
   if (target.empty()) return kSuccess;  // no recovery folder: nothing can be kept
@@ -89,13 +150,14 @@ ErrorCode DataBase::WriteRecoveryData() {
 }
 
 std::optional<DBMeta> DataBase::WaitingRecovery(const std::filesystem::path& docFile, std::filesystem::path& recovery) {
-  recovery = RecoveryFileFor(docFile);
+  recovery = fOwnRecoveryFile.empty() ? RecoveryFileFor(docFile) : fOwnRecoveryFile;
   std::error_code ec;
   if (recovery.empty() || !std::filesystem::is_regular_file(recovery, ec)) return std::nullopt;
   DBMeta meta;
-  if (DBFile::ReadMeta(recovery, meta).code != kSuccess) {
-    // Written through a rename, so never half there: damaged data cannot be recovered.
-    RemoveFile(recovery);
+  if (const DBFileError e = DBFile::ReadMeta(recovery, meta); e.code != kSuccess) {
+    // Kept for whoever can read it (a newer version, the owner of the file); the document
+    // opens as its file has it.
+    RefuseRecovery(recovery, docFile, e.code);
     return std::nullopt;
   }
   if (meta.recoveryKind != 1 || !SamePath(meta.recoveryBase, docFile)) return std::nullopt;
@@ -137,6 +199,35 @@ DBFileError DataBase::ApplyRecovery(const std::filesystem::path& path, DBMeta& m
 }
 
 }  // namespace vlhost
+
+bool16 DBUtils::ReadRecoveryFileHeader(const VlFile& file, RecoveryFileHeader& header) {
+  using namespace vlhost;
+  header = RecoveryFileHeader();
+  std::error_code ec;
+  if (std::filesystem::is_symlink(file.GetPath(), ec) || !std::filesystem::is_regular_file(file.GetPath(), ec))
+    return kFalse;
+  DBMeta meta;
+  if (DBFile::ReadMeta(file.GetPath(), meta).code != kSuccess) return kFalse;
+  // Kind 0: a plain document, which is no recovery data.
+  if (meta.recoveryKind == 1 && meta.recoveryBase.empty()) return kFalse;
+  header.kind = meta.recoveryKind;
+  if (meta.recoveryKind == 1) header.base = VlFile(std::filesystem::path(meta.recoveryBase));
+  header.writerAlive = IsWriterAlive(meta.writerPid, meta.writerStart) ? kTrue : kFalse;
+  return kTrue;
+}
+
+bool16 DBUtils::TakeRefusedRecovery(RefusedRecovery& refused) {
+  std::lock_guard lock(vlhost::gRefusedMutex);
+  if (vlhost::gRefused.empty()) return kFalse;
+  refused = std::move(vlhost::gRefused.front());
+  vlhost::gRefused.pop_front();
+  return kTrue;
+}
+
+void DBUtils::ClearRefusedRecoveries() {
+  std::lock_guard lock(vlhost::gRefusedMutex);
+  vlhost::gRefused.clear();
+}
 
 bool16 DBUtils::DiscardRecoveryData(const VlFile& docFile) {
   using namespace vlhost;

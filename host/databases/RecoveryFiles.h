@@ -14,6 +14,13 @@ std::filesystem::path RecoveryFileFor(const std::filesystem::path& docFile);
 // A fresh name for a database that has no file.
 std::filesystem::path NewRecoveryFile();
 
+// Recovery data that cannot be read: moved aside under a name that says so, logged, and
+// kept for DBUtils::TakeRefusedRecovery. document is empty for a database never saved.
+void RefuseRecovery(const std::filesystem::path& data, const std::filesystem::path& document, ErrorCode reason);
+// A plain file (not a link) of recovery data directly inside the recovery folder: the only
+// files a database takes for its own recovery data, to rewrite and delete.
+bool IsInRecoveryFolder(const std::filesystem::path& path);
+
 // This process as a recovery file names its writer.
 int64 CurrentWriterPid();
 int64 CurrentWriterStart();

@@ -44,6 +44,17 @@ bool ReadManifest(const std::filesystem::path& folder, LoadedPlugIn& record, std
     error = "no manifest in " + folder.string();
     return false;
   }
+  ParsedManifest parsed;
+  if (!ParseManifest(text, parsed, error)) return false;
+  record.id = parsed.id;
+  record.name = parsed.name;
+  record.version = parsed.version;
+  return true;
+}
+}  // namespace
+
+bool ParseManifest(const std::string& text, ParsedManifest& manifest, std::string& error) {
+  manifest = ParsedManifest();
   std::istringstream lines(text);
   std::string key;
   while (lines >> key) {
@@ -62,20 +73,19 @@ bool ReadManifest(const std::filesystem::path& folder, LoadedPlugIn& record, std
         error = "bad plug-in id in manifest: " + value;
         return false;
       }
-      record.id = PluginID(static_cast<uint32>(number));
+      manifest.id = PluginID(static_cast<uint32>(number));
     } else if (key == "name") {
-      record.name = value;
+      manifest.name = value;
     } else if (key == "version") {
-      record.version = value;
+      manifest.version = value;
     }
   }
-  if (!record.id.IsValid()) {
+  if (!manifest.id.IsValid()) {
     error = "manifest names no plug-in id";
     return false;
   }
   return true;
 }
-}  // namespace
 
 HostImplementation::HostImplementation(PluginID plugin_, ImplementationID id_, ImplCreateFn create_,
                                        ImplDestroyFn destroy_, ImplSizeOfFn sizeOf_, ImplReadWriteFn readWrite_)

@@ -90,13 +90,11 @@ TEST(VelloraColorLines, RefusalsSayWhyAndChangeNothing) {
                                  "swatch 1 new Bad mix Nothing 10\n"
                                  "ink 1 add Lone\n"
                                  "ink 1 delete Lone\n"
-                                 "swatch app new X rgb 1 2 3\n"
                                  "swatch 1 list all\n"
                                  "ink 1 list\n");
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(LinesStarting(run.err, "error 0x").size(), 4u) << run.err;
+  EXPECT_EQ(LinesStarting(run.err, "error 0x").size(), 3u) << run.err;
   EXPECT_NE(run.err.find("no ink named Nothing"), std::string::npos) << run.err;
-  EXPECT_NE(run.err.find("until the session has a database"), std::string::npos) << run.err;
   EXPECT_EQ(LinesStarting(run.out, "swatch ").size(), 2u) << "the refused delete kept both: " << run.out;
   const std::vector<std::string> inks = LinesStarting(run.out, "ink ");
   ASSERT_EQ(inks.size(), 1u) << run.out;
@@ -104,3 +102,22 @@ TEST(VelloraColorLines, RefusalsSayWhyAndChangeNothing) {
 }
 
 }  // namespace
+
+// The application's lists are objects of the session database: changed through commands
+// with undo, and found again by the next session.
+TEST(VelloraColorLines, TheApplicationsSwatchesAreKeptByTheSession) {
+  const quiretest::ScratchFolder folder;
+  const Outcome first = RunSession(folder,
+                                   "swatch app new Foo rgb 10 20 30\n"
+                                   "swatch app new Bar cmyk 0 0 0 50\n"
+                                   "undo app\n"
+                                   "swatch app list\n");
+  EXPECT_EQ(first.exitCode, 0) << first.err;
+  const std::vector<std::string> kept = LinesStarting(first.out, "swatch ");
+  ASSERT_EQ(kept.size(), 1u) << first.out;
+  EXPECT_NE(kept[0].find(": Foo "), std::string::npos) << first.out;
+
+  const Outcome second = RunSession(folder, "swatch app list\nundo app\n");
+  EXPECT_EQ(LinesStarting(second.out, "swatch "), kept) << second.out << second.err;
+  EXPECT_NE(second.err.find("nothing to undo in the session"), std::string::npos) << second.err;
+}

@@ -22,6 +22,9 @@
 #include "documents/IRvLockFileFactory.h"
 #include "support/HoldingChild.h"
 #include "vellora/IApplication.h"
+#include "vellora/IObserver.h"
+#include "vellora/ISubject.h"
+#include "vellora/ISession.h"
 #include "vellora/MLocaleSetting.h"
 #include "vellora/StringUtils.h"
 #include "vlhost/AlertService.h"
@@ -483,6 +486,44 @@ TEST_F(OpenDocTest, AFailureAfterRegistrationTakesTheDocumentOutAgain) {
   ASSERT_NE(doc, nullptr);
   List()->CloseDoc(doc);
   ExpectNothingLeft();
+}
+
+// Sets an error when the recent-files list hears of a file added: a failure after the
+// document was registered with the recovery list.
+class FailingRecentFilesListener : public IObserver {
+ public:
+  static constexpr ErrorCode kInjected = 0xfd3fe;
+  IRvUnknown* QueryInterface(RvIID) const override { return nullptr; }
+  void AddRef() const override {}
+  void Release() const override {}
+  void Update(const ClassID& change, ISubject*, const RvIID&, void*) override {
+    if (change == kFileListAddedMsg) ErrorUtils::RvSetGlobalErrorCode(kInjected);
+  }
+  void AutoAttach() override {}
+  void AutoDetach() override {}
+  void SetAttachIID(const RvIID&) override {}
+  RvIID GetAttachIID() const override { return kObserverIID; }
+  void SetEnabled(bool16) override {}
+  bool16 IsEnabled() const override { return kTrue; }
+  void LazyUpdate(ISubject*, const RvIID&, const LazyNotificationData*) override {}
+};
+
+TEST_F(OpenDocTest, AFailureAfterTheRecoveryListHadTheDocumentTakesItsEntryOutAgain) {
+  const fs::path path = MakeDocument("later.vldoc");
+  InterfacePtr<IRvUnknown> application(GetExecutionContextSession()->QueryApplication());
+  InterfacePtr<ISubject> subject(application.get(), UseDefaultIID());
+  ASSERT_TRUE(subject);
+  FailingRecentFilesListener listener;
+  subject->AttachObserver(&listener, kFileListIID, kObserverIID);
+  EXPECT_EQ(Open(path), nullptr);
+  subject->DetachObserver(&listener, kFileListIID, kObserverIID);
+  EXPECT_EQ(ErrorUtils::RvGetGlobalErrorCode(), FailingRecentFilesListener::kInjected);
+  ErrorUtils::RvClearGlobalError();
+  ExpectNothingLeft();
+  // Nor is it in the list's file, where the next start-up would find it.
+  RecoveryDataContent stored;
+  ASSERT_TRUE(recoverytest::ReadFile(recoverytest::ListFile(), stored).ok());
+  EXPECT_TRUE(stored.entries.empty());
 }
 
 TEST_F(OpenDocTest, UnderScribantsFeatureSetACopyKeepsTheFilesNameAndStaysUnmodified) {

@@ -247,50 +247,62 @@ TEST_F(RecoveryListTest, OnlyEntriesNamingTheHostsRecoveryCommandAreRead) {
   EXPECT_NE(Bytes(fHost.GetProfileFolder() / "MessageLog.txt").find("unknown recovery command"), std::string::npos);
 }
 
-TEST_F(RecoveryListTest, RemovingAnUnboundEntryDeletesOnlyASecondFileInTheRecoveryFolder) {
+// A second path from the data file is recovery data only when it names a plain file right
+// inside the recovery folder: any other entry is dropped as it is read, with a warning, so
+// that nothing outside is ever opened, rewritten or deleted as recovery data.
+TEST_F(RecoveryListTest, OnlySecondFilesOfTheRecoveryFolderAreEverTakenOrDeleted) {
   const fs::path folder = RecoveryFolder();
   const fs::path outside = fHost.GetProfileFolder() / "outside";
   fs::create_directories(folder / "sub");
   fs::create_directories(outside);
-  for (const char* name : {"inside.vlrec", "sub/nested.vlrec"}) std::ofstream(folder / name) << "x";
-  std::ofstream(outside / "victim.vlrec") << "x";
-  fs::create_symlink(outside / "victim.vlrec", folder / "link.vlrec");
+  for (const char* name : {"inside.vlrecovery", "sub/nested.vlrecovery"}) std::ofstream(folder / name) << "x";
+  std::ofstream(outside / "victim.vlrecovery") << "x";
+  fs::create_symlink(outside / "victim.vlrecovery", folder / "link.vlrecovery");
 
   struct Case {
     const char* what;
-    fs::path secondPath;
-    fs::path mustBeGone;  // empty: nothing is deleted
+    std::string secondPath;
+    bool kept;
   } const cases[] = {
-      {"a file in the folder", folder / "inside.vlrec", folder / "inside.vlrec"},
-      {"a file outside", outside / "victim.vlrec", {}},
-      {"a way out of the folder", folder / ".." / "outside" / "victim.vlrec", {}},
-      {"a file in a folder below", folder / "sub" / "nested.vlrec", {}},
-      {"the folder itself", folder / "sub", {}},
-      {"a link in the folder", folder / "link.vlrec", folder / "link.vlrec"},
+      {"a file in the folder", (folder / "inside.vlrecovery").string(), true},
+      {"a file not written yet", (folder / "later.vlrecovery").string(), true},
+      {"a file outside", (outside / "victim.vlrecovery").string(), false},
+      {"a way out of the folder", (folder / ".." / "outside" / "victim.vlrecovery").string(), false},
+      {"a way out and back in", (folder / ".." / folder.filename() / "inside.vlrecovery").string(), false},
+      {"a relative path", "inside.vlrecovery", false},
+      {"a file in a folder below", (folder / "sub" / "nested.vlrecovery").string(), false},
+      {"the folder itself", (folder / "sub").string(), false},
+      {"a link in the folder", (folder / "link.vlrecovery").string(), false},
+      {"the list file", (folder / "RecoveryData").string(), false},
+      {"the swap file", (folder / "RecoveryData.SwapFile").string(), false},
   };
 
   RecoveryDataContent stored;
-  stored.entries.push_back(Entry("", (folder / "RecoveryData").string(), 2));
-  stored.entries.push_back(Entry("", (folder / "RecoveryData.SwapFile").string(), 2));
-  for (const Case& c : cases) stored.entries.push_back(Entry("", c.secondPath.string(), 2));
+  for (const Case& c : cases) stored.entries.push_back(Entry("", c.secondPath, 2));
   ASSERT_TRUE(WriteFile(ListFile(), stored));
   std::ofstream(SwapFile()) << "x";
 
   InterfacePtr<IRecoveryList> list = SessionRecoveryList();
   RecoveryList* impl = SessionRecoveryListImpl(list);
-  ASSERT_EQ(impl->CountEntries(), 2 + static_cast<int32>(std::size(cases)));
-  while (impl->CountEntries() > 0) impl->RemoveUnboundEntry(impl->CountEntries() - 1);
-
-  EXPECT_TRUE(fs::exists(ListFile()));
-  EXPECT_TRUE(fs::exists(SwapFile()));
-  EXPECT_TRUE(fs::exists(outside / "victim.vlrec"));
-  EXPECT_TRUE(fs::exists(folder / "sub" / "nested.vlrec"));
+  std::vector<std::string> kept;
+  for (int32 i = 0; i < impl->CountEntries(); ++i) kept.push_back(Text(impl->GetEntry(i).secondPath));
+  std::vector<std::string> expected;
+  for (const Case& c : cases)
+    if (c.kept) expected.push_back(c.secondPath);
+  EXPECT_EQ(kept, expected);
+  const std::string log = Bytes(fHost.GetProfileFolder() / "MessageLog.txt");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    if (!c.mustBeGone.empty()) {
-      EXPECT_FALSE(fs::exists(fs::symlink_status(c.mustBeGone)));
-    }
+    EXPECT_EQ(log.find("naming " + c.secondPath + ", which") != std::string::npos, !c.kept);
   }
+
+  while (impl->CountEntries() > 0) impl->RemoveUnboundEntry(impl->CountEntries() - 1);
+  EXPECT_FALSE(fs::exists(folder / "inside.vlrecovery"));
+  EXPECT_TRUE(fs::exists(ListFile()));
+  EXPECT_TRUE(fs::exists(SwapFile()));
+  EXPECT_TRUE(fs::exists(outside / "victim.vlrecovery"));
+  EXPECT_TRUE(fs::is_symlink(folder / "link.vlrecovery"));
+  EXPECT_TRUE(fs::exists(folder / "sub" / "nested.vlrecovery"));
 }
 
 }  // namespace

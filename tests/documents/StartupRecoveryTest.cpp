@@ -15,6 +15,7 @@
 #include "documents/RecoverDocument.h"
 #include "vellora/CmdUtils.h"
 #include "vellora/IObserver.h"
+#include "vellora/MLocaleSetting.h"
 #include "vellora/ISubject.h"
 #include "vlhost/RecoverDocumentHandler.h"
 #include "vlhost/Services.h"
@@ -86,6 +87,13 @@ class StartupRecoveryTest : public quiretest::QuireTest {
     return path;
   }
   fs::path MissingFile(const std::string& name) { return fHost.GetProfileFolder() / "docs" / name; }
+  // A second file where the list accepts one: in the recovery folder.
+  fs::path SecondFile(const std::string& name) {
+    fs::create_directories(RecoveryFolder());
+    const fs::path path = RecoveryFolder() / name;
+    std::ofstream(path) << "x";
+    return path;
+  }
 
   // Writes the list the previous run left; the session's list reads it at its first use.
   void StoreList(int16 runState, std::vector<RecoveryEntry> entries) {
@@ -220,7 +228,7 @@ TEST(StartupRecoveryCases, TheStoredRunStateDecidesTheQuestions) {
 
 TEST_F(StartupRecoveryTest, EntriesAreRecoveredFromTheLastToTheFirstWithTheirData) {
   const fs::path a = ExistingFile("a.vldoc");
-  const fs::path second = ExistingFile("untitled.recovery");
+  const fs::path second = SecondFile("untitled.vlrecovery");
   RecoveryEntry untitled = Entry("", second.string(), 2);
   untitled.flag = kTrue;
   StoreList(RecoveryList::kConfirmed, {Entry(a.string(), "", 1), untitled});
@@ -312,7 +320,7 @@ TEST(StartupRecoveryCases, ACancelledRecoveryAsksWhetherToGoOnWithTheRest) {
 }
 
 TEST_F(StartupRecoveryTest, FailuresAreShownForTitledDocumentsOnly) {
-  const fs::path second = ExistingFile("untitled.recovery");
+  const fs::path second = SecondFile("untitled.vlrecovery");
   StoreList(RecoveryList::kConfirmed,
             {Entry(ExistingFile("titled.vldoc").string(), "", 1), Entry("", second.string(), 2)});
   // The untitled one (last) fails first, then the titled one; the code has a text.
@@ -349,7 +357,7 @@ TEST_F(StartupRecoveryTest, EntriesThatCannotBeRecoveredArePrunedFirst) {
   const fs::path a = ExistingFile("a.vldoc");
   // Nothing to recover (kind 0), and a second file without the kind that has one.
   StoreList(RecoveryList::kRecovered,
-            {Entry(a.string(), "", 0), Entry("", ExistingFile("orphan").string(), 1), Entry(a.string(), "", 1)});
+            {Entry(a.string(), "", 0), Entry("", SecondFile("orphan.vlrecovery").string(), 1), Entry(a.string(), "", 1)});
   fHost.QueueAlertAnswers({1});
   ASSERT_EQ(ProcessStartRecovery(), kSuccess);
   EXPECT_EQ(fHandler.calls.size(), 1u);
@@ -461,6 +469,27 @@ TEST_F(RecoveryAfterACrashTest, YesRecoversTheDocumentWithItsChangesAndMarksItMo
   ASSERT_TRUE(ReadFile(ListFile(), stored).ok());
   ASSERT_EQ(stored.entries.size(), 1u);
   EXPECT_EQ(Text(stored.entries[0].docPath), fDocFile.string());
+  DocumentList::From(list.get())->CloseAllDocs();
+}
+
+// Under the feature sets whose opened documents stay unmodified, the open itself ends
+// by clearing the modified mark: the recovery marks the document again, or its recovered
+// changes would be closed away unasked.
+TEST_F(RecoveryAfterACrashTest, ARecoveredDocumentIsModifiedEvenWhereOpenedDocumentsStayUnmodified) {
+  CrashWhileEditing();
+  quiretest::QuireTestHost host({fProfile});
+  vlhost::SetFeatureSet(kScribantRomanFS);
+  vlhost::SetRecoverDocumentHandler(&RecoverDocumentFromCommand);
+  host.QueueAlertAnswers({1});
+  const ErrorCode result = ProcessStartRecovery();
+  vlhost::SetRecoverDocumentHandler({});
+  vlhost::ResetProductAndLocale();
+  ASSERT_EQ(result, kSuccess);
+  InterfacePtr<IDocumentList> list(QueryDocumentList());
+  ASSERT_EQ(list->GetDocCount(kFalse), 1);
+  IDocument* document = list->GetNthDoc(0);
+  EXPECT_TRUE(document->IsModified());
+  EXPECT_GE(GetDataBase(document)->GetUIDBound(), fSavedBound + kChanges);
   DocumentList::From(list.get())->CloseAllDocs();
 }
 

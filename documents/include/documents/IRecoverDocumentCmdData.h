@@ -9,6 +9,15 @@ constexpr RvIID kRecoverDocumentCmdDataIID{0xe0f};
 // The command the host processes at start-up to recover the previous run's documents.
 constexpr ClassID kStartRecoveryCmdBoss{0xe0e};
 
+// Answers of a recovery command that the start-up recovery acts on.
+constexpr ErrorCode kRecoverFileNotFound = 260;      // the document's file is gone: asked to postpone
+constexpr ErrorCode kRecoverNothingToRecover = 262;  // nothing names a document
+// Another process holds the document open: its entry stays for a later start-up.
+constexpr ErrorCode kRecoverDocumentInUse = 264;
+// The recovery data could not be read and was set aside: the message says so, also for a
+// document never saved.
+constexpr ErrorCode kRecoverDataUnreadable = 265;
+
 class IRecoverDocumentCmdData : public IRvUnknown {
  public:
   static constexpr RvIID kDefaultIID = kRecoverDocumentCmdDataIID;

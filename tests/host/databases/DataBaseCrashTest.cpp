@@ -7,10 +7,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <filesystem>
 #include <random>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "DataBaseTestObjects.h"
 #include "vellora/DBUtils.h"
@@ -129,6 +133,103 @@ TEST(DataBaseCrashTest, AKilledSaveLeavesTheOldOrTheNewState) {
     known = std::max(known, generation);
   }
   EXPECT_GT(advanced, 0);  // the kills did fall among saves
+}
+
+
+// The temporary files beside a target, by name.
+std::vector<std::string> TempsOf(const fs::path& target) {
+  std::vector<std::string> names;
+  const std::string prefix = target.filename().string() + ".tmp-";
+  for (const auto& entry : fs::directory_iterator(target.parent_path()))
+    if (entry.path().filename().string().rfind(prefix, 0) == 0) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A file that another process holds open with the same lock a writing save takes.
+class HeldTempFile {
+ public:
+  explicit HeldTempFile(const fs::path& path) {
+    int fds[2];
+    if (::pipe(fds) != 0) return;
+    fChild = ::fork();
+    if (fChild == 0) {
+      ::close(fds[0]);
+      const int fd = ::open(path.c_str(), O_RDWR | O_CREAT, 0644);
+      struct flock lock {};
+      lock.l_type = F_WRLCK;
+      lock.l_whence = SEEK_SET;
+      lock.l_start = 0;
+      lock.l_len = 1;
+      const char ready = fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &lock) == 0 ? 'L' : 'F';
+      if (::write(fds[1], &ready, 1) != 1) ::_exit(1);
+      ::pause();
+      ::_exit(0);
+    }
+    ::close(fds[1]);
+    char ready = 0;
+    fLocked = ::read(fds[0], &ready, 1) == 1 && ready == 'L';
+    ::close(fds[0]);
+  }
+  ~HeldTempFile() {
+    if (fChild <= 0) return;
+    ::kill(fChild, SIGKILL);
+    ::waitpid(fChild, nullptr, 0);
+  }
+  bool Locked() const { return fLocked; }
+
+ private:
+  pid_t fChild = -1;
+  bool fLocked = false;
+};
+
+// A Save As killed while it writes leaves its temporary file (and perhaps its journal);
+// the next save to the same target removes it, but never one a live writer holds nor a
+// file that only looks alike.
+TEST(DataBaseCrashTest, ASaveAsKilledMidwayLeavesNothingForGood) {
+  vlhost::Host host;
+  InstallTestObjects(host);
+  const fs::path target = host.GetProfileFolder() / "target.vldoc";
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    IDataBase* db = DBUtils::CreateDataBase(1, kFalse);
+    if (db->CreateNew(0) != kSuccess) ::_exit(3);
+    for (int32 i = 0; i < kObjects; ++i) db->NewUID(kLabeledItemBoss);
+    Stamp(db, 1);
+    db->SetProgressCallback([](int32 done, int32 total) -> bool16 {
+      if (done > 0 && done < total) ::kill(::getpid(), SIGKILL);
+      return kFalse;
+    });
+    db->SaveAs(VlFile(target), kFalse);
+    ::_exit(4);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the save ended by itself with " << WEXITSTATUS(status);
+  const std::vector<std::string> left = TempsOf(target);
+  ASSERT_FALSE(left.empty());
+  EXPECT_FALSE(fs::exists(target));
+  const fs::path journal = target.parent_path() / (left.front() + "-journal");
+  if (!fs::exists(journal)) std::ofstream(journal) << "journal";
+
+  const fs::path held = target.parent_path() / "target.vldoc.tmp-HELD01";
+  HeldTempFile holder(held);
+  ASSERT_TRUE(holder.Locked());
+  const fs::path lookalike = target.parent_path() / "target.vldoc.tmp-1234567";
+  const fs::path other = target.parent_path() / "other.vldoc.tmp-ABCDEF";
+  std::ofstream(lookalike) << "x";
+  std::ofstream(other) << "x";
+
+  IDataBase* db = DBUtils::CreateDataBase(1, kFalse);
+  ASSERT_EQ(db->CreateNew(0), kSuccess);
+  db->NewUID(kLabeledItemBoss);
+  ASSERT_EQ(db->SaveAs(VlFile(target), kFalse), kSuccess);
+  DBUtils::DeleteDataBase(db);
+  EXPECT_TRUE(fs::is_regular_file(target));
+  EXPECT_EQ(TempsOf(target), (std::vector<std::string>{"target.vldoc.tmp-1234567", "target.vldoc.tmp-HELD01"}));
+  EXPECT_FALSE(fs::exists(journal));
+  EXPECT_TRUE(fs::exists(other));
 }
 
 }  // namespace

@@ -218,6 +218,29 @@ TEST_F(DataBaseTest, SavedObjectsAreReadBackLazilyAfterOpening) {
   EXPECT_FALSE(db->IsModified());
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kUnderAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kUnderAddressSanitizer = true;
+#else
+constexpr bool kUnderAddressSanitizer = false;
+#endif
+#else
+constexpr bool kUnderAddressSanitizer = false;
+#endif
+
+// The row blocks of a database that is gone are kept for the next one, except where
+// AddressSanitizer must see every use of a block given back.
+TEST_F(DataBaseTest, RowBlocksGoBackToTheAllocatorUnderAddressSanitizer) {
+  const fs::path path = SavedFile();
+  { DBPtr db = OpenDB(path); }
+  if (kUnderAddressSanitizer)
+    EXPECT_EQ(vlhost::KeptSpareBytes(), 0u);
+  else
+    EXPECT_GT(vlhost::KeptSpareBytes(), 0u);
+}
+
 TEST_F(DataBaseTest, AnObjectReleasedWithUnsavedChangesKeepsThem) {
   DBPtr db = NewDB();
   const UID uid = db->NewUID(kItemBoss);
@@ -458,6 +481,28 @@ TEST_F(DataBaseTest, OpenFromWithTheFileRecoversAndALiveWritersDataIsUnexpected)
   EXPECT_EQ(copy->Open(file, Q7::kSuppressUI, IDataBase::kOpenCopy), kSuccess);
 }
 
+// Recovery data older than the file's last save is none of its unsaved state, even while
+// its writer still runs: opening from the file never lays it over the newer file.
+TEST_F(DataBaseTest, OpenFromLeavesRecoveryDataOlderThanTheFileAlone) {
+  std::vector<UID> uids;
+  const fs::path path = SavedFile(&uids);
+  DBPtr writer = OpenDB(path);
+  Get<IValue>(writer.get(), uids[0])->Set(12);
+  ASSERT_EQ(writer->WriteRecoveryData(), kSuccess);
+  const fs::path recovery = writer->GetSecondFile().GetPath();
+  const fs::path kept = folder / "kept.vlrecovery";
+  fs::copy_file(recovery, kept);
+  Get<IValue>(writer.get(), uids[0])->Set(20);
+  ASSERT_EQ(SaveInPlace(writer.get()), kSuccess);
+  fs::rename(kept, recovery);  // left behind by the writer, which still runs
+
+  DBPtr db(DBUtils::CreateDataBase(2, kTrue));
+  const VlFile file(path);
+  ASSERT_EQ(db->OpenFrom(&file, Q7::kSuppressUI, Q7::kSuppressUI, 0), kSuccess);
+  EXPECT_EQ(ValueOf(db.get(), uids[0]), 20);
+  EXPECT_FALSE(db->GetAccess()->GetFileAccessFlag());
+}
+
 TEST_F(DataBaseTest, ANeverSavedDatabaseKeepsASnapshotInASecondFile) {
   DBPtr db = NewDB();
   const UID a = MakeItem(db.get(), 5, kLabeledItemBoss);
@@ -481,6 +526,37 @@ TEST_F(DataBaseTest, ANeverSavedDatabaseKeepsASnapshotInASecondFile) {
   // Saving it somewhere makes the file its own and the snapshot goes.
   ASSERT_EQ(recovered->SaveAs(VlFile(folder / "saved.vldoc"), kFalse), kSuccess);
   EXPECT_FALSE(fs::exists(second.GetPath()));
+}
+
+// A snapshot named from outside the recovery folder gives its content, but is never taken
+// as the database's own: its next recovery data goes to the folder, and closing leaves it.
+TEST_F(DataBaseTest, OnlyASnapshotOfTheRecoveryFolderBecomesTheDatabasesOwn) {
+  fs::path outside;
+  {
+    DBPtr db = NewDB();
+    MakeItem(db.get(), 6);
+    ASSERT_EQ(db->WriteRecoveryData(), kSuccess);
+    outside = folder / "elsewhere.vlrecovery";
+    fs::copy_file(db->GetSecondFile().GetPath(), outside);
+  }
+  ASSERT_TRUE(RecoveryFiles().empty());
+  const std::string before = [&] {
+    std::ifstream in(outside, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }();
+  {
+    DBPtr db(DBUtils::CreateDataBase(2, kTrue));
+    const VlFile file(outside);
+    ASSERT_EQ(db->OpenFrom(&file, Q7::kSuppressUI, Q7::kSuppressUI, 0), kSuccess);
+    EXPECT_TRUE(db->GetAccess()->GetFileAccessFlag());
+    EXPECT_NE(db->GetSecondFile(), file);
+    MakeItem(db.get(), 7);
+    ASSERT_EQ(db->WriteRecoveryData(), kSuccess);
+    EXPECT_EQ(db->GetSecondFile().GetPath().parent_path(), RecoveryFolder());
+  }
+  std::ifstream in(outside, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before);
+  EXPECT_TRUE(RecoveryFiles().empty());
 }
 
 TEST_F(DataBaseTest, RecoveryDataIsWrittenAtTheMiniSaveIntervalAndRemovedOnClose) {

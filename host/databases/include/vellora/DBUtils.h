@@ -1,6 +1,7 @@
 // Making databases, the recovery folder, and the database and UID of a boss.
 #pragma once
 #include "vellora/IDataBase.h"
+#include "vellora/RvString.h"
 #include "vellora/UIDRef.h"
 
 class VL_API DBUtils {
@@ -16,6 +17,28 @@ class VL_API DBUtils {
   // Throws away the recovery data waiting for the document file, unless the process that
   // writes it still runs; true when there was some.
   static bool16 DiscardRecoveryData(const VlFile& docFile);
+
+  // What the head of a recovery file says: its kind (1 changes over the document file
+  // base, 2 a whole snapshot of a database never saved, 0 a plain document and no
+  // recovery data) and its writer. False when the file is a link or cannot be read.
+  struct RecoveryFileHeader {
+    int32 kind = 0;
+    VlFile base;
+    bool16 writerAlive = kFalse;
+  };
+  static bool16 ReadRecoveryFileHeader(const VlFile& file, RecoveryFileHeader& header);
+
+  // Recovery data that a database could not read when it opened a document, moved aside
+  // under a name that says so. message names the document, why, and where the data is
+  // kept. Answered oldest first, each once; false when there is none.
+  struct RefusedRecovery {
+    VlFile document;  // the document file; empty for a database never saved
+    VlFile keptAs;    // empty when the data could not even be moved
+    ErrorCode reason = kSuccess;
+    RvString message;
+  };
+  static bool16 TakeRefusedRecovery(RefusedRecovery& refused);
+  static void ClearRefusedRecoveries();
 
   // How many more databases may be open at once before the host runs short.
   static int32 GetAvailableNewDatabases();

@@ -22,6 +22,7 @@ constexpr ErrorCode kDBSaveBlockedError = 0xfd387;
 constexpr ErrorCode kDBNewerFormatError = 0xfd388;    // written by a newer format version
 constexpr ErrorCode kDBStateError = 0xfd389;          // not allowed in the database's state
 constexpr ErrorCode kDBReadingModeError = 0xfd38a;    // its file is not switched to writing
+constexpr ErrorCode kDBCannotReadError = 0xfd38b;     // the file is there but cannot be read (permission, I/O)
 
 // A file named in an error record, with a number reported for it.
 struct DBErrorFile {

@@ -1,5 +1,6 @@
 // Host-side access to databases for tests and the CLI: the record of PreDirty calls.
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -20,6 +21,10 @@ struct PreDirtyCall {
 // While on, every PreDirty call is recorded (off by default).
 VL_API void RecordPreDirtyCalls(bool on);
 VL_API std::vector<PreDirtyCall> TakePreDirtyCalls();
+
+// The bytes of row blocks given back and kept for the next database; always 0 under
+// AddressSanitizer, where every block goes back to the allocator.
+VL_API std::size_t KeptSpareBytes();
 
 // The mini-save timer of the open databases: the earliest time (host clock, monotonic
 // microseconds) at which one's recovery data is due, nullopt when none waits. Writing

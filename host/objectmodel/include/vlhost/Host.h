@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "vellora/IPlugIn.h"
@@ -57,6 +58,11 @@ class VL_API Host {
   IRvUnknown* GetApplicationBoss() const { return fApplication; }
   IRvUnknown* GetWorkspaceBoss() const { return fWorkspace; }
   IRvUnknown* GetUtilsBoss() const { return fUtils; }
+  // Puts another boss in the session workspace's place (the session database's), taking
+  // the caller's reference; answers the one it replaced with the host's reference.
+  IRvUnknown* ReplaceWorkspaceBoss(IRvUnknown* boss) { return std::exchange(fWorkspace, boss); }
+  // The same for the application boss, before any document is open.
+  IRvUnknown* ReplaceApplicationBoss(IRvUnknown* boss) { return std::exchange(fApplication, boss); }
   const std::filesystem::path& GetProfileFolder() const { return fProfile; }
 
   // The resource folder recorded under a handle given to SetResourceHandle.
@@ -76,6 +82,15 @@ class VL_API Host {
   IRvUnknown* fUtils = nullptr;
   std::vector<std::unique_ptr<LoadedPlugIn>> fPlugIns;
 };
+
+// What a plug-in's manifest says ("id 0x16301", "name Quire", "version 1.0" lines).
+struct ParsedManifest {
+  PluginID id;
+  std::string name;
+  std::string version;
+};
+// False with a message when the text names no valid plug-in ID.
+VL_API bool ParseManifest(const std::string& text, ParsedManifest& manifest, std::string& error);
 
 // Reads a plug-in's string tables and string resources from its resource folder.
 VL_API void LoadPlugInStrings(PluginID plugin, const std::filesystem::path& resources);

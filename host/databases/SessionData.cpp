@@ -1,0 +1,136 @@
+// The session database: one database file of the profile whose root is the session
+// workspace and which holds the application's object beside it, so that what the session
+// keeps is saved as documents are, commands aimed at the session are undone through its
+// journal, and a crash leaves recovery data.
+#include "vlhost/SessionData.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+
+#include "vlhost/Boss.h"
+#include "DataBase.h"
+#include "vellora/DBUtils.h"
+#include "vellora/IDataBaseAccess.h"
+#include "vellora/MessageLog.h"
+#include "vellora/ObjectModel.h"
+#include "vlhost/Host.h"
+
+namespace vlhost {
+namespace {
+
+constexpr const char* kFileName = "SessionData.vldb";
+constexpr const char* kRecoveryName = "SessionData.vlrecovery";
+// The session keeps recovery data after this much unsaved change.
+constexpr int32 kMiniSaveInterval = 30000;
+constexpr ClassID kWorkspaceClass{0xf8003};
+constexpr ClassID kApplicationClass{0xf8002};
+
+// The application's object of the session database: the first of its class, made when
+// the file has none yet.
+UID ApplicationObject(DataBase& db) {
+  for (UID uid = db.GetFirstUID(); uid != kInvalidUID; uid = db.GetNextUID(uid))
+    if (db.GetClass(uid) == kApplicationClass) return uid;
+  return db.NewUID(kApplicationClass);
+}
+
+DataBase* gSessionDB = nullptr;
+
+// Moves a file that is no usable session database out of the way, never over another.
+std::filesystem::path SetAside(const std::filesystem::path& file, const char* why) {
+  for (int n = 1; n <= 100; ++n) {
+    std::filesystem::path aside = file;
+    aside += std::string(".") + why + (n == 1 ? std::string() : "-" + std::to_string(n));
+    if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) return aside;
+    if (errno != EEXIST) break;
+  }
+  return {};
+}
+
+ErrorCode OpenExisting(DataBase& db, const std::filesystem::path& path) {
+  ErrorCode result = db.Open(VlFile(path), Q7::kSuppressUI, IDataBase::kOpenOriginal);
+  if (result == kDBRecoveryNeededError) {
+    db.ClearErrorRecord();
+    result = db.OpenFrom(nullptr, Q7::kSuppressUI, Q7::kSuppressUI, 0);
+  }
+  if (result == kSuccess && db.GetClass(db.GetRootUID()) != kWorkspaceClass) result = kDBNotADocumentError;
+  return result;
+}
+
+}  // namespace
+
+std::filesystem::path SessionDataFile() {
+  Host* host = Host::Current();
+  return host && !host->GetProfileFolder().empty() ? host->GetProfileFolder() / kFileName : std::filesystem::path();
+}
+
+std::string OpenSessionDataBase() {
+  Host* host = Host::Current();
+  const std::filesystem::path path = SessionDataFile();
+  if (!host || path.empty() || gSessionDB) return {};
+  auto db = std::make_unique<DataBase>(2, true);
+  db->SetOwnRecoveryFile(path.parent_path() / kRecoveryName);
+  std::string message;
+  std::error_code ec;
+  if (std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
+    const ErrorCode opened = OpenExisting(*db, path);
+    if (opened != kSuccess) {
+      const bool newer = opened == kDBNewerFormatError;
+      db = std::make_unique<DataBase>(2, true);
+      db->SetOwnRecoveryFile(path.parent_path() / kRecoveryName);
+      const std::filesystem::path aside = SetAside(path, newer ? "newer" : "damaged");
+      // Recovery data of the old file is none of the new one's.
+      std::filesystem::remove(path.parent_path() / kRecoveryName, ec);
+      message = "the session database " + path.string() +
+                (newer ? " was written by a newer version" : " could not be read") +
+                (aside.empty() ? std::string("; it could not be moved aside") : "; it was kept as " + aside.string()) +
+                ", and the session starts with a fresh one";
+      MessageLog::Write(gWarnLog, RvString(message.c_str(), RvString::kNoTranslate), "session");
+      if (aside.empty()) return message;  // never written over
+    }
+  }
+  if (!db->HasContent()) {
+    if (db->CreateNew(0) != kSuccess || db->NewUID(kWorkspaceClass) == kInvalidUID ||
+        db->SaveAs(VlFile(path), kFalse) != kSuccess)
+      return message.empty() ? "the session database " + path.string() + " could not be made" : message;
+  }
+  db->BeginTransaction();
+  db->SetMiniSaveInterval(kMiniSaveInterval);
+  IRvUnknown* workspace = db->Instantiate(db->GetRootUID(), kRvUnknownIID);
+  const UID applicationUID = ApplicationObject(*db);
+  IRvUnknown* application = applicationUID != kInvalidUID ? db->Instantiate(applicationUID, kRvUnknownIID) : nullptr;
+  if (!workspace || !application) {
+    if (workspace) workspace->Release();
+    if (application) application->Release();
+    db->EndTransaction();
+    return "the session database " + path.string() + " holds no workspace";
+  }
+  if (IRvUnknown* old = host->ReplaceWorkspaceBoss(workspace)) old->Release();
+  if (IRvUnknown* old = host->ReplaceApplicationBoss(application)) old->Release();
+  gSessionDB = db.release();
+  return message;
+}
+
+ErrorCode SaveSessionDataBase() {
+  if (!gSessionDB || !gSessionDB->IsModified()) return kSuccess;
+  // The session holds its profile, so its database is written in place whenever it saves.
+  IDataBaseAccess* access = gSessionDB->GetAccess();
+  if (access && access->SwitchMode(IDataBaseAccess::kWriting) != kSuccess)
+    return kDBReadingModeError;
+  return gSessionDB->Save();
+}
+
+void CloseSessionDataBase() {
+  if (!gSessionDB) return;
+  SaveSessionDataBase();
+  if (Host* host = Host::Current()) {
+    if (IRvUnknown* old = host->ReplaceWorkspaceBoss(Boss::Create(kWorkspaceClass))) old->Release();
+    if (IRvUnknown* old = host->ReplaceApplicationBoss(Boss::Create(kApplicationClass))) old->Release();
+  }
+  DataBase* db = std::exchange(gSessionDB, nullptr);
+  db->EndTransaction();
+  delete db;
+}
+
+IDataBase* GetSessionDataBase() { return gSessionDB; }
+
+}  // namespace vlhost
