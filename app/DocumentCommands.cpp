@@ -1,6 +1,7 @@
 // "vellora new", "info", "log" and "check": one document file each. info, log and check
 // read the file as a copy without a lock and change nothing; new makes a document
 // through the document list and saves it.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "documents/IUIDCheckStreamData.h"
 #include "vellora/ErrorUtils.h"
 #include "vellora/IRvStream.h"
+#include "vellora/IPlugInList.h"
 #include "vellora/ISession.h"
 #include "vellora/MemXferBytes.h"
 #include "vellora/ObjectModel.h"
@@ -65,17 +67,49 @@ const char* ConversionName(int32 status) {
   }
 }
 
-void PrintPlugIns(IContentMgr& content) {
+// A record made where the plug-in list did not know the plug-in has no name; the list
+// here may know it.
+std::string NameOf(const PluginContentInfo& info, PluginID id) {
+  std::string name = info.name.GetUTF8String();
+  if (name.empty()) {
+    InterfacePtr<IPlugInList> list(GetExecutionContextSession(), UseDefaultIID());
+    if (list) name = list->GetPluginName(id).GetUTF8String();
+  }
+  return name.empty() ? "(unnamed)" : name;
+}
+
+// Every stored plug-in's record, in the content record's order; the walk is bounded by the
+// count, so a record that answers itself as next cannot loop.
+template <class F>
+void ForEachPlugIn(IContentMgr& content, F each) {
   PluginContentInfo info;
   int32 shown = 0;
   const int32 count = content.CountPlugins();
-  // The walk is bounded by the count, so a record that answers itself as next cannot loop.
   for (PluginID id = content.GetFirstPlugin(&info); id != kInvalidPlugin && shown < count;
-       id = content.GetNextPlugin(id, &info), ++shown) {
-    const std::string name = info.name.GetUTF8String();
-    std::printf("plug-in: %s %s %d.%d %s\n", Hex(id.Get()).c_str(), name.empty() ? "(unnamed)" : name.c_str(),
-                info.major, info.minor, LevelName(info.level).c_str());
-  }
+       id = content.GetNextPlugin(id, &info), ++shown)
+    each(id, info);
+}
+
+void PrintPlugIns(IContentMgr& content) {
+  ForEachPlugIn(content, [](PluginID id, const PluginContentInfo& info) {
+    std::printf("plug-in: %s %s %d.%d %s\n", Hex(id.Get()).c_str(), NameOf(info, id).c_str(), info.major, info.minor,
+                LevelName(info.level).c_str());
+  });
+}
+
+// The versions a conversion takes each stored plug-in from and to; those the conversion
+// has no chain for say so.
+void PrintConversions(IContentMgr& content, IConversionMgr& conversion) {
+  std::vector<PluginID> without;
+  for (int32 n = 0; n < conversion.CountPluginsWithoutConversion(); ++n)
+    without.push_back(conversion.GetNthPluginWithoutConversion(n));
+  ForEachPlugIn(content, [&](PluginID id, const PluginContentInfo& info) {
+    VersionPair to;
+    if (!conversion.GetTargetPluginVersion(id, to) || (to.major == info.major && to.minor == info.minor)) return;
+    const bool missing = std::find(without.begin(), without.end(), id) != without.end();
+    std::printf("convert: %s %s %d.%d -> %d.%d%s\n", Hex(id.Get()).c_str(), NameOf(info, id).c_str(), info.major,
+                info.minor, to.major, to.minor, missing ? " (no conversion)" : "");
+  });
 }
 
 void PrintMissing(IContentMgr& content) {
@@ -205,6 +239,9 @@ int RunInfo(const GlobalOptions& options, const std::vector<std::string>& argume
   PrintPlugIns(*content);
   PrintMissing(*content);
   std::printf("conversion: %s\n", ConversionName(status));
+  // The plug-in lists of the check stay after it ends.
+  InterfacePtr<IConversionMgr> conversion(GetExecutionContextSession(), UseDefaultIID());
+  if (conversion && status != kNoConversionNeeded) PrintConversions(*content, *conversion);
   return kExitOK;
 }
 

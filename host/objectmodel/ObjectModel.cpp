@@ -234,6 +234,14 @@ bool ObjectModel::LoadDefinitions(const std::string& text, PluginID plugin, cons
   return errors.size() == errorsBefore;
 }
 
+bool ObjectModel::RemoveClass(ClassID cls) {
+  std::lock_guard lock(fMutex);
+  if (!fClasses.erase(cls)) return false;
+  std::erase(fClassOrder, cls);
+  Invalidate();
+  return true;
+}
+
 const ClassRecord* ObjectModel::FindClass(ClassID cls) const {
   std::lock_guard lock(fMutex);
   auto it = fClasses.find(cls);

@@ -312,10 +312,24 @@ TEST_F(ContentMgrRecordingTest, TheAlertShowsTheMessageAndTellsACancel) {
   EXPECT_EQ(fHost.GetAlertTexts().back().find(plainHead), 0u) << fHost.GetAlertTexts().back();
 }
 
+// Where the alert command exists it is the report, in the server edition too; the log
+// stands in only for a host without it.
+TEST_F(ContentMgrRecordingTest, TheServerEditionWithTheAlertCommandShowsTheAlert) {
+  ASSERT_EQ(Read(fMgr.get(), MissingContent()), kStreamOK);
+  const fs::path log = fHost.GetProfileFolder() / "MessageLog.txt";
+  vlhost::SetProductCode(kServerProductCode);
+  fHost.QueueAlertAnswers({2});
+  EXPECT_FALSE(fMgr->ShowMissingPluginsAlert(nullptr, {PluginID{0x7003}})) << "the alert's cancel is told";
+  vlhost::SetProductCode(kVelloraProductCode);
+  EXPECT_EQ(fHost.GetAlertTexts().size(), 1u);
+  EXPECT_EQ(ReadFile(log).find("Gamma"), std::string::npos) << ReadFile(log);
+}
+
 TEST_F(ContentMgrRecordingTest, TheServerEditionLogsTheMissingPlugInsToShow) {
   ASSERT_EQ(Read(fMgr.get(), MissingContent()), kStreamOK);
   const fs::path log = fHost.GetProfileFolder() / "MessageLog.txt";
 
+  ASSERT_TRUE(fHost->GetObjectModel().RemoveClass(ClassID{0x162})) << "the server edition has no alert command";
   vlhost::SetProductCode(kServerProductCode);
   ErrorUtils::RvSetGlobalErrorCode(0x4711);
   const VlFile file(fHost.GetProfileFolder() / "Report.vldoc");
@@ -387,6 +401,7 @@ TEST(ContentMgrDocumentTest, ADocumentOpenedWithoutAPlugInReportsIt) {
       mgr->GetMissingPluginsToReport(report);
       EXPECT_EQ(report, Q7Vector<PluginID>{dbtest::kTestPlugin});
 
+      ASSERT_TRUE(host->GetObjectModel().RemoveClass(ClassID{0x162})) << "the server edition has no alert command";
       vlhost::SetProductCode(kServerProductCode);
       EXPECT_TRUE(mgr->ShowMissingPluginsAlert(db->GetSysFile(), report));
       vlhost::SetProductCode(kVelloraProductCode);

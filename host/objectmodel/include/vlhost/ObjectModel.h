@@ -67,6 +67,9 @@ class VL_API ObjectModel {
                        std::vector<std::string>& errors);
 
   const ClassRecord* FindClass(ClassID cls) const;
+  // Takes a class out of the model, as a host that never defines it (the server edition
+  // without its alert commands); false when it is not defined. Objects made of it stay.
+  bool RemoveClass(ClassID cls);
   // The class's pairs with its parents' ones, a child's pair replacing its parent's.
   const std::vector<InterfacePair>& Resolve(ClassID cls) const;
   ImplementationID ImplementationFor(ClassID cls, RvIID iid) const;
