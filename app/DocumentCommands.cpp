@@ -142,8 +142,14 @@ struct CheckFindings {
   std::vector<std::string> lines;
 };
 
-std::string Link(UID from, const ImplementationID& impl, UID to) {
-  return Hex(from.Get()) + " -> " + Hex(to.Get()) + " (implementation " + Hex(impl.Get()) + ")";
+// One finding: its kind, the object's UID and class, then what else it names.
+std::string Finding(IDataBase* db, const char* kind, UID uid, const std::string& more = std::string()) {
+  return std::string(kind) + ": " + Hex(uid.Get()) + " (class " + Hex(db->GetClass(uid).Get()) + ")" +
+         (more.empty() ? "" : " " + more);
+}
+
+std::string ImplementationText(const ImplementationID& impl) {
+  return impl.IsValid() ? "implementation " + Hex(impl.Get()) : "its row";
 }
 
 CheckFindings RunCheckStream(IDataBase* db) {
@@ -157,21 +163,45 @@ CheckFindings RunCheckStream(IDataBase* db) {
   stream->XferObject(root);
   stream->Flush();
   found.ran = true;
-  for (int32 i = 0; i < data->CountProblemUIDs(); ++i) {
-    const UID uid = data->GetNthProblemUID(i);
-    found.lines.push_back("unowned: " + Hex(uid.Get()) + " (class " + Hex(db->GetClass(uid).Get()) + ")");
-  }
+  for (int32 i = 0; i < data->CountProblemUIDs(); ++i)
+    found.lines.push_back(Finding(db, "unowned", data->GetNthProblemUID(i)));
   for (int32 i = 0; i < data->CountReferencedUIDs(); ++i) {
     UID from, to;
     ImplementationID impl;
     data->GetNthReferencedUID(i, from, impl, to);
-    found.lines.push_back("missing object: " + Link(from, impl, to));
+    found.lines.push_back("missing object: " + Hex(to.Get()) + " (named by " + Hex(from.Get()) + ", class " +
+                          Hex(db->GetClass(from).Get()) + ", implementation " + Hex(impl.Get()) + ")");
   }
   for (int32 i = 0; i < data->CountOwnedUIDs(); ++i) {
     UID owner, owned;
     ImplementationID impl;
     data->GetNthOwnedUID(i, owner, impl, owned);
-    found.lines.push_back("owned twice: " + Link(owner, impl, owned));
+    found.lines.push_back(Finding(db, "owned twice", owned, "by " + Hex(owner.Get()) + " (implementation " +
+                                                              Hex(impl.Get()) + ")"));
+  }
+  std::vector<std::pair<UID, ImplementationID>> named;
+  for (int32 i = 0; i < data->CountUnreadableItems(); ++i) {
+    UID uid;
+    ImplementationID impl;
+    data->GetNthUnreadableItem(i, uid, impl);
+    named.emplace_back(uid, impl);
+    found.lines.push_back(Finding(db, "unreadable", uid, ImplementationText(impl)));
+  }
+  for (int32 i = 0; i < data->CountForeignItems(); ++i) {
+    UID uid;
+    ImplementationID impl;
+    data->GetNthForeignItem(i, uid, impl);
+    found.lines.push_back(Finding(db, "not of its class", uid, ImplementationText(impl)));
+  }
+  // What the database found not to read outside the walk: the content record, read
+  // before it.
+  for (int32 i = 0; i < db->CountDamagedItems(); ++i) {
+    UID uid;
+    ImplementationID impl;
+    db->GetNthDamagedItem(i, uid, impl);
+    if (std::any_of(named.begin(), named.end(), [&](const auto& n) { return n.first == uid; })) continue;
+    const bool content = db->GetClass(uid) == kContentMgrBoss;
+    found.lines.push_back(Finding(db, content ? "damaged content record" : "unreadable", uid, ImplementationText(impl)));
   }
   return found;
 }
@@ -277,7 +307,7 @@ int RunCheck(const GlobalOptions& options, const std::vector<std::string>& argum
   ErrorCode code = kSuccess;
   std::unique_ptr<DocumentFile> file = DocumentFile::Open(arguments[0], code, error);
   if (!file) {
-    if (DocumentFile::IsDamage(code)) std::printf("damaged: %s\n", error.c_str());
+    if (DocumentFile::IsDamage(code)) std::printf("damaged: %s\ndamaged\n", error.c_str());
     return Fail("check", error);
   }
   IDataBase* db = file->GetDataBase();

@@ -3,6 +3,7 @@
 // its workspace), and the content record names the old plug-in versions.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 
 #include "OldDocumentsSupport.h"
@@ -20,6 +21,13 @@ std::vector<std::string> Lines(const std::string& text, const std::string& prefi
   for (std::string line; std::getline(in, line);)
     if (line.rfind(prefix, 0) == 0) lines.push_back(line);
   return lines;
+}
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
 class OldDocumentsTest : public velloratest::VelloraTest {
@@ -87,6 +95,28 @@ TEST_F(OldDocumentsTest, TheHostCoreAtZeroNeedsNoConversion) {
   EXPECT_NE(run.out.find("file: " + path.string() + "  modified: no"), std::string::npos) << run.out;
   const Outcome log = Vellora({"log", path.string()});
   EXPECT_NE(log.out.find("Converted - no"), std::string::npos) << log.out;
+}
+
+// A log that does not read is damage like any other: named, and replaced by an empty log
+// that every save then stores.
+TEST_F(OldDocumentsTest, ALogThatDoesNotReadIsNamedAndSavesStillWork) {
+  const fs::path path = MakeOld("Damaged.vldb", {5, 17}, Log515());
+  const fs::path saved = Documents() / "Repaired.vldb";
+  const Outcome check = Vellora({"check", path.string()});
+  EXPECT_EQ(check.exitCode, 1) << check.out << check.err;
+  EXPECT_EQ(Lines(check.out, "unreadable: ").size(), 1u) << check.out;
+
+  const Outcome run = Session("open " + path.string() + "\nsave 1\nsaveas 1 " + saved.string() + "\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  const std::string messages = ReadText(Profile() / "MessageLog.txt");
+  EXPECT_NE(messages.find("implementation 0x1d8 does not read"), std::string::npos) << messages;
+
+  const Outcome log = Vellora({"log", saved.string()});
+  ASSERT_EQ(log.exitCode, 0) << log.out << log.err;
+  EXPECT_NE(log.out.find("Save As - yes"), std::string::npos) << log.out;
+  EXPECT_EQ(log.out.find("app version 5.0.3"), std::string::npos) << log.out;
+  const Outcome again = Vellora({"check", saved.string()});
+  EXPECT_EQ(again.exitCode, 0) << again.out << again.err;
 }
 
 }  // namespace

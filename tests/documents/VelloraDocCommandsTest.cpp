@@ -161,7 +161,7 @@ const Damage kDamages[] = {
        b.SaveAs(path);
        fs::resize_file(path, fs::file_size(path) / 3);
      },
-     kExitError, "damaged"},
+     kExitError, "damaged: "},
 };
 
 class VelloraCheckTest : public velloratest::VelloraTest, public testing::WithParamInterface<Damage> {};
