@@ -17,6 +17,7 @@
 #include "documents/IDocumentList.h"
 #include "documents/IDocumentLog.h"
 #include "documents/IUIDCheckStreamData.h"
+#include "vellora/DBUtils.h"
 #include "vellora/ErrorUtils.h"
 #include "vellora/IRvStream.h"
 #include "vellora/IPlugInList.h"
@@ -264,6 +265,17 @@ int RunInfo(const GlobalOptions& options, const std::vector<std::string>& argume
     std::printf("missing: none\nconversion: none\n");
     std::fprintf(stderr, "vellora info: %s keeps no record of its plug-ins\n", arguments[0].c_str());
     return kExitOK;
+  }
+  // A content record that does not read says nothing true: the file is damaged, as open
+  // finds it.
+  const UID record = ::GetUID(content.get());
+  for (int32 n = 0; n < db->CountDamagedItems(); ++n) {
+    UID uid;
+    ImplementationID impl;
+    if (db->GetNthDamagedItem(n, uid, impl) && uid == record) {
+      std::printf("damaged: the content record %s does not read\n", Hex(uid.Get()).c_str());
+      return Fail("info", arguments[0] + ": the file is damaged");
+    }
   }
   const int32 status = MarkMissingAndGetConversionStatus(*content);
   PrintPlugIns(*content);

@@ -119,4 +119,44 @@ TEST_F(OldDocumentsTest, ALogThatDoesNotReadIsNamedAndSavesStillWork) {
   EXPECT_EQ(again.exitCode, 0) << again.out << again.err;
 }
 
+// A content record cut short cannot say what the content needs: open refuses the file with
+// the reason, info and check call it damaged.
+TEST_F(OldDocumentsTest, AContentRecordCutShortIsRefusedAndNamed) {
+  const fs::path path = MakeDocument("Cut.vldb");
+  uint32 record = 0;
+  {
+    FileEdit edit(path);
+    const std::vector<uint32> rows = edit.RowsOf(ClassID{0x156});
+    ASSERT_EQ(rows.size(), 1u);
+    record = rows[0];
+    const Bytes row = *edit.Row(record);
+    std::vector<vlhost::StoredItem> items;
+    std::string error;
+    ASSERT_TRUE(vlhost::ParseStoredItems(row, kFalse, items, error)) << error;
+    ASSERT_GE(items.size(), 2u);
+    const vlhost::StoredItem& body = items[1];
+    edit.ReplaceItem(record, body.GetImplementationID(),
+                     Bytes(row.begin() + body.bodyOffset, row.begin() + body.End() - 6));
+  }
+  const Outcome info = Vellora({"info", path.string()});
+  EXPECT_EQ(info.exitCode, 1) << info.out << info.err;
+  EXPECT_TRUE(Lines(info.out, "conversion: ").empty()) << info.out;
+  EXPECT_EQ(Lines(info.out, "damaged: ").size(), 1u) << info.out;
+
+  const Outcome check = Vellora({"check", path.string()});
+  EXPECT_EQ(check.exitCode, 1) << check.out << check.err;
+  EXPECT_EQ(Lines(check.out, "damaged content record: 0x" + [&] {
+              char t[16];
+              std::snprintf(t, sizeof t, "%x", record);
+              return std::string(t);
+            }()).size(),
+            1u)
+      << check.out;
+
+  const Outcome run = Session("open " + path.string() + "\nlist\n");
+  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+  EXPECT_EQ(run.out.find("doc 1:"), std::string::npos) << run.out;
+  EXPECT_NE(run.err.find("error 0x"), std::string::npos) << run.err;
+}
+
 }  // namespace
