@@ -136,7 +136,6 @@ TEST_F(ObjectModelTest, ChildPairsReplaceParentPairs) {
 // Implementation records name a base and a content level, classes a content level; what the
 // resources leave out is normal content without a base.
 TEST_F(ObjectModelTest, ResourcesGiveBasesAndContentLevels) {
-  vlhost::Host host;
   std::vector<std::string> errors;
   ASSERT_TRUE(host.GetObjectModel().LoadDefinitions(
       "implementation 0xf7101 A base 0xf7100 level 2\nboss 0xfbe01 kA level 0 { }\nboss 0xfbe02 kB { }", kTestPlugin,
