@@ -3,6 +3,7 @@
 // table says why it cannot be seen.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <sstream>
 
@@ -192,5 +193,27 @@ TEST_P(VelloraCheckTableTest, NamesTheDamageOrSaysItCannotBeSeen) {
 
 INSTANTIATE_TEST_SUITE_P(Damages, VelloraCheckTableTest, testing::ValuesIn(kDamages),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Data that does not read is named in the message log where it is read, and holds back no
+// save: the save writes what the objects then hold.
+TEST_F(VelloraCheckTableTest, ASpreadWhoseHierarchyDoesNotReadIsNamedWhenDrawnAndSaves) {
+  Layout layout;
+  const fs::path path = MakeLaidOut("Spread.vldb", layout);
+  {
+    FileEdit edit(path);
+    edit.ReplaceItem(layout.spread, kHierarchyImpl, Cut(ItemBody(edit, layout.spread, kHierarchyImpl), 4));
+  }
+  const fs::path png = Documents() / "page.png";
+  const Outcome run = Session("open " + path.string() + "\nrender 1 1 " + png.string() + "\nsave 1\n");
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_TRUE(Lines(run.err, "error ").empty()) << "the save reports success: " << run.err;
+  std::ifstream log(Profile() / "MessageLog.txt");
+  std::stringstream messages;
+  messages << log.rdbuf();
+  EXPECT_NE(messages.str().find("object " + Hex(layout.spread) + " (class " + Hex(kSpreadBoss.Get()) +
+                                "): stored data of implementation " + Hex(kHierarchyImpl.Get()) + " does not read"),
+            std::string::npos)
+      << messages.str();
+}
 
 }  // namespace
