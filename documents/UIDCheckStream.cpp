@@ -18,6 +18,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "conversion/IContentMgr.h"
+#include "conversion/IContentMgrAccess.h"
 #include "documents/IUIDCheckStreamData.h"
 #include "plugin/ImplementationFactory.h"
 #include "vellora/CStream.h"
@@ -186,7 +188,17 @@ bool16 UIDCheckStream::Open() {
   fRegistry = InterfacePtr<IImplementationRegistry>(GetExecutionContextSession(), UseDefaultIID());
   if (!fRegistry) return kFalse;
 
-  fOptionalPluginMissing = fRegistry->CountImplementations(kOptionalPlugin) == 0;
+  // Whether the plug-in behind the optional class is missing is the content record's
+  // answer, as the document's missing plug-ins are.
+  fOptionalPluginMissing = false;
+  {
+    InterfacePtr<IContentMgrAccess> access(
+        static_cast<IContentMgrAccess*>(fDataBase->Instantiate(fDataBase->GetRootUID(), kContentMgrAccessIID)));
+    InterfacePtr<IContentMgr> content(access ? access->QueryContentMgr() : nullptr);
+    const int32 missing = content ? content->CountMissingPlugins() : 0;
+    for (int32 n = 0; n < missing && !fOptionalPluginMissing; ++n)
+      fOptionalPluginMissing = content->GetNthMissingPlugin(n, nullptr) == kOptionalPlugin;
+  }
   fData->ClearReferencedUIDs();
   fData->ClearOwnedUIDs();
   fData->ClearDamagedItems();

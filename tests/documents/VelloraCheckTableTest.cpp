@@ -14,6 +14,7 @@
 #include "vellora/ISpread.h"
 #include "vellora/ISpreadUIDList.h"
 #include "vellora/LayoutIDs.h"
+#include "vlhost/ObjectModel.h"
 
 namespace {
 
@@ -214,6 +215,34 @@ TEST_F(VelloraCheckTableTest, ASpreadWhoseHierarchyDoesNotReadIsNamedWhenDrawnAn
                                 "): stored data of implementation " + Hex(kHierarchyImpl.Get()) + " does not read"),
             std::string::npos)
       << messages.str();
+}
+
+// Objects of the optional plug-in's class are left out only when the document's content
+// record names that plug-in missing; otherwise nothing owning one is damage as for any.
+TEST_F(VelloraCheckTableTest, TheOptionalClassIsLeftOutOnlyWhileItsPlugInIsMissing) {
+  constexpr ClassID kOptionalClass{0xc6343};
+  constexpr PluginID kOptionalPlugIn{0xc6300};
+  std::vector<std::string> errors;
+  ASSERT_TRUE(vlhost::ObjectModel::Current()->LoadDefinitions("boss 0xc6343 kTestOptionalBoss { }", kOptionalPlugIn,
+                                                              "optional.bosses", errors));
+  for (const bool recorded : {false, true}) {
+    const fs::path path = Documents() / (recorded ? "Recorded.vldb" : "Unrecorded.vldb");
+    UID optional;
+    {
+      DocumentBuilder builder;
+      optional = builder.DataBase()->NewUID(kOptionalClass);
+      ASSERT_TRUE(optional.IsValid());
+      if (recorded) {
+        InterfacePtr<IContentMgrAccess> access(builder.Root<IContentMgrAccess>());
+        InterfacePtr<IContentMgr> content(access->QueryContentMgr());
+        content->SetPluginVersion(kOptionalPlugIn, {1, 0});
+      }
+      builder.SaveAs(path);
+    }
+    const Outcome run = Vellora({"check", path.string()});
+    const std::vector<std::string> unowned = Lines(run.out, "unowned: " + Hex(optional.Get()) + " ");
+    EXPECT_EQ(unowned.size(), recorded ? 0u : 1u) << run.out << run.err;
+  }
 }
 
 }  // namespace
