@@ -2,7 +2,9 @@
 // read the file as a copy without a lock and change nothing; new makes a document
 // through the document list and saves it.
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,9 +18,12 @@
 #include "documents/IDocument.h"
 #include "documents/IDocumentList.h"
 #include "documents/IDocumentLog.h"
+#include "documents/IRvLockFile.h"
+#include "documents/IRvLockFileFactory.h"
 #include "documents/IUIDCheckStreamData.h"
 #include "vellora/DBUtils.h"
 #include "vellora/ErrorUtils.h"
+#include "vellora/FileLock.h"
 #include "vellora/IRvStream.h"
 #include "vellora/IPlugInList.h"
 #include "vellora/ISession.h"
@@ -134,6 +139,20 @@ int32 MarkMissingAndGetConversionStatus(IContentMgr& content) {
   content.UpdateMissingPlugins(&removed, &ignored);
   conversion->EndConversion();
   return status;
+}
+
+// Whether another process holds the document's lock file, as open would find it: asked
+// with a shared lock on the lock file that exists, so nothing is made or taken.
+bool HeldElsewhere(const std::filesystem::path& path) {
+  InterfacePtr<IRvLockFileFactory> factory(static_cast<IRvLockFileFactory*>(UtilsBoss::QueryUtils(kRvLockFileFactoryIID)));
+  InterfacePtr<IRvLockFile> lock(factory ? factory->CreateLockFile() : nullptr);
+  if (!lock) return false;
+  lock->Init(VlFile(path));
+  const VlFile* lockFile = lock->GetLockFile();
+  std::error_code ec;
+  if (!lockFile || !std::filesystem::exists(lockFile->GetPath(), ec)) return false;
+  FileLock probe;
+  return probe.OpenShared(*lockFile) == EAGAIN;
 }
 
 // ---- check
@@ -258,6 +277,8 @@ int RunInfo(const GlobalOptions& options, const std::vector<std::string>& argume
   // A document keeps no name of its own in its file: it is known by the file's.
   std::printf("name: %s\n", file->GetPath().filename().string().c_str());
   std::printf("version: %d.%d\n", major, minor);
+  // Open refuses such a file; what it holds is still read here.
+  if (HeldElsewhere(file->GetPath())) std::printf("in use: another process has it open\n");
 
   InterfacePtr<IContentMgrAccess> access = file->QueryRoot<IContentMgrAccess>();
   InterfacePtr<IContentMgr> content(access ? access->QueryContentMgr() : nullptr);
