@@ -195,8 +195,8 @@ TEST_P(VelloraCheckTableTest, NamesTheDamageOrSaysItCannotBeSeen) {
 INSTANTIATE_TEST_SUITE_P(Damages, VelloraCheckTableTest, testing::ValuesIn(kDamages),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Data that does not read is named in the message log where it is read, and holds back no
-// save: the save writes what the objects then hold.
+// Data that does not read gives its error where it is read and is named in the message
+// log; it holds back no save, which writes what the objects then hold.
 TEST_F(VelloraCheckTableTest, ASpreadWhoseHierarchyDoesNotReadIsNamedWhenDrawnAndSaves) {
   Layout layout;
   const fs::path path = MakeLaidOut("Spread.vldb", layout);
@@ -206,8 +206,12 @@ TEST_F(VelloraCheckTableTest, ASpreadWhoseHierarchyDoesNotReadIsNamedWhenDrawnAn
   }
   const fs::path png = Documents() / "page.png";
   const Outcome run = Session("open " + path.string() + "\nrender 1 1 " + png.string() + "\nsave 1\n");
-  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
-  EXPECT_TRUE(Lines(run.err, "error ").empty()) << "the save reports success: " << run.err;
+  // The render meets the damage and says so; the save after it reports success.
+  EXPECT_EQ(Lines(run.err, "error ").size(), 1u) << run.out << run.err;
+  EXPECT_EQ(Lines(run.err, "error 0xfd383: ").size(), 1u) << run.err;
+  EXPECT_TRUE(fs::exists(png));
+  const Outcome again = Session("open " + path.string() + "\nlist\n");
+  EXPECT_NE(again.out.find("modified: no"), std::string::npos) << again.out << again.err;
   std::ifstream log(Profile() / "MessageLog.txt");
   std::stringstream messages;
   messages << log.rdbuf();
