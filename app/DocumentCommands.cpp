@@ -1,7 +1,10 @@
 // "vellora new", "info", "log" and "check": one document file each. info, log and check
 // read the file as a copy without a lock and change nothing; new makes a document
 // through the document list and saves it.
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,9 +18,14 @@
 #include "documents/IDocument.h"
 #include "documents/IDocumentList.h"
 #include "documents/IDocumentLog.h"
+#include "documents/IRvLockFile.h"
+#include "documents/IRvLockFileFactory.h"
 #include "documents/IUIDCheckStreamData.h"
+#include "vellora/DBUtils.h"
 #include "vellora/ErrorUtils.h"
+#include "vellora/FileLock.h"
 #include "vellora/IRvStream.h"
+#include "vellora/IPlugInList.h"
 #include "vellora/ISession.h"
 #include "vellora/MemXferBytes.h"
 #include "vellora/ObjectModel.h"
@@ -65,17 +73,49 @@ const char* ConversionName(int32 status) {
   }
 }
 
-void PrintPlugIns(IContentMgr& content) {
+// A record made where the plug-in list did not know the plug-in has no name; the list
+// here may know it.
+std::string NameOf(const PluginContentInfo& info, PluginID id) {
+  std::string name = info.name.GetUTF8String();
+  if (name.empty()) {
+    InterfacePtr<IPlugInList> list(GetExecutionContextSession(), UseDefaultIID());
+    if (list) name = list->GetPluginName(id).GetUTF8String();
+  }
+  return name.empty() ? "(unnamed)" : name;
+}
+
+// Every stored plug-in's record, in the content record's order; the walk is bounded by the
+// count, so a record that answers itself as next cannot loop.
+template <class F>
+void ForEachPlugIn(IContentMgr& content, F each) {
   PluginContentInfo info;
   int32 shown = 0;
   const int32 count = content.CountPlugins();
-  // The walk is bounded by the count, so a record that answers itself as next cannot loop.
   for (PluginID id = content.GetFirstPlugin(&info); id != kInvalidPlugin && shown < count;
-       id = content.GetNextPlugin(id, &info), ++shown) {
-    const std::string name = info.name.GetUTF8String();
-    std::printf("plug-in: %s %s %d.%d %s\n", Hex(id.Get()).c_str(), name.empty() ? "(unnamed)" : name.c_str(),
-                info.major, info.minor, LevelName(info.level).c_str());
-  }
+       id = content.GetNextPlugin(id, &info), ++shown)
+    each(id, info);
+}
+
+void PrintPlugIns(IContentMgr& content) {
+  ForEachPlugIn(content, [](PluginID id, const PluginContentInfo& info) {
+    std::printf("plug-in: %s %s %d.%d %s\n", Hex(id.Get()).c_str(), NameOf(info, id).c_str(), info.major, info.minor,
+                LevelName(info.level).c_str());
+  });
+}
+
+// The versions a conversion takes each stored plug-in from and to; those the conversion
+// has no chain for say so.
+void PrintConversions(IContentMgr& content, IConversionMgr& conversion) {
+  std::vector<PluginID> without;
+  for (int32 n = 0; n < conversion.CountPluginsWithoutConversion(); ++n)
+    without.push_back(conversion.GetNthPluginWithoutConversion(n));
+  ForEachPlugIn(content, [&](PluginID id, const PluginContentInfo& info) {
+    VersionPair to;
+    if (!conversion.GetTargetPluginVersion(id, to) || (to.major == info.major && to.minor == info.minor)) return;
+    const bool missing = std::find(without.begin(), without.end(), id) != without.end();
+    std::printf("convert: %s %s %d.%d -> %d.%d%s\n", Hex(id.Get()).c_str(), NameOf(info, id).c_str(), info.major,
+                info.minor, to.major, to.minor, missing ? " (no conversion)" : "");
+  });
 }
 
 void PrintMissing(IContentMgr& content) {
@@ -101,6 +141,20 @@ int32 MarkMissingAndGetConversionStatus(IContentMgr& content) {
   return status;
 }
 
+// Whether another process holds the document's lock file, as open would find it: asked
+// with a shared lock on the lock file that exists, so nothing is made or taken.
+bool HeldElsewhere(const std::filesystem::path& path) {
+  InterfacePtr<IRvLockFileFactory> factory(static_cast<IRvLockFileFactory*>(UtilsBoss::QueryUtils(kRvLockFileFactoryIID)));
+  InterfacePtr<IRvLockFile> lock(factory ? factory->CreateLockFile() : nullptr);
+  if (!lock) return false;
+  lock->Init(VlFile(path));
+  const VlFile* lockFile = lock->GetLockFile();
+  std::error_code ec;
+  if (!lockFile || !std::filesystem::exists(lockFile->GetPath(), ec)) return false;
+  FileLock probe;
+  return probe.OpenShared(*lockFile) == EAGAIN;
+}
+
 // ---- check
 
 struct CheckFindings {
@@ -108,8 +162,14 @@ struct CheckFindings {
   std::vector<std::string> lines;
 };
 
-std::string Link(UID from, const ImplementationID& impl, UID to) {
-  return Hex(from.Get()) + " -> " + Hex(to.Get()) + " (implementation " + Hex(impl.Get()) + ")";
+// One finding: its kind, the object's UID and class, then what else it names.
+std::string Finding(IDataBase* db, const char* kind, UID uid, const std::string& more = std::string()) {
+  return std::string(kind) + ": " + Hex(uid.Get()) + " (class " + Hex(db->GetClass(uid).Get()) + ")" +
+         (more.empty() ? "" : " " + more);
+}
+
+std::string ImplementationText(const ImplementationID& impl) {
+  return impl.IsValid() ? "implementation " + Hex(impl.Get()) : "its row";
 }
 
 CheckFindings RunCheckStream(IDataBase* db) {
@@ -123,21 +183,45 @@ CheckFindings RunCheckStream(IDataBase* db) {
   stream->XferObject(root);
   stream->Flush();
   found.ran = true;
-  for (int32 i = 0; i < data->CountProblemUIDs(); ++i) {
-    const UID uid = data->GetNthProblemUID(i);
-    found.lines.push_back("unowned: " + Hex(uid.Get()) + " (class " + Hex(db->GetClass(uid).Get()) + ")");
-  }
+  for (int32 i = 0; i < data->CountProblemUIDs(); ++i)
+    found.lines.push_back(Finding(db, "unowned", data->GetNthProblemUID(i)));
   for (int32 i = 0; i < data->CountReferencedUIDs(); ++i) {
     UID from, to;
     ImplementationID impl;
     data->GetNthReferencedUID(i, from, impl, to);
-    found.lines.push_back("missing object: " + Link(from, impl, to));
+    found.lines.push_back("missing object: " + Hex(to.Get()) + " (named by " + Hex(from.Get()) + ", class " +
+                          Hex(db->GetClass(from).Get()) + ", implementation " + Hex(impl.Get()) + ")");
   }
   for (int32 i = 0; i < data->CountOwnedUIDs(); ++i) {
     UID owner, owned;
     ImplementationID impl;
     data->GetNthOwnedUID(i, owner, impl, owned);
-    found.lines.push_back("owned twice: " + Link(owner, impl, owned));
+    found.lines.push_back(Finding(db, "owned twice", owned, "by " + Hex(owner.Get()) + " (implementation " +
+                                                              Hex(impl.Get()) + ")"));
+  }
+  std::vector<std::pair<UID, ImplementationID>> named;
+  for (int32 i = 0; i < data->CountUnreadableItems(); ++i) {
+    UID uid;
+    ImplementationID impl;
+    data->GetNthUnreadableItem(i, uid, impl);
+    named.emplace_back(uid, impl);
+    found.lines.push_back(Finding(db, "unreadable", uid, ImplementationText(impl)));
+  }
+  for (int32 i = 0; i < data->CountForeignItems(); ++i) {
+    UID uid;
+    ImplementationID impl;
+    data->GetNthForeignItem(i, uid, impl);
+    found.lines.push_back(Finding(db, "not of its class", uid, ImplementationText(impl)));
+  }
+  // What the database found not to read outside the walk: the content record, read
+  // before it.
+  for (int32 i = 0; i < db->CountDamagedItems(); ++i) {
+    UID uid;
+    ImplementationID impl;
+    db->GetNthDamagedItem(i, uid, impl);
+    if (std::any_of(named.begin(), named.end(), [&](const auto& n) { return n.first == uid; })) continue;
+    const bool content = db->GetClass(uid) == kContentMgrBoss;
+    found.lines.push_back(Finding(db, content ? "damaged content record" : "unreadable", uid, ImplementationText(impl)));
   }
   return found;
 }
@@ -193,6 +277,8 @@ int RunInfo(const GlobalOptions& options, const std::vector<std::string>& argume
   // A document keeps no name of its own in its file: it is known by the file's.
   std::printf("name: %s\n", file->GetPath().filename().string().c_str());
   std::printf("version: %d.%d\n", major, minor);
+  // Open refuses such a file; what it holds is still read here.
+  if (HeldElsewhere(file->GetPath())) std::printf("in use: another process has it open\n");
 
   InterfacePtr<IContentMgrAccess> access = file->QueryRoot<IContentMgrAccess>();
   InterfacePtr<IContentMgr> content(access ? access->QueryContentMgr() : nullptr);
@@ -201,10 +287,24 @@ int RunInfo(const GlobalOptions& options, const std::vector<std::string>& argume
     std::fprintf(stderr, "vellora info: %s keeps no record of its plug-ins\n", arguments[0].c_str());
     return kExitOK;
   }
+  // A content record that does not read says nothing true: the file is damaged, as open
+  // finds it.
+  const UID record = ::GetUID(content.get());
+  for (int32 n = 0; n < db->CountDamagedItems(); ++n) {
+    UID uid;
+    ImplementationID impl;
+    if (db->GetNthDamagedItem(n, uid, impl) && uid == record) {
+      std::printf("damaged: the content record %s does not read\n", Hex(uid.Get()).c_str());
+      return Fail("info", arguments[0] + ": the file is damaged");
+    }
+  }
   const int32 status = MarkMissingAndGetConversionStatus(*content);
   PrintPlugIns(*content);
   PrintMissing(*content);
   std::printf("conversion: %s\n", ConversionName(status));
+  // The plug-in lists of the check stay after it ends.
+  InterfacePtr<IConversionMgr> conversion(GetExecutionContextSession(), UseDefaultIID());
+  if (conversion && status != kNoConversionNeeded) PrintConversions(*content, *conversion);
   return kExitOK;
 }
 
@@ -240,7 +340,7 @@ int RunCheck(const GlobalOptions& options, const std::vector<std::string>& argum
   ErrorCode code = kSuccess;
   std::unique_ptr<DocumentFile> file = DocumentFile::Open(arguments[0], code, error);
   if (!file) {
-    if (DocumentFile::IsDamage(code)) std::printf("damaged: %s\n", error.c_str());
+    if (DocumentFile::IsDamage(code)) std::printf("damaged: %s\ndamaged\n", error.c_str());
     return Fail("check", error);
   }
   IDataBase* db = file->GetDataBase();

@@ -9,6 +9,7 @@
 #include "documents/IDocument.h"
 #include "documents/IWatermarkData.h"
 #include "vellora/DBUtils.h"
+#include "vellora/ErrorUtils.h"
 #include "vellora/ISession.h"
 #include "vellora/ObjectModel.h"
 #include "vlhost/Render.h"
@@ -149,10 +150,18 @@ LineOutcome RunRenderLine(Session& session, const LineWords& words) {
   if (words.size() > 3 && (!ParseReal(words[3], scale) || !(scale > 0) || scale > 16))
     return LineOutcome::Failed(kFailure, "SCALE is pixels per point, above 0 and at most 16: " + words[3]);
   vlhost::PageLocation where;
+  ErrorUtils::RvClearGlobalError();
   if (!vlhost::FindPage(GetDataBase(document), page - 1, where))
     return LineOutcome::Failed(kFailure, "document " + words[0] + " has no page " + words[1]);
   if (vlhost::RenderPageToPng(GetDataBase(document), page - 1, words[2], scale) != kSuccess)
     return LineOutcome::Failed(kFailure, "the page could not be written to " + words[2]);
+  // Drawn from what did read: the page is written, and the damage met is told.
+  if (ErrorUtils::RvGetGlobalErrorCode() == kDBObjectDataError) {
+    ErrorUtils::RvClearGlobalError();
+    return LineOutcome::Failed(kDBObjectDataError,
+                               "rendered " + words[2] + ", but stored data of the page does not read (the message log "
+                               "names it)");
+  }
   std::printf("rendered: %s\n", words[2].c_str());
   return LineOutcome::Done();
 }

@@ -19,9 +19,11 @@ const Subcommand kSubcommands[] = {
     {"plugins", "", "load the plug-ins and list what each installed", &RunPlugins},
     {"units", "format|parse UNIT VALUE", "format points in a unit, or read text in a unit as points", &RunUnits},
     {"new", "FILE", "make a new document and save it as FILE", &RunNew},
-    {"info", "FILE", "the document's name, version, plug-ins and whether it needs converting", &RunInfo},
+    {"info", "FILE", "the document's name, version, plug-ins, and the versions a conversion takes them from and to",
+     &RunInfo},
     {"log", "FILE", "the report of the document's log", &RunLog},
-    {"check", "FILE", "check the document's database for damage (exit 1 when damaged)", &RunCheck},
+    {"check", "FILE", "check the document's database: one line per finding, then sound or damaged (exit 1)",
+     &RunCheck},
     {"session", "[SCRIPT]", "one host session: recovery, then the lines of SCRIPT or stdin", &RunSession},
 };
 }  // namespace

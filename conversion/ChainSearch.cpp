@@ -39,6 +39,7 @@ Q7Vector<int32> StepsFrom(const Q7Vector<ConversionRecord>& records, const Versi
 }
 
 struct Frame {
+  VersionID version;  // the version this depth expands
   Q7Vector<int32> steps;
   size_t next = 0;
 };
@@ -52,7 +53,7 @@ bool SearchChain(const Q7Vector<ConversionRecord>& records, bool restrict, const
   std::set<VersionKey> expanded{KeyOf(current)};
   // An explicit stack: a stored table can hold chains longer than the call stack.
   Q7Vector<Frame> stack;
-  stack.push_back({StepsFrom(records, current), 0});
+  stack.push_back({current, StepsFrom(records, current), 0});
   while (!stack.empty()) {
     Frame& frame = stack.back();
     if (frame.next >= frame.steps.size()) {
@@ -68,9 +69,12 @@ bool SearchChain(const Q7Vector<ConversionRecord>& records, bool restrict, const
       chain.pop_back();
       continue;
     }
-    const bool mayLeave = !restrict || r.to.plugin == current.plugin || r.to.plugin == target.plugin;
+    // Within plug-ins: the step stays in the plug-in of the version it leaves, or goes to
+    // the target's.
+    const bool mayLeave = !restrict || r.to.plugin == frame.version.plugin || r.to.plugin == target.plugin;
     if (!VersionEqual(r.to, r.from) && mayLeave && expanded.insert(KeyOf(r.to)).second) {
-      stack.push_back({StepsFrom(records, r.to), 0});
+      const VersionID next = r.to;
+      stack.push_back({next, StepsFrom(records, next), 0});
       continue;
     }
     chain.pop_back();

@@ -84,9 +84,12 @@ RvIID InterfaceOfImplementation(const IImplementationRegistry& registry, ClassID
   return kInvalidInterfaceID;
 }
 
-// The host keeps no content levels: whatever a plug-in wrote counts as normal content,
-// so its absence is reported.
-int32 ContentLevelOf(uint32) { return kPluginLevelNormal; }
+// The registry's content levels, from each plug-in's resources: how serious the absence of
+// content of the class or implementation is.
+int32 ContentLevelOf(const IImplementationRegistry& registry, ClassID cls) { return registry.GetClassContentLevel(cls); }
+int32 ContentLevelOf(const IImplementationRegistry& registry, ImplementationID impl) {
+  return registry.GetImplementationContentLevel(impl);
+}
 
 class ContentMgr : public CRvUnknown<IContentMgr> {
  public:
@@ -180,7 +183,7 @@ class ContentMgr : public CRvUnknown<IContentMgr> {
     InterfacePtr<IImplementationRegistry> registry = Registry();
     if (!registry) return;
     const PluginID plugin = registry->GetPluginOfImplementation(impl);
-    const int32 level = ContentLevelOf(impl.Get());
+    const int32 level = ContentLevelOf(*registry, impl);
     if (plugin.IsValid()) {
       RecordEntry(fImplementations, fPendingImplementations, impl.Get(), plugin);
       RecordUsage(plugin, level);
@@ -198,7 +201,7 @@ class ContentMgr : public CRvUnknown<IContentMgr> {
     const PluginID plugin = SupplierOfClass(*registry, cls);
     if (!plugin.IsValid()) return;
     RecordEntry(fClasses, fPendingClasses, cls.Get(), plugin);
-    RecordUsage(plugin, ContentLevelOf(cls.Get()));
+    RecordUsage(plugin, ContentLevelOf(*registry, cls));
   }
 
   int32 CountMissingPlugins() const override {

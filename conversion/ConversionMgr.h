@@ -106,7 +106,10 @@ class ConversionMgr : public CRvUnknown<IConversionMgr> {
   void UpdateContentFor(bool isClass, uint32 id);
 
   uint32 ConvertItem(bool isClass, uint32 id, uint32 context, int32 length, IRvStream* in, IRvStream* out);
-  bool ConvertItems(IContentReadIterator& reader, IContentWriteIterator& writer, uint32 enclosing);
+  // objectItem: the items are an object's whole data, whose class item of the enclosing
+  // class holds the object's own items.
+  // row: the items are an object's stored row, one class item holding the object's items.
+  bool ConvertItems(IContentReadIterator& reader, IContentWriteIterator& writer, uint32 enclosing, bool row);
   uint32 RunChain(bool isClass, uint32 id, uint32 context, const ContextConversions& e, int32 length, IRvStream* in,
                   IRvStream* out, int32 depth);
   bool TailConversionsFrom(bool isClass, uint32 id, uint32 context, const VersionID& start,

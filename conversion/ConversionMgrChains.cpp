@@ -17,6 +17,8 @@
 namespace {
 
 constexpr ClassID kDataBlobClass{0x129};
+// A stored item's header: kind, ID and length.
+constexpr int64 kItemHeaderSize = 9;
 
 bool ErrorPending() { return ErrorUtils::RvGetGlobalErrorCode() != kSuccess; }
 
@@ -172,7 +174,15 @@ bool16 ConversionMgr::ConvertClassContent(const ClassID& cls, const VersionID& v
     Fail();
     return kTrue;
   }
-  ConvertItems(*reader, *writer, cls.Get());
+  // An object's stored row is one class item of its class: its items are the object's,
+  // each converted by the chains of its own plug-in, whichever plug-in made the class.
+  bool row = false;
+  if (!nested && cls != kDataBlobClass) {
+    reader->Start();
+    row = !reader->IsDone() && reader->IsClassItem() && reader->GetClassID() == cls &&
+          static_cast<int64>(reader->GetItemLength()) + kItemHeaderSize == length;
+  }
+  ConvertItems(*reader, *writer, cls.Get(), row);
   return kTrue;
 }
 
@@ -198,11 +208,12 @@ bool16 ConversionMgr::ConvertImplementationContent(const ImplementationID& tag, 
     Fail();
     return kTrue;
   }
-  ConvertItems(*reader, *writer, tag.Get());
+  ConvertItems(*reader, *writer, tag.Get(), false);
   return kTrue;
 }
 
-bool ConversionMgr::ConvertItems(IContentReadIterator& reader, IContentWriteIterator& writer, uint32 enclosing) {
+bool ConversionMgr::ConvertItems(IContentReadIterator& reader, IContentWriteIterator& writer, uint32 enclosing,
+                                 bool row) {
   for (reader.Start(); !reader.IsDone(); reader.Next()) {
     InterfacePtr<IRvStream> itemIn(reader.QueryItemStream());
     const int32 itemLength = itemIn ? reader.GetItemLength() : 0;
@@ -210,6 +221,16 @@ bool ConversionMgr::ConvertItems(IContentReadIterator& reader, IContentWriteIter
       const ClassID c = reader.GetClassID();
       writer.BeginClass(c);
       InterfacePtr<IRvStream> itemOut(writer.QueryItemStream());
+      if (row && itemIn && itemOut) {
+        // The row's class item, already converted as the object's class: its body is
+        // walked here, not taken for nested data of the class's plug-in.
+        StandardBossReadIterator body(itemIn.get(), itemLength);
+        StandardBossWriteIterator bodyOut(itemOut.get());
+        ConvertItems(body, bodyOut, enclosing, false);
+        writer.EndClass(c);
+        if (ErrorPending()) return false;
+        continue;
+      }
       const ClassID c2 = itemIn && itemOut ? ClassID(ConvertItem(true, c.Get(), enclosing, itemLength, itemIn.get(),
                                                                 itemOut.get()))
                                            : c;

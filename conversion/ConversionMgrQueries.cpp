@@ -31,8 +31,11 @@ uint32 ParentClass(uint32 cls) {
   return registry ? registry->GetParentClass(ClassID(cls)).Get() : 0;
 }
 
-// The host's registry records no base implementations: an implementation has no ancestor.
-uint32 ParentImplementation(uint32) { return 0; }
+// The base implementation the registry's record names.
+uint32 ParentImplementation(uint32 impl) {
+  InterfacePtr<IImplementationRegistry> registry = Registry();
+  return registry ? registry->GetBaseImplementation(ImplementationID(impl)).Get() : 0;
+}
 
 bool SameKind(bool isClass, bool16 recordIsClass) { return isClass == (recordIsClass != 0); }
 

@@ -59,8 +59,7 @@ void ConvertStream::Close() {
 }
 
 UID ConvertStream::XferObject(UID& uid) {
-  // The owned UID stays in the data, so that what was written reads back whole.
-  CStream::XferObject(uid);
+  // The UID itself is not transferred: the stream only has the object write through it.
   if (!uid.IsValid() || !fDataBase) return uid;
   if (!fOwnedPending.empty()) {
     fOwnedPending.back().push_back(uid);

@@ -89,14 +89,13 @@ bool16 ShowMissingPluginsReport(IContentMgr* content, const VlFile* file, const 
   GlobalErrorStatePreserver preserved;
   ErrorUtils::RvSetGlobalErrorCode(kSuccess);
   const RvString message = AlertMessage(*content, file);
-  // The faceless server edition has no one to answer an alert, whatever commands exist.
-  if (Product::Get() == kServerProductCode) {
+  InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kMissingPluginsAlertCmdBoss));
+  if (command) return RunAlertCommand(command.get(), content, message, plugins);
+  // Without the alert, the faceless server edition keeps the report in its log.
+  if (Product::Get() == kServerProductCode)
     MessageLog::Write(gErrorLog, ServerLogText(*content, message, plugins), RvString("server", RvString::kNoTranslate),
                       0);
-    return kTrue;
-  }
-  InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kMissingPluginsAlertCmdBoss));
-  return command ? RunAlertCommand(command.get(), content, message, plugins) : kTrue;
+  return kTrue;
 }
 
 }  // namespace quire

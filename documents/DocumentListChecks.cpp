@@ -14,6 +14,7 @@
 #include "vellora/ErrorUtils.h"
 #include "vellora/FileUtils.h"
 #include "vellora/IApplication.h"
+#include "vellora/IApplicationProgress.h"
 #include "vellora/IAutoUndoSequence.h"
 #include "vellora/IRvStream.h"
 #include "vellora/ISession.h"
@@ -112,10 +113,17 @@ bool WalkForDamage(IDataBase* db, IUIDCheckStreamData*& findings, InterfacePtr<I
   mark.Append(kWalkIncompleteMark);
   data->SetProblemUIDs(mark);
 
-  // A cancel through the stream's progress bar ends the walk early and leaves the mark.
+  // A cancel through the stream's progress bar ends the walk early and leaves the mark;
+  // so does an interruption the application reports, asked before the rest of the walk
+  // and after it.
+  InterfacePtr<IApplicationProgress> interruption(
+      static_cast<IApplicationProgress*>(QueryApplicationInterface(kApplicationProgressIID)));
+  auto interrupted = [&] { return interruption && interruption->WasCancelled(1) != kFalse; };
   UID root = db->GetRootUID();
   stream->XferObject(root);
+  if (interrupted()) return false;
   stream->Flush();
+  if (interrupted()) return false;
   if (data->CountProblemUIDs() == 1 && data->GetNthProblemUID(0) == kWalkIncompleteMark) return false;
   findings = data.get();
   return true;

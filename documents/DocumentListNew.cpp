@@ -24,6 +24,7 @@
 #include "vellora/CmdUtils.h"
 #include "vellora/DBUtils.h"
 #include "vellora/ErrorUtils.h"
+#include "vellora/IConversionBracket.h"
 #include "vellora/FileUtils.h"
 #include "vellora/IClassIDData.h"
 #include "vellora/IDataBaseAccess.h"
@@ -73,10 +74,25 @@ bool LocaleMakesCopies() {
   return product == 0xff00 || product == 0x0200;
 }
 
-// The host's root offers no conversion bracket, so there is nothing to begin or end
-// around the content yet; the calls mark where a bracket goes.
-void BeginRootBracket(IDataBase*) {}
-void EndRootBracket(IDataBase*) {}
+// The root's conversion bracket: open around a conversion, it learns every object a
+// conversion step rewrote.
+InterfacePtr<IConversionBracket> RootBracket(IDataBase* db) {
+  const UID root = db->GetRootUID();
+  if (root == kInvalidUID) return {};
+  return InterfacePtr<IConversionBracket>(static_cast<IConversionBracket*>(db->Instantiate(root, kConversionBracketIID)));
+}
+void BeginRootBracket(IDataBase* db) {
+  if (InterfacePtr<IConversionBracket> bracket = RootBracket(db)) bracket->BeginBracket();
+}
+// Ended, or cancelled when the conversion inside it failed.
+void EndRootBracket(IDataBase* db) {
+  InterfacePtr<IConversionBracket> bracket = RootBracket(db);
+  if (!bracket) return;
+  if (ErrorUtils::RvGetGlobalErrorCode() == kSuccess)
+    bracket->EndBracket();
+  else
+    bracket->CancelBracket();
+}
 void BeginAndEndRootBracket(IDataBase* db) {
   BeginRootBracket(db);
   EndRootBracket(db);

@@ -84,6 +84,17 @@ void CloseAndDestroy(IDataBase* db) {
   DBUtils::DeleteDataBase(db);
 }
 
+// Whether the database found the content record's stored data unreadable.
+bool ContentRecordDamaged(IDataBase* db, IContentMgr* content) {
+  const UID record = ::GetUID(content);
+  for (int32 n = 0; n < db->CountDamagedItems(); ++n) {
+    UID uid;
+    ImplementationID impl;
+    if (db->GetNthDamagedItem(n, uid, impl) && uid == record) return true;
+  }
+  return false;
+}
+
 IContentMgr* QueryContentMgrOf(IDataBase* db) {
   InterfacePtr<IContentMgrAccess> access(
       static_cast<IContentMgrAccess*>(db->Instantiate(db->GetRootUID(), kContentMgrAccessIID)));
@@ -269,7 +280,10 @@ IDocument* DocumentList::OpenDoc(const VlFile& file, Q7::UIFlags uiFlags, bool16
     CloseAndDestroy(db);
     return nullptr;
   }
-  if (const ErrorCode status = contentMgr->GetReadStatus(); status != kSuccess) {
+  // A content record that does not read cannot say what the content needs: the open is
+  // refused with the reason rather than going on without it.
+  const ErrorCode status = ContentRecordDamaged(db, contentMgr.get()) ? kDBObjectDataError : contentMgr->GetReadStatus();
+  if (status != kSuccess) {
     if (ReportOpenFailure(db, &file, nested, status)) {
       contentMgr.reset();
       CloseAndDestroy(db);

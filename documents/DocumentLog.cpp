@@ -200,8 +200,9 @@ class DocumentLog : public CRvUnknown<IDocumentLog> {
   }
 
  private:
-  // A stored log is read whole before it replaces this one; damaged data leaves an
-  // empty log that is not valid.
+  // A stored log is read whole before it replaces this one; damaged data leaves an empty
+  // log, valid as every read leaves it, which the next save stores in place of the damage
+  // (the database names the damage when it sees the read fail).
   void Read(IRvStream* stream) {
     int32 count = 0;
     stream->XferCount(count, kStoredEntryMinBytes);
@@ -224,7 +225,6 @@ class DocumentLog : public CRvUnknown<IDocumentLog> {
     if (stream->GetStreamState() >= kStreamStateBad) {
       fEvents.clear();
       fSeen.fill(kFalse);
-      fValid = kFalse;
       return;
     }
     fEvents = std::move(events);

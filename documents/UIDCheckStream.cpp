@@ -18,9 +18,12 @@
 #include <unordered_set>
 #include <vector>
 
+#include "conversion/IContentMgr.h"
+#include "conversion/IContentMgrAccess.h"
 #include "documents/IUIDCheckStreamData.h"
 #include "plugin/ImplementationFactory.h"
 #include "vellora/CStream.h"
+#include "vellora/DBUtils.h"
 #include "vellora/ErrorUtils.h"
 #include "vellora/GlobalTime.h"
 #include "vellora/IDataBase.h"
@@ -48,69 +51,10 @@ constexpr RvIID kNotStreamedIID{0x101};
 // Ticks between progress updates (a tenth of a second).
 constexpr uint32 kProgressInterval = 6;
 
-// Stored item kinds and header size of the one format of stored object data.
-constexpr uchar kClassItem = 1;
-constexpr uchar kImplementationItem = 2;
-constexpr int64 kItemHeaderSize = 9;
 
 template <std::size_t N>
 bool IsOneOf(const ClassID (&table)[N], ClassID cls) {
   return std::find(std::begin(table), std::end(table), cls) != std::end(table);
-}
-
-// The stream functions of the plug-in's persistent implementations, from its factory
-// records (built once; the records never change after static initialisation).
-ImplReadWriteFn StreamFunctionOf(ImplementationID impl) {
-  static const std::unordered_map<ImplementationID, ImplReadWriteFn> functions = [] {
-    std::unordered_map<ImplementationID, ImplReadWriteFn> map;
-    for (const ImplementationFactory* f = ImplementationFactoryList; f; f = f->next) {
-      ImplReadWriteFn fn = f->readWrite ? f->readWrite : f->secondStream;
-      if (fn) map.emplace(f->implementationID, fn);
-    }
-    return map;
-  }();
-  auto it = functions.find(impl);
-  return it == functions.end() ? nullptr : it->second;
-}
-
-struct ItemHeader {
-  uchar kind = 0;
-  uint32 id = 0;
-  int64 length = 0;
-};
-
-// One item header, its length checked against the bytes its container leaves.
-bool ReadItemHeader(IRvStream* stream, int64 containerEnd, ItemHeader& header) {
-  if (containerEnd - stream->GetPosition() < kItemHeaderSize) return false;
-  uint32 length = 0;
-  stream->XferByte(header.kind);
-  stream->XferInt32(header.id);
-  stream->XferInt32(length);
-  header.length = length;
-  if (stream->GetError() != kStreamOK) return false;
-  return header.length <= containerEnd - stream->GetPosition();
-}
-
-// The implementations an object has stored, in stored order, from its class item.
-// False when the object's data cannot be had or is damaged.
-bool ListStoredImplementations(IDataBase* db, UID uid, std::vector<ImplementationID>& impls) {
-  impls.clear();
-  InterfacePtr<IRvStream> stream(StreamUtil::CreateDBStreamRead(db, uid));
-  if (!stream) return false;
-  const int64 end = stream->GetLength();
-  ItemHeader object;
-  if (!ReadItemHeader(stream.get(), end, object) || object.kind != kClassItem) return false;
-  const int64 objectEnd = stream->GetPosition() + object.length;
-  while (stream->GetPosition() < objectEnd) {
-    ItemHeader item;
-    if (!ReadItemHeader(stream.get(), objectEnd, item)) return false;
-    // Nested class items come after the implementation items.
-    if (item.kind == kClassItem) break;
-    if (item.kind != kImplementationItem) return false;
-    impls.push_back(ImplementationID{item.id});
-    stream->Seek(item.length, StreamSeek::kFromCurrent);
-  }
-  return stream->GetError() == kStreamOK;
 }
 
 bool ReserveSet(std::unordered_set<UID>& set, int32 count) {
@@ -244,9 +188,20 @@ bool16 UIDCheckStream::Open() {
   fRegistry = InterfacePtr<IImplementationRegistry>(GetExecutionContextSession(), UseDefaultIID());
   if (!fRegistry) return kFalse;
 
-  fOptionalPluginMissing = fRegistry->CountImplementations(kOptionalPlugin) == 0;
+  // Whether the plug-in behind the optional class is missing is the content record's
+  // answer, as the document's missing plug-ins are.
+  fOptionalPluginMissing = false;
+  {
+    InterfacePtr<IContentMgrAccess> access(
+        static_cast<IContentMgrAccess*>(fDataBase->Instantiate(fDataBase->GetRootUID(), kContentMgrAccessIID)));
+    InterfacePtr<IContentMgr> content(access ? access->QueryContentMgr() : nullptr);
+    const int32 missing = content ? content->CountMissingPlugins() : 0;
+    for (int32 n = 0; n < missing && !fOptionalPluginMissing; ++n)
+      fOptionalPluginMissing = content->GetNthMissingPlugin(n, nullptr) == kOptionalPlugin;
+  }
   fData->ClearReferencedUIDs();
   fData->ClearOwnedUIDs();
+  fData->ClearDamagedItems();
   ResetWalk();
 
   int64 total = 0;
@@ -343,7 +298,11 @@ void UIDCheckStream::CheckObject(UID uid) {
     return;
   }
   std::vector<ImplementationID> impls;
-  if (!ListStoredImplementations(fDataBase, uid, impls)) MarkIncomplete();
+  if (!DBUtils::GetUIDPersistedInterfaces(fDataBase, uid, impls)) {
+    // Whatever the row held, the walk cannot see what it owned.
+    fData->AddUnreadableItem(uid, kInvalidImpl);
+    MarkIncomplete();
+  }
   for (ImplementationID impl : impls) {
     fCurrentImpl = impl;
     WalkImplementation(uid, cls, impl);
@@ -359,17 +318,25 @@ void UIDCheckStream::WalkImplementation(UID uid, ClassID cls, ImplementationID i
   if (!fRegistry->IsPersistent(impl)) return;
   const auto& carriers = CarriersOf(cls);
   auto carrier = carriers.find(impl);
-  if (carrier == carriers.end()) return MarkIncomplete();
+  if (carrier == carriers.end()) {
+    // Data of an implementation the object's class does not carry: a row of another class.
+    fData->AddForeignItem(uid, impl);
+    return MarkIncomplete();
+  }
   if (carrier->second == kNotStreamedIID) return;
-  ImplReadWriteFn streamFunction = StreamFunctionOf(impl);
+  // The host hands out every implementation's stream function, its own ones included.
+  ImplReadWriteFn streamFunction = fRegistry->GetStreamFunction(impl);
   if (!streamFunction) return MarkIncomplete();
 
-  // Reading damaged stored data reports an error; the walk keeps it to itself.
+  // Reading damaged stored data reports an error; the walk records it as a finding.
   GlobalErrorStatePreserver errorState;
+  ErrorUtils::RvClearGlobalError();
   InterfacePtr<IRvUnknown> implementation(fDataBase->Instantiate(uid, carrier->second));
-  if (!implementation || ErrorUtils::RvGetGlobalErrorCode() != kSuccess ||
-      GetImplementationID(implementation.get(), carrier->second) != impl)
+  if (implementation && ErrorUtils::RvGetGlobalErrorCode() != kSuccess) {
+    fData->AddUnreadableItem(uid, impl);
     return MarkIncomplete();
+  }
+  if (!implementation || GetImplementationID(implementation.get(), carrier->second) != impl) return MarkIncomplete();
   ReadWriteImplementation(implementation.get(), streamFunction, impl);
 }
 

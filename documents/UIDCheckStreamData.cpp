@@ -82,11 +82,34 @@ class UIDCheckStreamData : public CRvUnknown<IUIDCheckStreamData> {
     fDoubleOwnership.Add(fDataBase, owner, impl, owned);
   }
 
+  int32 CountUnreadableItems() const override { return fUnreadable.Count(); }
+  void GetNthUnreadableItem(int32 index, UID& object, ImplementationID& impl) const override {
+    UID same;
+    fUnreadable.Get(index, object, impl, same);
+  }
+  int32 CountForeignItems() const override { return fForeign.Count(); }
+  void GetNthForeignItem(int32 index, UID& object, ImplementationID& impl) const override {
+    UID same;
+    fForeign.Get(index, object, impl, same);
+  }
+  void ClearDamagedItems() override {
+    fUnreadable.Clear();
+    fForeign.Clear();
+  }
+  void AddUnreadableItem(const UID& object, const ImplementationID& impl) override {
+    fUnreadable.Add(fDataBase, object, impl, object);
+  }
+  void AddForeignItem(const UID& object, const ImplementationID& impl) override {
+    fForeign.Add(fDataBase, object, impl, object);
+  }
+
  private:
   IDataBase* fDataBase = nullptr;
   std::unique_ptr<UIDList> fProblems;
   UIDFindings fBadReferences;
   UIDFindings fDoubleOwnership;
+  UIDFindings fUnreadable;
+  UIDFindings fForeign;
 };
 QUIRE_IMPLEMENTATION(UIDCheckStreamData, kUIDCheckStreamDataImpl);
 

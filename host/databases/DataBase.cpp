@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 
 #include "DataBaseRegistry.h"
+#include "vellora/DBUtils.h"
 #include "streams/StreamInternal.h"
 #include "vellora/CStream.h"
 #include "vellora/ErrorUtils.h"
@@ -17,6 +19,7 @@
 #include "vellora/ISession.h"
 #include "vellora/IStreamObjectData.h"
 #include "vellora/MemXferBytes.h"
+#include "vellora/MessageLog.h"
 #include "vellora/ObjectModel.h"
 #include "vellora/ProtectiveShutdown.h"
 #include "vellora/StreamIDs.h"
@@ -577,6 +580,20 @@ bool DataBase::WalkItems(std::span<const uint8> row, F each) const {
   return object.End() == size;
 }
 
+bool DataBase::StoredImplementations(UID uid, std::vector<ImplementationID>& impls) {
+  impls.clear();
+  Entry* entry = Find(uid);
+  if (!entry) return false;
+  // The stored items as they are (a row that does not hold together answers false), then
+  // the live ones not stored yet, as the next write would add them.
+  if (!WalkItems(entry->stored, [&](const RowItem& item) { impls.push_back(item.impl); })) return false;
+  if (!entry->boss) return true;
+  for (const Persistent& p : PersistentImplementations(entry->cls))
+    if (entry->boss->FindImplementation(p.impl) && std::find(impls.begin(), impls.end(), p.impl) == impls.end())
+      impls.push_back(p.impl);
+  return true;
+}
+
 std::span<const uint8> DataBase::KeepInArena(std::span<const uint8> bytes) {
   constexpr std::size_t kBlock = SpareBlocks::kArenaBlock;
   if (bytes.empty()) return {};
@@ -633,7 +650,26 @@ void DataBase::ReadImplementation(UID uid, Boss*, ImplementationID impl, void* o
   if (stream.get()->GetError() != kStreamOK) ReportObjectDamage(uid, impl);
 }
 
-void DataBase::ReportObjectDamage(UID uid, ImplementationID impl) {
+void DataBase::ReportObjectDamage(UID uid, ImplementationID impl, bool read) {
+  if (read) {
+    // The reader learns it now; the damage is named once, and a later save writes what
+    // the object then holds.
+    const std::pair<UID, ImplementationID> item{uid, impl};
+    if (std::find(fDamage.begin(), fDamage.end(), item) == fDamage.end()) {
+      fDamage.push_back(item);
+      char text[160];
+      std::snprintf(text, sizeof text, "object 0x%x (class 0x%x): stored data of %s 0x%x does not read", uid.Get(),
+                    GetClass(uid).Get(), impl.IsValid() ? "implementation" : "row", impl.Get());
+      RvString message(text, RvString::kNoTranslate);
+      if (fFile) {
+        message.Append(RvString(" in ", RvString::kNoTranslate));
+        message.Append(RvString(fFile->GetPath().string().c_str(), RvString::kNoTranslate));
+      }
+      MessageLog::Write(gErrorLog, message, "database");
+    }
+    ErrorUtils::RvSetGlobalErrorCode(kDBObjectDataError);
+    return;
+  }
   fErrorRecord = DBErrorRecord();
   fErrorRecord.fState = DBErrorRecord::kFailed;
   fErrorRecord.fError = kDBObjectDataError;
@@ -779,7 +815,7 @@ void DataBase::StoreStreamBytes(UID uid, ImplementationID impl, std::vector<uint
     const bool16 swap = NeedsSwapping() ? kTrue : kFalse;
     if (!CheckStoredObject(bytes, swap, error) || !ParseStoredItems(bytes, swap, items, error) || items.empty() ||
         items.front().GetClassID() != GetClass(uid)) {
-      ReportObjectDamage(uid, kInvalidImpl);
+      ReportObjectDamage(uid, kInvalidImpl, false);
       return;
     }
   }
@@ -794,3 +830,9 @@ void DataBase::StoreStreamBytes(UID uid, ImplementationID impl, std::vector<uint
 }
 
 }  // namespace vlhost
+
+bool16 DBUtils::GetUIDPersistedInterfaces(IDataBase* db, UID uid, std::vector<ImplementationID>& impls) {
+  impls.clear();
+  auto* own = dynamic_cast<vlhost::DataBase*>(db);
+  return own && own->StoredImplementations(uid, impls) ? kTrue : kFalse;
+}

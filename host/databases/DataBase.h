@@ -265,6 +265,15 @@ class DataBase final : public IDataBase, public BossOwner, public DataBaseJourna
   DBProgressCallback SetProgressCallback(DBProgressCallback callback) override;
   const DBErrorRecord* GetErrorRecord() const override { return &fErrorRecord; }
   void ClearErrorRecord() override { fErrorRecord = DBErrorRecord(); }
+  // The stored row's implementation items as they are, not as a write would make them.
+  bool StoredImplementations(UID uid, std::vector<ImplementationID>& impls);
+  int32 CountDamagedItems() const override { return static_cast<int32>(fDamage.size()); }
+  bool16 GetNthDamagedItem(int32 n, UID& uid, ImplementationID& impl) const override {
+    if (n < 0 || n >= CountDamagedItems()) return kFalse;
+    uid = fDamage[static_cast<size_t>(n)].first;
+    impl = fDamage[static_cast<size_t>(n)].second;
+    return kTrue;
+  }
   void SetOptionA(int32 value) override { fOptionA = value; }
   void SetOptionB(int32 value) override { fOptionB = value; }
   int32 GetStorageKind() const override;
@@ -427,7 +436,9 @@ class DataBase final : public IDataBase, public BossOwner, public DataBaseJourna
   void Reconstruct(UID uid, Entry& entry, ImplementationID impl, std::optional<std::span<const uint8>> body);
   void RestoreImplementation(UID uid, Entry& entry, ImplementationID impl, bool absent, std::span<const uint8> bytes);
   void RestoreRow(UID uid, Entry& entry, std::span<const uint8> row);
-  void ReportObjectDamage(UID uid, ImplementationID impl);
+  // Stored data that does not read: named and kept in the damage list (read) or, for
+  // bytes given to be stored, recorded as the failed operation.
+  void ReportObjectDamage(UID uid, ImplementationID impl, bool read = true);
 
   // --- files ---
   ErrorCode Fail(DBOperation op, const DBFileError& e, const std::filesystem::path& fileA,
@@ -500,6 +511,7 @@ class DataBase final : public IDataBase, public BossOwner, public DataBaseJourna
   int32 fOptionB = 0;
   DBProgressCallback fProgress = nullptr;
   DBErrorRecord fErrorRecord;
+  std::vector<std::pair<UID, ImplementationID>> fDamage;
   int32 fShutdownHook = 0;
   bool fClosing = false;
   uint64 fDirtyClock = 0;

@@ -1,5 +1,6 @@
 // The host's side of a document conversion: the conversion bracket on a document's root,
 // the bracket object told about converted objects, and the first phase-2 responder.
+#include "vellora/IRvStream.h"
 #include "vellora/CRvUnknown.h"
 #include "vellora/DBUtils.h"
 #include "vellora/ErrorUtils.h"
@@ -25,8 +26,16 @@ class ConversionBracket : public CRvUnknown<IConversionBracket> {
   void BeginBracket() override {
     if (fState == kOpen) return;
     IDataBase* db = ::GetDataBase(this);
+    PreDirty();
     fLast = db ? db->NewUID(kConversionBracketBoss) : kInvalidUID;
     fState = kOpen;
+  }
+  // The root owns its latest bracket's object, which the database keeps.
+  void ReadWrite(IRvStream* stream, ImplementationID) {
+    stream->XferObject(fLast);
+    int32 state = fState;
+    stream->XferInt32(state);
+    if (stream->IsReading()) fState = state >= kNone && state <= kCancelled ? static_cast<State>(state) : kNone;
   }
   void EndBracket() override { Close(kEnded); }
   void CancelBracket() override { Close(kCancelled); }
@@ -36,12 +45,14 @@ class ConversionBracket : public CRvUnknown<IConversionBracket> {
 
  private:
   void Close(State state) {
-    if (fState == kOpen) fState = state;
+    if (fState != kOpen) return;
+    PreDirty();
+    fState = state;
   }
   UID fLast = kInvalidUID;
   State fState = kNone;
 };
-VL_HOST_IMPLEMENTATION(ConversionBracket, kConversionBracketImpl);
+VL_HOST_PERSISTENT_IMPLEMENTATION(ConversionBracket, kConversionBracketImpl);
 
 class ConvertedObjects : public CRvUnknown<IConvertedObjects> {
  public:

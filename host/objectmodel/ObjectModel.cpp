@@ -73,6 +73,11 @@ void ObjectModel::Install(const ImplementationRecord& record) {
   fInstallLog.push_back({record.plugin, record.id, record.StreamFunction() != nullptr});
 }
 
+bool ObjectModel::RemoveImplementation(ImplementationID impl) {
+  std::lock_guard lock(fMutex);
+  return fImplementations.erase(impl) > 0;
+}
+
 const ImplementationRecord* ObjectModel::FindImplementation(ImplementationID impl) const {
   std::lock_guard lock(fMutex);
   auto it = fImplementations.find(impl);
@@ -99,6 +104,8 @@ bool ObjectModel::LoadDefinitions(const std::string& text, PluginID plugin, cons
   std::vector<std::pair<ClassID, std::vector<InterfacePair>>> extensions;
   std::vector<std::pair<ImplementationID, std::string>> names;
   std::vector<ImplementationID> referenceStreaming;
+  std::vector<std::pair<ImplementationID, ImplementationID>> bases;
+  std::vector<std::pair<ImplementationID, int32>> levels;
 
   std::size_t i = 0;
   auto at = [&](std::size_t k) -> const Token* { return k < tokens.size() ? &tokens[k] : nullptr; };
@@ -153,11 +160,35 @@ bool ObjectModel::LoadDefinitions(const std::string& text, PluginID plugin, cons
       }
       names.emplace_back(ImplementationID(id), name->text);
       i += 3;
-      // "references": its owned-object transfers name objects it does not own.
-      if (at(i) && at(i)->text == "references") {
-        referenceStreaming.push_back(ImplementationID(id));
-        ++i;
+      // Optional clauses after the name, in any order: base 0x…, level N, references.
+      bool bad = false;
+      for (;;) {
+        const Token* clause = at(i);
+        uint32 value = 0;
+        if (clause && clause->text == "base") {
+          if (!number(i + 1, value, "a base implementation ID")) {
+            bad = true;
+            break;
+          }
+          bases.emplace_back(ImplementationID(id), ImplementationID(value));
+        } else if (clause && clause->text == "references") {
+          // Its owned-object transfers name objects it does not own.
+          referenceStreaming.push_back(ImplementationID(id));
+          ++i;
+          continue;
+        } else if (clause && clause->text == "level") {
+          if (!number(i + 1, value, "a content level") || value > 2) {
+            if (value > 2) fail(clause->line, "a content level is 0, 1 or 2");
+            bad = true;
+            break;
+          }
+          levels.emplace_back(ImplementationID(id), static_cast<int32>(value));
+        } else {
+          break;
+        }
+        i += 2;
       }
+      if (bad) break;
     } else if (keyword.text == "boss") {
       uint32 id = 0;
       if (!number(i + 1, id, "a class ID")) break;
@@ -166,12 +197,22 @@ bool ObjectModel::LoadDefinitions(const std::string& text, PluginID plugin, cons
         fail(keyword.line, "expected a class name");
         break;
       }
-      ClassRecord record{ClassID(id), name->text, kInvalidClass, plugin, {}};
+      ClassRecord record{ClassID(id), name->text, kInvalidClass, plugin, {}, kNormalContentLevel};
       std::size_t k = i + 3;
       if (at(k) && at(k)->text == "parent") {
         uint32 parent = 0;
         if (!number(k + 1, parent, "a parent class ID")) break;
         record.parent = ClassID(parent);
+        k += 2;
+      }
+      if (at(k) && at(k)->text == "level") {
+        uint32 level = 0;
+        if (!number(k + 1, level, "a content level")) break;
+        if (level > 2) {
+          fail(at(k)->line, "a content level is 0, 1 or 2");
+          break;
+        }
+        record.level = static_cast<int32>(level);
         k += 2;
       }
       if (!pairs(k, record.own)) break;
@@ -237,8 +278,30 @@ bool ObjectModel::LoadDefinitions(const std::string& text, PluginID plugin, cons
   }
   for (auto& [id, name] : names) fImplementationNames[id] = name;
   fReferenceStreaming.insert(referenceStreaming.begin(), referenceStreaming.end());
+  for (auto& [id, base] : bases) fImplementationBases[id] = base;
+  for (auto& [id, level] : levels) fImplementationLevels[id] = level;
   Invalidate();
   return errors.size() == errorsBefore;
+}
+
+ImplementationID ObjectModel::ImplementationBase(ImplementationID impl) const {
+  std::lock_guard lock(fMutex);
+  auto it = fImplementationBases.find(impl);
+  return it == fImplementationBases.end() ? kInvalidImpl : it->second;
+}
+
+int32 ObjectModel::ImplementationLevel(ImplementationID impl) const {
+  std::lock_guard lock(fMutex);
+  auto it = fImplementationLevels.find(impl);
+  return it == fImplementationLevels.end() ? kNormalContentLevel : it->second;
+}
+
+bool ObjectModel::RemoveClass(ClassID cls) {
+  std::lock_guard lock(fMutex);
+  if (!fClasses.erase(cls)) return false;
+  std::erase(fClassOrder, cls);
+  Invalidate();
+  return true;
 }
 
 const ClassRecord* ObjectModel::FindClass(ClassID cls) const {

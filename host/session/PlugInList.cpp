@@ -154,6 +154,7 @@ class PlugInList : public CRvUnknown<IPlugInList> {
   bool IsComponentOrLoaded(PluginID id) const {
     for (PluginID component : kComponents)
       if (component == id) return true;
+    if (id == kHostCorePluginID) return true;
     const vlhost::Host* host = vlhost::Host::Current();
     return host && host->FindPlugIn(id);
   }
@@ -167,6 +168,7 @@ class PlugInList : public CRvUnknown<IPlugInList> {
   std::vector<Entry> Entries() const {
     std::vector<Entry> entries;
     AddComponents(entries);
+    entries.push_back(HostCore());
     AddLoaded(entries);
     for (const vlhost::FakePlugIn& fake : fFakes) entries.push_back(FromFake(fake));
     return entries;
@@ -186,6 +188,17 @@ class PlugInList : public CRvUnknown<IPlugInList> {
           set.set ? set.text : std::optional(std::to_string(application.first) + "." + std::to_string(application.second));
       entries.push_back(std::move(entry));
     }
+  }
+
+  // The host's own classes and implementations: documents record their content under it.
+  // Its content has had one form so far, the 0.0 that records made without an entry hold.
+  static Entry HostCore() {
+    Entry entry;
+    entry.id = kHostCorePluginID;
+    entry.name = "Vellora core";
+    entry.version = "0.0";
+    entry.hasVersion = true;
+    return entry;
   }
 
   static void AddLoaded(std::vector<Entry>& entries) {

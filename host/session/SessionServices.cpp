@@ -82,6 +82,20 @@ class ImplementationRegistry : public CRvUnknown<IImplementationRegistry> {
     return n >= 0 && n < static_cast<int32>(ids.size()) ? ids[n] : kInvalidImpl;
   }
   std::string GetImplementationName(ImplementationID impl) const override { return Model().ImplementationName(impl); }
+  ImplReadWriteFn GetStreamFunction(ImplementationID impl) const override {
+    const vlhost::ImplementationRecord* r = Model().FindImplementation(impl);
+    return r ? r->StreamFunction() : nullptr;
+  }
+  ImplementationID GetBaseImplementation(ImplementationID impl) const override {
+    return Model().ImplementationBase(impl);
+  }
+  int32 GetClassContentLevel(ClassID cls) const override {
+    const vlhost::ClassRecord* r = Model().FindClass(cls);
+    return r ? r->level : vlhost::kNormalContentLevel;
+  }
+  int32 GetImplementationContentLevel(ImplementationID impl) const override {
+    return Model().ImplementationLevel(impl);
+  }
   bool16 IsClassDefined(ClassID cls) const override { return Model().FindClass(cls) != nullptr; }
   ClassID GetParentClass(ClassID cls) const override {
     const vlhost::ClassRecord* r = Model().FindClass(cls);

@@ -106,6 +106,45 @@ TEST_F(ContentMgrRecordingTest, ClassesAndImplementationsNameTheirPlugInOnce) {
   EXPECT_EQ(fMgr->CountPlugins(), 1);
 }
 
+// Levels come from the resources: a class named critical makes its plug-in's absence
+// critical, content named ignored is not reported, and a record's level only rises.
+TEST_F(ContentMgrRecordingTest, TheResourcesGiveTheLevelsOfWhatIsRecorded) {
+  constexpr PluginID kLevelled{0xf95c0};
+  vlhost::FakePlugIn levelled;
+  levelled.id = kLevelled;
+  levelled.name = "Levelled";
+  ASSERT_TRUE(vlhost::RegisterFakePlugIn(levelled));
+  std::vector<std::string> errors;
+  ASSERT_TRUE(fHost->GetObjectModel().LoadDefinitions(
+      "implementation 0xf95c1 TestIgnoredPart level 0\n"
+      "boss 0xf95c2 kTestCriticalBoss level 2 { 0xfdd21 -> 0xf95c1 }\n"
+      "boss 0xf95c3 kTestPlainBoss { 0xfdd21 -> 0xf95c1 }\n",
+      kLevelled, "levels.bosses", errors))
+      << (errors.empty() ? "" : errors.front());
+  InterfacePtr<IImplementationRegistry> registry(GetExecutionContextSession(), UseDefaultIID());
+  registry->InstallImplementation(kLevelled, ImplementationID{0xf95c1}, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                  nullptr);
+  PluginContentInfo info;
+  fMgr->RegisterImplementation(ImplementationID{0xf95c1}, kInvalidClass);
+  ASSERT_TRUE(fMgr->GetPluginInfo(kLevelled, &info));
+  EXPECT_EQ(info.level, kPluginLevelIgnored);
+  fMgr->RegisterClass(ClassID{0xf95c3});
+  ASSERT_TRUE(fMgr->GetPluginInfo(kLevelled, &info));
+  EXPECT_EQ(info.level, kPluginLevelNormal);
+  fMgr->RegisterClass(ClassID{0xf95c2});
+  ASSERT_TRUE(fMgr->GetPluginInfo(kLevelled, &info));
+  EXPECT_EQ(info.level, kPluginLevelCritical);
+  fMgr->RegisterImplementation(ImplementationID{0xf95c1}, kInvalidClass);
+  ASSERT_TRUE(fMgr->GetPluginInfo(kLevelled, &info));
+  EXPECT_EQ(info.level, kPluginLevelCritical) << "a level only rises";
+
+  // Missing in a later session, the plug-in is a critical one.
+  vlhost::RemoveFakePlugIn(kLevelled);
+  ASSERT_TRUE(fHost->GetObjectModel().RemoveImplementation(ImplementationID{0xf95c1}));
+  fMgr->UpdateMissingPlugins(nullptr, nullptr);
+  EXPECT_TRUE(fMgr->HasCriticalMissingPlugin());
+}
+
 TEST_F(ContentMgrRecordingTest, AnImplementationUnderAnotherPlugInsInterfaceCountsForBoth) {
   fMgr->RegisterImplementation(kGatherImpl, dbtest::kItemBoss);
   EXPECT_EQ(ImplPlugin(kGatherImpl), kQuire);
@@ -312,10 +351,24 @@ TEST_F(ContentMgrRecordingTest, TheAlertShowsTheMessageAndTellsACancel) {
   EXPECT_EQ(fHost.GetAlertTexts().back().find(plainHead), 0u) << fHost.GetAlertTexts().back();
 }
 
+// Where the alert command exists it is the report, in the server edition too; the log
+// stands in only for a host without it.
+TEST_F(ContentMgrRecordingTest, TheServerEditionWithTheAlertCommandShowsTheAlert) {
+  ASSERT_EQ(Read(fMgr.get(), MissingContent()), kStreamOK);
+  const fs::path log = fHost.GetProfileFolder() / "MessageLog.txt";
+  vlhost::SetProductCode(kServerProductCode);
+  fHost.QueueAlertAnswers({2});
+  EXPECT_FALSE(fMgr->ShowMissingPluginsAlert(nullptr, {PluginID{0x7003}})) << "the alert's cancel is told";
+  vlhost::SetProductCode(kVelloraProductCode);
+  EXPECT_EQ(fHost.GetAlertTexts().size(), 1u);
+  EXPECT_EQ(ReadFile(log).find("Gamma"), std::string::npos) << ReadFile(log);
+}
+
 TEST_F(ContentMgrRecordingTest, TheServerEditionLogsTheMissingPlugInsToShow) {
   ASSERT_EQ(Read(fMgr.get(), MissingContent()), kStreamOK);
   const fs::path log = fHost.GetProfileFolder() / "MessageLog.txt";
 
+  ASSERT_TRUE(fHost->GetObjectModel().RemoveClass(ClassID{0x162})) << "the server edition has no alert command";
   vlhost::SetProductCode(kServerProductCode);
   ErrorUtils::RvSetGlobalErrorCode(0x4711);
   const VlFile file(fHost.GetProfileFolder() / "Report.vldoc");
@@ -387,6 +440,7 @@ TEST(ContentMgrDocumentTest, ADocumentOpenedWithoutAPlugInReportsIt) {
       mgr->GetMissingPluginsToReport(report);
       EXPECT_EQ(report, Q7Vector<PluginID>{dbtest::kTestPlugin});
 
+      ASSERT_TRUE(host->GetObjectModel().RemoveClass(ClassID{0x162})) << "the server edition has no alert command";
       vlhost::SetProductCode(kServerProductCode);
       EXPECT_TRUE(mgr->ShowMissingPluginsAlert(db->GetSysFile(), report));
       vlhost::SetProductCode(kVelloraProductCode);

@@ -14,10 +14,14 @@ constexpr uint32 kLateX = 0x910;    // renumbered into Q from P 4.1 on
 constexpr uint32 kY = 0x920;        // answered final by the second step
 constexpr uint32 kParent = 0xfbc30;
 constexpr uint32 kChild = 0xfbc31;  // no conversions of its own
+constexpr uint32 kBaseImpl = 0xf7c11;
+constexpr uint32 kDerivedImpl = 0xf7c12;  // no conversions of its own, based on kBaseImpl
 
 const char* kClasses = R"(
 boss 0xfbc30 kParentClass { 0x150 -> 0xf7c03 }
 boss 0xfbc31 kChildClass parent 0xfbc30 { }
+implementation 0xf7c11 TestBaseImpl
+implementation 0xf7c12 TestDerivedImpl base 0xf7c11
 )";
 
 class ConversionQueries : public ConversionFixture {
@@ -25,7 +29,7 @@ class ConversionQueries : public ConversionFixture {
   void SetUp() override {
     ConversionFixture::SetUp();
     FakeStep s0{{4, 0, kP}, {4, 1, kP}};
-    s0.checks = {{kX, kConverted}, {kParent, kConverted}};
+    s0.checks = {{kX, kConverted}, {kParent, kConverted}, {kBaseImpl, kConverted}};
     FakeStep s1{{4, 1, kP}, {4, 2, kP}};
     s1.checks = {{kX, kConverted}, {kY, kConvertedFinal}};
     FakeStep s2{{4, 0, kP}, {1, 0, kQ}};
@@ -91,6 +95,18 @@ TEST_F(ConversionQueries, TheChainThatAppliesToAClassInItsContext) {
   }
   // Checked as an implementation the same number meets no class plan.
   EXPECT_TRUE(mgr->ContextConversionsFor(false, kChild, kParent).chain.empty());
+}
+
+// An implementation's record names its base: the base's conversions are inherited.
+TEST_F(ConversionQueries, AnImplementationWithoutConversionsTakesItsBasesOnes) {
+  ASSERT_EQ(Check({4, 0, kP}), kConversionAvailable);
+  ConversionMgr* mgr = Impl(fMgr.get());
+  const ContextConversions derived = mgr->ContextConversionsFor(false, kDerivedImpl, kParent);
+  EXPECT_EQ(derived.appliesToID, kBaseImpl);
+  EXPECT_EQ(Steps(derived.chain), (Q7Vector<VersionStep>{{{4, 0, kP}, {4, 1, kP}}}));
+  EXPECT_EQ(Steps(mgr->ContextConversionsFor(false, kBaseImpl, kParent).chain),
+            (Q7Vector<VersionStep>{{{4, 0, kP}, {4, 1, kP}}}));
+  EXPECT_TRUE(mgr->ContextConversionsFor(false, 0xf7c13, kParent).chain.empty()) << "no base, no conversions";
 }
 
 TEST_F(ConversionQueries, DocumentOwnerFollowsTheRenumberingsOfTheDocumentsVersion) {

@@ -151,6 +151,36 @@ TEST(ChainSearchCycles, StepsThatLeadBackOrStandStillEndTheSearch) {
   EXPECT_EQ(chain.size(), 100000u);
 }
 
+// Within plug-ins, each depth may stay in the plug-in of the version it expands or go to
+// the target's: from a version of Q a restricted search does not step back into P.
+TEST(ChainSearchRestriction, EachDepthStaysWithinThePlugInItExpands) {
+  const PluginID p{0xfe201};
+  const PluginID q{0xfe202};
+  Q7Vector<ConversionRecord> records;
+  auto add = [&](VersionID from, VersionID to) { records.emplace_back(nullptr, 0, from, to); };
+  add({1, 0, p}, {2, 0, q});  // 0: to the target's plug-in
+  add({2, 0, q}, {4, 0, q});  // 1: the larger step, tried first
+  add({2, 0, q}, {3, 0, q});  // 2
+  add({3, 0, q}, {9, 0, q});  // 3
+  add({4, 0, q}, {7, 0, p});  // 4: back into P, the starting plug-in
+  add({7, 0, p}, {9, 0, q});  // 5
+  std::stable_sort(records.begin(), records.end(),
+                   [](const ConversionRecord& a, const ConversionRecord& b) { return VersionOrderLess(a.from, b.from); });
+  auto index = [&](VersionID from, VersionID to) {
+    for (size_t i = 0; i < records.size(); ++i)
+      if (VersionEqual(records[i].from, from) && VersionEqual(records[i].to, to)) return static_cast<int32>(i);
+    return -1;
+  };
+  Q7Vector<int32> chain;
+  ASSERT_TRUE(FindConversionChain(records, true, {1, 0, p}, {9, 0, q}, chain));
+  EXPECT_EQ(chain, (Q7Vector<int32>{index({1, 0, p}, {2, 0, q}), index({2, 0, q}, {3, 0, q}),
+                                    index({3, 0, q}, {9, 0, q})}));
+  chain.clear();
+  ASSERT_TRUE(FindConversionChain(records, false, {1, 0, p}, {9, 0, q}, chain));
+  EXPECT_EQ(chain, (Q7Vector<int32>{index({1, 0, p}, {2, 0, q}), index({2, 0, q}, {4, 0, q}),
+                                    index({4, 0, q}, {7, 0, p}), index({7, 0, p}, {9, 0, q})}));
+}
+
 TEST(ChainSearchCycles, AliasesThatLeadBackEndTheWalk) {
   const PluginID p{0xfe201};
   const PluginID q{0xfe202};

@@ -216,13 +216,12 @@ TEST_F(ConvertStreamTest, AnOwnedObjectAndTheObjectsItOwnsAreTrackedInOrder) {
   auto at = [&](const std::string& entry) { return std::find(log.begin(), log.end(), entry) - log.begin(); };
   EXPECT_LT(at("begin class " + Hex(kFolderBoss.Get())), at("impl " + Hex(kOwnerImpl.Get())));
 
-  // What was written reads back as the two UIDs, then one class item with the nested
-  // objects after the folder's own implementation data.
+  // What was written reads back as one class item with the nested objects after the
+  // folder's own implementation data; no UID is transferred, the top one or the owned.
   const std::vector<uint8>& bytes = buffer.GetData();
-  ASSERT_GT(bytes.size(), 8u);
   std::vector<vlhost::StoredItem> items;
   std::string error;
-  const std::vector<uint8> object(bytes.begin() + 8, bytes.end());
+  const std::vector<uint8> object(bytes.begin(), bytes.end());
   ASSERT_TRUE(vlhost::CheckStoredObject(object, kFalse, error)) << error;
   ASSERT_TRUE(vlhost::ParseStoredItems(object, kFalse, items, error)) << error;
   std::vector<std::pair<int32, uint32>> shape;
@@ -249,7 +248,7 @@ TEST_F(ConvertStreamTest, DamagedOwnershipIsWrittenOnceAndNeverLoops) {
   EXPECT_EQ(TrackedClasses(),
             (std::vector<std::string>{Hex(kFolderBoss.Get()), Hex(kLeafBoss.Get()), Hex(kSheetBoss.Get())}));
 
-  // A dead UID is written as a UID and tracks nothing.
+  // A dead UID writes and tracks nothing.
   TrackerLog().clear();
   fDB->DeleteUID(c);
   ASSERT_TRUE(stream->Open());
@@ -259,7 +258,7 @@ TEST_F(ConvertStreamTest, DamagedOwnershipIsWrittenOnceAndNeverLoops) {
   EXPECT_TRUE(TrackedClasses().empty());
 }
 
-TEST_F(ConvertStreamTest, WithoutADatabaseOnlyTheUIDIsWritten) {
+TEST_F(ConvertStreamTest, WithoutADatabaseNothingIsWritten) {
   const UID leaf = NewObject(kLeafBoss, 2);
   MemXferBytes buffer;
   InterfacePtr<IRvStream> stream = NewStream(kRecordingStreamBoss, &buffer, nullptr, kInvalidUID);
@@ -268,7 +267,7 @@ TEST_F(ConvertStreamTest, WithoutADatabaseOnlyTheUIDIsWritten) {
   EXPECT_EQ(stream->XferObject(uid), leaf);
   stream->Close();
   EXPECT_TRUE(TrackedClasses().empty());
-  EXPECT_EQ(buffer.GetData().size(), 4u);
+  EXPECT_EQ(buffer.GetData().size(), 0u);
 }
 
 TEST_F(ConvertStreamTest, TheConversionStreamRecordsNestedContentInTheDatabase) {

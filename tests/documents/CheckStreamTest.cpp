@@ -323,7 +323,9 @@ TEST_F(CheckStreamTest, FindingsOfASavedDocumentAfterOpeningIt) {
   EXPECT_EQ(found.doubleOwners, (std::vector<Finding>{{"a", kChildrenImpl, "b"}}));
 }
 
-TEST_F(CheckStreamTest, ImplementationsItCannotStreamWithholdTheUnownedObjects) {
+// The host hands out every installed implementation's stream function: what another
+// plug-in owns is walked as the plug-in's own.
+TEST_F(CheckStreamTest, ImplementationsOfAnotherPlugInAreWalkedToo) {
   DBPtr db = NewDataBase();
   Builder b(db.get());
   b.Node("root"); b.Node("foreign", kForeignNodeBoss); b.Node("foreignChild"); b.Node("orphan"); b.Unknown("nowhere");
@@ -332,10 +334,32 @@ TEST_F(CheckStreamTest, ImplementationsItCannotStreamWithholdTheUnownedObjects) 
 
   Findings found = RunCheck(db.get(), b);
   EXPECT_TRUE(found.opened);
-  // "foreignChild" is owned through what could not be walked: no object is reported
-  // unowned, but what the walk did see is still recorded.
-  EXPECT_TRUE(found.problems.empty());
+  EXPECT_EQ(found.problems, std::vector<std::string>{"orphan"});
   EXPECT_EQ(found.badReferences, (std::vector<Finding>{{"foreign", kLinksImpl, "nowhere"}}));
+}
+
+// Stored data of an implementation that nothing loaded installs may own objects: the walk
+// then reports no object unowned, and still records what it did see.
+TEST_F(CheckStreamTest, ImplementationsNothingInstallsWithholdTheUnownedObjects) {
+  const fs::path path = Folder() / "Uninstalled.vldb";
+  {
+    DBPtr db = NewDataBase();
+    Builder b(db.get());
+    b.Node("root"); b.Node("foreign", kForeignNodeBoss); b.Node("foreignChild"); b.Node("orphan"); b.Unknown("nowhere");
+    b.Own("root", "foreign"); b.Own("foreign", "foreignChild", kForeignIID); b.Refer("foreign", "nowhere");
+    ASSERT_EQ(db->SaveAs(VlFile(path), kFalse), kSuccess);
+  }
+  DBPtr db(DBUtils::CreateDataBase(1, kTrue));
+  ASSERT_EQ(db->Open(VlFile(path), Q7::kSuppressUI, IDataBase::kOpenOriginal), kSuccess);
+  InterfacePtr<IImplementationRegistry> registry(GetExecutionContextSession(), UseDefaultIID());
+  // The foreign plug-in's implementation as a host without that plug-in has it: unknown.
+  ASSERT_TRUE(vlhost::ObjectModel::Current()->RemoveImplementation(kForeignImpl));
+  ASSERT_FALSE(registry->IsImplementationInstalled(kForeignImpl));
+  Builder names(db.get());
+  Findings found = RunCheck(db.get(), names);
+  EXPECT_TRUE(found.opened);
+  EXPECT_TRUE(found.problems.empty());
+  EXPECT_EQ(found.badReferences.size(), 1u);
 }
 
 TEST_F(CheckStreamTest, StoredDataThatDoesNotReadBackWithholdsTheUnownedObjects) {

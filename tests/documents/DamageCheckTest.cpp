@@ -13,6 +13,7 @@
 #include "conversion/IContentMgrAccess.h"
 #include "vellora/StringUtils.h"
 #include "vlhost/AlertService.h"
+#include "vlhost/ApplicationProgress.h"
 #include "vlhost/DataBaseJournal.h"
 #include "vlhost/ProgressService.h"
 
@@ -182,6 +183,17 @@ TEST_F(DamageCheckTest, ChecksThatDoNotRunOrAreCutShortStayPending) {
   vlhost::ProgressService::CancelAtQuery(1);
   List()->ConfirmOpenDamagedDoc(db);
   vlhost::ProgressService::ClearCancel();
+  EXPECT_EQ(ErrorUtils::RvGetGlobalErrorCode(), kSuccess);
+  EXPECT_TRUE(fHost.GetAlerts().empty());
+  EXPECT_TRUE(db->IsValidUID(fUnowned));
+  EXPECT_TRUE(ContentOf(db)->GetMissingPluginsFlag());
+  CloseDataBase(db);
+
+  // So does a walk the application reports interrupted.
+  db = OpenDataBase(path);
+  vlhost::SetApplicationProgressCancelled(true);
+  List()->ConfirmOpenDamagedDoc(db);
+  vlhost::SetApplicationProgressCancelled(false);
   EXPECT_EQ(ErrorUtils::RvGetGlobalErrorCode(), kSuccess);
   EXPECT_TRUE(fHost.GetAlerts().empty());
   EXPECT_TRUE(db->IsValidUID(fUnowned));

@@ -394,7 +394,7 @@ TEST_F(DocumentLogTest, DamagedStoredDataGivesAnErrorAndAnEmptyLog) {
     log->AddEvent(4);
     EXPECT_NE(storedtest::ReadStored(log.get(), kDocumentLogImpl, c.bytes), kStreamOK) << c.name;
     EXPECT_EQ(log->CountEvents(), 0) << c.name;
-    EXPECT_FALSE(log->IsValid()) << c.name;
+    EXPECT_TRUE(log->IsValid()) << c.name << ": every read leaves the log valid";
     EXPECT_FALSE(log->WasEventSeen(4)) << c.name;
     log->AddEvent(5);  // still usable
     EXPECT_EQ(log->CountEvents(), 1) << c.name;

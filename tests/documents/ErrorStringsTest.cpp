@@ -64,6 +64,8 @@ class ReportingDataBase final : public IDataBase {
   void SetFileTypeInfo(const DBFileTypeInfo*) override {}
   DBProgressCallback SetProgressCallback(DBProgressCallback) override { return nullptr; }
   void ClearErrorRecord() override { record = DBErrorRecord(); }
+  int32 CountDamagedItems() const override { return 0; }
+  bool16 GetNthDamagedItem(int32, UID&, ImplementationID&) const override { return kFalse; }
   void SetOptionA(int32) override {}
   void SetOptionB(int32) override {}
   int32 GetStorageKind() const override { return kStorageNone; }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "DocumentFixture.h"
+#include "OldDocumentsSupport.h"
 #include "conversion/IContentMgr.h"
 #include "conversion/IContentMgrAccess.h"
 #include "documents/DocErrorIDs.h"
@@ -21,6 +22,8 @@
 #include "documents/RecoveryList.h"
 #include "support/HoldingChild.h"
 #include "vellora/IApplication.h"
+#include "vellora/IConversionBracket.h"
+#include "vellora/IConvertedObjects.h"
 #include "vellora/ISession.h"
 #include "vlhost/CommandManager.h"
 #include "vlhost/ProgressService.h"
@@ -216,6 +219,45 @@ TEST_F(NewDocTest, ALockAnotherProcessHoldsIsNotStored) {
   List()->CloseDoc(doc);
   // Closing did not take the other process's lock file away.
   EXPECT_TRUE(fs::exists(LockPathFor(path)));
+}
+
+// An old document made from its file is converted inside the root's bracket, which learns
+// the objects whose data a step rewrote.
+TEST_F(NewDocTest, AnOldDocumentFromAFileIsConvertedInsideTheRootsBracket) {
+  const fs::path path = SavedFile("Old.vldoc");
+  UID root;
+  {
+    IDataBase* db = DBUtils::CreateDataBase(1, kFalse);
+    ASSERT_EQ(db->Open(VlFile(path), Q7::kSuppressUI, IDataBase::kOpenOriginal), kSuccess);
+    ASSERT_EQ(db->BeginTransaction(), kSuccess);
+    root = db->GetRootUID();
+    {
+      InterfacePtr<IContentMgrAccess> access(
+          static_cast<IContentMgrAccess*>(db->Instantiate(root, kContentMgrAccessIID)));
+      InterfacePtr<IContentMgr> content(access->QueryContentMgr());
+      content->SetPluginVersion(oldtest::kQuire, {5, 15});
+    }
+    ASSERT_EQ(quiretest::SaveInPlace(db), kSuccess);
+    db->EndTransaction();
+    DBUtils::DeleteDataBase(db);
+  }
+  {
+    oldtest::FileEdit edit(path);
+    edit.ReplaceItem(root.Get(), oldtest::kDocumentLogImpl, oldtest::Log515());
+  }
+  IDocument* doc = FromFile(path);
+  ASSERT_TRUE(doc) << std::hex << ErrorUtils::RvGetGlobalErrorCode();
+  EXPECT_EQ(EventsOf(doc, kConvertedEvent), 2) << "the stored one of 5.15 and this conversion's";
+  IDataBase* db = ::GetDataBase(doc);
+  InterfacePtr<IConversionBracket> bracket(
+      static_cast<IConversionBracket*>(db->Instantiate(db->GetRootUID(), kConversionBracketIID)));
+  ASSERT_TRUE(bracket);
+  EXPECT_EQ(bracket->GetBracketState(), IConversionBracket::kEnded);
+  InterfacePtr<IConvertedObjects> converted(
+      static_cast<IConvertedObjects*>(db->Instantiate(bracket->GetLastBracketUID(), kConvertedObjectsIID)));
+  ASSERT_TRUE(converted);
+  EXPECT_NE(std::find(converted->GetAdded().begin(), converted->GetAdded().end(), root), converted->GetAdded().end());
+  List()->CloseDoc(doc);
 }
 
 TEST_F(NewDocTest, AMissingFileFailsWithCodeSix) {

@@ -10,6 +10,10 @@
 #include <vector>
 
 #include "VelloraDocuments.h"
+#include "documents/IRvLockFile.h"
+#include "documents/IRvLockFileFactory.h"
+#include "support/HoldingChild.h"
+#include "vellora/ISession.h"
 #include "vellora/IRvStream.h"
 #include "vellora/MemXferBytes.h"
 #include "vellora/StreamUtil.h"
@@ -103,6 +107,28 @@ TEST_F(VelloraDocCommandsTest, InfoReportsAPlugInTheContentNeedsAndNobodyInstall
   EXPECT_EQ(Lines(run.out, "conversion: ").size(), 1u) << run.out;
 }
 
+// A file another process has open is refused by open; info says so, and reads it anyway.
+TEST_F(VelloraDocCommandsTest, InfoSaysWhenAnotherProcessHasTheFileOpen) {
+  const fs::path path = MakeDocument("Held.vldb");
+  EXPECT_TRUE(Lines(Vellora({"info", path.string()}).out, "in use: ").empty());
+  quiretest::HoldingChild other([&] {
+    InterfacePtr<IRvLockFileFactory> factory(
+        static_cast<IRvLockFileFactory*>(UtilsBoss::QueryUtils(kRvLockFileFactoryIID)));
+    InterfacePtr<IRvLockFile> lock(factory->CreateLockFile());
+    lock->Init(VlFile(path));
+    if (!lock->Lock()) return false;
+    (void)lock.forget();
+    return true;
+  });
+  ASSERT_TRUE(other.Held());
+  const Outcome run = Vellora({"info", path.string()});
+  EXPECT_EQ(run.exitCode, kExitOK) << run.err;
+  EXPECT_EQ(Lines(run.out, "in use: ").size(), 1u) << run.out;
+  EXPECT_EQ(Lines(run.out, "conversion: "), std::vector<std::string>{"conversion: none"}) << run.out;
+  const Outcome check = Vellora({"check", path.string()});
+  EXPECT_EQ(check.exitCode, kExitOK) << check.out << check.err;
+}
+
 TEST_F(VelloraDocCommandsTest, LogPrintsTheReportOfTheStoredLog) {
   const fs::path path = Documents() / "Logged.vldb";
   {
@@ -161,7 +187,7 @@ const Damage kDamages[] = {
        b.SaveAs(path);
        fs::resize_file(path, fs::file_size(path) / 3);
      },
-     kExitError, "damaged"},
+     kExitError, "damaged: "},
 };
 
 class VelloraCheckTest : public velloratest::VelloraTest, public testing::WithParamInterface<Damage> {};

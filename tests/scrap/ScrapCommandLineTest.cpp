@@ -14,23 +14,33 @@ using quiretest::RunVellora;
 using quiretest::RunVelloraWithInput;
 using quiretest::ScratchFolder;
 
+// The UID a new document's first rectangle gets: new documents are alike, so a session
+// that makes one and discards it learns the UID the next will print.
+std::string FirstRectangleUID(const std::string& profile) {
+  const auto run = RunVelloraWithInput({"--profile", profile, "--answer", "2", "session"},
+                                       "new\nitem 1 new rect 1 10 20 100 50\n");
+  std::smatch found;
+  return std::regex_search(run.out, found, std::regex("item (0x[0-9a-f]+): rect")) ? found[1].str() : "none";
+}
+
 TEST(ScrapCommandLine, ItemsAreMadeCopiedAndTheScrapShownAndCleared) {
   const ScratchFolder folder;
   const std::string profile = (folder.Path() / "profile").string();
+  const std::string rect = FirstRectangleUID(profile);
   const std::string saved = (folder.Path() / "copies.vldb").string();
   const std::string original = (folder.Path() / "original.vldb").string();
   const std::string script =
       "new\n"
       "new\n"
       "item 1 new rect 1 10 20 100 50\n"
-      "item 1 copy 0x8 to 2\n"
+      "item 1 copy " + rect + " to 2\n"
       "undo 2\n"
-      "item 1 copy 0x8 to 2\n"
-      "item 1 copy 0x8\n"
+      "item 1 copy " + rect + " to 2\n"
+      "item 1 copy " + rect + "\n"
       "scrap show\n"
       "scrap clear\n"
       "scrap show\n"
-      "object 1 copy 0x8 to scrap\n"
+      "object 1 copy " + rect + " to scrap\n"
       "item 1 dupoffset\n"
       "item 1 dupoffset 5 7.5\n"
       "undo 1\n"
@@ -45,16 +55,16 @@ TEST(ScrapCommandLine, ItemsAreMadeCopiedAndTheScrapShownAndCleared) {
   const std::regex expected(
       "doc 1: Untitled-1\n"
       "doc 2: Untitled-2\n"
-      "item 0x8: rect\n"
-      "copy: 0x8 -> (0x[0-9a-f]+)\n"
+      "item " + rect + ": rect\n"
+      "copy: " + rect + " -> (0x[0-9a-f]+)\n"
       "undone: Copy\n"
-      "copy: 0x8 -> 0x[0-9a-f]+\n"
-      "copy: 0x8 -> (0x[0-9a-f]+)\n"
+      "copy: " + rect + " -> 0x[0-9a-f]+\n"
+      "copy: " + rect + " -> (0x[0-9a-f]+)\n"
       "scrap 0x[0-9a-f]+: page items  items: \\2  root: 0x[0-9a-f]+  empty: no  reposition: yes  offset: 0 0  "
       "layers: none  flag: no\n"
       "scrap 0x[0-9a-f]+: page items  items: none  root: 0x[0-9a-f]+  empty: yes  reposition: yes  offset: 0 0  "
       "layers: none  flag: no\n"
-      "copy: 0x8 -> 0x[0-9a-f]+\n"
+      "copy: " + rect + " -> 0x[0-9a-f]+\n"
       "dupoffset: 12 12\n"
       "dupoffset: 5 7.5\n"
       "undone: Duplicate Offsets\n"

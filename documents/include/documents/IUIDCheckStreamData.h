@@ -1,5 +1,6 @@
 // The findings of the database check stream: objects the walk from the root never
-// reached, references to objects that do not exist, and objects owned a second time.
+// reached, references to objects that do not exist, objects owned a second time, and
+// stored implementations that do not read or do not belong to their object's class.
 #pragma once
 #include "vellora/IRvUnknown.h"
 
@@ -41,4 +42,16 @@ class IUIDCheckStreamData : public IRvUnknown {
   virtual void ClearOwnedUIDs() = 0;
   virtual void AddReferencedUID(const UID& from, const ImplementationID& impl, const UID& referenced) = 0;
   virtual void AddOwnedUID(const UID& owner, const ImplementationID& impl, const UID& owned) = 0;
+
+  // Stored implementations the walk could not take: data that does not read (the
+  // implementation kInvalidImpl: the object's row itself), and implementations the
+  // object's class does not carry (a row retyped or swapped). Outside the lists the UID is
+  // kInvalidUID and the implementation kInvalidImpl.
+  virtual int32 CountUnreadableItems() const = 0;
+  virtual void GetNthUnreadableItem(int32 index, UID& object, ImplementationID& impl) const = 0;
+  virtual int32 CountForeignItems() const = 0;
+  virtual void GetNthForeignItem(int32 index, UID& object, ImplementationID& impl) const = 0;
+  virtual void ClearDamagedItems() = 0;
+  virtual void AddUnreadableItem(const UID& object, const ImplementationID& impl) = 0;
+  virtual void AddForeignItem(const UID& object, const ImplementationID& impl) = 0;
 };

@@ -775,8 +775,13 @@ TEST_F(DataBaseTest, AStoredObjectThatDoesNotReadBackIsReportedNotFatal) {
     InterfacePtr<IValue> value = Get<IValue>(db.get(), uids[1]);
     ASSERT_TRUE(value) << c.name;
     EXPECT_EQ(ErrorUtils::RvGetGlobalErrorCode(), kDBObjectDataError) << c.name;
-    EXPECT_EQ(db->GetErrorRecord()->fError, kDBObjectDataError) << c.name;
-    EXPECT_EQ(db->GetErrorRecord()->fUID, uids[1]) << c.name;
+    // Named in the damage list, and no failed operation that would hold back a save.
+    ASSERT_GE(db->CountDamagedItems(), 1) << c.name;
+    UID damaged;
+    ImplementationID impl;
+    ASSERT_TRUE(db->GetNthDamagedItem(0, damaged, impl)) << c.name;
+    EXPECT_EQ(damaged, uids[1]) << c.name;
+    EXPECT_EQ(db->GetErrorRecord()->fState, DBErrorRecord::kNone) << c.name;
     EXPECT_EQ(Get<ILabel>(db.get(), uids[1])->Get(), "") << c.name;
     ErrorUtils::RvClearGlobalError();
     EXPECT_EQ(ValueOf(db.get(), uids[0]), 1) << c.name;  // the others are fine

@@ -1,7 +1,6 @@
 // Persistent test objects for the database tests: a value, a list and a second value on
 // one class, installed into a running host with their boss definitions.
 #pragma once
-#include "vellora/IDataBaseAccess.h"
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -16,6 +15,7 @@
 #include "vellora/ObjectModel.h"
 #include "vlhost/Host.h"
 #include "vlhost/ObjectModel.h"
+#include "support/SaveInPlace.h"
 
 namespace dbtest {
 
@@ -34,14 +34,7 @@ constexpr ClassID kLabeledItemBoss{0xf84f1};
 // Reads of stored data, for the lazy-reading checks.
 inline std::atomic<int> gReads{0};
 
-// A save over the database's own file, which only a file switched to writing takes.
-inline ErrorCode SaveInPlace(IDataBase* db) {
-  IDataBaseAccess* access = db->GetAccess();
-  if (access->SwitchMode(IDataBaseAccess::kWriting) != kSuccess) return IDataBaseAccess::kCannotSwitchMode;
-  const ErrorCode saved = db->Save();
-  access->SwitchMode(IDataBaseAccess::kReading);
-  return saved;
-}
+using quiretest::SaveInPlace;
 
 class IValue : public IRvUnknown {
  public:

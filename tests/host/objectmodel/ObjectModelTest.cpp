@@ -134,6 +134,23 @@ TEST_F(ObjectModelTest, ChildPairsReplaceParentPairs) {
   EXPECT_EQ(registry->GetImplementationName(ImplementationID(0xf7001)), "Foo1");
 }
 
+// Implementation records name a base and a content level, classes a content level; what the
+// resources leave out is normal content without a base.
+TEST_F(ObjectModelTest, ResourcesGiveBasesAndContentLevels) {
+  std::vector<std::string> errors;
+  ASSERT_TRUE(host.GetObjectModel().LoadDefinitions(
+      "implementation 0xf7101 A base 0xf7100 level 2\nboss 0xfbe01 kA level 0 { }\nboss 0xfbe02 kB { }", kTestPlugin,
+      "levels.bosses", errors));
+  InterfacePtr<IImplementationRegistry> registry(GetExecutionContextSession(), UseDefaultIID());
+  EXPECT_EQ(registry->GetBaseImplementation(ImplementationID(0xf7101)), ImplementationID(0xf7100));
+  EXPECT_EQ(registry->GetBaseImplementation(ImplementationID(0xf7100)), kInvalidImpl);
+  EXPECT_EQ(registry->GetImplementationContentLevel(ImplementationID(0xf7101)), 2);
+  EXPECT_EQ(registry->GetImplementationContentLevel(ImplementationID(0xf7100)), 1);
+  EXPECT_EQ(registry->GetClassContentLevel(ClassID(0xfbe01)), 0);
+  EXPECT_EQ(registry->GetClassContentLevel(ClassID(0xfbe02)), 1);
+  EXPECT_EQ(registry->GetStreamFunction(ImplementationID(0xf7101)), nullptr) << "not installed";
+}
+
 TEST_F(ObjectModelTest, TheBossIsAnsweredUnderItsOwnIDAndCountsForAll) {
   InterfacePtr<IFoo> foo(CreateObject<IFoo>(ClassID(0xfbf01)));
   vlhost::Boss* boss = vlhost::Boss::FromUnknown(foo.get());
@@ -262,7 +279,16 @@ INSTANTIATE_TEST_SUITE_P(
                       DefinitionCase{"ExtendUnknown", "boss 0xfbe01 kA {} extend 0xfbe99 { 0x1 -> 0x2 }",
                                      "extend of undefined"},
                       DefinitionCase{"ParentLoop", "boss 0xfbe01 kA parent 0xfbe02 {} boss 0xfbe02 kB parent 0xfbe01 {}",
-                                     "loops"}),
+                                     "loops"},
+                      DefinitionCase{"BaseAndLevels",
+                                     "implementation 0xf7101 A base 0xf7100 level 2\nimplementation 0xf7102 B level 0 "
+                                     "base 0xf7101\nboss 0xfbe01 kA level 0 { 0x1 -> 0x2 }",
+                                     nullptr},
+                      DefinitionCase{"LevelOutOfRange", "boss 0xfbe01 kA level 3 { }", "content level"},
+                      DefinitionCase{"ImplementationLevelOutOfRange",
+                                     "implementation 0xf7101 A level 7\nboss 0xfbe01 kA { }", "content level"},
+                      DefinitionCase{"BaseWithoutNumber", "implementation 0xf7101 A base\nboss 0xfbe01 kA { }",
+                                     "base implementation"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -55,7 +55,7 @@ class PlugInListTest : public ::testing::Test {
   vltest::TestHost fHost;
 };
 
-TEST_F(PlugInListTest, ListsTheComponentsThenLoadedThenFakePlugInsInThatOrder) {
+TEST_F(PlugInListTest, ListsTheComponentsTheCoreThenLoadedThenFakePlugInsInThatOrder) {
   LoadStub("id 0x2345\nname Stub\nversion 7.3.1\n");
   vlhost::FakePlugIn fake;
   fake.id = PluginID(0x50000);
@@ -64,11 +64,16 @@ TEST_F(PlugInListTest, ListsTheComponentsThenLoadedThenFakePlugInsInThatOrder) {
 
   InterfacePtr<IPlugInList> list = List();
   ASSERT_TRUE(list);
-  const std::vector<uint32> expected{0x101, 0x102, 0x103, 0x2345, 0x50000};
+  const std::vector<uint32> expected{0x101, 0x102, 0x103, 0xf0001, 0x2345, 0x50000};
   ASSERT_EQ(list->GetPluginCount(), static_cast<int32>(expected.size()));
   for (size_t i = 0; i < expected.size(); ++i)
     EXPECT_EQ(list->GetNthPlugin(static_cast<int32>(i)), PluginID(expected[i])) << i;
-  for (int32 outside : {-1, 5, 1 << 30}) EXPECT_EQ(list->GetNthPlugin(outside), kInvalidPlugin) << outside;
+  for (int32 outside : {-1, 6, 1 << 30}) EXPECT_EQ(list->GetNthPlugin(outside), kInvalidPlugin) << outside;
+  // The host core is named, at the one version its content has had.
+  EXPECT_EQ(list->GetPluginName(PluginID(0xf0001)).GetUTF8String(), "Vellora core");
+  int32 major = -1, minor = -1;
+  EXPECT_TRUE(list->GetPluginVersion(PluginID(0xf0001), major, minor));
+  EXPECT_EQ(major * 100 + minor, 0);
 }
 
 TEST_F(PlugInListTest, ALoadedPlugInReportsItsManifestNameVersionAndObject) {
@@ -152,11 +157,11 @@ TEST_F(PlugInListTest, FakePlugInsAnswerWhatTheTestSetAndUnknownIDsAnswerNothing
   // Registering the same ID again replaces the entry rather than listing it twice.
   fake.version = "4.2";
   ASSERT_TRUE(vlhost::RegisterFakePlugIn(fake));
-  EXPECT_EQ(list->GetPluginCount(), 4);
+  EXPECT_EQ(list->GetPluginCount(), 5);  // the components, the core and the fake
   EXPECT_EQ(Version(list.get(), 0x7777), "4.2");
 
   vlhost::RemoveFakePlugIn(id);
-  EXPECT_EQ(list->GetPluginCount(), 3);
+  EXPECT_EQ(list->GetPluginCount(), 4);
   const PluginID unknown(0x4242);
   int32 major = 5, minor = 5;
   EXPECT_FALSE(list->GetPluginVersion(unknown, major, minor));
@@ -182,7 +187,7 @@ TEST(PlugInListHostTest, ANewHostStartsWithoutTheLastHostsSettings) {
   EXPECT_FALSE(vlhost::RegisterFakePlugIn(vlhost::FakePlugIn{}));  // no session
   vltest::TestHost second;
   InterfacePtr<IPlugInList> list(GetExecutionContextSession(), UseDefaultIID());
-  EXPECT_EQ(list->GetPluginCount(), 3);
+  EXPECT_EQ(list->GetPluginCount(), 4);
   EXPECT_EQ(list->GetPluginVersionString(PluginID(0x101)).GetUTF8String(), "21.0");
 }
 

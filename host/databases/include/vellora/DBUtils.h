@@ -1,5 +1,7 @@
 // Making databases, the recovery folder, and the database and UID of a boss.
 #pragma once
+#include <vector>
+
 #include "vellora/IDataBase.h"
 #include "vellora/RvString.h"
 #include "vellora/UIDRef.h"
@@ -47,6 +49,11 @@ class VL_API DBUtils {
   using CloseCallback = void (*)(IDataBase* db, void* user);
   static int32 AddCloseCallback(CloseCallback callback, void* user);
   static void RemoveCloseCallback(int32 token);
+
+  // The implementations whose data the object's stored row holds, in stored order (its
+  // owned objects' rows are rows of their own); false when the row does not hold to the
+  // stored-item format or the object has none.
+  static bool16 GetUIDPersistedInterfaces(IDataBase* db, UID uid, std::vector<ImplementationID>& impls);
 };
 
 // The database of the object's boss; nil for an object in memory.

@@ -123,6 +123,11 @@ class VL_API IDataBase {
   virtual DBProgressCallback SetProgressCallback(DBProgressCallback callback) = 0;
   virtual const DBErrorRecord* GetErrorRecord() const = 0;
   virtual void ClearErrorRecord() = 0;
+  // Stored data found not to read, once each, in the order found: the object and the
+  // implementation (kInvalidImpl: the object's row itself). Each was named in the message
+  // log and set error 0xfd383 for its reader when it was found; it holds back no save.
+  virtual int32 CountDamagedItems() const = 0;
+  virtual bool16 GetNthDamagedItem(int32 n, UID& uid, ImplementationID& impl) const = 0;
   virtual void SetOptionA(int32 value) = 0;
   virtual void SetOptionB(int32 value) = 0;
   virtual int32 GetStorageKind() const = 0;

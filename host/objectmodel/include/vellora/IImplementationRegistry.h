@@ -39,6 +39,15 @@ class VL_API IImplementationRegistry : public IRvUnknown {
   virtual ImplementationID GetNthImplementation(PluginID plugin, int32 n) const = 0;
   // The name the resources give the implementation, empty when they give none.
   virtual std::string GetImplementationName(ImplementationID impl) const = 0;
+  // The function that streams the implementation's data, host's or plug-in's; nil for an
+  // implementation that is not installed or not persistent.
+  virtual ImplReadWriteFn GetStreamFunction(ImplementationID impl) const = 0;
+  // The implementation the resources name as its base ("base 0x…"), 0 when none.
+  virtual ImplementationID GetBaseImplementation(ImplementationID impl) const = 0;
+  // How serious the absence of content of the class or implementation is ("level N" in
+  // the resources: 0 ignored, 1 normal, 2 critical); 1 when the resources say nothing.
+  virtual int32 GetClassContentLevel(ClassID cls) const = 0;
+  virtual int32 GetImplementationContentLevel(ImplementationID impl) const = 0;
 
   // Class records, parents' pairs included.
   virtual bool16 IsClassDefined(ClassID cls) const = 0;

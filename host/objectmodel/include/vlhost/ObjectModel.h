@@ -31,12 +31,16 @@ struct InterfacePair {
   PluginID plugin;  // whose resources named the pair
 };
 
+// The content level a class or implementation has when its resources name none.
+constexpr int32 kNormalContentLevel = 1;
+
 struct ClassRecord {
   ClassID id;
   std::string name;
   ClassID parent;
   PluginID plugin;
   std::vector<InterfacePair> own;
+  int32 level = kNormalContentLevel;
 };
 
 // One install call as the registry received it, in order (tests read the order).
@@ -58,6 +62,9 @@ class VL_API ObjectModel {
   static void SetCurrent(ObjectModel* model);
 
   void Install(const ImplementationRecord& record);
+  // Takes an implementation's record out, as in a host where no plug-in installs it;
+  // false when it was not installed. Objects already made keep theirs.
+  bool RemoveImplementation(ImplementationID impl);
   const ImplementationRecord* FindImplementation(ImplementationID impl) const;
   const std::vector<InstallCall>& GetInstallLog() const { return fInstallLog; }
   std::vector<ImplementationID> ImplementationsOf(PluginID plugin) const;
@@ -68,6 +75,9 @@ class VL_API ObjectModel {
                        std::vector<std::string>& errors);
 
   const ClassRecord* FindClass(ClassID cls) const;
+  // Takes a class out of the model, as a host that never defines it (the server edition
+  // without its alert commands); false when it is not defined. Objects made of it stay.
+  bool RemoveClass(ClassID cls);
   // The class's pairs with its parents' ones, a child's pair replacing its parent's.
   const std::vector<InterfacePair>& Resolve(ClassID cls) const;
   ImplementationID ImplementationFor(ClassID cls, RvIID iid) const;
@@ -75,6 +85,9 @@ class VL_API ObjectModel {
   std::string ImplementationName(ImplementationID impl) const;
   // Whether the resources mark the implementation's owned-object transfers as references.
   bool StreamsReferencesAsObjects(ImplementationID impl) const;
+  // From "implementation 0x… Name [base 0x…] [level N]".
+  ImplementationID ImplementationBase(ImplementationID impl) const;
+  int32 ImplementationLevel(ImplementationID impl) const;
 
   // "class 0x… (Name) interface 0x… -> implementation 0x…": pairs whose implementation no
   // loaded plug-in installs.
@@ -88,6 +101,8 @@ class VL_API ObjectModel {
   std::vector<ClassID> fClassOrder;
   std::unordered_map<ImplementationID, std::string> fImplementationNames;
   std::unordered_set<ImplementationID> fReferenceStreaming;
+  std::unordered_map<ImplementationID, ImplementationID> fImplementationBases;
+  std::unordered_map<ImplementationID, int32> fImplementationLevels;
   mutable std::recursive_mutex fMutex;
   mutable std::unordered_map<ClassID, std::vector<InterfacePair>> fResolved;
 };
