@@ -3,7 +3,6 @@
 // format 6.3 with the reading of every older one.
 #include <vector>
 
-#include "DefiningPlugin.h"
 #include "conversion/ContentHashTable.h"
 #include "conversion/IContentMgr.h"
 #include "conversion/MissingPluginReport.h"
@@ -71,8 +70,7 @@ InterfacePtr<IImplementationRegistry> Registry() {
 
 PluginID SupplierOfClass(const IImplementationRegistry& registry, ClassID cls) {
   if (!registry.IsClassDefined(cls)) return cls == kUnplacedClass ? GetPluginID(nullptr) : kInvalidPlugin;
-  const PluginID supplier = registry.GetPluginOfInterface(cls, kClassSupplierIID);
-  return supplier.IsValid() ? supplier : quire::DefiningPlugin(registry, cls);
+  return registry.GetPluginOfInterface(cls, kClassSupplierIID);
 }
 
 RvIID InterfaceOfImplementation(const IImplementationRegistry& registry, ClassID cls, ImplementationID impl) {

@@ -17,6 +17,9 @@
 
 namespace {
 
+// The persistence interface: which plug-in supplies a stored class.
+constexpr RvIID kStoredClassIID{0x101};
+
 class Session : public CRvUnknown<ISession> {
  public:
   using CRvUnknown::CRvUnknown;
@@ -110,8 +113,15 @@ class ImplementationRegistry : public CRvUnknown<IImplementationRegistry> {
     return Model().ImplementationFor(cls, iid);
   }
   PluginID GetPluginOfInterface(ClassID cls, RvIID iid) const override {
-    for (const auto& p : Model().Resolve(cls))
+    const auto& pairs = Model().Resolve(cls);
+    for (const auto& p : pairs)
       if (p.iid == iid) return p.plugin;
+    // Classes whose objects are stored carry the persistence interface without naming it
+    // in their definitions: the plug-in that defined the class supplies it.
+    if (iid == kStoredClassIID)
+      for (const auto& p : pairs)
+        if (IsPersistent(p.impl))
+          if (const vlhost::ClassRecord* record = Model().FindClass(cls)) return record->plugin;
     return kInvalidPlugin;
   }
   std::string GetClassName(ClassID cls) const override {

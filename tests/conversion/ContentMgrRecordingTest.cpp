@@ -106,6 +106,28 @@ TEST_F(ContentMgrRecordingTest, ClassesAndImplementationsNameTheirPlugInOnce) {
   EXPECT_EQ(fMgr->CountPlugins(), 1);
 }
 
+// Only classes whose objects are stored have a supplier to record: the plug-in that
+// defined them. A command class, whose objects are never stored, records nothing.
+TEST_F(ContentMgrRecordingTest, OnlyStoredClassesAreRecordedUnderTheirDefiningPlugIn) {
+  struct Case {
+    const char* name;
+    ClassID cls;
+    PluginID recorded;  // kInvalidPlugin: not recorded
+  };
+  const Case cases[] = {
+      {"a stored class of a plug-in", dbtest::kItemBoss, dbtest::kTestPlugin},
+      {"a stored class of the host", ClassID{0xf8f00} /* spreads */, PluginID{0xf0001}},
+      {"a command class", ClassID{0x2c01} /* new page item */, kInvalidPlugin},
+  };
+  for (const Case& c : cases) {
+    fMgr->RegisterClass(c.cls);
+    PluginID out = kInvalidPlugin;
+    const ErrorCode found = fMgr->GetClassPlugin(c.cls, out);
+    EXPECT_EQ(out, c.recorded) << c.name;
+    EXPECT_EQ(found == kSuccess, c.recorded.IsValid()) << c.name;
+  }
+}
+
 // Levels come from the resources: a class named critical makes its plug-in's absence
 // critical, content named ignored is not reported, and a record's level only rises.
 TEST_F(ContentMgrRecordingTest, TheResourcesGiveTheLevelsOfWhatIsRecorded) {
@@ -122,7 +144,9 @@ TEST_F(ContentMgrRecordingTest, TheResourcesGiveTheLevelsOfWhatIsRecorded) {
       kLevelled, "levels.bosses", errors))
       << (errors.empty() ? "" : errors.front());
   InterfacePtr<IImplementationRegistry> registry(GetExecutionContextSession(), UseDefaultIID());
-  registry->InstallImplementation(kLevelled, ImplementationID{0xf95c1}, nullptr, nullptr, nullptr, nullptr, nullptr,
+  // Stored, so that its classes are recorded.
+  const ImplReadWriteFn stored = [](void*, IRvStream*, const ImplementationID&) {};
+  registry->InstallImplementation(kLevelled, ImplementationID{0xf95c1}, nullptr, nullptr, nullptr, stored, nullptr,
                                   nullptr);
   PluginContentInfo info;
   fMgr->RegisterImplementation(ImplementationID{0xf95c1}, kInvalidClass);
