@@ -9,6 +9,11 @@
 
 #include "vlhost/Boss.h"
 #include "DataBase.h"
+#include "vellora/CRvUnknown.h"
+#include "vellora/IRvPersist.h"
+#include "vellora/IRvStream.h"
+#include "vellora/ISession.h"
+#include "vlhost/HostImplementation.h"
 #include "vellora/DBUtils.h"
 #include "vellora/IDataBaseAccess.h"
 #include "vellora/MessageLog.h"
@@ -24,13 +29,56 @@ constexpr const char* kRecoveryName = "SessionData.vlrecovery";
 constexpr int32 kMiniSaveInterval = 30000;
 constexpr ClassID kWorkspaceClass{0xf8003};
 constexpr ClassID kApplicationClass{0xf8002};
+constexpr ClassID kSessionStateClass{0xf8005};
+constexpr RvIID kSessionStateIID{0xfd004};
+constexpr ImplementationID kSessionStateImpl{0xf0106};
+
+// The session object lives outside every database, so an object of the session database
+// carries what its stored implementations hold (the conversion tables, the measurement
+// system): read into the session when the database opens, written from it when it saves.
+class ISessionState : public IRvUnknown {
+ public:
+  static constexpr RvIID kDefaultIID = kSessionStateIID;
+  // Marks the carrier changed, so that the next save writes the session's current state.
+  virtual void Refresh() = 0;
+};
+
+class SessionState : public CRvUnknown<ISessionState> {
+ public:
+  using CRvUnknown::CRvUnknown;
+  void Refresh() override { PreDirty(kSessionStateImpl, kTrue); }
+  void ReadWrite(IRvStream* stream, const ImplementationID&) {
+    Host* host = Host::Current();
+    InterfacePtr<IRvPersist> session(host ? host->GetSession() : nullptr, kRvPersistIID);
+    if (!session) return;
+    if (stream->IsReading()) {
+      // An empty carrier (a database that never saved the session) reads nothing.
+      if (stream->GetLength() > 0) session->ReadObject(stream, 0, 0);
+    } else {
+      session->WriteObject(stream, kInvalidImpl);
+    }
+  }
+};
+VL_HOST_PERSISTENT_IMPLEMENTATION(SessionState, kSessionStateImpl);
+
+UID FirstOfClass(DataBase& db, ClassID cls) {
+  for (UID uid = db.GetFirstUID(); uid != kInvalidUID; uid = db.GetNextUID(uid))
+    if (db.GetClass(uid) == cls) return uid;
+  return kInvalidUID;
+}
+
+InterfacePtr<ISessionState> SessionStateOf(DataBase& db) {
+  UID uid = FirstOfClass(db, kSessionStateClass);
+  if (uid == kInvalidUID) uid = db.NewUID(kSessionStateClass);
+  return InterfacePtr<ISessionState>(
+      uid != kInvalidUID ? static_cast<ISessionState*>(db.Instantiate(uid, kSessionStateIID)) : nullptr);
+}
 
 // The application's object of the session database: the first of its class, made when
 // the file has none yet.
 UID ApplicationObject(DataBase& db) {
-  for (UID uid = db.GetFirstUID(); uid != kInvalidUID; uid = db.GetNextUID(uid))
-    if (db.GetClass(uid) == kApplicationClass) return uid;
-  return db.NewUID(kApplicationClass);
+  const UID uid = FirstOfClass(db, kApplicationClass);
+  return uid != kInvalidUID ? uid : db.NewUID(kApplicationClass);
 }
 
 DataBase* gSessionDB = nullptr;
@@ -106,12 +154,15 @@ std::string OpenSessionDataBase() {
   }
   if (IRvUnknown* old = host->ReplaceWorkspaceBoss(workspace)) old->Release();
   if (IRvUnknown* old = host->ReplaceApplicationBoss(application)) old->Release();
+  SessionStateOf(*db);  // reads the stored state into the session
   gSessionDB = db.release();
   return message;
 }
 
 ErrorCode SaveSessionDataBase() {
-  if (!gSessionDB || !gSessionDB->IsModified()) return kSuccess;
+  if (!gSessionDB) return kSuccess;
+  if (InterfacePtr<ISessionState> state = SessionStateOf(*gSessionDB)) state->Refresh();
+  if (!gSessionDB->IsModified()) return kSuccess;
   // The session holds its profile, so its database is written in place whenever it saves.
   IDataBaseAccess* access = gSessionDB->GetAccess();
   if (access && access->SwitchMode(IDataBaseAccess::kWriting) != kSuccess)
