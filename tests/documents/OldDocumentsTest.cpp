@@ -11,17 +11,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+using velloratest::Lines;
 using namespace oldtest;
 using quiretest::Outcome;
 using velloratest::DocumentBuilder;
-
-std::vector<std::string> Lines(const std::string& text, const std::string& prefix) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);)
-    if (line.rfind(prefix, 0) == 0) lines.push_back(line);
-  return lines;
-}
 
 std::string ReadText(const fs::path& path) {
   std::ifstream in(path);

@@ -19,6 +19,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using velloratest::Lines;
 using namespace oldtest;
 using quiretest::Outcome;
 using velloratest::DocumentBuilder;
@@ -30,14 +31,6 @@ std::string Hex(uint32 value) {
   char text[16];
   std::snprintf(text, sizeof text, "0x%x", value);
   return text;
-}
-
-std::vector<std::string> Lines(const std::string& text, const std::string& prefix) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);)
-    if (line.rfind(prefix, 0) == 0) lines.push_back(line);
-  return lines;
 }
 
 // The UIDs the damage is done to.

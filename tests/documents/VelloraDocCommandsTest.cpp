@@ -21,6 +21,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using velloratest::Lines;
 using quiretest::Outcome;
 using velloratest::DocumentBuilder;
 
@@ -33,14 +34,6 @@ std::string Hex(uint32 value) {
   char text[16];
   std::snprintf(text, sizeof text, "0x%x", value);
   return text;
-}
-
-std::vector<std::string> Lines(const std::string& text, const std::string& prefix) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);)
-    if (line.rfind(prefix, 0) == 0) lines.push_back(line);
-  return lines;
 }
 
 // The report of the log as the document in this process writes it.

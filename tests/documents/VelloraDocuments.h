@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,19 @@
 namespace velloratest {
 
 namespace fs = std::filesystem;
+
+// The lines of a run's output that begin with prefix.
+inline std::vector<std::string> Lines(const std::string& text, const std::string& prefix) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(prefix, 0) == 0) lines.push_back(line);
+  return lines;
+}
+
+// A path as a session line takes it, spaces and all.
+inline std::string Quoted(const fs::path& path) { return "\"" + path.string() + "\""; }
+
 
 // A database as a new document has it: the document at the root with its workspace and
 // its content manager, and a log that says it was made.

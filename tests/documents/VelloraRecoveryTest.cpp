@@ -22,21 +22,13 @@
 namespace {
 
 namespace fs = std::filesystem;
+using velloratest::Lines;
+using velloratest::Quoted;
 using quiretest::Outcome;
 using quiretest::VelloraProcess;
 
 constexpr int kExitOK = 0;
 constexpr uid_t kNobody = 65534;
-
-std::string Quoted(const fs::path& path) { return "\"" + path.string() + "\""; }
-
-std::vector<std::string> Lines(const std::string& text, const std::string& prefix) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);)
-    if (line.rfind(prefix, 0) == 0) lines.push_back(line);
-  return lines;
-}
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 

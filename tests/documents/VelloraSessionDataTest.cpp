@@ -16,17 +16,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+using velloratest::Lines;
 using quiretest::Outcome;
 
 constexpr int kExitOK = 0;
-
-std::vector<std::string> Lines(const std::string& text, const std::string& prefix) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);)
-    if (line.rfind(prefix, 0) == 0) lines.push_back(line);
-  return lines;
-}
 
 class VelloraSessionDataTest : public velloratest::VelloraTest {
  protected:

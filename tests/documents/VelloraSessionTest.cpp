@@ -14,21 +14,13 @@
 namespace {
 
 namespace fs = std::filesystem;
+using velloratest::Lines;
+using velloratest::Quoted;
 using quiretest::Outcome;
 using quiretest::VelloraProcess;
 
 constexpr int kExitOK = 0;
 constexpr int kExitError = 1;
-
-std::string Quoted(const fs::path& path) { return "\"" + path.string() + "\""; }
-
-std::vector<std::string> Lines(const std::string& text, const std::string& prefix) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);)
-    if (line.rfind(prefix, 0) == 0) lines.push_back(line);
-  return lines;
-}
 
 int Count(const std::string& text, const std::string& what) {
   int count = 0;
