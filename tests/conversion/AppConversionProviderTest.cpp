@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "support/DataWriter.h"
 #include "ConversionMgrTestSupport.h"
 #include "conversion/IContentMgrAccess.h"
 #include "documents/IDocumentLog.h"
@@ -35,42 +36,7 @@ InterfacePtr<IConversionProvider> RegisteredAppProvider() {
   return InterfacePtr<IConversionProvider>(service, kConversionProviderIID);
 }
 
-// Writes typed values into bytes as the host stream lays them out.
-class DataWriter {
- public:
-  DataWriter() : fStream(StreamUtil::CreateMemoryStreamWrite(&fBuffer)) {}
-  DataWriter& I16(int16 v) {
-    fStream->XferInt16(v);
-    return *this;
-  }
-  DataWriter& I32(int32 v) {
-    fStream->XferInt32(v);
-    return *this;
-  }
-  DataWriter& Flag(bool v) {
-    bool16 b = v ? kTrue : kFalse;
-    fStream->XferBool(b);
-    return *this;
-  }
-  DataWriter& Time(int64 microseconds) {
-    fStream->XferInt64(microseconds);
-    return *this;
-  }
-  DataWriter& Text(const char* text) {
-    RvString s(text, RvString::kNoTranslate);
-    s.ReadWrite(fStream.get());
-    return *this;
-  }
-  Bytes Take() {
-    fStream->Flush();
-    return fBuffer.GetData();
-  }
-  IRvStream* Stream() { return fStream.get(); }
-
- private:
-  MemXferBytes fBuffer;
-  InterfacePtr<IRvStream> fStream;
-};
+using quiretest::DataWriter;
 
 struct Converted {
   ImplementationID answer;

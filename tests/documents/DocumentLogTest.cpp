@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/DataWriter.h"
 #include "DocumentFixture.h"
 #include "StoredFormSupport.h"
 #include "documents/DocumentLogConverters.h"
@@ -25,50 +26,13 @@ using storedtest::Bytes;
 constexpr ImplementationID kDocumentLogImpl{0x1d8};
 
 // Old and current log data in the host's byte layout.
-class LogBytes {
+class LogBytes : public quiretest::DataWriterBase<LogBytes> {
  public:
-  LogBytes() : fStream(StreamUtil::CreateMemoryStreamWrite(&fBuffer)) {}
-
-  LogBytes& I16(int16 value) {
-    fStream->XferInt16(value);
-    return *this;
-  }
-  LogBytes& I32(int32 value) {
-    fStream->XferInt32(value);
-    return *this;
-  }
-  LogBytes& Flag(bool value) {
-    bool16 flag = value ? kTrue : kFalse;
-    fStream->XferBool(flag);
-    return *this;
-  }
-  LogBytes& Flags(const std::vector<bool>& flags) {
-    for (bool f : flags) Flag(f);
-    return *this;
-  }
-  LogBytes& Time(int64 microseconds) {
-    GlobalTime time(microseconds);
-    time.ReadWrite(fStream.get());
-    return *this;
-  }
-  LogBytes& Text(const std::string& text) {
-    RvString s(text, RvString::kNoTranslate);
-    s.ReadWrite(fStream.get());
-    return *this;
-  }
   // One entry of the current form.
   LogBytes& Entry(int16 kind, int16 platform, int16 major, int16 minor, int16 fs, const std::string& version,
                   int16 build, int64 time) {
     return I16(kind).I16(platform).I16(major).I16(minor).I16(fs).Text(version).I16(build).Time(time);
   }
-  Bytes Take() {
-    fStream->Flush();
-    return fBuffer.GetData();
-  }
-
- private:
-  MemXferBytes fBuffer;
-  InterfacePtr<IRvStream> fStream;
 };
 
 Bytes Cut(Bytes bytes, size_t drop) {

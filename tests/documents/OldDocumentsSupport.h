@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "VelloraDocuments.h"
+#include "support/DataWriter.h"
 #include "support/SaveInPlace.h"
 #include "vellora/GlobalTime.h"
 #include "vellora/MemXferBytes.h"
@@ -25,36 +26,7 @@ constexpr PluginID kQuire{0x16301};
 constexpr PluginID kHostCore{0xf0001};
 constexpr ImplementationID kDocumentLogImpl{0x1d8};
 
-// Typed values in the host stream's layout.
-class DataWriter {
- public:
-  DataWriter() : fStream(StreamUtil::CreateMemoryStreamWrite(&fBuffer)) {}
-  DataWriter& I16(int16 v) {
-    fStream->XferInt16(v);
-    return *this;
-  }
-  DataWriter& I32(int32 v) {
-    fStream->XferInt32(v);
-    return *this;
-  }
-  DataWriter& Flag(bool v) {
-    bool16 b = v ? kTrue : kFalse;
-    fStream->XferBool(b);
-    return *this;
-  }
-  DataWriter& Time(int64 microseconds) {
-    fStream->XferInt64(microseconds);
-    return *this;
-  }
-  Bytes Take() {
-    fStream->Flush();
-    return fBuffer.GetData();
-  }
-
- private:
-  MemXferBytes fBuffer;
-  InterfacePtr<IRvStream> fStream;
-};
+using quiretest::DataWriter;
 
 // A log as 5.15 wrote it: two entries (app 5.3 and 4.0), 13 seen flags (3 and 7 set).
 inline Bytes Log515() {
