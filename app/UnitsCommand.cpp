@@ -3,7 +3,9 @@
 //
 // A unit is named by its name ("Centimeters"), its script code ("zcms") or a word it
 // reads after a number ("cm"), found among the providers of the unit service.
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <system_error>
@@ -78,9 +80,21 @@ std::string Shortest(double value) {
 int Format(IUnitOfMeasure& unit, const std::string& value) {
   double points = 0.0;
   if (!ReadReal(value, points)) return Error("not a number of points: '" + value + "'");
+  const double units = unit.PointsToUnits(points);
+  if (!std::isfinite(points) || !std::isfinite(units))
+    return Error("POINTS must be a finite number, not '" + value + "'");
   RvString out;
-  unit.Format(unit.PointsToUnits(points), out, nullptr);
+  unit.Format(units, out, nullptr);
   std::printf("%s\n", out.GrabCString());
+  // A unit that cannot show the value shows the nearest it can: say so.
+  RvReal back = 0.0;
+  if (unit.Parse(out, back, 0) && std::fabs(back - points) > std::max(1.0, std::fabs(points) * 1e-3)) {
+    RvString name;
+    unit.GetName(name);
+    name.Translate();
+    std::fprintf(stderr, "vellora units: %s pt is beyond what %s can show: clamped to %s\n", value.c_str(),
+                 name.GetUTF8String().c_str(), out.GetUTF8String().c_str());
+  }
   return kExitOK;
 }
 

@@ -45,10 +45,11 @@ class UIColorUtils : public CRvUnknown<IUIColorUtils> {
     if (document) return kInvalidUID;
     return index >= 0 && index < kCount ? UID(static_cast<uint32>(index + 1)) : kInvalidUID;
   }
+  // Any UID may come from stored data: compared unsigned, so a damaged one is no color.
   int32 GetUIColorIndex(UID color, IDocument* document) override {
     if (document) return -1;
-    int32 index = static_cast<int32>(color.Get()) - 1;
-    return index >= 0 && index < kCount ? index : -1;
+    const uint32 value = color.Get();
+    return value >= 1 && value <= static_cast<uint32>(kCount) ? static_cast<int32>(value - 1) : -1;
   }
   UIColorRGB GetUIColorRGB(IDataBase*, UID color) override {
     int32 index = GetUIColorIndex(color, nullptr);
