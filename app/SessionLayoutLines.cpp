@@ -164,10 +164,10 @@ LineOutcome RunRenderLine(Session& session, const LineWords& words) {
   InterfacePtr<IGraphicsPort> port(vlhost::RenderPage(GetDataBase(document), page - 1, scale));
   if (!port) {
     const RvRect& r = where.bounds;
-    char bounds[160];
-    std::snprintf(bounds, sizeof bounds, "%g %g %g %g", r.Left(), r.Top(), r.Right(), r.Bottom());
-    return LineOutcome::Failed(kFailure, "page " + words[1] + " of document " + words[0] + " cannot be drawn: its bounds (" +
-                                             bounds + ") are no page's at scale " + std::to_string(scale) +
+    char bounds[200];
+    std::snprintf(bounds, sizeof bounds, "its bounds (%g %g %g %g) are no page's at scale %g", r.Left(), r.Top(),
+                  r.Right(), r.Bottom(), scale);
+    return LineOutcome::Failed(kFailure, "page " + words[1] + " of document " + words[0] + " cannot be drawn: " + bounds +
                                              " (the document may be damaged)");
   }
   errno = 0;

@@ -38,6 +38,9 @@ TEST(VelloraUnits, FormatAndParsePrintTheirResult) {
       {{"format", "Millimeters", "10"}, "3.528 mm\n"},
       {{"format", "Cstm", "12.25"}, "12.25 pt\n"},
       {{"--decimal", ",", "format", "p", "12.5"}, "1p0,5\n"},
+      // Large values keep their digits.
+      {{"format", "pt", "1e9"}, "1000000000 pt\n"},
+      {{"format", "mm", "1e9"}, "352777777.778 mm\n"},
   };
   for (const Case& c : cases) {
     std::string shown;
@@ -61,6 +64,12 @@ TEST(VelloraUnits, ErrorsExitWithOneAndBadUsageWithTwo) {
       {{"parse", "p", "3px"}, 1, "cannot read '3px'"},
       {{"parse", "cm", "cm"}, 1, "cannot read 'cm'"},
       {{"format", "cm", "lots"}, 1, "not a number of points: 'lots'"},
+      {{"format", "pt", "nan"}, 1, "POINTS must be a finite number, not 'nan'"},
+      {{"format", "cm", "inf"}, 1, "POINTS must be a finite number, not 'inf'"},
+      {{"format", "mm", "-1e308"}, 1, "POINTS must be a finite number"},
+      {{"parse", "p", "3p6xyz"}, 1, "cannot read '3p6xyz'"},
+      {{"parse", "p", "3p1e2"}, 1, "cannot read '3p1e2'"},
+      {{"parse", "c", "1c2.5x"}, 1, "cannot read '1c2.5x'"},
       {{}, 2, "expected an action"},
       {{"format", "cm"}, 2, "expected an action"},
       {{"format", "cm", "1", "2"}, 2, "expected an action"},
@@ -76,6 +85,16 @@ TEST(VelloraUnits, ErrorsExitWithOneAndBadUsageWithTwo) {
     EXPECT_EQ(run.out, "");
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
   }
+}
+
+TEST(VelloraUnits, AValueATwoPartUnitCannotShowIsClampedAndSaidSo) {
+  const Outcome run = RunUnits({"format", "p", "1e12"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, "2147483646p0\n");
+  EXPECT_NE(run.err.find("1e12 pt is beyond what Picas can show: clamped to 2147483646p0"), std::string::npos)
+      << run.err;
+  // Within range nothing is said.
+  EXPECT_EQ(RunUnits({"format", "p", "1e9"}).err, "");
 }
 
 }  // namespace

@@ -1,0 +1,124 @@
+// What the vellora command says when something cannot be done, run as real processes:
+// each message names the real cause, and what a person types is taken as meant.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "VelloraDocuments.h"
+#include "vlhost/Render.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using quiretest::Outcome;
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+std::string FileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class VelloraMessagesTest : public velloratest::VelloraTest {};
+
+TEST_F(VelloraMessagesTest, RenderingADamagedPageBlamesThePageNotTheFile) {
+  const fs::path path = Documents() / "huge.vldb";
+  {
+    velloratest::DocumentBuilder builder;
+    ASSERT_NE(vlhost::AddFirstSpread(builder.DataBase(), RvRect(0, 0, 1e30, 1e30)), kInvalidUID);
+    builder.SaveAs(path);
+  }
+  const fs::path out = Documents() / "page.png";
+  const Outcome run = Session("open " + path.string() + "\nrender 1 1 " + out.string() + "\n");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_TRUE(Has(run.err, "page 1 of document 1 cannot be drawn: its bounds (")) << run.err;
+  EXPECT_FALSE(Has(run.err, "could not be written")) << run.err;
+  EXPECT_FALSE(fs::exists(out));
+
+  // A sound page into a folder that does not exist: now the file is to blame.
+  const Outcome missing = Session("new\nrender 1 1 " + (Documents() / "no" / "page.png").string() + "\n",
+                                  {"--answer", "2"});
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_TRUE(Has(missing.err, "the page could not be written to " + (Documents() / "no" / "page.png").string() +
+                                   ": No such file or directory"))
+      << missing.err;
+}
+
+TEST_F(VelloraMessagesTest, LinesThatCannotBeDoneSayWhy) {
+  struct Case {
+    const char* line;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"minisave 1 -5", "the mini-save interval is 0 to 300000 milliseconds, not -5"},
+      {"minisave 1 300001", "the mini-save interval is 0 to 300000 milliseconds, not 300001"},
+  };
+  for (const Case& c : cases) {
+    const Outcome run = Session(std::string("new\n") + c.line + "\n", {"--answer", "2"});
+    EXPECT_EQ(run.exitCode, 1) << c.line;
+    EXPECT_TRUE(Has(run.err, c.message)) << c.line << ": " << run.err;
+    EXPECT_FALSE(Has(run.err, "The operation failed")) << c.line << ": " << run.err;
+  }
+}
+
+TEST_F(VelloraMessagesTest, AFolderIsNoScript) {
+  const Outcome run = Vellora({"session", Documents().string()});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_TRUE(Has(run.err, Documents().string() + " is a folder, not a script of session lines")) << run.err;
+  const Outcome missing = Vellora({"session", (Documents() / "none.session").string()});
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_TRUE(Has(missing.err, "cannot read " + (Documents() / "none.session").string() + ": No such file"))
+      << missing.err;
+}
+
+TEST_F(VelloraMessagesTest, AByteOrderMarkStartsNoLine) {
+  const fs::path script = Documents() / "marked.session";
+  std::ofstream(script) << "\xef\xbb\xbfnew\nlist\n";
+  const Outcome run = Vellora({"session", script.string()});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(Has(run.out, "doc 1: Untitled-1\n")) << run.out;
+  // Only at the start: later, the same bytes are part of the line.
+  const Outcome inside = Session("new\n\xef\xbb\xbflist\n");
+  EXPECT_EQ(inside.exitCode, 1);
+  EXPECT_TRUE(Has(inside.err, "unknown line")) << inside.err;
+}
+
+TEST_F(VelloraMessagesTest, UndoAndRedoNameTheChangeInEnglish) {
+  struct Case {
+    const char* line;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"item 1 new rect 1 10 20 100 50", "New Page Item"},
+      {"watermark 1 DRAFT", "Set Watermark"},
+      {"blackbox 1 set 0x51 x", "Add Black-Box Data"},
+      {"minisave 1 5000", "Set Mini Save Interval"},
+  };
+  for (const Case& c : cases) {
+    const Outcome run = Session(std::string("new\n") + c.line + "\nundo 1\nredo 1\n", {"--answer", "2"});
+    EXPECT_EQ(run.exitCode, 0) << c.line << ": " << run.err;
+    EXPECT_TRUE(Has(run.out, std::string("undone: ") + c.name + "\nredone: " + c.name + "\n"))
+        << c.line << ": " << run.out;
+  }
+  const Outcome removed =
+      Session("new\nblackbox 1 set 0x51 x\nblackbox 1 remove 0x51\nundo 1\n", {"--answer", "2"});
+  EXPECT_TRUE(Has(removed.out, "undone: Remove Black-Box Data\n")) << removed.out;
+}
+
+TEST_F(VelloraMessagesTest, AWatermarkTurnedAtAnEdgeStaysOnThePage) {
+  const fs::path plain = Documents() / "plain.png";
+  std::string lines = "new\nrender 1 1 " + plain.string() + " 0.25\n";
+  const char* placements[] = {"h=left", "v=top", "h=right", "v=bottom"};
+  for (const char* placement : placements)
+    lines += std::string("watermark 1 EDGE size=60 rotation=90 front ") + placement + " \n" + "render 1 1 " +
+             (Documents() / (std::string(placement).substr(2) + ".png")).string() + " 0.25\n";
+  const Outcome run = Session(lines, {"--answer", "2"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  for (const char* placement : placements) {
+    const fs::path png = Documents() / (std::string(placement).substr(2) + ".png");
+    EXPECT_NE(FileBytes(png), FileBytes(plain)) << placement;
+  }
+}
+
+}  // namespace
