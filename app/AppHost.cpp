@@ -98,6 +98,17 @@ std::string DescribeError(ErrorCode code, const std::string& message) {
   return "error " + Hex(static_cast<uint32>(code)) + ": " + message;
 }
 
+std::string GlobalErrorText() {
+  const ErrorCode code = ErrorUtils::RvGetGlobalErrorCode();
+  if (code == kSuccess) return {};
+  RvString message;
+  if (const RvString* set = ErrorUtils::RvGetGlobalErrorString(); set && !set->IsEmpty()) message = *set;
+  if (message.IsEmpty()) message = ErrorUtils::RvGetErrorString(code);
+  message.Translate();
+  std::string text = message.GetUTF8String();
+  return text.empty() ? "failed" : text;
+}
+
 std::string DescribeGlobalError() {
   const ErrorCode code = ErrorUtils::RvGetGlobalErrorCode();
   if (code == kSuccess) return {};

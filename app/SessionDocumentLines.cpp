@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "AppHost.h"
 #include "NewDocument.h"
 #include "SessionLines.h"
 #include "documents/IDocument.h"
@@ -104,7 +105,14 @@ LineOutcome RunOpenLine(Session& session, const LineWords& words) {
   if (!list) return LineOutcome::Failed(kFailure, "the application has no document list");
   IDocument* document = Session::OpenDocument(*list, file, Q7::kFullUI, copy ? kFalse : kTrue, kNoConversionMode,
                                               noLock ? kFalse : kTrue, kUndoSupported);
-  if (!document) return LineOutcome::FromGlobalError("the document was not opened");
+  if (!document) {
+    const ErrorCode code = ErrorUtils::RvGetGlobalErrorCode();
+    if (code == kCancel) return LineOutcome::Failed(kCancel, "the opening of " + file.GetPathString() + " was cancelled");
+    if (code == kSuccess) return LineOutcome::Failed(kFailure, "the document was not opened: " + file.GetPathString());
+    // The texts name the file; the path tells which one, unless they give it already.
+    const std::string text = GlobalErrorText(), path = file.GetPathString();
+    return LineOutcome::Failed(code, text.find(path) == std::string::npos ? text + " (" + path + ")" : text);
+  }
   return PrintNumbered(session, document);
 }
 
@@ -112,6 +120,10 @@ LineOutcome RunSaveLine(Session& session, const LineWords& words) {
   LineOutcome failure;
   IDocument* document = session.ResolveDocument(words[0], failure);
   if (!document) return failure;
+  IDataBase* db = GetDataBase(document);
+  if (db && !db->GetSysFile())
+    return LineOutcome::Failed(kFailure, "document " + words[0] + " has never been saved: use saveas " + words[0] +
+                                             " PATH to give it a file");
   InterfacePtr<IDocFileHandler> handler(HandlerOf(document));
   if (!handler) return LineOutcome::Failed(kFailure, "the document has no file handler");
   handler->Save(GetUIDRef(document), Q7::kFullUI);
