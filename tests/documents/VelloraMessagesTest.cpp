@@ -2,6 +2,11 @@
 // each message names the real cause, and what a person types is taken as meant.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <string>
 
@@ -119,6 +124,92 @@ TEST_F(VelloraMessagesTest, AWatermarkTurnedAtAnEdgeStaysOnThePage) {
     const fs::path png = Documents() / (std::string(placement).substr(2) + ".png");
     EXPECT_NE(FileBytes(png), FileBytes(plain)) << placement;
   }
+}
+
+// Every open failure names the document and the reason, and the path that was opened.
+TEST_F(VelloraMessagesTest, OpenFailuresSayWhy) {
+  const fs::path junk = Documents() / "junk.vldb", folder = Documents() / "folder.vldb";
+  std::ofstream(junk) << "not a document at all";
+  fs::create_directories(folder);
+  const fs::path cut = MakeDocument("cut.vldb");
+  fs::resize_file(cut, fs::file_size(cut) / 3);
+  struct Case {
+    fs::path path;
+    std::string message;
+  };
+  const Case cases[] = {
+      {Documents() / "missing.vldb",
+       "The document “missing.vldb” could not be opened. There is no file “missing.vldb” (error 2). (" +
+           (Documents() / "missing.vldb").string() + ")"},
+      {junk, "The document “junk.vldb” could not be opened. The file “junk.vldb” is not a document of this "
+             "application."},
+      {folder, "The document “folder.vldb” could not be opened. “folder.vldb” is a folder, not a document file"},
+      {cut, "The document “cut.vldb” could not be opened. The file “cut.vldb” is damaged"},
+      {Documents() / "none" / "x.vldb", "The document “x.vldb” could not be opened. The folder for the file “x.vldb” does not exist"},
+  };
+  for (const Case& c : cases) {
+    const Outcome run = Session("open " + c.path.string() + "\n");
+    EXPECT_EQ(run.exitCode, 1) << c.path;
+    EXPECT_TRUE(Has(run.err, "error 0xe04: " + c.message)) << c.path << ": " << run.err;
+    EXPECT_FALSE(Has(run.err, "unknown document")) << run.err;
+  }
+}
+
+TEST_F(VelloraMessagesTest, SavesThatCannotBeDoneSayWhy) {
+  const Outcome untitled = Session("new\nsave 1\n", {"--answer", "2"});
+  EXPECT_EQ(untitled.exitCode, 1);
+  EXPECT_TRUE(Has(untitled.err, "document 1 has never been saved: use saveas 1 PATH")) << untitled.err;
+
+  const fs::path nowhere = Documents() / "none" / "x.vldb";
+  const Outcome into = Session("new\nsaveas 1 " + nowhere.string() + "\n", {"--answer", "2"});
+  EXPECT_EQ(into.exitCode, 1);
+  EXPECT_TRUE(Has(into.err, "The folder for the file “x.vldb” does not exist")) << into.err;
+
+  const Outcome made = Vellora({"new", nowhere.string()});
+  EXPECT_EQ(made.exitCode, 1);
+  EXPECT_TRUE(Has(made.err, nowhere.string() + ": the folder " + nowhere.parent_path().string() + " does not exist"))
+      << made.err;
+  EXPECT_FALSE(Has(made.err, "Untitled")) << made.err;
+}
+
+// Tests run as root, whom no permission stops: the session runs in a child that has
+// become the unprivileged user first.
+TEST_F(VelloraMessagesTest, AFileThatMayNotBeReadIsNotCalledNoDocument) {
+  const fs::path path = MakeDocument("private.vldb");
+  const fs::path profile = Profile("nobody"), out = Documents() / "out", err = Documents() / "err";
+  const fs::path script = Documents() / "open.session";
+  std::ofstream(script) << "open " << path.string() << "\n";
+  fs::create_directories(profile);
+  for (const fs::path& p : {Documents().parent_path(), Documents(), profile}) ASSERT_EQ(::chmod(p.c_str(), 0777), 0);
+  ASSERT_EQ(::chmod(script.c_str(), 0644), 0);
+  ASSERT_EQ(::chmod(path.c_str(), 0200), 0);
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    constexpr uid_t kNobody = 65534;
+    if (setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(99);
+    const int in = ::open("/dev/null", O_RDONLY);
+    const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (in < 0 || o < 0 || e < 0) _exit(98);
+    dup2(in, 0);
+    dup2(o, 1);
+    dup2(e, 2);
+    const std::string command = quiretest::kVelloraCommand.string();
+    execl(command.c_str(), command.c_str(), "--profile", profile.c_str(), "session", script.c_str(),
+          static_cast<char*>(nullptr));
+    _exit(97);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  const std::string errors = quiretest::ReadAll(err);
+  EXPECT_EQ(WEXITSTATUS(status), 1) << errors;
+  EXPECT_TRUE(Has(errors, "The document “private.vldb” could not be opened. You have no permission to use the file "
+                          "“private.vldb” or its folder (error 13)."))
+      << errors;
+  EXPECT_FALSE(Has(errors, "not a document")) << errors;
 }
 
 }  // namespace
