@@ -125,7 +125,7 @@ namespace {
 
 // An answer can come when one is queued or when the terminal can be asked.
 bool CanAnswerAlerts() {
-  return vlhost::AlertService::CountQueuedAnswers() > 0 || (isatty(STDIN_FILENO) && isatty(STDERR_FILENO));
+  return vlhost::AlertService::CountQueuedAnswers() > 0 || vlhost::AlertService::HasTerminal();
 }
 
 InterfacePtr<IDocFileHandler> HandlerOf(IDocument* document) {

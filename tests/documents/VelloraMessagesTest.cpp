@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -210,6 +212,58 @@ TEST_F(VelloraMessagesTest, AFileThatMayNotBeReadIsNotCalledNoDocument) {
                           "“private.vldb” or its folder (error 13)."))
       << errors;
   EXPECT_FALSE(Has(errors, "not a document")) << errors;
+}
+
+// A script on standard input, a person at the terminal: the close of a modified document
+// is asked there, not decided for them.
+TEST_F(VelloraMessagesTest, AlertsAreAskedAtTheTerminal) {
+  const fs::path lines = Documents() / "lines", err = Documents() / "err", out = Documents() / "out";
+  std::ofstream(lines) << "new\nblackbox 1 set 0x51 x\nclose 1\nlist\n";
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  const std::string slave = ptsname(master);
+  const std::string profile = Profile().string(), command = quiretest::kVelloraCommand.string();
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(master);
+    setsid();
+    const int tty = ::open(slave.c_str(), O_RDWR);  // the first terminal opened becomes the controlling one
+    const int in = ::open(lines.c_str(), O_RDONLY);
+    const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (tty < 0 || in < 0 || o < 0 || e < 0) _exit(98);
+    dup2(in, 0);
+    dup2(o, 1);
+    dup2(e, 2);
+    execl(command.c_str(), command.c_str(), "--profile", profile.c_str(), "session", static_cast<char*>(nullptr));
+    _exit(97);
+  }
+  // Waits for the question on the terminal and answers 2 (Don't Save). The limit only
+  // keeps a broken build from hanging the tests.
+  std::string shown;
+  for (int rounds = 0; rounds < 600 && shown.find("answer [") == std::string::npos; ++rounds) {
+    pollfd fd{master, POLLIN, 0};
+    if (::poll(&fd, 1, 100) <= 0) continue;
+    char chunk[512];
+    const ssize_t got = ::read(master, chunk, sizeof chunk);
+    if (got <= 0) break;
+    shown.append(chunk, static_cast<size_t>(got));
+  }
+  EXPECT_NE(shown.find("1 Save*, 2 Don't Save, 3 Cancel"), std::string::npos) << shown;
+  ASSERT_EQ(::write(master, "2\n", 2), 2);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ::close(master);
+  const std::string errors = quiretest::ReadAll(err);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << errors;
+  EXPECT_TRUE(Has(errors, "[1 Save*, 2 Don't Save, 3 Cancel] -> 2")) << errors;
+  EXPECT_FALSE(Has(errors, "kept for recovery")) << errors;
+  EXPECT_FALSE(Has(quiretest::ReadAll(out), "doc 1: Untitled-1  file:")) << "closed, not listed";
 }
 
 }  // namespace
