@@ -2,6 +2,9 @@
 // errors and bad usage.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -12,10 +15,11 @@ namespace {
 using quiretest::Outcome;
 
 // Runs "vellora units ARGUMENTS" with the built plug-in folder.
-Outcome RunUnits(const std::vector<std::string>& arguments) {
+Outcome RunUnits(const std::vector<std::string>& arguments, const std::map<std::string, std::string>& environment = {
+                                                                   {"LC_ALL", "C"}}) {
   std::vector<std::string> args{"--plugin-dir", VELLORA_PLUGIN_DIR, "units"};
   args.insert(args.end(), arguments.begin(), arguments.end());
-  return quiretest::RunVellora(args);
+  return quiretest::RunVellora(args, environment);
 }
 
 TEST(VelloraUnits, FormatAndParsePrintTheirResult) {
@@ -95,6 +99,46 @@ TEST(VelloraUnits, AValueATwoPartUnitCannotShowIsClampedAndSaidSo) {
       << run.err;
   // Within range nothing is said.
   EXPECT_EQ(RunUnits({"format", "p", "1e9"}).err, "");
+}
+
+TEST(VelloraUnits, ListNamesEveryUnitWithItsSpellings) {
+  const Outcome run = RunUnits({"list"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  for (const char* line : {"Points  zpoi  Points, Point, pt\n", "Picas  zpic  Picas, Pica, p\n",
+                           "Inches  zinc  Inches, Inch, in\n", "Centimeters  zcms  Centimeters, Centimeter, cm\n",
+                           "Ciceros  zcic  Ciceros, Cicero, c\n"})
+    EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
+}
+
+// The separator is the user's numeric locale's, unless --decimal gives one; the
+// locale is compiled into a folder of the test's own, as the machine may have none.
+TEST(VelloraUnits, TheSeparatorIsTheLocalesUnlessOneIsGiven) {
+  const quiretest::ScratchFolder folder;
+  const std::string compile = "localedef -i de_DE -f UTF-8 " + (folder.Path() / "de_DE.UTF-8").string() +
+                              " >/dev/null 2>&1";
+  if (std::system(compile.c_str()) != 0 && !std::filesystem::exists(folder.Path() / "de_DE.UTF-8"))
+    GTEST_SKIP() << "no locale sources to compile de_DE from";
+  const std::map<std::string, std::string> german{{"LOCPATH", folder.Path().string()},
+                                                  {"LC_ALL", ""},
+                                                  {"LANG", ""},
+                                                  {"LC_NUMERIC", "de_DE.UTF-8"}};
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* out;
+  };
+  const Case cases[] = {
+      {{"format", "p", "12.5"}, "1p0,5\n"},
+      {{"format", "cm", "72"}, "2,54 cm\n"},
+      {{"parse", "p", "3p6,5"}, "42.5\n"},  // points are printed as stored text is: with "."
+      {{"--decimal", ".", "format", "cm", "72"}, "2.54 cm\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments[1]);
+    const Outcome run = RunUnits(c.arguments, german);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, c.out);
+  }
+  EXPECT_EQ(RunUnits({"format", "cm", "72"}).out, "2.54 cm\n");  // the C locale
 }
 
 }  // namespace
