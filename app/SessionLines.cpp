@@ -25,8 +25,9 @@ const SessionLine kSessionLines[] = {
     {"undo", "N", 1, 1, "undo the last change of document N", &RunUndoLine},
     {"redo", "N", 1, 1, "redo the last undone change of document N", &RunRedoLine},
     {"watermark", "N TEXT [OPTION...]", 2, 14,
-     "show TEXT as document N's watermark; options: front back print noprint hide size=PT opacity=PERCENT "
-     "rotation=DEG h=left|center|right v=top|center|bottom hoffset=PT voffset=PT font=FAMILY style=STYLE",
+     "show TEXT as document N's watermark, or hide it with 'hide'; options: front back print noprint hide size=PT "
+     "opacity=PERCENT rotation=DEG h=left|center|right v=top|center|bottom hoffset=PT voffset=PT font=FAMILY "
+     "style=STYLE; what a line does not name keeps its value",
      &RunWatermarkLine},
     {"render", "N PAGE OUT.png [SCALE]", 3, 4, "draw page PAGE of document N, watermark included, into a PNG file",
      &RunRenderLine},
@@ -39,6 +40,10 @@ const SessionLine kSessionLines[] = {
     {"object", "N copy UID to M|scrap", 5, 5, "copy an object of document N, and what it owns, into M or the scrap (undoable)",
      &RunObjectLine},
     {"scrap", "show|clear", 1, 1, "what the scrap holds, or empty it", &RunScrapLine},
+    {"units", "N|app set KIND UNIT|get", 2, 4,
+     "the unit settings of document N or of the application: set KIND (x y text textsize print line) to UNIT "
+     "(undoable), or print them all",
+     &RunUnitsLine},
     {"wait", "SECONDS", 1, 1, "do nothing for a while, holding the documents open (the mini-save timer runs)",
      &RunWaitLine},
     {"crash", "", 0, 0, "end the process at once, closing nothing", &RunCrashLine},

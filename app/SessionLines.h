@@ -55,6 +55,9 @@ LineOutcome RunItemLine(Session& session, const LineWords& words);
 LineOutcome RunObjectLine(Session& session, const LineWords& words);
 LineOutcome RunScrapLine(Session& session, const LineWords& words);
 
+// ---- unit settings (SessionUnitsLines.cpp)
+LineOutcome RunUnitsLine(Session& session, const LineWords& words);
+
 // ---- the process (SessionProcessLines.cpp)
 LineOutcome RunWaitLine(Session& session, const LineWords& words);
 LineOutcome RunCrashLine(Session& session, const LineWords& words);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "PlugInFolder.h"
+#include "UnitNames.h"
 #include "Subcommand.h"
 #include "vellora/ISession.h"
 #include "vellora/ISessionLocaleInfo.h"
@@ -45,6 +46,8 @@ int Error(const std::string& message) {
   return kExitError;
 }
 
+}  // namespace
+
 // The unit whose name, script code or word the text gives, with a reference.
 IUnitOfMeasure* QueryUnitNamed(const std::string& text) {
   InterfacePtr<IServiceRegistry> registry(GetExecutionContextSession(), UseDefaultIID());
@@ -69,6 +72,26 @@ IUnitOfMeasure* QueryUnitNamed(const std::string& text) {
     }
   return nullptr;
 }
+
+std::string UnitNameOf(const ClassID& unitClass) {
+  InterfacePtr<IServiceRegistry> registry(GetExecutionContextSession(), UseDefaultIID());
+  const int32 count = registry ? registry->GetServiceProviderCount(kUnitOfMeasureService) : 0;
+  for (int32 i = 0; i < count; ++i) {
+    InterfacePtr<IServiceProvider> provider(registry->QueryNthServiceProvider(kUnitOfMeasureService, i));
+    if (!provider || ::GetClass(provider.get()) != unitClass) continue;
+    InterfacePtr<IUnitOfMeasure> unit(provider.get(), UseDefaultIID());
+    if (!unit) break;
+    RvString name;
+    unit->GetName(name);
+    name.Translate();
+    return name.GetUTF8String();
+  }
+  char hex[32];
+  std::snprintf(hex, sizeof hex, "class 0x%x", unitClass.Get());
+  return hex;
+}
+
+namespace {
 
 bool ReadReal(const std::string& text, double& value) {
   const char* end = text.data() + text.size();

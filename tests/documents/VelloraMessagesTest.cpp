@@ -266,4 +266,22 @@ TEST_F(VelloraMessagesTest, AlertsAreAskedAtTheTerminal) {
   EXPECT_FALSE(Has(quiretest::ReadAll(out), "doc 1: Untitled-1  file:")) << "closed, not listed";
 }
 
+TEST_F(VelloraMessagesTest, UnitSettingsAreSetWithUndoAndShown) {
+  const Outcome run = Session(
+      "new\nunits 1 set x cm\nunits 1 set line Millimeters\nunits 1 get\nundo 1\nunits 1 get\nredo 1\n"
+      "units app set print zcms\nunits app get\nunits 1 set z cm\nunits 1 set x ft\nunits 9 get\n",
+      {"--answer", "2"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_TRUE(Has(run.out,
+                  "units 1:  x Centimeters  y Picas  text Points  textsize Points  print Millimeters  line Millimeters\n"
+                  "undone: Set Measure Units\n"
+                  "units 1:  x Centimeters  y Picas  text Points  textsize Points  print Millimeters  line Points\n"
+                  "redone: Set Measure Units\n"
+                  "units app:  x Picas  y Picas  text Points  textsize Points  print Centimeters  line Points\n"))
+      << run.out;
+  EXPECT_TRUE(Has(run.err, "KIND is x, y, text, textsize, print or line, not 'z'")) << run.err;
+  EXPECT_TRUE(Has(run.err, "no unit named 'ft'")) << run.err;
+  EXPECT_TRUE(Has(run.err, "no open document 9")) << run.err;
+}
+
 }  // namespace
