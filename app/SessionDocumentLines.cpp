@@ -1,6 +1,8 @@
 // Session lines that make, open, save, close and list documents, through the
 // application's document list and the documents themselves.
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 #include <filesystem>
 
 #include "AppHost.h"
@@ -13,6 +15,8 @@
 #include "vellora/ISession.h"
 #include "vellora/DBUtils.h"
 #include "vellora/ErrorUtils.h"
+#include "vellora/IDocOpenUtils.h"
+#include "vlhost/CommandManager.h"
 
 namespace vlapp {
 namespace {
@@ -102,9 +106,22 @@ LineOutcome RunOpenLine(Session& session, const LineWords& words) {
   VlFile file;
   if (!ToFile(words[0], file, failure)) return failure;
   InterfacePtr<IDocumentList> list(session.GetDocumentList());
-  if (!list) return LineOutcome::Failed(kFailure, "the application has no document list");
-  IDocument* document = Session::OpenDocument(*list, file, Q7::kFullUI, copy ? kFalse : kTrue, kNoConversionMode,
-                                              noLock ? kFalse : kTrue, kUndoSupported);
+  Utils<IDocOpenUtils> opener;
+  if (!list || !opener) return LineOutcome::Failed(kFailure, "the application cannot open documents");
+  std::vector<IDocument*> before;
+  for (int32 i = 0; i < list->GetDocCount(kFalse); ++i) before.push_back(list->GetNthDoc(i));
+  // Through the host's open, as its menu command opens: the document signals around it.
+  UIDRef opened;
+  opener->OpenDocFile(opened, file, Q7::kFullUI, copy ? kFalse : kTrue, kNoConversionMode, noLock ? kFalse : kTrue,
+                      kUndoSupported);
+  IDocument* document =
+      opened.GetDataBase() ? static_cast<IDocument*>(opened.GetDataBase()->Instantiate(opened.GetUID(), IDocument::kDefaultIID))
+                           : nullptr;
+  if (document) document->Release();  // the list holds it
+  // What the responders did, and the alerts they left for later, belong to the opening.
+  vlhost::CommandManager::Get().RunScheduled();
+  if (document && std::find(before.begin(), before.end(), document) == before.end())
+    Session::StartHistory(document, document->GetFileAccessFlag() != kFalse);
   if (!document) {
     const ErrorCode code = ErrorUtils::RvGetGlobalErrorCode();
     if (code == kCancel) return LineOutcome::Failed(kCancel, "the opening of " + file.GetPathString() + " was cancelled");

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "VelloraDocuments.h"
+#include "units/IUnitOfMeasureSettings.h"
 #include "vlhost/Render.h"
 
 namespace {
@@ -282,6 +283,31 @@ TEST_F(VelloraMessagesTest, UnitSettingsAreSetWithUndoAndShown) {
   EXPECT_TRUE(Has(run.err, "KIND is x, y, text, textsize, print or line, not 'z'")) << run.err;
   EXPECT_TRUE(Has(run.err, "no unit named 'ft'")) << run.err;
   EXPECT_TRUE(Has(run.err, "no open document 9")) << run.err;
+}
+
+// Opening through the host raises the document signals: the points-per-inch check
+// speaks, and the document is still unchanged, with nothing to undo.
+TEST_F(VelloraMessagesTest, OpenRunsTheAfterOpenResponders) {
+  const fs::path path = Documents() / "ppi.vldb";
+  {
+    velloratest::DocumentBuilder builder;
+    IDataBase* db = builder.DataBase();
+    InterfacePtr<IUnitOfMeasureSettings> settings(
+        static_cast<IUnitOfMeasureSettings*>(db->Instantiate(builder.Workspace(), kUnitOfMeasureSettingsIID)));
+    ASSERT_TRUE(settings);
+    settings->SetPointsPerInch(72.27);
+    builder.SaveAs(path);
+  }
+  const Outcome run = Session("open " + path.string() + "\nundo 1\nlist\n");
+  EXPECT_TRUE(Has(run.err, "alert: This document uses a different number of points per inch")) << run.err;
+  EXPECT_TRUE(Has(run.err, "error 0x1: nothing to undo in document 1")) << run.err;
+  EXPECT_TRUE(Has(run.out, "doc 1: ppi.vldb  file: " + path.string() + "  modified: no\n")) << run.out;
+  EXPECT_FALSE(Has(run.err, "kept for recovery")) << run.err;
+
+  const fs::path plain = MakeDocument("plain.vldb");
+  const Outcome quiet = Session("open " + plain.string() + "\n");
+  EXPECT_EQ(quiet.exitCode, 0) << quiet.err;
+  EXPECT_FALSE(Has(quiet.err, "points per inch")) << quiet.err;
 }
 
 }  // namespace
