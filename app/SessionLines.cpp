@@ -40,9 +40,9 @@ const SessionLine kSessionLines[] = {
     {"object", "N copy UID to M|scrap", 5, 5, "copy an object of document N, and what it owns, into M or the scrap (undoable)",
      &RunObjectLine},
     {"scrap", "show|clear", 1, 1, "what the scrap holds, or empty it", &RunScrapLine},
-    {"units", "N|app set KIND UNIT|get", 2, 4,
+    {"units", "N|app set KIND UNIT|get, or units parse UNIT TEXT|format UNIT POINTS", 2, 4,
      "the unit settings of document N or of the application: set KIND (x y text textsize print line) to UNIT "
-     "(undoable), or print them all",
+     "(undoable), or print them all; parse and format convert in the front document's settings",
      &RunUnitsLine},
     {"wait", "SECONDS", 1, 1, "do nothing for a while, holding the documents open (the mini-save timer runs)",
      &RunWaitLine},

@@ -1,6 +1,8 @@
 // Session lines of the unit settings of a document's workspace or of the session
 // workspace ("app"): the set-measure-units command, undoable as every change.
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "SessionLines.h"
@@ -55,7 +57,33 @@ bool ResolveTarget(Session& session, const std::string& word, UIDRef& target, In
 
 }  // namespace
 
+// "units parse UNIT TEXT", "units format UNIT POINTS": in the active context, so that
+// picas follow the front document's points per inch.
+LineOutcome Convert(const LineWords& words) {
+  if (words.size() != 3) return LineOutcome::Failed(kFailure, "usage: units parse UNIT TEXT | format UNIT POINTS");
+  InterfacePtr<IUnitOfMeasure> unit(QueryUnitNamed(words[1]));
+  if (!unit) return LineOutcome::Failed(kFailure, "no unit named '" + words[1] + "' (\"vellora units list\" names them)");
+  if (words[0] == "parse") {
+    RvReal points = 0.0;
+    if (!unit->Parse(RvString(words[2], RvString::kNoTranslate), points, 0))
+      return LineOutcome::Failed(kFailure, "cannot read '" + words[2] + "'");
+    RvString text;
+    text.AsNumber(points, 6, kTrue, kTrue);
+    std::printf("points: %s\n", text.GetUTF8String().c_str());
+    return LineOutcome::Done();
+  }
+  char* end = nullptr;
+  const double points = std::strtod(words[2].c_str(), &end);
+  if (end == words[2].c_str() || *end != '\0' || !std::isfinite(points))
+    return LineOutcome::Failed(kFailure, "POINTS must be a finite number, not '" + words[2] + "'");
+  RvString out;
+  unit->Format(unit->PointsToUnits(points), out, nullptr);
+  std::printf("%s\n", out.GetUTF8String().c_str());
+  return LineOutcome::Done();
+}
+
 LineOutcome RunUnitsLine(Session& session, const LineWords& words) {
+  if (words[0] == "parse" || words[0] == "format") return Convert(words);
   UIDRef target;
   InterfacePtr<IUnitOfMeasureSettings> settings;
   LineOutcome failure;

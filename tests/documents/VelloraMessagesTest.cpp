@@ -310,4 +310,27 @@ TEST_F(VelloraMessagesTest, OpenRunsTheAfterOpenResponders) {
   EXPECT_FALSE(Has(quiet.err, "points per inch")) << quiet.err;
 }
 
+// Picas follow the points per inch of the document in front: a new document takes the
+// application's, and its own setting changes what a pica is while it is in front.
+TEST_F(VelloraMessagesTest, PicasFollowTheFrontDocumentsPointsPerInch) {
+  const fs::path path = Documents() / "ppi.vldb";
+  {
+    velloratest::DocumentBuilder builder;
+    InterfacePtr<IUnitOfMeasureSettings> settings(static_cast<IUnitOfMeasureSettings*>(
+        builder.DataBase()->Instantiate(builder.Workspace(), kUnitOfMeasureSettingsIID)));
+    ASSERT_TRUE(settings);
+    settings->SetPointsPerInch(144.0);
+    builder.SaveAs(path);
+  }
+  // A pica is 6 points at 144 points per inch; ciceros keep their length.
+  const Outcome run = Session("new\nunits parse p 1p0\nopen " + path.string() +
+                                  "\nunits parse p 1p0\nunits format p 6\nunits parse c 1c0\nclose 2\n"
+                                  "units parse p 2p0\nunits parse p 3p6xyz\n",
+                              {"--answer", "2,2"});
+  EXPECT_EQ(run.out, "doc 1: Untitled-1\npoints: 12\ndoc 2: ppi.vldb\npoints: 6\n1p0\npoints: 12.787875\n"
+                     "points: 24\n")
+      << run.err;
+  EXPECT_TRUE(Has(run.err, "cannot read '3p6xyz'")) << run.err;
+}
+
 }  // namespace
