@@ -14,6 +14,9 @@
 #include "vellora/ErrorUtils.h"
 #include "vellora/RvString.h"
 #include "vlhost/AlertService.h"
+#include "vellora/HostIDs.h"
+#include "vellora/IConversionReportUtils.h"
+#include "vlhost/ObjectModel.h"
 #include "vlhost/ProgressService.h"
 #include "vlhost/SessionStart.h"
 
@@ -80,6 +83,13 @@ std::unique_ptr<AppHost> AppHost::Start(const GlobalOptions& options, ProfileUse
   hostOptions.profileFolder = profile;
   app->fHost = std::make_unique<vlhost::Host>(hostOptions);
   if (!LoadPlugInFolder(*app->fHost, ResolvePlugInFolder(options.pluginDir), error)) return nullptr;
+  // A person is at this host: a document that cannot be converted is reported to them.
+  std::vector<std::string> definitionErrors;
+  if (!app->fHost->GetObjectModel().LoadDefinitions(vlhost::InteractiveReportDefinitions(), kHostCorePluginID,
+                                                    "interactive.bosses", definitionErrors)) {
+    error = definitionErrors.empty() ? "the interactive report could not be defined" : definitionErrors.front();
+    return nullptr;
+  }
   InstallDocumentHandlers();
   vlhost::StartSession();
   app->fSessionStarted = true;
