@@ -16,6 +16,9 @@
 #include "vellora/ErrorUtils.h"
 #include "vellora/RvString.h"
 #include "vlhost/AlertService.h"
+#include "vellora/HostIDs.h"
+#include "vellora/IConversionReportUtils.h"
+#include "vlhost/ObjectModel.h"
 #include "vlhost/ProgressService.h"
 #include "vlhost/SessionStart.h"
 
@@ -82,6 +85,13 @@ std::unique_ptr<AppHost> AppHost::Start(const GlobalOptions& options, ProfileUse
   hostOptions.profileFolder = profile;
   app->fHost = std::make_unique<vlhost::Host>(hostOptions);
   if (!LoadPlugInFolder(*app->fHost, ResolvePlugInFolder(options.pluginDir), error)) return nullptr;
+  // A person is at this host: a document that cannot be converted is reported to them.
+  std::vector<std::string> definitionErrors;
+  if (!app->fHost->GetObjectModel().LoadDefinitions(vlhost::InteractiveReportDefinitions(), kHostCorePluginID,
+                                                    "interactive.bosses", definitionErrors)) {
+    error = definitionErrors.empty() ? "the interactive report could not be defined" : definitionErrors.front();
+    return nullptr;
+  }
   InstallDocumentHandlers();
   // A command that has the profile to itself keeps the session's objects in its database.
   if (use == ProfileUse::kExclusive) {
@@ -104,6 +114,17 @@ AppHost::~AppHost() {
 
 std::string DescribeError(ErrorCode code, const std::string& message) {
   return "error " + Hex(static_cast<uint32>(code)) + ": " + message;
+}
+
+std::string GlobalErrorText() {
+  const ErrorCode code = ErrorUtils::RvGetGlobalErrorCode();
+  if (code == kSuccess) return {};
+  RvString message;
+  if (const RvString* set = ErrorUtils::RvGetGlobalErrorString(); set && !set->IsEmpty()) message = *set;
+  if (message.IsEmpty()) message = ErrorUtils::RvGetErrorString(code);
+  message.Translate();
+  std::string text = message.GetUTF8String();
+  return text.empty() ? "failed" : text;
 }
 
 std::string DescribeGlobalError() {

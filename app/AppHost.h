@@ -42,6 +42,8 @@ class AppHost {
 // The pending global error as "error 0xCODE: MESSAGE" (the message set with the code,
 // else the text the error-string services give for it); "" when no error is set.
 std::string DescribeGlobalError();
+// The global error's text alone, "" when none is set.
+std::string GlobalErrorText();
 // "error 0xCODE: MESSAGE" for a code and a text of the command line's own.
 std::string DescribeError(ErrorCode code, const std::string& message);
 

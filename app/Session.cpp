@@ -18,6 +18,7 @@
 #include "vellora/DBUtils.h"
 #include "vellora/ErrorUtils.h"
 #include "vellora/IDocFileHandler.h"
+#include "vellora/IActiveContext.h"
 #include "vellora/ISession.h"
 #include "vellora/ObjectModel.h"
 #include "vellora/ProtectiveShutdown.h"
@@ -125,7 +126,7 @@ namespace {
 
 // An answer can come when one is queued or when the terminal can be asked.
 bool CanAnswerAlerts() {
-  return vlhost::AlertService::CountQueuedAnswers() > 0 || (isatty(STDIN_FILENO) && isatty(STDERR_FILENO));
+  return vlhost::AlertService::CountQueuedAnswers() > 0 || vlhost::AlertService::HasTerminal();
 }
 
 InterfacePtr<IDocFileHandler> HandlerOf(IDocument* document) {
@@ -160,8 +161,14 @@ IDocument* Session::OpenDocument(IDocumentList& list, const VlFile& file, Q7::UI
   return document;
 }
 
+// A document leaves the front before it closes; Refresh brings the next one forward.
+static void LeaveFront(IDocument* document) {
+  if (GetActiveContext()->GetContextDocument() == document) vlhost::SetFrontDocument(nullptr);
+}
+
 LineOutcome Session::KeepForRecovery(IDocument* document) {
   const int32 index = Number(document);
+  LeaveFront(document);
   IDataBase* db = ::GetDataBase(document);
   InterfacePtr<IDocumentList> list(GetDocumentList());
   if (!db || !list) return LineOutcome::Failed(kFailure, "the document cannot be kept for recovery");
@@ -180,6 +187,7 @@ LineOutcome Session::KeepForRecovery(IDocument* document) {
 LineOutcome Session::Close(IDocument* document, Closing closing) {
   InterfacePtr<IDocFileHandler> handler(HandlerOf(document));
   if (!handler) return LineOutcome::Failed(kFailure, "the document has no file handler");
+  LeaveFront(document);
   const UIDRef ref = GetUIDRef(document);
   if (!document->IsModified()) {
     handler->Close(ref, Q7::kSuppressUI, kFalse, IDocFileHandler::kProcessClose);
@@ -247,6 +255,8 @@ int32 Session::Number(IDocument* document) {
     slot.secondFile = db->GetSecondFile();
   }
   fSlots.push_back(slot);
+  // A document just made or opened comes to the front, as its window would.
+  vlhost::SetFrontDocument(document);
   return static_cast<int32>(fSlots.size());
 }
 
@@ -259,6 +269,14 @@ void Session::Refresh() {
   for (Slot& slot : fSlots)
     if (slot.document && std::find(open.begin(), open.end(), slot.document) == open.end()) slot = Slot{};
   for (IDocument* document : open) Number(document);
+  // The front one went (or stayed open after a cancelled close): the last one is in front.
+  IDocument* front = GetActiveContext()->GetContextDocument();
+  if (!front || std::find(open.begin(), open.end(), front) == open.end()) {
+    IDocument* next = nullptr;
+    for (const Slot& slot : fSlots)
+      if (slot.document) next = slot.document;
+    vlhost::SetFrontDocument(next);
+  }
   UpdateRecoveryEntries();
 }
 

@@ -2,6 +2,7 @@
 // undo and redo its changes.
 #include <charconv>
 #include <cstdio>
+#include <string>
 
 #include "SessionLines.h"
 #include "documents/DocPrefsIDs.h"
@@ -83,6 +84,9 @@ LineOutcome RunMiniSaveLine(Session& session, const LineWords& words) {
   if (!command || !data) return LineOutcome::Failed(kFailure, "no command sets the mini-save interval");
   data->SetTarget(document);
   data->SetInterval(interval);
+  if (!data->IsValid())
+    return LineOutcome::Failed(kFailure, "the mini-save interval is " + std::to_string(data->GetMinInterval()) + " to " +
+                                             std::to_string(data->GetMaxInterval()) + " milliseconds, not " + words[1]);
   if (CmdUtils::ProcessCommand(command.get()) != kSuccess || ErrorUtils::RvGetGlobalErrorCode() != kSuccess)
     return LineOutcome::FromGlobalError("the mini-save interval was not set");
   return LineOutcome::Done();

@@ -1,9 +1,12 @@
 // "vellora session [SCRIPT]": one host session. Recovery at start-up as at launch, then
 // the lines of SCRIPT (or standard input), then every document closed.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "AppHost.h"
 #include "Session.h"
@@ -45,7 +48,13 @@ int RunSession(const GlobalOptions& options, const std::vector<std::string>& arg
   if (!arguments.empty()) {
     script = ::open(arguments[0].c_str(), O_RDONLY | O_CLOEXEC);
     if (script < 0) {
-      std::fprintf(stderr, "vellora session: cannot read %s\n", arguments[0].c_str());
+      std::fprintf(stderr, "vellora session: cannot read %s: %s\n", arguments[0].c_str(), std::strerror(errno));
+      return kExitError;
+    }
+    struct stat status {};
+    if (::fstat(script, &status) == 0 && S_ISDIR(status.st_mode)) {
+      ::close(script);
+      std::fprintf(stderr, "vellora session: %s is a folder, not a script of session lines\n", arguments[0].c_str());
       return kExitError;
     }
   }

@@ -1,8 +1,11 @@
 // Session lines that make, open, save, close and list documents, through the
 // application's document list and the documents themselves.
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 #include <filesystem>
 
+#include "AppHost.h"
 #include "NewDocument.h"
 #include "SessionLines.h"
 #include "documents/IDocument.h"
@@ -14,6 +17,8 @@
 #include "vellora/DBUtils.h"
 #include "vellora/ErrorUtils.h"
 #include "vellora/ISession.h"
+#include "vellora/IDocOpenUtils.h"
+#include "vlhost/CommandManager.h"
 
 namespace vlapp {
 namespace {
@@ -103,10 +108,30 @@ LineOutcome RunOpenLine(Session& session, const LineWords& words) {
   VlFile file;
   if (!ToFile(words[0], file, failure)) return failure;
   InterfacePtr<IDocumentList> list(session.GetDocumentList());
-  if (!list) return LineOutcome::Failed(kFailure, "the application has no document list");
-  IDocument* document = Session::OpenDocument(*list, file, Q7::kFullUI, copy ? kFalse : kTrue, kNoConversionMode,
-                                              noLock ? kFalse : kTrue, kUndoSupported);
-  if (!document) return LineOutcome::FromGlobalError("the document was not opened");
+  Utils<IDocOpenUtils> opener;
+  if (!list || !opener) return LineOutcome::Failed(kFailure, "the application cannot open documents");
+  std::vector<IDocument*> before;
+  for (int32 i = 0; i < list->GetDocCount(kFalse); ++i) before.push_back(list->GetNthDoc(i));
+  // Through the host's open, as its menu command opens: the document signals around it.
+  UIDRef opened;
+  opener->OpenDocFile(opened, file, Q7::kFullUI, copy ? kFalse : kTrue, kNoConversionMode, noLock ? kFalse : kTrue,
+                      kUndoSupported);
+  IDocument* document =
+      opened.GetDataBase() ? static_cast<IDocument*>(opened.GetDataBase()->Instantiate(opened.GetUID(), IDocument::kDefaultIID))
+                           : nullptr;
+  if (document) document->Release();  // the list holds it
+  // What the responders did, and the alerts they left for later, belong to the opening.
+  vlhost::CommandManager::Get().RunScheduled();
+  if (document && std::find(before.begin(), before.end(), document) == before.end())
+    Session::StartHistory(document, document->GetFileAccessFlag() != kFalse);
+  if (!document) {
+    const ErrorCode code = ErrorUtils::RvGetGlobalErrorCode();
+    if (code == kCancel) return LineOutcome::Failed(kCancel, "the opening of " + file.GetPathString() + " was cancelled");
+    if (code == kSuccess) return LineOutcome::Failed(kFailure, "the document was not opened: " + file.GetPathString());
+    // The texts name the file; the path tells which one, unless they give it already.
+    const std::string text = GlobalErrorText(), path = file.GetPathString();
+    return LineOutcome::Failed(code, text.find(path) == std::string::npos ? text + " (" + path + ")" : text);
+  }
   return PrintNumbered(session, document);
 }
 
@@ -114,6 +139,10 @@ LineOutcome RunSaveLine(Session& session, const LineWords& words) {
   LineOutcome failure;
   IDocument* document = session.ResolveDocument(words[0], failure);
   if (!document) return failure;
+  IDataBase* db = GetDataBase(document);
+  if (db && !db->GetSysFile())
+    return LineOutcome::Failed(kFailure, "document " + words[0] + " has never been saved: use saveas " + words[0] +
+                                             " PATH to give it a file");
   InterfacePtr<IDocFileHandler> handler(HandlerOf(document));
   if (!handler) return LineOutcome::Failed(kFailure, "the document has no file handler");
   handler->Save(GetUIDRef(document), Q7::kFullUI);

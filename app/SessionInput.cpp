@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cerrno>
 #include <optional>
+#include <string_view>
 
 #include "vlhost/MiniSaveTimer.h"
 #include "vlhost/Services.h"
@@ -71,7 +72,13 @@ SessionInput::SessionInput(int fd, std::function<void()> onTimer) : fFD(fd), fOn
 SessionInput::Next SessionInput::Read(std::string& line) {
   for (;;) {
     if (PendingSessionSignal()) return Next::kSignal;
-    if (const std::size_t end = fBuffer.find('\n'); end != std::string::npos) {
+    // An editor may start the text with a byte-order mark; it is no part of the first line.
+    constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf";
+    if (!fStarted && (fEnded || fBuffer.size() >= kByteOrderMark.size() || !kByteOrderMark.starts_with(fBuffer))) {
+      if (fBuffer.starts_with(kByteOrderMark)) fBuffer.erase(0, kByteOrderMark.size());
+      fStarted = true;
+    }
+    if (const std::size_t end = fBuffer.find('\n'); fStarted && end != std::string::npos) {
       line = fBuffer.substr(0, end);
       fBuffer.erase(0, end + 1);
       return Next::kLine;

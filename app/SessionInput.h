@@ -28,6 +28,7 @@ class SessionInput {
   int fFD;
   std::function<void()> fOnTimer;
   std::string fBuffer;
+  bool fStarted = false;  // the first bytes were looked at for a byte-order mark
   bool fEnded = false;
 };
 

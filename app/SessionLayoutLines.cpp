@@ -1,6 +1,8 @@
 // Session lines of a document's pages and data: the watermark, rendering a page to PNG,
 // and black-box data.
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <cstdio>
 #include <string>
 
@@ -12,6 +14,7 @@
 #include "vellora/ErrorUtils.h"
 #include "vellora/ISession.h"
 #include "vellora/ObjectModel.h"
+#include "vlhost/Drawing.h"
 #include "vlhost/Render.h"
 
 namespace vlapp {
@@ -77,18 +80,52 @@ bool ParseKey(const std::string& text, ClassID& key) {
   return true;
 }
 
+// The length of the UTF-8 sequence at text[i], 0 when the bytes there are not one.
+size_t Utf8Length(const std::string& text, size_t i) {
+  const unsigned char lead = static_cast<unsigned char>(text[i]);
+  const size_t length = lead >= 0xf0 && lead <= 0xf4 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc2 && lead < 0xe0 ? 2 : 0;
+  if (length == 0 || i + length > text.size()) return 0;
+  uint32 code = lead & (0xff >> (length + 1));
+  for (size_t k = 1; k < length; ++k) {
+    const unsigned char next = static_cast<unsigned char>(text[i + k]);
+    if ((next & 0xc0) != 0x80) return 0;
+    code = (code << 6) | (next & 0x3f);
+  }
+  const bool shortest = (length == 3 && code >= 0x800) || (length == 4 && code >= 0x10000) || length == 2;
+  return shortest && code <= 0x10ffff && !(code >= 0xd800 && code <= 0xdfff) ? length : 0;
+}
+
+// The bytes as text: UTF-8 as it stands; control bytes, backslashes and bytes that are no
+// UTF-8 as \xHH.
 std::string Printable(const std::string& bytes) {
   std::string out;
-  for (unsigned char c : bytes) {
-    if (std::isprint(c) && c != '\\') {
+  for (size_t i = 0; i < bytes.size();) {
+    const unsigned char c = static_cast<unsigned char>(bytes[i]);
+    if (c >= 0x20 && c < 0x7f && c != '\\') {
       out.push_back(static_cast<char>(c));
+      ++i;
+      continue;
+    }
+    if (const size_t length = c >= 0x80 ? Utf8Length(bytes, i) : 0) {
+      out.append(bytes, i, length);
+      i += length;
       continue;
     }
     char hex[8];
     std::snprintf(hex, sizeof hex, "\\x%02x", c);
     out += hex;
+    ++i;
   }
   return out;
+}
+
+// Whether the document's black-box data has an entry under the key, empty or not.
+bool HasEntry(IDocument* document, const ClassID& key) {
+  InterfacePtr<IBlackBoxData> store(document, UseDefaultIID());
+  if (!store) return false;
+  for (ClassID k = store->GetNextKey(kInvalidClass); k != kInvalidClass; k = store->GetNextKey(k))
+    if (k == key) return true;
+  return false;
 }
 
 }  // namespace
@@ -153,8 +190,19 @@ LineOutcome RunRenderLine(Session& session, const LineWords& words) {
   ErrorUtils::RvClearGlobalError();
   if (!vlhost::FindPage(GetDataBase(document), page - 1, where))
     return LineOutcome::Failed(kFailure, "document " + words[0] + " has no page " + words[1]);
-  if (vlhost::RenderPageToPng(GetDataBase(document), page - 1, words[2], scale) != kSuccess)
-    return LineOutcome::Failed(kFailure, "the page could not be written to " + words[2]);
+  InterfacePtr<IGraphicsPort> port(vlhost::RenderPage(GetDataBase(document), page - 1, scale));
+  if (!port) {
+    const RvRect& r = where.bounds;
+    char bounds[200];
+    std::snprintf(bounds, sizeof bounds, "its bounds (%g %g %g %g) are no page's at scale %g", r.Left(), r.Top(),
+                  r.Right(), r.Bottom(), scale);
+    return LineOutcome::Failed(kFailure, "page " + words[1] + " of document " + words[0] + " cannot be drawn: " + bounds +
+                                             " (the document may be damaged)");
+  }
+  errno = 0;
+  if (!vlhost::WritePng(port.get(), words[2]))
+    return LineOutcome::Failed(kFailure, "the page could not be written to " + words[2] +
+                                             (errno ? std::string(": ") + std::strerror(errno) : std::string()));
   // Drawn from what did read: the page is written, and the damage met is told.
   if (ErrorUtils::RvGetGlobalErrorCode() == kDBObjectDataError) {
     ErrorUtils::RvClearGlobalError();
@@ -190,7 +238,8 @@ LineOutcome RunBlackBoxLine(Session& session, const LineWords& words) {
     const int32 length = commands->GetData(target, key, nullptr, 0);
     std::string bytes(static_cast<size_t>(length), '\0');
     if (length > 0) commands->GetData(target, key, bytes.data(), length);
-    std::printf("blackbox %s: %s\n", words[2].c_str(), length > 0 ? ("\"" + Printable(bytes) + "\"").c_str() : "none");
+    const bool kept = length > 0 || HasEntry(document, key);
+    std::printf("blackbox %s: %s\n", words[2].c_str(), kept ? ("\"" + Printable(bytes) + "\"").c_str() : "none");
     return LineOutcome::Done();
   }
   return LineOutcome::Failed(kFailure, "blackbox N set KEY VALUE | get KEY | remove KEY");

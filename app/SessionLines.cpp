@@ -27,9 +27,10 @@ const SessionLine kSessionLines[] = {
     {"undo", "N|app", 1, 1, "undo the last change of document N (or of the session)", &RunUndoLine},
     {"redo", "N|app", 1, 1, "redo the last undone change of document N (or of the session)", &RunRedoLine},
     {"watermark", "N|app TEXT [OPTION...]", 2, 14,
-     "show TEXT as document N's watermark (app: the default of new documents, kept in the session database); "
-     "options: front back print noprint hide size=PT opacity=PERCENT "
-     "rotation=DEG h=left|center|right v=top|center|bottom hoffset=PT voffset=PT font=FAMILY style=STYLE",
+     "show TEXT as document N's watermark (app: the default of new documents, kept in the session database), "
+     "or hide it with 'hide'; options: front back print noprint hide size=PT opacity=PERCENT rotation=DEG "
+     "h=left|center|right v=top|center|bottom hoffset=PT voffset=PT font=FAMILY style=STYLE; what a line does "
+     "not name keeps its value",
      &RunWatermarkLine},
     {"showwatermark", "N|app", 1, 1, "print the watermark text of document N (or the session's default)",
      &RunShowWatermarkLine},
@@ -51,6 +52,10 @@ const SessionLine kSessionLines[] = {
      "the inks of document N (or app)", &RunInkLine},
     {"uicolor", "N list|add R G B|set POS R G B", 2, 6, "the UI colors of document N (or app), R G B from 0 to 255",
      &RunUIColorLine},
+    {"units", "N|app set KIND UNIT|get, or units parse UNIT TEXT|format UNIT POINTS", 2, 4,
+     "the unit settings of document N or of the application: set KIND (x y text textsize print line) to UNIT "
+     "(undoable), or print them all; parse and format convert in the front document's settings",
+     &RunUnitsLine},
     {"wait", "SECONDS", 1, 1, "do nothing for a while, holding the documents open (the mini-save timer runs)",
      &RunWaitLine},
     {"crash", "", 0, 0, "end the process at once, closing nothing", &RunCrashLine},

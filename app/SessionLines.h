@@ -65,6 +65,9 @@ LineOutcome RunSwatchLine(Session& session, const LineWords& words);
 LineOutcome RunInkLine(Session& session, const LineWords& words);
 LineOutcome RunUIColorLine(Session& session, const LineWords& words);
 
+// ---- unit settings (SessionUnitsLines.cpp)
+LineOutcome RunUnitsLine(Session& session, const LineWords& words);
+
 // ---- the process (SessionProcessLines.cpp)
 LineOutcome RunWaitLine(Session& session, const LineWords& words);
 LineOutcome RunCrashLine(Session& session, const LineWords& words);

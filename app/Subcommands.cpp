@@ -17,7 +17,7 @@ int RunSession(const GlobalOptions& options, const std::vector<std::string>& arg
 namespace {
 const Subcommand kSubcommands[] = {
     {"plugins", "", "load the plug-ins and list what each installed", &RunPlugins},
-    {"units", "format|parse UNIT VALUE", "format points in a unit, or read text in a unit as points", &RunUnits},
+    {"units", "format|parse UNIT VALUE|list", "format points in a unit, read text in a unit as points, or list the units and their spellings", &RunUnits},
     {"new", "FILE", "make a new document and save it as FILE", &RunNew},
     {"info", "FILE", "the document's name, version, plug-ins, and the versions a conversion takes them from and to",
      &RunInfo},

@@ -201,7 +201,7 @@ class BlackBoxAddDataCmd : public BlackBoxCmd {
     InterfacePtr<IBlackBoxData> store(Store());
     if (data && store) store->SetData(data->GetKey(), data->GetData(), data->GetLength());
   }
-  RvString* CreateName() override { return new RvString("Quire_AddBlackBoxData", RvString::kNoTranslate); }
+  RvString* CreateName() override { return new RvString("Quire_AddBlackBoxData"); }
 };
 QUIRE_IMPLEMENTATION(BlackBoxAddDataCmd, kBlackBoxAddDataCmdImpl);
 
@@ -215,7 +215,7 @@ class BlackBoxRemoveDataCmd : public BlackBoxCmd {
     InterfacePtr<IBlackBoxData> store(Store());
     if (data && store) store->RemoveData(data->GetKey());
   }
-  RvString* CreateName() override { return new RvString("Quire_RemoveBlackBoxData", RvString::kNoTranslate); }
+  RvString* CreateName() override { return new RvString("Quire_RemoveBlackBoxData"); }
 };
 QUIRE_IMPLEMENTATION(BlackBoxRemoveDataCmd, kBlackBoxRemoveDataCmdImpl);
 

@@ -64,6 +64,8 @@ class DBErrorInfo final : public IDBErrorInfo {
     CopyRecord(db);
     const VlFile* file = db->GetSysFile();
     if (!file) file = db->GetSourceFile();
+    // A database that failed to open has neither: the file it was opening names it.
+    if (!file && fRecord.fFileA.fIsSet) file = &fRecord.fFileA.fFile;
     if (file) fName = FileUtils::GetFileName(*file);
   }
 

@@ -12,7 +12,9 @@
 #include "vellora/ErrorUtils.h"
 #include "vellora/IDataBase.h"
 #include "vellora/IDataBaseAccess.h"
+#include "vellora/IDocReadOnlyUtils.h"
 #include "vellora/IRvStream.h"
+#include "vellora/ISession.h"
 #include "vellora/StringUtils.h"
 
 namespace {
@@ -44,7 +46,12 @@ class Document : public CRvUnknown<IDocument> {
   }
   bool16 IsConverted() const override { return fConverted; }
   void SetConverted() override { fConverted = 1; }
-  bool16 IsReadOnly() const override { return fDataBase ? fDataBase->IsReadOnly() : kFalse; }
+  // The host may know better than the database (a file it keeps from being changed).
+  bool16 IsReadOnly() const override {
+    Utils<IDocReadOnlyUtils> host;
+    if (host) return host->IsReadOnly(const_cast<Document*>(this));
+    return fDataBase ? fDataBase->IsReadOnly() : kFalse;
+  }
   bool16 IsConversionPending() const override { return fConversionPending; }
   void SetConversionPending() override { fConversionPending = 1; }
   bool16 IsModified() const override { return fDataBase ? fDataBase->IsModified() : kFalse; }

@@ -16,6 +16,7 @@
 #include "vellora/FileUtils.h"
 #include "vellora/IAutoUndoSequence.h"
 #include "vellora/IDataBaseClosing.h"
+#include "vellora/IDocumentListHooks.h"
 #include "vellora/IDocumentTasks.h"
 #include "vellora/IGlobalErrorState.h"
 #include "vellora/IMemoryPurgeCallbacks.h"
@@ -132,7 +133,19 @@ void DocumentList::Release() const {
   if (fBoss) fBoss->Release();
 }
 
-int32 DocumentList::GetDocCount(bool16) { return static_cast<int32>(fDocuments.size()); }
+namespace {
+InterfacePtr<IDocumentListHooks> QueryHooks() {
+  ISession* session = GetExecutionContextSession();
+  InterfacePtr<IRvUnknown> workspace(session ? session->QueryWorkspace() : nullptr);
+  return InterfacePtr<IDocumentListHooks>(workspace, UseDefaultIID());
+}
+}  // namespace
+
+int32 DocumentList::GetDocCount(bool16 flush) {
+  if (flush)
+    if (InterfacePtr<IDocumentListHooks> hooks = QueryHooks()) hooks->Flush();
+  return static_cast<int32>(fDocuments.size());
+}
 
 IDocument* DocumentList::GetNthDoc(int32 index) const {
   if (index < 0 || index >= static_cast<int32>(fDocuments.size())) return nullptr;
@@ -156,7 +169,9 @@ IDocument* DocumentList::FindDocByDataBase(IDataBase* db) const {
 }
 
 IDocument* DocumentList::FindVisibleDocByFile(const VlFile& file) const {
+  InterfacePtr<IDocumentListHooks> hooks = QueryHooks();
   for (auto it = fDocuments.rbegin(); it != fDocuments.rend(); ++it) {
+    if (hooks && hooks->IsHidden(*it)) continue;
     IDataBase* db = DataBaseOf(*it);
     const VlFile* source = db ? db->GetSourceFile() : nullptr;
     if (source && SameFile(*source, file)) return *it;

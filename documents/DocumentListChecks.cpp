@@ -10,6 +10,7 @@
 #include "documents/IDBErrorInfo.h"
 #include "documents/IUIDCheckStreamData.h"
 #include "vellora/CAlert.h"
+#include "vellora/IConversionReportUtils.h"
 #include "vellora/CmdUtils.h"
 #include "vellora/ErrorUtils.h"
 #include "vellora/FileUtils.h"
@@ -26,7 +27,6 @@
 namespace {
 
 // Present where a person can be told; the server edition has none.
-constexpr RvIID kConversionReportUtilsIID{0x16426};
 
 // A newer document's minor version must lead by this much before the rule refuses it:
 // smaller steps of the same major version are read by this one.
@@ -77,15 +77,20 @@ RvString Translated(const char* key) {
   return text;
 }
 
-// Shown where the host can tell a person, else written to the error log.
-void TellCannotConvert(const RvString& message) {
-  InterfacePtr<IRvUnknown> reporter(UtilsBoss::QueryUtils(kConversionReportUtilsIID));
+// Shown where the host can tell a person, else written to the error log: a newer
+// document in an error alert, any other through the utility's report.
+void TellCannotConvert(const RvString& message, bool newer) {
+  InterfacePtr<IConversionReportUtils> reporter(
+      static_cast<IConversionReportUtils*>(UtilsBoss::QueryUtils(kConversionReportUtilsIID)));
   if (!reporter) {
     MessageLog::Write(gErrorLog, message, kServerLogCategory);
     return;
   }
   GlobalErrorStatePreserver keep;
-  CAlert::ErrorAlert(message);
+  if (newer)
+    CAlert::ErrorAlert(message);
+  else
+    reporter->ReportCannotConvert(message);
 }
 
 IContentMgr* QueryContentMgrOf(IDataBase* db) {
@@ -211,7 +216,8 @@ void DocumentList::ReportConversionFailure(IDataBase* db, const VlFile* file) {
   ErrorUtils::RvSetGlobalErrorCode(kSuccess);
   const RvString name = NameOf(file);
   RvString message;
-  if (IsNewerDocument(db)) {
+  const bool newer = IsNewerDocument(db);
+  if (newer) {
     int32 docMajor = 0;
     int32 docMinor = 0;
     db->GetVersion(docMajor, docMinor);
@@ -222,7 +228,7 @@ void DocumentList::ReportConversionFailure(IDataBase* db, const VlFile* file) {
     message = Translated("CannotConvertDocument");
     StringUtils::ReplaceStringParameters(&message, name);
   }
-  TellCannotConvert(message);
+  TellCannotConvert(message, newer);
   ErrorUtils::RvSetGlobalErrorCode(kFailure);
 }
 

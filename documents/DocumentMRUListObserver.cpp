@@ -104,8 +104,9 @@ class DocumentMRUListObserver : public CObserver {
     if (gRecordsWritten.compare_exchange_strong(written, 0)) UserPreferences::Synchronize(kMediaBrowserDomain);
   }
 
-  // Adds (mode 0) or removes (mode 1) the record of a file. The limit counts the
-  // records kept after an addition; 0 is taken as 1.
+  // Adds (mode 0) or removes (mode 1) the record of a file. Before an addition the
+  // records are cut down to the limit (0 taken as 1), so one more than the limit is kept:
+  // a peer program reads the records and expects that many.
   static void AddToRecentFilesPreferences(const std::string& productKey, int32 limit, int32 mode, const FSRef* ref) {
     VlFile bundle;
     if (!FileUtils::GetMainBundleFolder(bundle)) return;
@@ -119,7 +120,7 @@ class DocumentMRUListObserver : public CObserver {
       RemoveRecordsOf(files, path);
       if (mode == kAddRecord) {
         const int32 kept = std::max(limit, 1);
-        while (files.CountElements() >= kept) files.RemoveElement(files.CountElements() - 1);
+        while (files.CountElements() > kept) files.RemoveElement(files.CountElements() - 1);
         files.Insert(0, MakeRecord(*ref, path));
       }
     }

@@ -3,7 +3,12 @@
 #include <cmath>
 
 #include "documents/IDocumentUIState.h"
-#include "documents/IDocumentWindows.h"
+#include "vellora/IApplicationFrame.h"
+#include "vellora/IDocumentWindowFlag.h"
+#include "vellora/IDocumentWindowList.h"
+#include "vellora/ILayoutView.h"
+#include "vellora/ILayoutWindowUtils.h"
+#include "vellora/IViewFrame.h"
 #include "plugin/ImplementationFactory.h"
 #include "vellora/CPersistDontSnapshotInterface.h"
 #include "vellora/DBChangesMonitorDisabler.h"

@@ -129,7 +129,7 @@ class WatermarkSetDataCmd : public Command {
     Utils<IDocViewUtils> views;
     if (document && views) views->InvalidateViews(document.get());
   }
-  RvString* CreateName() override { return new RvString("WatermarkSetDataCmd", RvString::kNoTranslate); }
+  RvString* CreateName() override { return new RvString("WatermarkSetDataCmd"); }
 };
 QUIRE_IMPLEMENTATION(WatermarkSetDataCmd, kWatermarkSetDataCmdImpl);
 

@@ -1,5 +1,7 @@
 // Drawing the watermark on every page of a spread, in front of the page items (at the
 // end of the spread) or behind them (at the end of the spread's first layer).
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "documents/IDocument.h"
@@ -92,6 +94,29 @@ void PlaceText(const WatermarkSettings& s, const RvRect& r, const TextMetrics& m
   py = y + m.descent;
 }
 
+// A text turned about a corner can swing off the page it is placed at the edge of (90
+// degrees at the left edge turns it out to the left): it is moved back so that its
+// turned box starts at the edge, where an unturned text starts anyway.
+void KeepAtEdge(const WatermarkSettings& s, const RvRect& r, RvMatrix& m, RvReal x, RvReal y, const TextMetrics& t) {
+  if (s.rotation % 360 == 0) return;
+  const RvPoint corners[] = {{x, y - t.ascent}, {x + t.width, y - t.ascent}, {x, y + t.descent},
+                             {x + t.width, y + t.descent}};
+  RvReal left = 0, top = 0, right = 0, bottom = 0;
+  for (size_t i = 0; i < std::size(corners); ++i) {
+    const RvPoint p = m.Transform(corners[i]);
+    left = i == 0 ? p.X() : std::min(left, p.X());
+    right = i == 0 ? p.X() : std::max(right, p.X());
+    top = i == 0 ? p.Y() : std::min(top, p.Y());
+    bottom = i == 0 ? p.Y() : std::max(bottom, p.Y());
+  }
+  RvReal dx = 0, dy = 0;
+  if (s.horizontalPosition == kWatermarkLeftOrTop) dx = r.Left() + s.horizontalOffset - left;
+  if (s.horizontalPosition == kWatermarkRightOrBottom) dx = r.Right() + s.horizontalOffset - right;
+  if (s.verticalPosition == kWatermarkLeftOrTop) dy = r.Top() + s.verticalOffset - top;
+  if (s.verticalPosition == kWatermarkRightOrBottom) dy = r.Bottom() + s.verticalOffset - bottom;
+  if (dx != 0 || dy != 0) m.Translate(dx, dy);
+}
+
 void DrawOnPages(IGraphicsPort* port, ISpread* spread, const WatermarkSettings& settings, const TextMetrics& metrics) {
   Utils<IPageBoundsUtils> bounds;
   const std::u16string text = settings.text.ToRvString().GetUTF16();
@@ -105,6 +130,7 @@ void DrawOnPages(IGraphicsPort* port, ISpread* spread, const WatermarkSettings& 
       PlaceText(settings, r, metrics, x, y, px, py);
       RvMatrix m;
       m.Translate(-px, -py).Rotate(static_cast<RvReal>(settings.rotation)).Translate(px, py);
+      KeepAtEdge(settings, r, m, x, y, metrics);
       port->Concat(m);
       InterfacePtr<IPortTextMode> mode(port, UseDefaultIID());
       int32 textMode = 1;

@@ -6,6 +6,7 @@
 #include "plugin/ImplementationFactory.h"
 #include "units/IUnitOfMeasureSettings.h"
 #include "units/UnitsIDs.h"
+#include "vellora/IActiveContext.h"
 #include "vellora/Preferences.h"
 
 namespace {
@@ -14,11 +15,11 @@ constexpr ImplementationID kPicasImpl{0x1204};
 constexpr int32 kRulerNumber = 2;
 constexpr RvReal kPointsPerInchOfTwelvePointPicas = 72.0;
 
-// The points per inch of the settings in force, 72 when none apply. The session offers
-// no active context yet, so the settings are the session workspace's.
+// The points per inch of the settings in force: those of the session's active context
+// (the front document's, else the session workspace's), 72 when none apply.
 RvReal CurrentPointsPerInch() {
   InterfacePtr<IUnitOfMeasureSettings> settings(
-      static_cast<IUnitOfMeasureSettings*>(QueryPreferences(kUnitOfMeasureSettingsIID, static_cast<IActiveContext*>(nullptr))));
+      static_cast<IUnitOfMeasureSettings*>(QueryPreferences(kUnitOfMeasureSettingsIID, GetActiveContext())));
   const RvReal pointsPerInch = settings ? settings->GetPointsPerInch() : kPointsPerInchOfTwelvePointPicas;
   // Stored settings never hold anything else, but a pica must stay a finite length.
   return std::isfinite(pointsPerInch) && pointsPerInch > 0.0 ? pointsPerInch : kPointsPerInchOfTwelvePointPicas;

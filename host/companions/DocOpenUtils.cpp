@@ -4,11 +4,14 @@
 // command-line host does the reopening, otherwise it answers the result the host was
 // given, without reading any recovery data.
 #include "documents/DocumentServices.h"
+#include "documents/IDocumentSignalData.h"
 #include "vellora/CmdUtils.h"
 #include "vellora/Command.h"
 #include "vellora/CRvUnknown.h"
 #include "vellora/ErrorUtils.h"
 #include "vellora/IDocOpenUtils.h"
+#include "vellora/ISignalMgr.h"
+#include "vellora/ObjectModel.h"
 #include "vlhost/HostImplementation.h"
 #include "vlhost/OutputServices.h"
 #include "vlhost/RecoverDocumentHandler.h"
@@ -17,6 +20,17 @@ namespace {
 
 constexpr ImplementationID kDocOpenUtilsImpl{0xf0902};
 constexpr ImplementationID kRecoverDocumentCmdImpl{0xf0903};
+constexpr ServiceID kBeforeOpenDocSignal{0xe0d};
+constexpr ServiceID kAfterOpenDocSignal{0xe0f};
+
+// The document signals' responders hear of the file and, after, of the document.
+void SignalOpen(ServiceID signal, const VlFile& file, const UIDRef& document, Q7::UIFlags uiFlags) {
+  InterfacePtr<ISignalMgr> manager(CreateObject<ISignalMgr>(kDocumentSignalMgrBoss));
+  InterfacePtr<IDocumentSignalData> data(manager, UseDefaultIID());
+  if (!manager || !data) return;
+  data->Set(nullptr, file, document, uiFlags);
+  manager->Signal(signal, ISignalMgr::kCallAll);
+}
 
 class DocOpenUtils : public CRvUnknown<IDocOpenUtils> {
  public:
@@ -28,9 +42,13 @@ class DocOpenUtils : public CRvUnknown<IDocOpenUtils> {
                         int32 conversionMode, bool16 useLockFile, int32 undoSupport) override {
     out = UIDRef::gNull;
     const vlhost::DocOpenHandler& handler = vlhost::GetDocOpenHandler();
+    SignalOpen(kBeforeOpenDocSignal, file, UIDRef::gNull, uiFlags);
     const ErrorCode result =
         handler ? handler(file, uiFlags, openOriginal, conversionMode, useLockFile, undoSupport, out) : kFailure;
-    if (result == kSuccess) return kSuccess;
+    if (result == kSuccess) {
+      if (out.GetDataBase()) SignalOpen(kAfterOpenDocSignal, file, out, uiFlags);
+      return kSuccess;
+    }
     out = UIDRef::gNull;
     if (ErrorUtils::RvGetGlobalErrorCode() == kSuccess) ErrorUtils::RvSetGlobalErrorCode(result);
     return result;

@@ -63,13 +63,14 @@ class UIColorUtils : public CRvUnknown<IUIColorUtils> {
     }
     return index >= 0 && index < kCount ? UID(static_cast<uint32>(index + 1)) : kInvalidUID;
   }
+  // Any UID may come from stored data: compared unsigned, so a damaged one is no color.
   int32 GetUIColorIndex(UID color, IDocument* document) override {
     if (document) {
       InterfacePtr<ISwatchList> list(DocumentColors(document));
       return list && color != kInvalidUID ? list->IndexOf(color) : -1;
     }
-    int32 index = static_cast<int32>(color.Get()) - 1;
-    return index >= 0 && index < kCount ? index : -1;
+    const uint32 value = color.Get();
+    return value >= 1 && value <= static_cast<uint32>(kCount) ? static_cast<int32>(value - 1) : -1;
   }
   // A document's color is its stored value; black for anything that is no UI color.
   UIColorRGB GetUIColorRGB(IDataBase* db, UID color) override {

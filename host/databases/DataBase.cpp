@@ -671,13 +671,13 @@ void DataBase::ReportObjectDamage(UID uid, ImplementationID impl, bool read) {
     return;
   }
   fErrorRecord = DBErrorRecord();
-  fErrorRecord.fState = DBErrorRecord::kFailed;
+  fErrorRecord.fState = DBErrorRecord::kObjectDamaged;
   fErrorRecord.fError = kDBObjectDataError;
   fErrorRecord.fOperation = kDBOpReadObject;
   fErrorRecord.fReason = static_cast<int16>(impl.IsValid() ? 1 : 0);
   fErrorRecord.fUID = uid;
   fErrorRecord.fRootUID = GetRootUID();
-  if (fFile) fErrorRecord.fFileA = {kTrue, *fFile, 0};
+  if (fFile) fErrorRecord.fFileA = {kTrue, *fFile, static_cast<int32>(uid.Get())};
   ErrorUtils::RvSetGlobalErrorCode(kDBObjectDataError);
 }
 

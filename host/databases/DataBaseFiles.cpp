@@ -1,6 +1,7 @@
 // A database and its file: creating, opening (also from recovery data), the transaction
 // bracket, saving the changes, writing whole copies, the error record and the access object.
 #include <fcntl.h>
+#include <cerrno>
 #include <unistd.h>
 
 #include <cstring>
@@ -50,17 +51,56 @@ bool DataBase::IsWritable(const std::filesystem::path& path) {
   return ::access(folder.c_str(), W_OK) == 0;
 }
 
+namespace {
+
+struct Reason {
+  int32 state;
+  int32 number;  // what the system said (an errno), else the operation's code
+};
+
+// Why an operation on the file failed, as a person would want it told: the folder or the
+// file missing, a folder where a file should be, no permission, or what the file holds.
+Reason ReasonFor(const DBFileError& e, const std::filesystem::path& path, bool writing) {
+  if (e.code == kCancel) return {DBErrorRecord::kCancelled, 0};
+  std::error_code ec;
+  const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
+  if (!path.empty() && !std::filesystem::is_directory(folder, ec)) return {DBErrorRecord::kNoFolder, ENOENT};
+  if (!path.empty() && std::filesystem::is_directory(path, ec)) return {DBErrorRecord::kIsFolder, EISDIR};
+  const bool exists = !path.empty() && std::filesystem::exists(path, ec);
+  if (exists && ::access(path.c_str(), writing ? W_OK : R_OK) != 0) return {DBErrorRecord::kNoPermission, errno};
+  if (writing && !path.empty() && ::access(folder.c_str(), W_OK) != 0) return {DBErrorRecord::kNoPermission, errno};
+  const int32 number = e.engine != 0 ? e.engine : static_cast<int32>(e.code);
+  switch (e.code) {
+    case kDBFileNotFoundError: return {exists ? DBErrorRecord::kReadFailed : DBErrorRecord::kNotFound, ENOENT};
+    case kDBNotADocumentError: return {DBErrorRecord::kNotADocument, number};
+    case kDBNewerFormatError: return {DBErrorRecord::kNewerVersion, number};
+    case kDBDamagedError: return {DBErrorRecord::kDamaged, number};
+    case kDBObjectDataError: return {DBErrorRecord::kObjectDamaged, static_cast<int32>(e.uid)};
+    case kDBWriteError: return {DBErrorRecord::kWriteFailed, number};
+    case kDBNoPermissionError: return {DBErrorRecord::kNoPermission, EACCES};
+    case kDBCannotReadError:
+      return {e.engine == EACCES || e.engine == EPERM ? DBErrorRecord::kNoPermission : DBErrorRecord::kReadFailed,
+              e.engine};
+    case kDBIsFolderError: return {DBErrorRecord::kIsFolder, EISDIR};
+    default: return {DBErrorRecord::kFailed, e.engine};
+  }
+}
+
+}  // namespace
+
 ErrorCode DataBase::Fail(DBOperation op, const DBFileError& e, const std::filesystem::path& fileA,
                          const std::filesystem::path& fileB) {
+  const bool writing = op == kDBOpCreate || op == kDBOpSave || op == kDBOpSaveAs;
+  const Reason reason = ReasonFor(e, fileA, writing);
   fErrorRecord = DBErrorRecord();
-  fErrorRecord.fState = e.code == kCancel ? DBErrorRecord::kCancelled : DBErrorRecord::kFailed;
+  fErrorRecord.fState = reason.state;
   fErrorRecord.fError = e.code;
   fErrorRecord.fOperation = op;
   fErrorRecord.fStage = e.stage;
   fErrorRecord.fEngineError = e.engine;
   fErrorRecord.fUID = UID(e.uid);
   fErrorRecord.fRootUID = GetRootUID();
-  if (!fileA.empty()) fErrorRecord.fFileA = {kTrue, VlFile(fileA), 0};
+  if (!fileA.empty()) fErrorRecord.fFileA = {kTrue, VlFile(fileA), reason.number};
   if (!fileB.empty()) fErrorRecord.fFileB = {kTrue, VlFile(fileB), 0};
   return e.code;
 }

@@ -43,6 +43,7 @@ class DeleteMasterPagesCmd : public Command {
   explicit DeleteMasterPagesCmd(IRvUnknown* boss) : Command(boss) {}
 
  protected:
+  RvString* CreateName() override { return new RvString("Delete Master Pages", RvString::kNoTranslate); }
   void Do() override {
     MasterPageUtils* utils = CurrentMasterPageUtils();
     if (!utils) return;

@@ -130,8 +130,13 @@ IGraphicsPort* RenderPage(IDataBase* db, int32 n, RvReal scale, uint32 flags) {
   PageLocation where;
   if (!FindPage(db, n, where) || where.bounds.IsEmpty() || !(scale > 0)) return nullptr;
   const RvRect& r = where.bounds;
-  int32 width = static_cast<int32>(std::ceil((r.Right() - r.Left()) * scale));
-  int32 height = static_cast<int32>(std::ceil((r.Bottom() - r.Top()) * scale));
+  const double w = std::ceil((r.Right() - r.Left()) * scale), h = std::ceil((r.Bottom() - r.Top()) * scale);
+  // Damaged bounds must not reach the conversion to pixels.
+  if (!std::isfinite(w) || !std::isfinite(h) || !std::isfinite(r.Left()) || !std::isfinite(r.Top()) || w > kMaxImageSide ||
+      h > kMaxImageSide)
+    return nullptr;
+  int32 width = static_cast<int32>(w);
+  int32 height = static_cast<int32>(h);
   IGraphicsPort* port = NewImagePort(width, height, scale, r.Left(), r.Top());
   if (!port) return nullptr;
   InterfacePtr<IRvUnknown> spread(db->Instantiate(where.spread.GetUID(), kRvUnknownIID));

@@ -189,7 +189,7 @@ ImagePort* ImageOf(IGraphicsPort* port) { return dynamic_cast<ImagePort*>(port);
 }  // namespace
 
 IGraphicsPort* NewImagePort(int32 width, int32 height, RvReal scale, RvReal originX, RvReal originY) {
-  if (width <= 0 || height <= 0 || width > 20000 || height > 20000 || !(scale > 0)) return nullptr;
+  if (width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide || !(scale > 0)) return nullptr;
   return new ImagePort(width, height, scale, originX, originY);
 }
 

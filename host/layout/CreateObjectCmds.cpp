@@ -45,6 +45,7 @@ class CreateObjectCmd : public Command {
   using Command::Command;
 
  protected:
+  RvString* CreateName() override { return new RvString("Create Object", RvString::kNoTranslate); }
   void SetUpTarget() override {
     InterfacePtr<ICreateObjectCmdData> data(fBoss, kCreateObjectCmdDataIID);
     if (data && data->GetDataBase()) SetTarget(data->GetDataBase());
@@ -86,6 +87,7 @@ class NewPageItemCmd : public Command {
   using Command::Command;
 
  protected:
+  RvString* CreateName() override { return new RvString("New Page Item", RvString::kNoTranslate); }
   void SetUpTarget() override {
     InterfacePtr<INewPageItemCmdData> data(fBoss, kNewPageItemCmdDataIID);
     if (data && data->GetDataBase()) SetTarget(data->GetDataBase());

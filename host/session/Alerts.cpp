@@ -1,5 +1,6 @@
 // Alerts: answered from the scripted queue, then by the installed asker, else by the
 // default button; each one is recorded and told to the listener.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -130,22 +131,32 @@ std::string ButtonList(const AlertRecord& r) {
   return list;
 }
 
+// The process's terminal, whatever its standard input and error are (a script piped in
+// still has a person at the terminal); nil when it has none.
+std::FILE* OpenTerminal() {
+  const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  std::FILE* tty = ::fdopen(fd, "r+");
+  if (!tty) ::close(fd);
+  return tty;
+}
+
 // Reads a button number; nullopt at end of input or when the line is blank.
-std::optional<int16> ReadButton(const AlertRecord& r) {
+std::optional<int16> ReadButton(const AlertRecord& r, std::FILE* tty) {
   for (int tries = 0; tries < 5; ++tries) {
-    std::fprintf(stderr, "answer [%d]: ", r.defaultButton);
-    std::fflush(stderr);
+    std::fprintf(tty, "answer [%d]: ", r.defaultButton);
+    std::fflush(tty);
     char line[64];
-    if (!std::fgets(line, sizeof line, stdin)) return std::nullopt;
+    if (!std::fgets(line, sizeof line, tty)) return std::nullopt;
     bool whole = std::string(line).find('\n') != std::string::npos;
-    for (int c; !whole && (c = std::fgetc(stdin)) != EOF && c != '\n';) {
+    for (int c; !whole && (c = std::fgetc(tty)) != EOF && c != '\n';) {
     }
     int value = 0;
     char rest = 0;
     if (std::sscanf(line, " %c", &rest) != 1) return std::nullopt;
     if (std::sscanf(line, "%d", &value) == 1 && value >= 1 && value <= 3 && NamesButton(r, static_cast<int16>(value)))
       return static_cast<int16>(value);
-    std::fprintf(stderr, "one of: %s\n", ButtonList(r).c_str());
+    std::fprintf(tty, "one of: %s\n", ButtonList(r).c_str());
   }
   return std::nullopt;
 }
@@ -201,10 +212,19 @@ void AlertService::SetListener(AlertListener listener) {
 
 AlertAsker AlertService::TerminalAsker() {
   return [](const AlertRecord& r) -> std::optional<int16> {
-    if (!isatty(STDIN_FILENO) || !isatty(STDERR_FILENO)) return std::nullopt;
-    std::fprintf(stderr, "%s\n  %s\n", OneLine(r.text).c_str(), ButtonList(r).c_str());
-    return ReadButton(r);
+    std::FILE* tty = OpenTerminal();
+    if (!tty) return std::nullopt;
+    std::fprintf(tty, "%s\n  %s\n", OneLine(r.text).c_str(), ButtonList(r).c_str());
+    const std::optional<int16> answer = ReadButton(r, tty);
+    std::fclose(tty);
+    return answer;
   };
+}
+
+bool AlertService::HasTerminal() {
+  std::FILE* tty = OpenTerminal();
+  if (tty) std::fclose(tty);
+  return tty != nullptr;
 }
 
 AlertListener AlertService::StderrListener() {

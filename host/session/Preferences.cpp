@@ -2,6 +2,7 @@
 // else the session workspace.
 #include "vellora/Preferences.h"
 
+#include "vellora/IActiveContext.h"
 #include "vellora/ISession.h"
 #include "vellora/ObjectModel.h"
 #include "vlhost/Preferences.h"
@@ -37,6 +38,11 @@ IRvUnknown* QueryPreferences(const RvIID& iid, IDocument* document) {
 }
 
 IRvUnknown* QueryPreferences(const RvIID& iid, IActiveContext* context) {
-  IDocument* document = context && DocumentFinder() ? DocumentFinder()(context) : nullptr;
+  // A finder the document model set decides; the session's own context knows its front
+  // document; any other context has none.
+  IDocument* document = !context            ? nullptr
+                        : DocumentFinder()  ? DocumentFinder()(context)
+                        : vlhost::IsSessionContext(context) ? context->GetContextDocument()
+                                                            : nullptr;
   return QueryPreferences(iid, document);
 }

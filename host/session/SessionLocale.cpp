@@ -1,4 +1,9 @@
-// The session's decimal separator and platform version, settable by the host side.
+// The session's decimal separator and platform version, settable by the host side, and
+// the user's numeric locale's separator.
+#include <langinfo.h>
+#include <locale.h>
+
+#include <mutex>
 #include "vellora/CRvUnknown.h"
 #include "vellora/IApplication.h"
 #include "vellora/ISession.h"
@@ -70,6 +75,34 @@ void SetSessionVersion(int32 major, int32 minor) {
 
 void ResetSessionLocale() {
   if (SessionLocaleInfo* info = Current()) info->Reset();
+}
+
+namespace {
+std::mutex gReaderMutex;
+std::function<RvString()> gReader;
+
+RvString ReadLocaleSeparator() {
+  const locale_t numeric = ::newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(0));
+  if (numeric == static_cast<locale_t>(0)) return RvString(".", RvString::kNoTranslate);
+  const char* radix = ::nl_langinfo_l(RADIXCHAR, numeric);
+  RvString separator(radix && *radix ? radix : ".", RvString::kNoTranslate);
+  ::freelocale(numeric);
+  return separator;
+}
+}  // namespace
+
+RvString LocaleDecimalSeparator() {
+  std::function<RvString()> reader;
+  {
+    std::lock_guard lock(gReaderMutex);
+    reader = gReader;
+  }
+  return reader ? reader() : ReadLocaleSeparator();
+}
+
+void SetLocaleDecimalSeparatorReader(std::function<RvString()> reader) {
+  std::lock_guard lock(gReaderMutex);
+  gReader = std::move(reader);
 }
 
 }  // namespace vlhost

@@ -214,8 +214,11 @@ std::string FormatReal(double value, int32 decimals, bool round, bool dropTraili
   double scale = std::pow(10.0, decimals);
   double scaled = value * scale;
   if (std::fabs(scaled) < 4.0e15) {
-    // A nudge of a few units in the last place keeps 2.675 from rounding as 2.67499...
-    double nudge = std::copysign(std::max(1.0, std::fabs(scaled)) * 1e-12, scaled);
+    // A nudge of a few units in the last place keeps 2.675 from rounding as 2.67499...;
+    // it is kept to units in the last place so that it never reaches the next decimal of
+    // a large value (1e9 with three decimals stays 1000000000).
+    const double ulp = std::nextafter(std::fabs(scaled), HUGE_VAL) - std::fabs(scaled);
+    const double nudge = std::fabs(scaled) < 0x1p45 ? std::copysign(std::max(4 * ulp, 1e-12), scaled) : 0.0;
     scaled = round ? std::round(scaled + nudge) : std::trunc(scaled + nudge);
     value = scaled / scale;
   }
@@ -497,17 +500,6 @@ double RvString::GetAsDouble(int32* error, int32* numChars) const {
     if (numChars) *numChars = 0;
     return 0.0;
   }
-  if (i < fText.size() && (fText[i] == u'e' || fText[i] == u'E')) {
-    std::size_t k = i + 1;
-    std::string exponent = "e";
-    if (k < fText.size() && (fText[k] == u'-' || fText[k] == u'+')) exponent.push_back(static_cast<char>(fText[k++]));
-    std::size_t expStart = k;
-    for (; k < fText.size() && IsDigit(fText[k]); ++k) exponent.push_back(static_cast<char>(fText[k]));
-    if (k > expStart) {
-      ascii += exponent;
-      i = k;
-    }
-  }
   double value = 0.0;
   auto [end, ec] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value, std::chars_format::general);
   (void)end;
@@ -521,6 +513,11 @@ double RvString::GetAsDouble(int32* error, int32* numChars) const {
     value = 0.0;
     bad = true;
   }
+  // Anything but white space after the number makes the whole text no number: "3p6xyz"
+  // is not 3 picas 6, and "1e3" is not 1000.
+  std::size_t rest = i;
+  while (rest < fText.size() && IsWhiteSpace(fText[rest])) ++rest;
+  if (rest < fText.size()) bad = true;
   if (error) *error = bad ? 1 : 0;
   if (numChars) *numChars = static_cast<int32>(i);
   return negative ? -value : value;

@@ -3,6 +3,8 @@
 // setting hooks and the pending-error alert.
 #include <gtest/gtest.h>
 
+#include "vlhost/DocumentHooks.h"
+
 #include <algorithm>
 
 #include "DocumentFixture.h"
@@ -82,6 +84,18 @@ TEST_F(DocumentListTest, VisibleDocumentsAreFoundByTheirSourceFile) {
 
   EXPECT_EQ(List()->FindVisibleDocByFile(VlFile(original)), copy);
   EXPECT_EQ(List()->FindDocByFile(VlFile(original)), nullptr);
+
+  // A document the host keeps out of sight is no visible match; counting with a flush
+  // asks the host to finish first, without one it does not.
+  vlhost::SetHiddenDocument(copy);
+  EXPECT_EQ(List()->FindVisibleDocByFile(VlFile(original)), nullptr);
+  vlhost::SetHiddenDocument(nullptr);
+  EXPECT_EQ(List()->FindVisibleDocByFile(VlFile(original)), copy);
+  const int32 flushes = vlhost::CountDocumentListFlushes();
+  EXPECT_EQ(List()->GetDocCount(kFalse), 1);
+  EXPECT_EQ(vlhost::CountDocumentListFlushes(), flushes);
+  EXPECT_EQ(List()->GetDocCount(kTrue), 1);
+  EXPECT_EQ(vlhost::CountDocumentListFlushes(), flushes + 1);
 }
 
 TEST_F(DocumentListTest, CountersFollowRegistrationsAndTheMaximumCanBeReset) {

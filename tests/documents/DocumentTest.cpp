@@ -3,6 +3,8 @@
 // command with its broadcast.
 #include <gtest/gtest.h>
 
+#include "vlhost/DocumentHooks.h"
+
 #include <cstdlib>
 
 #include "DocumentFixture.h"
@@ -145,6 +147,12 @@ TEST_F(DocumentTest, StateFlagsFollowTheDatabaseAndTheDocumentsOwnMarks) {
   EXPECT_FALSE(doc->IsSaved());
   EXPECT_EQ(doc->IsModified(), db->IsModified());
   EXPECT_EQ(doc->IsReadOnly(), db->IsReadOnly());
+  // The host's read-only utility answers for the document, over its database.
+  ASSERT_FALSE(db->IsReadOnly());
+  vlhost::SetHostReadOnlyDocument(doc);
+  EXPECT_TRUE(doc->IsReadOnly());
+  vlhost::SetHostReadOnlyDocument(nullptr);
+  EXPECT_FALSE(doc->IsReadOnly());
   EXPECT_FALSE(doc->IsConverted());
   EXPECT_FALSE(doc->IsConversionPending());
 

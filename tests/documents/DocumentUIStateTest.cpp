@@ -7,7 +7,12 @@
 
 #include "DocumentFixture.h"
 #include "documents/IDocumentUIState.h"
-#include "documents/IDocumentWindows.h"
+#include "vellora/IApplicationFrame.h"
+#include "vellora/IDocumentWindowFlag.h"
+#include "vellora/IDocumentWindowList.h"
+#include "vellora/ILayoutView.h"
+#include "vellora/ILayoutWindowUtils.h"
+#include "vellora/IViewFrame.h"
 #include "vellora/MemXferBytes.h"
 #include "vellora/StreamUtil.h"
 #include "vlhost/DataBaseHost.h"

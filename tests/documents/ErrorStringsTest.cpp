@@ -194,12 +194,12 @@ TEST_F(ErrorStringsTest, InformationFromADocumentWhoseSaveFailed) {
 
   InterfacePtr<IDBErrorInfo> info = NewInfo();
   info->InitFromDocument(document.get());
-  EXPECT_EQ(info->GetErrorCode(), DBErrorRecord::kFailed);
+  // The host's record says why: the folder is missing.
+  EXPECT_EQ(info->GetErrorCode(), DBErrorRecord::kNoFolder);
   EXPECT_EQ(info->GetFileName().GetUTF8String(), "Quarterly Report");
-  // The host's record names the file with no number: nothing to add from the database.
-  EXPECT_TRUE(info->BuildErrorMessage().IsEmpty());
   EXPECT_EQ(Shown(kSaveDocCopyError, info.get()),
-            std::string("A copy of the document “Quarterly Report” could not be saved. ") + kNoDBInfo);
+            std::string("A copy of the document “Quarterly Report” could not be saved. The folder for the file "
+                        "“Report.vldb” does not exist (error 2)."));
 }
 
 TEST_F(ErrorStringsTest, InformationFromADataBaseTakesItsFileThenItsSource) {
@@ -299,7 +299,10 @@ TEST_F(ErrorStringsTest, TheDataBasePartOfTheText) {
       {"NoEntry", 3, none, none, "The file “unknown file” could not be read (error 0)."},
       {"NumberOnly", 9, entry("/d/a.vldb", 12), none,
        "There is not enough memory to complete the operation (error 12)."},
-      {"NoTextForTheCode", 12, entry("/d/a.vldb", 12), none, ""},
+      {"NoTextForTheCode", 40, entry("/d/a.vldb", 12), none, ""},
+      {"AFolderMissing", 16, entry("/d/a.vldb", 2), none, "The folder for the file “a.vldb” does not exist (error 2)."},
+      {"ADamagedObject", 15, entry("/d/a.vldb", 77), none,
+       "The file “a.vldb” is damaged: its object with UID 77 does not read back."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

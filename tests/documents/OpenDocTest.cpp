@@ -3,6 +3,8 @@
 // failed open leaves behind.
 #include <gtest/gtest.h>
 
+#include "vellora/IConversionReportUtils.h"
+
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -306,7 +308,7 @@ TEST_F(OpenDocTest, ANewerDocumentWithMissingPlugInsIsRefusedAndLogged) {
   // Where the host has someone to tell, the refusal is shown instead.
   convtest::InstallFakes(fHost.GetHost());
   std::vector<std::string> errors;
-  ASSERT_TRUE(fHost->GetObjectModel().LoadDefinitions("extend 0xf8004 { 0x16426 -> 0xf7c03 }", convtest::kTestPlugin,
+  ASSERT_TRUE(fHost->GetObjectModel().LoadDefinitions(vlhost::InteractiveReportDefinitions(), convtest::kTestPlugin,
                                                       "report.bosses", errors));
   EXPECT_EQ(Open(path), nullptr);
   EXPECT_EQ(ErrorUtils::RvGetGlobalErrorCode(), kRefusedError);
@@ -418,6 +420,21 @@ TEST_F(OpenDocTest, ADocumentWithoutAConversionChainIsReportedAndRefused) {
   EXPECT_EQ(List()->GetLastConversionStatus(), kConversionMissing);
   EXPECT_NE(MessageLogText().find(Translated("CannotConvertDocument", Plain("stuck.vldoc"))), std::string::npos)
       << MessageLogText();
+  EXPECT_TRUE(fHost.GetAlerts().empty());
+  ExpectNothingLeft();
+
+  // Where someone can be told, the host's report tells them instead of the log.
+  std::vector<std::string> errors;
+  ASSERT_TRUE(fHost->GetObjectModel().LoadDefinitions(vlhost::InteractiveReportDefinitions(), convtest::kTestPlugin,
+                                                      "report.bosses", errors));
+  const std::string logged = MessageLogText();
+  EXPECT_EQ(Open(path), nullptr);
+  ErrorUtils::RvClearGlobalError();
+  const std::vector<vlhost::AlertRecord> alerts = fHost.GetAlerts();
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_EQ(alerts[0].kind, CAlert::kErrorAlert);
+  EXPECT_EQ(alerts[0].text, Translated("CannotConvertDocument", Plain("stuck.vldoc")));
+  EXPECT_EQ(MessageLogText(), logged);
   ExpectNothingLeft();
 }
 

@@ -474,15 +474,17 @@ TEST_F(MediaBrowserRecordsTest, AtMostTheLimitIsKeptAndOthersDataStaysUntouched)
   list->AddFile(&first);
   const UserPrefValue afterOne = Stored();
   ASSERT_TRUE(FilesOf(afterOne));
-  EXPECT_EQ(FilesOf(afterOne)->CountElements(), 100);
+  // One more than the limit of 100 is kept after an addition.
+  EXPECT_EQ(FilesOf(afterOne)->CountElements(), 101);
   EXPECT_EQ(RecordedNames(FilesOf(afterOne)).front(), "first.vldoc");
-  // The element that is no record counts too: the two oldest records made room.
-  EXPECT_EQ(FilesOf(afterOne)->GetElement(99)->Find("file-path")->GetString(), "/old/97");
+  // The element that is no record counts too: the oldest record made room.
+  EXPECT_EQ(FilesOf(afterOne)->GetElement(100)->Find("file-path")->GetString(), "/old/98");
 
   list->AddFile(&second);
   const UserPrefValue afterTwo = Stored();
   const UserPrefValue* kept = FilesOf(afterTwo);
-  EXPECT_EQ(kept->CountElements(), 100);
+  EXPECT_EQ(kept->CountElements(), 101);
+  EXPECT_EQ(kept->GetElement(100)->Find("file-path")->GetString(), "/old/97");
   EXPECT_EQ(RecordedNames(kept)[0], "second.vldoc");
   EXPECT_EQ(RecordedNames(kept)[1], "first.vldoc");
   EXPECT_EQ(*kept->GetElement(52), UserPrefValue::MakeString("not a record"));

@@ -184,31 +184,32 @@ TEST_F(VelloraKeepsWorkTest, AFileOpenInThisOrAnotherSessionIsRefusedWithoutAQue
 }
 
 // The README's tour, in a folder of the test's own instead of /tmp/vellora-tour: run
-// twice with the README's options, it prints the README's output both times.
+// there twice, with any profile or none, it prints the README's output every time.
 TEST_F(VelloraKeepsWorkTest, TheToursOutputIsTheReadmesEveryTime) {
   const fs::path source(VELLORA_SOURCE_DIR);
   const std::string readme = quiretest::ReadAll(source / "README.md");
-  const std::string command = "$ ./build/app/vellora --profile /tmp/vellora-tour --answer 1 session app/tour.session\n";
+  const std::string command = "$ \"$OLDPWD\"/build/app/vellora --answer 1 session \"$OLDPWD\"/app/tour.session\n";
   const std::size_t start = readme.find(command);
   ASSERT_NE(start, std::string::npos) << "the README shows the tour's command";
   const std::size_t from = start + command.size();
   std::string expected = readme.substr(from, readme.find("```", from) - from);
-  auto relocate = [this](std::string text) {
-    const std::string old = "/tmp/vellora-tour", now = (Documents() / "tour").string();
-    for (std::size_t at = text.find(old); at != std::string::npos; at = text.find(old, at + now.size()))
-      text.replace(at, old.size(), now);
-    return text;
-  };
-  expected = relocate(expected);
-  const fs::path script = Documents() / "tour.session";
-  std::ofstream(script) << relocate(quiretest::ReadAll(source / "app" / "tour.session"));
-  for (int run = 1; run <= 2; ++run) {
-    SCOPED_TRACE(run);
-    // The profile folder is the tour's folder, as in the README.
-    const Outcome tour = quiretest::RunVellora(
-        {"--profile", (Documents() / "tour").string(), "--answer", "1", "session", script.string()});
+  const fs::path folder = Documents() / "tour";
+  fs::create_directories(folder);
+  const std::string old = "/tmp/vellora-tour", now = folder.string();
+  for (std::size_t at = expected.find(old); at != std::string::npos; at = expected.find(old, at + now.size()))
+    expected.replace(at, old.size(), now);
+  const std::vector<std::vector<std::string>> profiles = {
+      {"--profile", Profile("elsewhere").string()}, {"--profile", folder.string()}, {"--profile", Profile().string()}};
+  for (const std::vector<std::string>& profile : profiles) {
+    SCOPED_TRACE(profile[1]);
+    std::vector<std::string> arguments = profile;
+    for (const char* word : {"--answer", "1", "session"}) arguments.push_back(word);
+    arguments.push_back((source / "app" / "tour.session").string());
+    const Outcome tour = quiretest::RunVellora(arguments, {}, "/dev/null", folder.string());
     EXPECT_EQ(tour.exitCode, kExitOK) << tour.err;
     EXPECT_EQ(tour.out, expected);
+    EXPECT_TRUE(fs::is_regular_file(folder / "page.png"));
+    EXPECT_TRUE(fs::is_regular_file(folder / "Brochure.vldb"));
   }
 }
 

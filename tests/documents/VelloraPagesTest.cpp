@@ -86,4 +86,24 @@ TEST_F(VelloraPagesTest, BlackBoxDataIsSavedWithTheDocumentAndUndoable) {
   EXPECT_EQ(Vellora({"check", path.string()}).exitCode, 0);
 }
 
+TEST_F(VelloraPagesTest, BlackBoxValuesArePrintedAsText) {
+  struct Case {
+    const char* value;  // as written on the line
+    const char* shown;  // what get prints between the quotes
+  };
+  const Case cases[] = {
+      {"\"Grüße, 日本\"", "Grüße, 日本"},
+      {"\"\"", ""},
+      {"\"a\\\\b\"", "a\\x5cb"},
+      {"\"tab\there\"", "tab\\x09here"},
+  };
+  for (const Case& c : cases) {
+    const quiretest::Outcome run =
+        Session(std::string("new\nblackbox 1 set 0x51 ") + c.value + "\nblackbox 1 get 0x51\n", {"--answer", "2"});
+    ASSERT_EQ(run.exitCode, 0) << c.value << ": " << run.err;
+    EXPECT_NE(run.out.find(std::string("blackbox 0x51: \"") + c.shown + "\"\n"), std::string::npos)
+        << c.value << ": " << run.out;
+  }
+}
+
 }  // namespace

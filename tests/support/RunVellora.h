@@ -73,7 +73,7 @@ inline std::vector<std::string> ChildEnvironment(const std::map<std::string, std
 // process ID, -1 when it did not start.
 inline pid_t SpawnVellora(const std::vector<std::string>& arguments, const std::map<std::string, std::string>& environment,
                           const std::string& inputPath, int inputPipe, const std::string& outPath,
-                          const std::string& errPath) {
+                          const std::string& errPath, const std::string& workingFolder = "") {
   std::vector<std::string> env = ChildEnvironment(environment);
   std::vector<std::string> args{kVelloraCommand.string()};
   args.insert(args.end(), arguments.begin(), arguments.end());
@@ -91,8 +91,14 @@ inline pid_t SpawnVellora(const std::vector<std::string>& arguments, const std::
     posix_spawn_file_actions_addopen(&actions, 0, inputPath.c_str(), O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (!workingFolder.empty()) posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
+  // A session of its own: no child asks the terminal of whoever runs the tests.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
   pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+  const int spawned = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), envp.data());
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   return spawned == 0 ? pid : -1;
 }
@@ -109,11 +115,11 @@ inline void WaitForVellora(pid_t pid, Outcome& outcome) {
 // /dev/null); environment entries given with an empty value are removed, the others set.
 inline Outcome RunVellora(const std::vector<std::string>& arguments,
                           const std::map<std::string, std::string>& environment = {},
-                          const std::string& inputPath = "/dev/null") {
+                          const std::string& inputPath = "/dev/null", const std::string& workingFolder = "") {
   const ScratchFolder folder;
   const std::string outPath = (folder.Path() / "out").string(), errPath = (folder.Path() / "err").string();
   Outcome outcome;
-  const pid_t pid = SpawnVellora(arguments, environment, inputPath, -1, outPath, errPath);
+  const pid_t pid = SpawnVellora(arguments, environment, inputPath, -1, outPath, errPath, workingFolder);
   if (pid < 0) return outcome;
   WaitForVellora(pid, outcome);
   outcome.out = ReadAll(outPath);

@@ -717,7 +717,11 @@ TEST_F(DataBaseTest, FilesThatAreNoDocumentsGiveClearErrors) {
     DBPtr db(DBUtils::CreateDataBase(2, kTrue));
     EXPECT_EQ(db->Open(VlFile(p), Q7::kSuppressUI, 1), c.expected) << c.name;
     const DBErrorRecord* record = db->GetErrorRecord();
-    EXPECT_EQ(record->fState, DBErrorRecord::kFailed) << c.name;
+    // The state says why, as the document error texts number the reasons.
+    const int32 state = c.expected == kDBNotADocumentError ? DBErrorRecord::kNotADocument
+                        : c.expected == kDBNewerFormatError ? DBErrorRecord::kNewerVersion
+                                                             : DBErrorRecord::kDamaged;
+    EXPECT_EQ(record->fState, state) << c.name;
     EXPECT_EQ(record->fError, c.expected) << c.name;
     EXPECT_EQ(record->fOperation, kDBOpOpen) << c.name;
     EXPECT_TRUE(record->fFileA.fIsSet) << c.name;

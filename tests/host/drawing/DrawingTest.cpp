@@ -8,6 +8,7 @@
 #include "vellora/IDrwEvtHandler.h"
 #include "vellora/IFontMgr.h"
 #include "vellora/ISession.h"
+#include "vellora/IUIColorUtils.h"
 #include "vellora/ObjectModel.h"
 #include "vlhost/Drawing.h"
 #include "vltest/TestHost.h"
@@ -155,6 +156,20 @@ TEST_F(DrawingTest, DispatcherRunsHandlersByPriorityUntilOneStops) {
   dispatcher->UnRegisterHandler(kEndSpreadMessage, &a);
   dispatcher->UnRegisterHandler(kEndSpreadMessage, &c);
   dispatcher->UnRegisterHandler(kEndLayerMessage, &c);
+}
+
+// Stored color UIDs are untrusted: one damaged byte gives no color, not an overflow.
+TEST_F(DrawingTest, UIColorsRefuseDamagedUIDs) {
+  Utils<IUIColorUtils> colors;
+  ASSERT_TRUE(colors);
+  const uint32 damaged[] = {0, 11, 0x80000000u, 0x80000009u, 0xffffffffu, 0x7fffffffu};
+  for (uint32 value : damaged) {
+    EXPECT_EQ(colors->GetUIColorIndex(UID(value), nullptr), -1) << value;
+    const UIColorRGB rgb = colors->GetUIColorRGB(nullptr, UID(value));
+    EXPECT_EQ(rgb.red + rgb.green + rgb.blue, 0.0) << value;
+  }
+  EXPECT_EQ(colors->GetUIColorIndex(UID(9), nullptr), 8);
+  EXPECT_EQ(colors->GetUIColorIndex(UID(1), nullptr), 0);
 }
 
 }  // namespace

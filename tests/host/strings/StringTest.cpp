@@ -194,6 +194,9 @@ TEST(RvStringTest, AsNumberRoundsToTheDecimalsAndDropsTrailingZeros) {
       {0.3, 1, 0, 1, "0.3"},         // 0.29999... in binary still cuts to 0.3
       {-0.39, 1, 0, 1, "-0.3"},
       {1234567.891, 2, 1, 1, "1234567.89"},
+      {1e9, 3, 1, 1, "1000000000"},  // large values keep their last decimal
+      {123456789.123, 3, 1, 1, "123456789.123"},
+      {4e12, 3, 0, 1, "4000000000000"},
       {1e-9, 4, 1, 1, "0"},
       {7.0, -3, 1, 1, "7"},          // negative decimals count as 0
   };
@@ -254,9 +257,10 @@ TEST(RvStringTest, GetAsNumberAndGetAsDoubleSkipWhiteSpaceAndReportErrors) {
   };
   const RealCase reals[] = {
       {"3.5", 3.5, 0, 3},   {" .5", 0.5, 0, 3},  {"-.25", -0.25, 0, 4}, {"12.", 12.0, 0, 3},
-      {"1e3", 1000.0, 0, 3}, {"2E-2", 0.02, 0, 4}, {"1e", 1.0, 0, 1},    {"6,5", 6.0, 0, 1},
-      {"4p6", 4.0, 0, 1},   {".", 0.0, 1, 0},    {"x", 0.0, 1, 0},      {"", 0.0, 1, 0},
-      {"1e999", 0.0, 1, 5}, {"1e-999", 0.0, 0, 6},
+      {"7 ", 7.0, 0, 1},    {".", 0.0, 1, 0},    {"x", 0.0, 1, 0},      {"", 0.0, 1, 0},
+      // Text after the number, exponents included, makes it none.
+      {"1e3", 1.0, 1, 1},   {"2E-2", 2.0, 1, 1}, {"1e", 1.0, 1, 1},     {"6,5", 6.0, 1, 1},
+      {"4p6", 4.0, 1, 1},   {"6xyz", 6.0, 1, 1}, {"1e999", 1.0, 1, 1},  {"0.5 0.5", 0.5, 1, 3},
   };
   for (const RealCase& c : reals) {
     int32 error = 0, chars = -1;
@@ -269,7 +273,7 @@ TEST(RvStringTest, GetAsNumberAndGetAsDoubleSkipWhiteSpaceAndReportErrors) {
   }
   int32 error = 0;
   EXPECT_DOUBLE_EQ(Text("  -0.75 picas").GetAsDouble(&error, nullptr), -0.75);
-  EXPECT_EQ(error, 0);
+  EXPECT_EQ(error, 1);
 }
 
 TEST(RvStringTest, EditingClampsPositionsAndCounts) {

@@ -23,6 +23,8 @@ constexpr ErrorCode kDBNewerFormatError = 0xfd388;    // written by a newer form
 constexpr ErrorCode kDBStateError = 0xfd389;          // not allowed in the database's state
 constexpr ErrorCode kDBReadingModeError = 0xfd38a;    // its file is not switched to writing
 constexpr ErrorCode kDBCannotReadError = 0xfd38b;     // the file is there but cannot be read (permission, I/O)
+constexpr ErrorCode kDBNoPermissionError = 0xfd38d;   // the file or its folder may not be read or written
+constexpr ErrorCode kDBIsFolderError = 0xfd38c;       // the path names a folder
 
 // A file named in an error record, with a number reported for it.
 struct DBErrorFile {
@@ -35,7 +37,18 @@ struct DBErrorFile {
 struct DBErrorRecord {
   static constexpr int32 kNone = 0;
   static constexpr int32 kCancelled = 1;
-  static constexpr int32 kFailed = 2;
+  static constexpr int32 kFailed = 2;  // and above: why, numbered as the document error texts are
+  static constexpr int32 kReadFailed = 3;
+  static constexpr int32 kWriteFailed = 4;
+  static constexpr int32 kNotFound = 5;
+  static constexpr int32 kNotADocument = 6;
+  static constexpr int32 kNewerVersion = 7;
+  static constexpr int32 kInUse = 8;
+  static constexpr int32 kNoPermission = 12;
+  static constexpr int32 kIsFolder = 13;
+  static constexpr int32 kDamaged = 14;
+  static constexpr int32 kObjectDamaged = 15;  // the file entry's number is the object's UID
+  static constexpr int32 kNoFolder = 16;
 
   int32 fState = kNone;
   int32 fError = 0;       // the code the operation answered

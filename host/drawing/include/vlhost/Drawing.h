@@ -16,6 +16,8 @@ struct Pixel {
 // A port over a white image of width x height pixels; one point is `scale` pixels and
 // the point (originX, originY) is the image's top-left corner. The one reference is the
 // caller's.
+// The largest width or height of an image port, in pixels.
+inline constexpr int32 kMaxImageSide = 20000;
 VL_API IGraphicsPort* NewImagePort(int32 width, int32 height, RvReal scale = 1.0, RvReal originX = 0,
                                    RvReal originY = 0);
 VL_API bool WritePng(IGraphicsPort* port, const std::filesystem::path& path);

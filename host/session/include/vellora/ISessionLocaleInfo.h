@@ -1,6 +1,7 @@
 // The session's locale facts that text handling needs: the decimal separator, and the
 // version of the platform the session runs on.
 #pragma once
+#include <functional>
 #include "vellora/InterfacePtr.h"
 #include "vellora/RvString.h"
 
@@ -28,4 +29,9 @@ VL_API void SetDecimalSeparator(const RvString& separator);
 VL_API void SetSessionVersion(int32 major, int32 minor);
 // Back to "." and the application's version.
 VL_API void ResetSessionLocale();
+// The decimal separator of the user's numeric locale (LC_ALL, LC_NUMERIC, LANG), read
+// without changing the process's own locale; "." when it names none the system has.
+VL_API RvString LocaleDecimalSeparator();
+// Tests replace the reading; nil goes back to the environment.
+VL_API void SetLocaleDecimalSeparatorReader(std::function<RvString()> reader);
 }  // namespace vlhost

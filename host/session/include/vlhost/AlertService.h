@@ -49,9 +49,12 @@ class VL_API AlertService {
   static void SetAsker(AlertAsker asker);
   static void SetListener(AlertListener listener);
 
-  // The CLI's asker: shows the alert on stderr and reads a button number from stdin
-  // when both are terminals; otherwise, or at end of input, the default.
+  // The CLI's asker: shows the alert on the process's terminal (/dev/tty, also when a
+  // script comes on standard input) and reads a button number there; without a
+  // terminal, or at its end of input, the default.
   static AlertAsker TerminalAsker();
+  // Whether the process has a terminal to ask on (/dev/tty opens).
+  static bool HasTerminal();
   // The CLI's listener: FormatAlert on stderr.
   static AlertListener StderrListener();
 

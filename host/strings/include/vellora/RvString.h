@@ -137,7 +137,8 @@ class VL_API RvString {
   // or 1 when no number is there (the answer is then 0) or it overflows (clamped);
   // numChars gets the units read, white space included (0 on error).
   int32 GetAsNumber(int32* error = nullptr, int32* numChars = nullptr) const;
-  // [sign] digits [. digits] [e [sign] digits], '.' as the decimal separator.
+  // [sign] digits [. digits], '.' as the decimal separator; an error when anything but
+  // white space follows (numChars still counts what was read), exponents included.
   double GetAsDouble(int32* error = nullptr, int32* numChars = nullptr) const;
 
   // Searching; kNotFound (-1) when absent. A negative start counts from 0.

@@ -1,0 +1,14 @@
+// A layout view: its zoom, where it is scrolled to and its own setting.
+#pragma once
+#include "vellora/IRvUnknown.h"
+#include "vellora/RvGeometry.h"
+
+constexpr RvIID kLayoutViewIID{0x612};
+
+class ILayoutView : public IRvUnknown {
+ public:
+  static constexpr RvIID kDefaultIID = kLayoutViewIID;
+  virtual void GetScale(RvReal& first, RvReal& second) const = 0;
+  virtual RvPoint GetScrollPoint() const = 0;
+  virtual int32 GetViewSetting() const = 0;
+};
