@@ -46,6 +46,10 @@ const SessionLine kSessionLines[] = {
      "the inks of document N (or app)", &RunInkLine},
     {"uicolor", "N list|add R G B|set POS R G B", 2, 6, "the UI colors of document N (or app), R G B from 0 to 255",
      &RunUIColorLine},
+    {"override", "N set UID VALUE|get UID|clear on|off|setting [VALUE]|collect VALUE", 2, 4,
+     "display overrides of document N: one value per object (-1 none, 0 set before the clear), the setting, "
+     "the clear stamp (kept in memory only), the objects with a value, one UID a line; saved with the document",
+     &RunOverrideLine},
     {"wait", "SECONDS", 1, 1, "do nothing for a while, holding the documents open (the mini-save timer runs)",
      &RunWaitLine},
     {"crash", "", 0, 0, "end the process at once, closing nothing", &RunCrashLine},

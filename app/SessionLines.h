@@ -55,6 +55,9 @@ LineOutcome RunItemLine(Session& session, const LineWords& words);
 LineOutcome RunObjectLine(Session& session, const LineWords& words);
 LineOutcome RunScrapLine(Session& session, const LineWords& words);
 
+// ---- display overrides (SessionRenderingLines.cpp)
+LineOutcome RunOverrideLine(Session& session, const LineWords& words);
+
 // ---- colors, inks and UI colors (SessionColorLines.cpp)
 LineOutcome RunSwatchLine(Session& session, const LineWords& words);
 LineOutcome RunInkLine(Session& session, const LineWords& words);

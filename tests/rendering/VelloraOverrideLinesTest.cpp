@@ -1,0 +1,64 @@
+// "vellora session" override lines as a real process: values, the clear stamp, the
+// setting and collecting, saved with the document and opened again, and the refusals.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/RunVellora.h"
+
+namespace {
+
+using quiretest::Outcome;
+
+Outcome RunSession(const quiretest::ScratchFolder& folder, const std::string& lines) {
+  return quiretest::RunVelloraWithInput(
+      {"--plugin-dir", VELLORA_PLUGIN_DIR, "--profile", (folder.Path() / "profile").string(), "session"}, lines);
+}
+
+TEST(VelloraOverrideLines, OverridesOfADocumentAreSavedWithItAndTheClearIsNot) {
+  const quiretest::ScratchFolder folder;
+  const std::string file = (folder.Path() / "Overrides.vldb").string();
+  const Outcome run = RunSession(folder,
+                                 "new\n"
+                                 "override 1 set 9 90\n"
+                                 "override 1 set 2 20\n"
+                                 "override 1 set 5 20\n"
+                                 "override 1 set 5 20\n"
+                                 "override 1 setting 4\n"
+                                 "override 1 get 9\n"
+                                 "override 1 get 3\n"
+                                 "wait 0.01\n"
+                                 "override 1 clear on\n"
+                                 "override 1 get 9\n"
+                                 "override 1 collect 20\n"
+                                 "saveas 1 " + file + "\n"
+                                 "close 1\n"
+                                 "open " + file + "\n"
+                                 "override 2 get 9\n"
+                                 "override 2 setting\n"
+                                 "override 2 collect 90\n");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "doc 1: Untitled-1\n"
+            "override 9: 90\n"
+            "override 3: -1\n"
+            "override 9: 0\n"
+            "2\n"
+            "5\n"
+            "doc 2: Overrides.vldb\n"
+            "override 9: 90\n"
+            "override setting: 4\n"
+            "9\n");
+}
+
+TEST(VelloraOverrideLines, MalformedLinesAreRefused) {
+  const quiretest::ScratchFolder folder;
+  for (const char* line : {"override 1 set -1 3", "override 1 set 2 x", "override 1 clear maybe", "override 1 get",
+                           "override 1 collect 99999999999", "override 2 get 1"}) {
+    const Outcome run = RunSession(folder, std::string("new\n") + line + "\n");
+    EXPECT_NE(run.exitCode, 0) << line;
+    EXPECT_NE(run.err.find("error"), std::string::npos) << line << ": " << run.err;
+  }
+}
+
+}  // namespace
