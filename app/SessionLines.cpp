@@ -28,7 +28,9 @@ const SessionLine kSessionLines[] = {
      "show TEXT as document N's watermark; options: front back print noprint hide size=PT opacity=PERCENT "
      "rotation=DEG h=left|center|right v=top|center|bottom hoffset=PT voffset=PT font=FAMILY style=STYLE",
      &RunWatermarkLine},
-    {"render", "N PAGE OUT.png [SCALE]", 3, 4, "draw page PAGE of document N, watermark included, into a PNG file",
+    {"render", "N PAGE OUT.png [SCALE] [trace]", 3, 5,
+     "draw page PAGE of document N, watermark included, into a PNG file; trace prints one stderr line per item "
+     "(item UID override V interrupt 0|1)",
      &RunRenderLine},
     {"blackbox", "N set KEY VALUE|get KEY|remove KEY", 3, 4, "black-box data of document N under a numeric key",
      &RunBlackBoxLine},

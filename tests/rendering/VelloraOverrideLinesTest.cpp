@@ -62,3 +62,26 @@ TEST(VelloraOverrideLines, MalformedLinesAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(VelloraOverrideLines, RenderTraceTellsEachItemsOverrideAndInterruption) {
+  const quiretest::ScratchFolder folder;
+  const std::string png = (folder.Path() / "page.png").string();
+  const Outcome run = RunSession(folder,
+                                 "new\n"
+                                 "item 1 new rect 1 10 10 50 50\n"
+                                 "item 1 new rect 1 100 100 50 50\n"
+                                 "override 1 set 8 5\n"
+                                 "render 1 1 " + png + " 0.5 trace\n"
+                                 "render 1 1 " + png + "\n"
+                                 "render 1 1 " + png + " trace\n");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "doc 1: Untitled-1\nitem 0x8: rect\nitem 0x9: rect\nrendered: " + png + "\nrendered: " + png +
+                "\nrendered: " + png + "\n");
+  const std::string traced = "item 8 override 5 interrupt 1\nitem 9 override -1 interrupt 1\n";
+  EXPECT_EQ(run.err.substr(0, 2 * traced.size()), traced + traced) << run.err;
+}
+
+}  // namespace
