@@ -34,9 +34,11 @@ const SessionLine kSessionLines[] = {
      &RunRenderLine},
     {"blackbox", "N set KEY VALUE|get KEY|remove KEY", 3, 4, "black-box data of document N under a numeric key",
      &RunBlackBoxLine},
-    {"item", "N new rect PAGE X Y W H|copy UID... [to M]|dupoffset [DX DY]", 2, 64,
+    {"item", "N new rect PAGE X Y W H|copy UID... [to M]|dupoffset [DX DY]|apply UID TARGET SWATCH [tint=T]|attrs UID",
+     2, 64,
      "page items of document N: a new rectangle (points from the page's corner), copies into the scrap or "
-     "document M, the duplicate offsets in points (each change undoable)",
+     "document M, the duplicate offsets in points, a swatch (name or UID) applied to paint target 0 (fill), "
+     "1 (stroke) or 2, the paint attributes per target (each change undoable)",
      &RunItemLine},
     {"object", "N copy UID to M|scrap", 5, 5, "copy an object of document N, and what it owns, into M or the scrap (undoable)",
      &RunObjectLine},

@@ -57,6 +57,8 @@ LineOutcome RunScrapLine(Session& session, const LineWords& words);
 
 // ---- display overrides (SessionRenderingLines.cpp)
 LineOutcome RunOverrideLine(Session& session, const LineWords& words);
+// "item N apply …" and "item N attrs …", called by the item line.
+LineOutcome RunItemPaintLine(IDocument* document, const LineWords& words);
 
 // ---- colors, inks and UI colors (SessionColorLines.cpp)
 LineOutcome RunSwatchLine(Session& session, const LineWords& words);
