@@ -85,3 +85,52 @@ TEST(VelloraOverrideLines, RenderTraceTellsEachItemsOverrideAndInterruption) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(VelloraPaintLines, ASwatchAppliedToAnItemUndoesAndIsSavedWithIt) {
+  const quiretest::ScratchFolder folder;
+  const std::string file = (folder.Path() / "Paint.vldb").string();
+  const std::string png = (folder.Path() / "page.png").string();
+  const Outcome run = RunSession(folder,
+                                 "new\n"
+                                 "swatch 1 none\n"
+                                 "item 1 new rect 1 10 10 50 50\n"
+                                 "item 1 apply 9 0 None\n"
+                                 "item 1 apply 9 1 0x8 tint=40\n"
+                                 "undo 1\n"
+                                 "item 1 attrs 9\n"
+                                 "redo 1\n"
+                                 "render 1 1 " + png + " trace\n"
+                                 "saveas 1 " + file + "\n"
+                                 "close 1\n"
+                                 "open " + file + "\n"
+                                 "item 2 attrs 9\n");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "doc 1: Untitled-1\n"
+            "item 0x9: rect\n"
+            "undone: kApplyItemAttributesCmdBoss\n"
+            "target 0 swatch: 8 tint: none flag: 1\n"
+            "target 1 swatch: none tint: none flag: none\n"
+            "target 2 swatch: none tint: none flag: none\n"
+            "redone: kApplyItemAttributesCmdBoss\n"
+            "rendered: " + png + "\n"
+            "doc 2: Paint.vldb\n"
+            "target 0 swatch: 8 tint: none flag: 1\n"
+            "target 1 swatch: 8 tint: 40.00 flag: 1\n"
+            "target 2 swatch: none tint: none flag: none\n");
+  EXPECT_EQ(run.err.rfind("item 9 override -1 interrupt 1\n", 0), 0u) << run.err;
+}
+
+TEST(VelloraPaintLines, MalformedApplyLinesAreRefused) {
+  const quiretest::ScratchFolder folder;
+  for (const char* line : {"item 1 apply 9 3 None", "item 1 apply 9 0 Missing", "item 1 apply 99 0 None",
+                           "item 1 apply 9 0 None tint=120", "item 1 apply 9 0 None shade=3", "item 1 attrs 77"}) {
+    const Outcome run = RunSession(folder, std::string("new\nswatch 1 none\nitem 1 new rect 1 10 10 50 50\n") + line + "\n");
+    EXPECT_NE(run.exitCode, 0) << line;
+    EXPECT_NE(run.err.find("error"), std::string::npos) << line << ": " << run.err;
+  }
+}
+
+}  // namespace
