@@ -8,6 +8,7 @@
 #include "vellora/INewPageItemCmdData.h"
 #include "vellora/ISpread.h"
 #include "vellora/LayoutIDs.h"
+#include "vlhost/DataBaseHost.h"
 #include "vlhost/Drawing.h"
 #include "vlhost/Render.h"
 
@@ -84,6 +85,34 @@ TEST_F(PaintAttributesTest, ApplyAndRemoveUndoAndTheListIsStoredInClassOrder) {
   storedtest::Bytes badKind = bytes;
   badKind[4 + 4] = 9;
   EXPECT_NE(storedtest::ReadStored(copy.get(), kItemAttributeListImpl, badKind), 0);
+
+  // The list dirties only on a change: the same value again, or removing what is not
+  // there, marks nothing.
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    size_t calls;
+  };
+  const std::vector<Case> cases = {
+      {"same tint", [&] { list->ApplyAttribute(kItemTintAttrBoss[1], TintValue(40)); }, 0},
+      {"same tint as another kind", [&] {
+         IItemAttributeList::Value v;
+         v.kind = IItemAttributeList::kInt32Value;
+         v.number = 40;
+         list->ApplyAttribute(kItemTintAttrBoss[1], v);
+         list->ApplyAttribute(kItemTintAttrBoss[1], TintValue(40));
+       }, 2},
+      {"other tint", [&] { list->ApplyAttribute(kItemTintAttrBoss[1], TintValue(41)); }, 1},
+      {"remove a missing class", [&] { list->RemoveAttribute(kItemFlagAttrBoss[2]); }, 0},
+  };
+  for (const Case& c : cases) {
+    vlhost::RecordPreDirtyCalls(true);
+    vlhost::TakePreDirtyCalls();
+    c.change();
+    EXPECT_EQ(vlhost::TakePreDirtyCalls().size(), c.calls) << c.what;
+    vlhost::RecordPreDirtyCalls(false);
+  }
+  list->ApplyAttribute(kItemTintAttrBoss[1], TintValue(40));
 
   ASSERT_EQ(Apply(kRemoveItemAttributesCmdBoss, item, {{kItemTintAttrBoss[1], TintValue(0)}}), kSuccess);
   EXPECT_EQ(list->CountAttributes(), 2);
