@@ -170,7 +170,7 @@ TEST_F(DisplayOverridesTest, ADamagedCountIsAStreamErrorAndReadsNoEntries) {
   }
 }
 
-TEST_F(DisplayOverridesTest, OverridesAreSavedWithTheDocumentAndUndoneWithItsCommands) {
+TEST_F(DisplayOverridesTest, OverridesAndTheSettingAreSavedWithTheDocumentAndTheClearIsNot) {
   InterfacePtr<IDisplayOverrideMgr> mgr(Overrides(document));
   const UID a(42);
   mgr->SetOverride(&a, 6);
