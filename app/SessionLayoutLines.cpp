@@ -183,14 +183,23 @@ LineOutcome RunRenderLine(Session& session, const LineWords& words) {
   if (!document) return failure;
   int32 page = 0;
   if (!ParseInt(words[1], page) || page < 1) return LineOutcome::Failed(kFailure, "PAGE counts from 1: " + words[1]);
+  LineWords rest(words.begin() + 3, words.end());
+  const bool trace = !rest.empty() && rest.back() == "trace";
+  if (trace) rest.pop_back();
+  if (rest.size() > 1) return LineOutcome::Failed(kFailure, "render N PAGE OUT.png [SCALE] [trace]");
   double scale = 1.0;
-  if (words.size() > 3 && (!ParseReal(words[3], scale) || !(scale > 0) || scale > 16))
-    return LineOutcome::Failed(kFailure, "SCALE is pixels per point, above 0 and at most 16: " + words[3]);
+  if (!rest.empty() && (!ParseReal(rest[0], scale) || !(scale > 0) || scale > 16))
+    return LineOutcome::Failed(kFailure, "SCALE is pixels per point, above 0 and at most 16: " + rest[0]);
   vlhost::PageLocation where;
   ErrorUtils::RvClearGlobalError();
   if (!vlhost::FindPage(GetDataBase(document), page - 1, where))
     return LineOutcome::Failed(kFailure, "document " + words[0] + " has no page " + words[1]);
+  if (trace)
+    vlhost::SetItemDrawTrace([](UID item, int32 value, bool interruptible) {
+      std::fprintf(stderr, "item 0x%x override %d interrupt %d\n", item.Get(), value, interruptible ? 1 : 0);
+    });
   InterfacePtr<IGraphicsPort> port(vlhost::RenderPage(GetDataBase(document), page - 1, scale));
+  if (trace) vlhost::SetItemDrawTrace(nullptr);
   if (!port) {
     const RvRect& r = where.bounds;
     char bounds[200];

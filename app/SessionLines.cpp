@@ -34,13 +34,17 @@ const SessionLine kSessionLines[] = {
      &RunWatermarkLine},
     {"showwatermark", "N|app", 1, 1, "print the watermark text of document N (or the session's default)",
      &RunShowWatermarkLine},
-    {"render", "N PAGE OUT.png [SCALE]", 3, 4, "draw page PAGE of document N, watermark included, into a PNG file",
+    {"render", "N PAGE OUT.png [SCALE] [trace]", 3, 5,
+     "draw page PAGE of document N, watermark included, into a PNG file; trace prints one stderr line per item "
+     "(item UID override V interrupt 0|1)",
      &RunRenderLine},
     {"blackbox", "N set KEY VALUE|get KEY|remove KEY", 3, 4, "black-box data of document N under a numeric key",
      &RunBlackBoxLine},
-    {"item", "N new rect PAGE X Y W H|copy UID... [to M]|dupoffset [DX DY]", 2, 64,
+    {"item", "N new rect PAGE X Y W H|copy UID... [to M]|dupoffset [DX DY]|apply UID TARGET SWATCH [tint=T]|attrs UID",
+     2, 64,
      "page items of document N: a new rectangle (points from the page's corner), copies into the scrap or "
-     "document M, the duplicate offsets in points (each change undoable)",
+     "document M, the duplicate offsets in points, a swatch (name or UID) applied to paint target 0 (fill), "
+     "1 (stroke) or 2, the paint attributes per target (each change undoable)",
      &RunItemLine},
     {"object", "N copy UID to M|scrap", 5, 5, "copy an object of document N, and what it owns, into M or the scrap (undoable)",
      &RunObjectLine},
@@ -56,6 +60,10 @@ const SessionLine kSessionLines[] = {
      "the unit settings of document N or of the application: set KIND (x y text textsize print line) to UNIT "
      "(undoable), or print them all; parse and format convert in the front document's settings",
      &RunUnitsLine},
+    {"override", "N set UID VALUE|get UID|clear on|off|setting [VALUE]|collect VALUE", 2, 4,
+     "display overrides of document N: one value per object (-1 none, 0 set before the clear), the setting, "
+     "the clear stamp (kept in memory only), the objects with a value, one UID a line; saved with the document",
+     &RunOverrideLine},
     {"wait", "SECONDS", 1, 1, "do nothing for a while, holding the documents open (the mini-save timer runs)",
      &RunWaitLine},
     {"crash", "", 0, 0, "end the process at once, closing nothing", &RunCrashLine},

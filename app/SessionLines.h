@@ -60,6 +60,11 @@ LineOutcome RunItemLine(Session& session, const LineWords& words);
 LineOutcome RunObjectLine(Session& session, const LineWords& words);
 LineOutcome RunScrapLine(Session& session, const LineWords& words);
 
+// ---- display overrides (SessionRenderingLines.cpp)
+LineOutcome RunOverrideLine(Session& session, const LineWords& words);
+// "item N apply …" and "item N attrs …", called by the item line.
+LineOutcome RunItemPaintLine(IDocument* document, const LineWords& words);
+
 // ---- colors, inks and UI colors (SessionColorLines.cpp)
 LineOutcome RunSwatchLine(Session& session, const LineWords& words);
 LineOutcome RunInkLine(Session& session, const LineWords& words);

@@ -239,7 +239,10 @@ LineOutcome RunItemLine(Session& session, const LineWords& words) {
   if (verb == "new") return NewRect(db, words);
   if (verb == "copy") return CopyItems(session, db, words);
   if (verb == "dupoffset") return DuplicateOffsets(document, words);
-  return LineOutcome::Failed(kFailure, "item N new rect PAGE X Y W H | copy UID... [to M] | dupoffset [DX DY]");
+  if (verb == "apply" || verb == "attrs") return RunItemPaintLine(document, words);
+  return LineOutcome::Failed(kFailure,
+                             "item N new rect PAGE X Y W H | copy UID... [to M] | dupoffset [DX DY] | "
+                             "apply UID TARGET SWATCH [tint=T] | attrs UID");
 }
 
 LineOutcome RunObjectLine(Session& session, const LineWords& words) {

@@ -1,22 +1,37 @@
-// The rendering objects of color swatches, of color commands' data and of the None
-// swatch: names (a tint borrows its base's), flags, alias, creator and edit info.
+// The rendering objects of color swatches, of color commands' data, of the None swatch
+// and of solid-color meta-data: names (a tint borrows its base's), flags, alias, creator
+// and edit info, the None mark and the equality of solid-color meta-data.
+#include <cmath>
 #include <string>
 #include <unordered_set>
 
 #include "color/IColorCmdDataFlags.h"
+#include "color/IColorData.h"
 #include "color/IColorOverrides.h"
+#include "color/IInkData.h"
+#include "color/IRvInkBossData.h"
+#include "vellora/IGraphicMetaDataObject.h"
+#include "vellora/IGraphicsPort.h"
+#include "vellora/IRealAttrData.h"
 #include "plugin/ImplementationFactory.h"
 #include "scrap/IPersistUIDData.h"
 #include "vellora/CRenderingObject.h"
 #include "vellora/DBUtils.h"
 #include "vellora/IDataBase.h"
 #include "vellora/IRvStream.h"
+#include "vellora/ObjectModel.h"
 
 namespace {
 
 constexpr ImplementationID kColorRenderingObjectImpl{0x1f10};
 constexpr ImplementationID kNoneRenderingObjectImpl{0x1f30};
 constexpr ImplementationID kColorCmdRenderDataImpl{0x1f5c};
+constexpr ImplementationID kSolidMetaRenderingObjectImpl{0x1f1f};
+constexpr ClassID kSolidColorMetaDataBoss{0x1f15};
+// Where a solid-color meta-data boss keeps its color and its inks.
+constexpr RvIID kSolidMetaColorDataIID{0x1f0b};
+constexpr RvIID kSolidMetaInkDataIID{0x1f11};
+constexpr RvReal kTintTolerance = 1e-8;
 
 // More bases than this in a chain is a loop.
 constexpr int32 kMaxBaseDepth = 64;
@@ -24,6 +39,16 @@ constexpr int32 kMaxBaseDepth = 64;
 class ColorRenderingObject : public CRenderingObject {
  public:
   explicit ColorRenderingObject(IRvUnknown* boss) : CRenderingObject(boss), fSelf(::GetUIDRef(boss)) {}
+  ~ColorRenderingObject() override {
+    if (fColorManagement) fColorManagement->Release();
+  }
+  ColorRenderingObject(const ColorRenderingObject&) = delete;
+  ColorRenderingObject& operator=(const ColorRenderingObject&) = delete;
+
+  // Drawing with the paint comes with the installer.
+  void InstallFromStyleDescriptor(IGraphicsPort*, const IGraphicStyleDescriptor*, InstallAction) override {}
+  void InstallFromTintSource(IGraphicsPort*, ITintSource*, InstallAction) override {}
+  void InstallPreview(IGraphicsPort*, const RvRect&) override {}
 
   const RvString& GetSwatchName() override {
     fName = NameAt(0);
@@ -42,7 +67,7 @@ class ColorRenderingObject : public CRenderingObject {
       }
       InterfacePtr<IRenderingObject> baseObject(baseOverrides, kRenderingObjectIID);
       fUIName = baseObject && !IsInChain(base) ? RvString(baseObject->GetSwatchUIName()) : RvString();
-      InterfacePtr<IColorOverrides> own(this, kColorOverridesIID);
+      IColorOverrides* own = Overrides();
       RvString tint;
       tint.AppendNumber(own ? own->GetTint() : -1.0, 6);
       std::string text = tint.GetUTF8String();
@@ -54,7 +79,7 @@ class ColorRenderingObject : public CRenderingObject {
       return fUIName;
     }
     fUIName = CRenderingObject::GetSwatchUIName();
-    InterfacePtr<IColorOverrides> own(this, kColorOverridesIID);
+    IColorOverrides* own = Overrides();
     const int32 type = own ? own->GetColorType() : kNormalColorType;
     if (type != kNormalColorType && type != kMixedInkGroupColorType) {
       fUIName.SetTranslatable(kTrue);
@@ -91,8 +116,25 @@ class ColorRenderingObject : public CRenderingObject {
     field = value;
   }
 
+  // Siblings on the own boss: fetched once and kept without a reference, as the boss
+  // owns them and outlives this object.
+  template <class T>
+  T* Sibling(T*& cache, RvIID iid) const {
+    if (!cache) {
+      InterfacePtr<T> found(this, iid);
+      cache = found.get();
+    }
+    return cache;
+  }
+  IColorOverrides* Overrides() const { return Sibling(fOverrides, kColorOverridesIID); }
+  IPersistUIDData* BaseData() const { return Sibling(fBaseData, kBaseUIDDataIID); }
+  // For the installer.
+  IColorData* Color() const { return Sibling(fColorData, kColorDataIID); }
+  IColorData* AltColor() const { return Sibling(fAltColorData, kAltColorDataIID); }
+  IInkData* Inks() const { return Sibling(fInkData, kInkDataIID); }
+
   UID BaseUID() const {
-    InterfacePtr<IPersistUIDData> base(this, kBaseUIDDataIID);
+    IPersistUIDData* base = BaseData();
     return base ? base->GetUID() : kInvalidUID;
   }
 
@@ -122,13 +164,44 @@ class ColorRenderingObject : public CRenderingObject {
   RvString fName;
   UID fAlias = kInvalidUID;
   int32 fEditInfo = 0;
+  // -1 not yet asked, 0 no, 1 yes: whether this is the Black swatch; asked by the installer.
+  [[maybe_unused]] int8 fIsBlack = -1;
   int32 fCreator = kDefaultSwatchCreatorID;
+  mutable IColorData* fColorData = nullptr;
+  mutable IInkData* fInkData = nullptr;
+  mutable IColorOverrides* fOverrides = nullptr;
+  // Held with a reference from its first use by the installer.
+  IRvUnknown* fColorManagement = nullptr;
+  mutable IPersistUIDData* fBaseData = nullptr;
+  mutable IColorData* fAltColorData = nullptr;
   UIDRef fSelf;
 };
 
 class NoneRenderingObject : public CRenderingObject {
  public:
   using CRenderingObject::CRenderingObject;
+  void InstallFromStyleDescriptor(IGraphicsPort*, const IGraphicStyleDescriptor*, InstallAction) override {}
+  void InstallFromTintSource(IGraphicsPort*, ITintSource*, InstallAction) override {}
+
+  // The None mark: a white box crossed by a red diagonal, drawn twice to sit on the
+  // pixel grid whatever the scale.
+  void InstallPreview(IGraphicsPort* port, const RvRect& r) override {
+    if (!port) return;
+    const RvReal left = r.Left(), top = r.Top(), right = r.Right(), bottom = r.Bottom();
+    port->SaveState();
+    port->SetRGBColor(1, 1, 1);
+    port->RectFill(left, top, right - left, bottom - top);
+    port->SetRGBColor(1, 0, 0);
+    port->SetLineWidth(2);
+    port->MoveTo(left + 1, bottom - 1);
+    port->LineTo(right - 1, top + 1);
+    port->Stroke();
+    port->SetLineWidth(1);
+    port->MoveTo(left, bottom - 1);
+    port->LineTo(right - 1, top);
+    port->Stroke();
+    port->RestoreState();
+  }
   const RvString& GetSwatchUIName() override {
     if (!fUIName.IsEmpty()) return fUIName;
     RvString name = CRenderingObject::GetSwatchUIName();
@@ -152,6 +225,11 @@ class NoneRenderingObject : public CRenderingObject {
 class ColorCmdRenderData : public CRenderingObject {
  public:
   using CRenderingObject::CRenderingObject;
+  void InstallFromStyleDescriptor(IGraphicsPort*, const IGraphicStyleDescriptor*, InstallAction) override {}
+  void InstallFromTintSource(IGraphicsPort*, ITintSource*, InstallAction) override {}
+  void InstallPreview(IGraphicsPort*, const RvRect&) override {}
+  RvString GetTipText() override { return RvString(); }
+  RvString GetTipText(int32, const Q7Vector<RvReal>&) override { return RvString(); }
 
   void SetSwatchName(const RvString& name) override {
     CRenderingObject::SetSwatchName(name);
@@ -205,8 +283,72 @@ class ColorCmdRenderData : public CRenderingObject {
   int32 fCreator = kDefaultSwatchCreatorID;
 };
 
+// The rendering object of solid-color meta-data: it draws nothing; two are equal when
+// they refer to the same object under the same flag, or else by color, tint and inks.
+class SolidMetaRenderingObject : public CRenderingObject {
+ public:
+  using CRenderingObject::CRenderingObject;
+  void InstallFromStyleDescriptor(IGraphicsPort*, const IGraphicStyleDescriptor*, InstallAction) override {}
+  void InstallFromTintSource(IGraphicsPort*, ITintSource*, InstallAction) override {}
+  void Install(IGraphicsPort*, IGraphicAttributeSuite*, InstallAction, const RvRect&) override {}
+  using CRenderingObject::Install;
+  void InstallPreview(IGraphicsPort*, const RvRect&) override {}
+  // Neither is stored nor marks the object changed.
+  int32 GetCreatorID() const override { return fCreator; }
+  void SetCreatorID(int32 creator) override { fCreator = creator; }
+  int32 GetSpecialEditInfo() const override { return fEditInfo; }
+  void SetSpecialEditInfo(int32 info) override { fEditInfo = info; }
+  bool16 NeedUpdate(const UID&) override { return kFalse; }
+  ClassID GetRenderingClass() const override { return kColorBoss; }
+
+  bool16 IsEqual(const IRenderingObject* other) override {
+    if (!other || other->GetRenderingClass() != GetRenderingClass()) return kFalse;
+    if (::GetClass(other) != kSolidColorMetaDataBoss) return kFalse;
+    InterfacePtr<IGraphicMetaDataObject> mine(this, kGraphicMetaDataObjectIID);
+    InterfacePtr<IGraphicMetaDataObject> theirs(other, kGraphicMetaDataObjectIID);
+    if (!mine || !theirs) return kFalse;
+    if (mine->GetFlag() == theirs->GetFlag() && mine->GetFlag() != 0 &&
+        mine->GetReferencedUID() == theirs->GetReferencedUID())
+      return kTrue;
+    if (mine->GetFlag() != theirs->GetFlag()) return kFalse;
+
+    InterfacePtr<IColorData> color(this, kSolidMetaColorDataIID);
+    InterfacePtr<IColorData> otherColor(other, kSolidMetaColorDataIID);
+    if (!color || !otherColor || !color->IsEqual(otherColor.get())) return kFalse;
+    InterfacePtr<IRealAttrData> tint(this, kRealAttrDataIID);
+    InterfacePtr<IRealAttrData> otherTint(other, kRealAttrDataIID);
+    if (!tint || !otherTint || std::abs(tint->Get() - otherTint->Get()) >= kTintTolerance) return kFalse;
+    InterfacePtr<IInkData> inks(this, kSolidMetaInkDataIID);
+    InterfacePtr<IInkData> otherInks(other, kSolidMetaInkDataIID);
+    if (!inks || !otherInks || inks->GetColorModel() != otherInks->GetColorModel()) return kFalse;
+    if (inks->GetColorModel() == kMixedInkColorModel && !SameInkNames(inks.get(), otherInks.get(), other))
+      return kFalse;
+    return kTrue;
+  }
+
+ private:
+  bool SameInkNames(const IInkData* inks, const IInkData* otherInks, const IRenderingObject* other) const {
+    const UIDList mine = inks->GetInkUIDs();
+    const UIDList theirs = otherInks->GetInkUIDs();
+    if (mine.Length() != theirs.Length()) return false;
+    IDataBase* db = mine.GetDataBase() ? mine.GetDataBase() : ::GetDataBase(this);
+    IDataBase* otherDb = theirs.GetDataBase() ? theirs.GetDataBase() : ::GetDataBase(other);
+    if (!db || !otherDb) return mine.Length() == 0;
+    for (int32 i = 0; i < mine.Length(); ++i) {
+      InterfacePtr<IRvInkBossData> a(static_cast<IRvInkBossData*>(db->Instantiate(mine[i], kInkBossDataIID)));
+      InterfacePtr<IRvInkBossData> b(static_cast<IRvInkBossData*>(otherDb->Instantiate(theirs[i], kInkBossDataIID)));
+      if (!a || !b || !a->GetInkName().IsEqual(b->GetInkName(), kTrue)) return false;
+    }
+    return true;
+  }
+
+  int32 fEditInfo = 0;
+  int32 fCreator = kDefaultSwatchCreatorID;
+};
+
 }  // namespace
 
+QUIRE_PERSISTENT_IMPLEMENTATION(SolidMetaRenderingObject, kSolidMetaRenderingObjectImpl);
 QUIRE_PERSISTENT_IMPLEMENTATION(ColorRenderingObject, kColorRenderingObjectImpl);
 QUIRE_PERSISTENT_IMPLEMENTATION(NoneRenderingObject, kNoneRenderingObjectImpl);
 QUIRE_IMPLEMENTATION(ColorCmdRenderData, kColorCmdRenderDataImpl);

@@ -1,5 +1,5 @@
-// 4.1 color records: a color that is neither a reserved one nor already marked takes
-// flag bit 2 and, when it had none, the default value 29.
+// Old color rendering-object records: a color that is neither a reserved one nor already
+// marked takes flag bit 0x4 and, when it had no special edit info, the locked one.
 #include "rendering/ConvertOldColorRecord.h"
 
 #include <array>
@@ -9,7 +9,7 @@
 namespace {
 constexpr int32 kOldFlagBit0 = 1;
 constexpr int32 kOldFlagBit2 = 4;
-constexpr int32 kDefaultValueA = 29;
+constexpr int32 kLockedColorEditInfo = 0x1d;
 
 bool IsReservedName(const RvString& name) {
   // Compared exactly and untranslated: these are the stored names of the reserved colors.
@@ -25,19 +25,19 @@ bool IsReservedName(const RvString& name) {
 void ConvertOldColorRecord(IRvStream* in, IRvStream* out) {
   if (!in || !out) return;
   RvString name;
-  int32 flags = 0, a = 0, b = 0, c = 0;
+  int32 flags = 0, editInfo = 0, alias = 0, creator = 0;
   name.ReadWrite(in);
   in->XferInt32(flags);
-  in->XferInt32(a);
-  in->XferInt32(b);
-  in->XferInt32(c);
+  in->XferInt32(editInfo);
+  in->XferInt32(alias);
+  in->XferInt32(creator);
   if ((flags & (kOldFlagBit0 | kOldFlagBit2)) == 0 && !IsReservedName(name)) {
     flags |= kOldFlagBit2;
-    if (a == 0) a = kDefaultValueA;
+    if (editInfo == 0) editInfo = kLockedColorEditInfo;
   }
   name.ReadWrite(out);
   out->XferInt32(flags);
-  out->XferInt32(a);
-  out->XferInt32(b);
-  out->XferInt32(c);
+  out->XferInt32(editInfo);
+  out->XferInt32(alias);
+  out->XferInt32(creator);
 }

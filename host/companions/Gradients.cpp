@@ -127,6 +127,10 @@ class SwatchRenderingObject : public CRenderingObject {
  public:
   using CRenderingObject::CRenderingObject;
   ClassID GetRenderingClass() const override { return ClassID(kClass); }
+  // Blends are drawn by their installer, which is not here yet.
+  void InstallFromStyleDescriptor(IGraphicsPort*, const IGraphicStyleDescriptor*, InstallAction) override {}
+  void InstallFromTintSource(IGraphicsPort*, ITintSource*, InstallAction) override {}
+  void InstallPreview(IGraphicsPort*, const RvRect&) override {}
 };
 using GradientRenderingObject = SwatchRenderingObject<0x5503>;
 using ShadeRenderingObject = SwatchRenderingObject<0x5533>;

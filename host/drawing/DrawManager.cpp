@@ -1,9 +1,15 @@
 // The host's drawing of spreads and pages: layers bottom first, their items' paths, the
-// end-of-layer event for each layer and the end-of-spread event last.
+// end-of-layer event for each layer and the end-of-spread event last. Each item is drawn
+// between the document's interruption context's Begin and End, its display override asked.
+#include <algorithm>
 #include <cmath>
 
 #include "vellora/DBUtils.h"
 #include "vellora/IDataBase.h"
+#include "vellora/IDisplayOverrideMgr.h"
+#include "vellora/IDrawInterruptContext.h"
+#include "vellora/IItemAttributeList.h"
+#include "vellora/IRenderingObject.h"
 #include "vellora/IItemGraphicAttributes.h"
 #include "vellora/IPathGeometry.h"
 #include "vellora/ISession.h"
@@ -22,12 +28,53 @@ namespace {
 // Items nest no deeper than this when drawn: a damaged tree cannot recurse without end.
 constexpr int32 kMaxDepth = 64;
 
+constexpr ClassID kNoneRenderingClass{0x6e0b};
+constexpr int32 kFillTarget = 0;
+constexpr int32 kStrokeTarget = 1;
+
+// The rendering object of the swatch the item's paint target refers to; nil for none.
+InterfacePtr<IRenderingObject> PaintOf(IRvUnknown* item, int32 target) {
+  InterfacePtr<IItemAttributeList> attributes(item, kItemAttributeListIID);
+  IItemAttributeList::Value value;
+  IDataBase* db = ::GetDataBase(item);
+  if (!attributes || !db || !attributes->GetAttribute(kItemColorAttrBoss[target], value) ||
+      value.kind != IItemAttributeList::kUIDValue || !value.uid.IsValid())
+    return InterfacePtr<IRenderingObject>();
+  return InterfacePtr<IRenderingObject>(static_cast<IRenderingObject*>(db->Instantiate(value.uid, kRenderingObjectIID)));
+}
+
+bool IsNone(const InterfacePtr<IRenderingObject>& paint) {
+  return paint && paint->GetRenderingClass() == kNoneRenderingClass;
+}
+
+// The box of the item's anchors.
+RvRect AnchorBounds(IPathGeometry* geometry) {
+  bool any = false;
+  RvReal left = 0, top = 0, right = 0, bottom = 0;
+  for (int32 p = 0; p < geometry->GetNumPaths(); ++p)
+    for (int32 i = 0; i < geometry->GetNumPoints(p); ++i) {
+      const RvPoint a = geometry->GetNthPoint(p, i).GetAnchor();
+      if (!any) {
+        left = right = a.X();
+        top = bottom = a.Y();
+        any = true;
+      }
+      left = std::min(left, a.X());
+      right = std::max(right, a.X());
+      top = std::min(top, a.Y());
+      bottom = std::max(bottom, a.Y());
+    }
+  return RvRect(left, top, right, bottom);
+}
+
 void DrawPaths(IRvUnknown* item, IGraphicsPort* port) {
   InterfacePtr<IPathGeometry> geometry(item, kPathGeometryIID);
   if (!geometry) return;
+  // A None fill shows the None mark; the paints of colors come with their installer.
+  if (IsNone(PaintOf(item, kFillTarget))) PaintOf(item, kFillTarget)->InstallPreview(port, AnchorBounds(geometry.get()));
   InterfacePtr<IItemGraphicAttributes> attributes(item, kItemGraphicAttributesIID);
   RvReal weight = attributes ? attributes->GetStrokeWeight() : 1.0;
-  if (!(weight > 0)) return;
+  if (!(weight > 0) || IsNone(PaintOf(item, kStrokeTarget))) return;
   port->SaveState();
   port->SetRGBColor(0, 0, 0);
   port->SetLineWidth(weight);
@@ -45,12 +92,41 @@ void DrawPaths(IRvUnknown* item, IGraphicsPort* port) {
   port->RestoreState();
 }
 
-void DrawItem(IHierarchy* node, IGraphicsPort* port, int32 depth) {
+ItemDrawTrace gTrace;
+
+// What the document says of each item it draws: its display override and whether the
+// drawing may be interrupted there.
+struct DocumentHooks {
+  InterfacePtr<IDisplayOverrideMgr> overrides;
+  InterfacePtr<IDrawInterruptContext> interrupt;
+
+  explicit DocumentHooks(IDataBase* db) {
+    if (!db) return;
+    overrides = InterfacePtr<IDisplayOverrideMgr>(
+        static_cast<IDisplayOverrideMgr*>(db->Instantiate(db->GetRootUID(), kDisplayOverrideMgrIID)));
+    interrupt = InterfacePtr<IDrawInterruptContext>(
+        static_cast<IDrawInterruptContext*>(db->Instantiate(db->GetRootUID(), kDrawInterruptContextIID)));
+  }
+};
+
+constexpr int32 kDrawingState = 0;
+constexpr int32 kInterruptKind = 0;
+
+void DrawItem(IHierarchy* node, IGraphicsPort* port, int32 depth, DocumentHooks& hooks) {
   if (!node || depth > kMaxDepth) return;
+  const UID uid = ::GetUID(node);
+  const int32 value = hooks.overrides ? hooks.overrides->GetOverride(&uid) : -1;
+  bool interruptible = false;
+  if (hooks.interrupt) {
+    hooks.interrupt->Begin(kDrawingState, node);
+    interruptible = hooks.interrupt->IsInterruptAllowed(kInterruptKind) != kFalse;
+  }
+  if (gTrace) gTrace(uid, value, interruptible);
   DrawPaths(node, port);
+  if (hooks.interrupt) hooks.interrupt->End(kTrue);
   for (int32 i = 0; i < node->GetChildCount(); ++i) {
     InterfacePtr<IHierarchy> child(node->QueryChild(i));
-    DrawItem(child.get(), port, depth + 1);
+    DrawItem(child.get(), port, depth + 1, hooks);
   }
 }
 
@@ -65,20 +141,23 @@ bool16 Dispatch(const ClassID& event, IRvUnknown* drawn, IGraphicsPort* port, ui
 
 }  // namespace
 
+void SetItemDrawTrace(ItemDrawTrace trace) { gTrace = std::move(trace); }
+
 void DrawSpread(IRvUnknown* spreadBoss, IGraphicsPort* port, uint32 flags) {
   InterfacePtr<ISpread> spread(spreadBoss, UseDefaultIID());
   InterfacePtr<IHierarchy> tree(spreadBoss, UseDefaultIID());
   if (!spread || !tree || !port) return;
   IDataBase* db = ::GetDataBase(spreadBoss);
+  DocumentHooks hooks(db);
   for (int32 i = 0; i < tree->GetChildCount(); ++i) {
     InterfacePtr<IHierarchy> child(tree->QueryChild(i));
     if (!child) continue;
     bool isLayer = db && db->GetClass(tree->GetChildUID(i)) == kSpreadLayerBoss;
     for (int32 n = 0; isLayer && n < child->GetChildCount(); ++n) {
       InterfacePtr<IHierarchy> item(child->QueryChild(n));
-      DrawItem(item.get(), port, 1);
+      DrawItem(item.get(), port, 1, hooks);
     }
-    if (!isLayer) DrawItem(child.get(), port, 1);
+    if (!isLayer) DrawItem(child.get(), port, 1, hooks);
     if (isLayer) Dispatch(kEndLayerMessage, child.get(), port, flags);
   }
   Dispatch(kEndSpreadMessage, spreadBoss, port, flags);

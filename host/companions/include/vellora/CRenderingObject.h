@@ -1,6 +1,7 @@
 // The host's base of rendering objects. Its stored part is the swatch name and an Int32
 // flag word, the prefix every rendering object's record begins with; a new object is
-// unnamed, visible, deletable and editable.
+// unnamed, visible, deletable and editable. The installs a subclass keeps draw nothing,
+// its copies make none and its tool tip is its name to display.
 #pragma once
 #include "vellora/CRvUnknown.h"
 #include "vellora/IRenderingObject.h"
@@ -14,7 +15,12 @@ class VL_API CRenderingObject : public CRvUnknown<IRenderingObject> {
 
   explicit CRenderingObject(IRvUnknown* boss) : CRvUnknown(boss) {}
 
+  void Install(IGraphicsPort*, IGraphicAttributeSuite*, InstallAction, const RvRect&) override {}
+  void Install(IGraphicsPort*, const AttributeBossList*, const RvRect&, InstallAction) override {}
+  void Install(IGraphicsPort*, RenderingObjectInstallData*, const RvRect&, InstallAction) override {}
   const RvString& GetSwatchUIName() override { return fName; }
+  RvString GetTipText() override { return GetSwatchUIName(); }
+  RvString GetTipText(int32, const Q7Vector<RvReal>&) override { return GetTipText(); }
   const RvString& GetSwatchName() override { return fName; }
   bool16 GetVisibility() const override { return Has(kVisibleFlag); }
   bool16 GetCanDelete() const override { return Has(kCanDeleteFlag); }
@@ -31,6 +37,9 @@ class VL_API CRenderingObject : public CRvUnknown<IRenderingObject> {
   int32 GetSpecialEditInfo() const override { return 0; }
   void SetSpecialEditInfo(int32) override {}
   bool16 NeedUpdate(const UID&) override { return kFalse; }
+  UID DuplicateAsLocal(const IGraphicStyleDescriptor*, InstallAction) override { return kInvalidUID; }
+  UID DuplicateAsLocal(const AttributeBossList*, InstallAction) override { return kInvalidUID; }
+  UID DuplicateAsLocal(RvReal) override { return kInvalidUID; }
   // Same name, same flags.
   bool16 IsEqual(const IRenderingObject* other) override;
   void ReadWrite(IRvStream* stream, const ImplementationID& implementation) override;

@@ -1,6 +1,7 @@
 // Drawing a document's spreads the way the host draws them, and pages rendered to PNG.
 #pragma once
 #include <filesystem>
+#include <functional>
 
 #include "vellora/IDrwEvtHandler.h"
 #include "vellora/IGraphicsPort.h"
@@ -10,7 +11,14 @@ class IDataBase;
 namespace vlhost {
 
 // Each layer's page items (their paths stroked), the end of each layer, then the end of
-// the spread, through the session's draw-event dispatcher.
+// the spread, through the session's draw-event dispatcher. Every item is drawn between
+// Begin and End of the document's IDrawInterruptContext, and its IDisplayOverrideMgr
+// value asked.
+// Told of every item drawn: its UID, its display override (-1 none) and whether the
+// drawing could be interrupted there. An empty function stops the telling.
+using ItemDrawTrace = std::function<void(UID item, int32 override, bool interruptible)>;
+VL_API void SetItemDrawTrace(ItemDrawTrace trace);
+
 VL_API void DrawSpread(IRvUnknown* spread, IGraphicsPort* port, uint32 flags = 0);
 
 struct PageLocation {

@@ -1,0 +1,160 @@
+// Session lines of a document's display overrides (one value per object, a setting, and
+// the clear stamp that hides the values set before it) and of page items' paint
+// attributes.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "SessionLines.h"
+#include "color/ISwatchList.h"
+#include "documents/IDocument.h"
+#include "vellora/CmdUtils.h"
+#include "vellora/DBUtils.h"
+#include "vellora/ICommand.h"
+#include "vellora/IDataBase.h"
+#include "vellora/IDisplayOverrideMgr.h"
+#include "vellora/IItemAttributeList.h"
+#include "vellora/InterfacePtr.h"
+#include "vellora/UIDList.h"
+
+namespace vlapp {
+namespace {
+
+bool ParseInt32(const std::string& word, int32& out) {
+  if (word.empty()) return false;
+  char* end = nullptr;
+  const long long value = std::strtoll(word.c_str(), &end, 0);
+  if (*end != '\0' || value < INT32_MIN || value > INT32_MAX) return false;
+  out = static_cast<int32>(value);
+  return true;
+}
+
+bool ParseUID(const std::string& word, UID& out) {
+  if (word.empty() || word[0] == '-') return false;
+  char* end = nullptr;
+  const unsigned long long value = std::strtoull(word.c_str(), &end, 0);
+  if (*end != '\0' || value > UINT32_MAX) return false;
+  out = UID(static_cast<uint32>(value));
+  return true;
+}
+
+// A swatch of the document by its name, or by its UID.
+UID FindSwatch(IDocument* document, const std::string& word) {
+  IDataBase* db = GetDataBase(document);
+  InterfacePtr<ISwatchList> list(
+      static_cast<ISwatchList*>(db->Instantiate(document->GetDocWorkSpace().GetUID(), kSwatchListIID)));
+  if (list) {
+    const UID named = list->FindSwatchByName(RvString(word, RvString::kNoTranslate)).GetUID();
+    if (named.IsValid()) return named;
+  }
+  UID uid;
+  if (ParseUID(word, uid) && list && list->IndexOf(uid) >= 0) return uid;
+  return kInvalidUID;
+}
+
+LineOutcome ApplyPaint(IDocument* document, const LineWords& words) {
+  IDataBase* db = GetDataBase(document);
+  UID item;
+  int32 target = -1;
+  if (words.size() < 5 || words.size() > 6 || !ParseUID(words[2], item) || !ParseInt32(words[3], target) ||
+      target < 0 || target > 2)
+    return LineOutcome::Failed(kFailure, "item N apply UID TARGET SWATCH [tint=T], TARGET 0, 1 or 2");
+  InterfacePtr<IItemAttributeList> itemList(static_cast<IItemAttributeList*>(db->Instantiate(item, kItemAttributeListIID)));
+  if (!itemList) return LineOutcome::Failed(kFailure, "document " + words[0] + " has no page item " + words[2]);
+  const UID swatch = FindSwatch(document, words[4]);
+  if (!swatch.IsValid()) return LineOutcome::Failed(kFailure, "document " + words[0] + " has no swatch " + words[4]);
+  RvReal tint = -1;
+  if (words.size() == 6) {
+    char* end = nullptr;
+    const std::string& word = words[5];
+    if (word.rfind("tint=", 0) == 0) tint = std::strtod(word.c_str() + 5, &end);
+    if (!end || *end != '\0' || !(tint >= 0 && tint <= 100))
+      return LineOutcome::Failed(kFailure, "tint=T takes a percentage from 0 to 100: " + word);
+  }
+  InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kApplyItemAttributesCmdBoss));
+  InterfacePtr<IItemAttributeList> values(cmd, kItemAttributeListIID);
+  if (!cmd || !values) return LineOutcome::Failed(kFailure, "the apply command is not available");
+  IItemAttributeList::Value color;
+  color.kind = IItemAttributeList::kUIDValue;
+  color.uid = swatch;
+  values->ApplyAttribute(kItemColorAttrBoss[target], color);
+  IItemAttributeList::Value tintValue;
+  tintValue.kind = IItemAttributeList::kRealValue;
+  tintValue.real = tint;
+  values->ApplyAttribute(kItemTintAttrBoss[target], tintValue);
+  IItemAttributeList::Value flag;
+  flag.number = 1;
+  values->ApplyAttribute(kItemFlagAttrBoss[target], flag);
+  cmd->SetItemList(UIDList(db, item));
+  if (CmdUtils::ProcessCommand(cmd.get()) != kSuccess) return LineOutcome::FromGlobalError("not applied");
+  return LineOutcome::Done();
+}
+
+LineOutcome ShowPaint(IDocument* document, const LineWords& words) {
+  IDataBase* db = GetDataBase(document);
+  UID item;
+  if (words.size() != 3 || !ParseUID(words[2], item)) return LineOutcome::Failed(kFailure, "item N attrs UID");
+  InterfacePtr<IItemAttributeList> list(static_cast<IItemAttributeList*>(db->Instantiate(item, kItemAttributeListIID)));
+  if (!list) return LineOutcome::Failed(kFailure, "document " + words[0] + " has no page item " + words[2]);
+  for (int32 target = 0; target < 3; ++target) {
+    IItemAttributeList::Value color, tint, flag;
+    const bool hasColor = list->GetAttribute(kItemColorAttrBoss[target], color);
+    const bool hasTint = list->GetAttribute(kItemTintAttrBoss[target], tint);
+    const bool hasFlag = list->GetAttribute(kItemFlagAttrBoss[target], flag);
+    std::printf("target %d swatch: %s tint: %s flag: %s\n", target,
+                hasColor ? std::to_string(color.uid.Get()).c_str() : "none",
+                hasTint ? (tint.real < 0 ? std::string("none") : std::to_string(tint.real).substr(0, std::to_string(tint.real).find('.') + 3)).c_str() : "none",
+                hasFlag ? std::to_string(flag.number).c_str() : "none");
+  }
+  return LineOutcome::Done();
+}
+
+}  // namespace
+
+LineOutcome RunItemPaintLine(IDocument* document, const LineWords& words) {
+  if (words[1] == "apply") return ApplyPaint(document, words);
+  return ShowPaint(document, words);
+}
+
+LineOutcome RunOverrideLine(Session& session, const LineWords& words) {
+  LineOutcome failure;
+  IDocument* document = session.ResolveDocument(words[0], failure);
+  if (!document) return failure;
+  InterfacePtr<IDisplayOverrideMgr> overrides(document, kDisplayOverrideMgrIID);
+  if (!overrides) return LineOutcome::Failed(kFailure, "the document keeps no display overrides");
+  const std::string& verb = words[1];
+  UID uid;
+  int32 value = 0;
+  if (verb == "set" && words.size() == 4 && ParseUID(words[2], uid) && ParseInt32(words[3], value)) {
+    overrides->SetOverride(&uid, value);
+    return LineOutcome::Done();
+  }
+  if (verb == "get" && words.size() == 3 && ParseUID(words[2], uid)) {
+    std::printf("override %u: %d\n", uid.Get(), overrides->GetOverride(&uid));
+    return LineOutcome::Done();
+  }
+  if (verb == "clear" && words.size() == 3 && (words[2] == "on" || words[2] == "off")) {
+    overrides->SetCleared(words[2] == "on" ? kTrue : kFalse);
+    return LineOutcome::Done();
+  }
+  if (verb == "setting" && words.size() <= 3) {
+    if (words.size() == 2) {
+      std::printf("override setting: %d\n", overrides->GetSetting());
+      return LineOutcome::Done();
+    }
+    if (ParseInt32(words[2], value)) {
+      overrides->SetSetting(value);
+      return LineOutcome::Done();
+    }
+  }
+  if (verb == "collect" && words.size() == 3 && ParseInt32(words[2], value)) {
+    UIDList found;
+    overrides->CollectUIDsWithValue(value, &found);
+    for (int32 i = 0; i < found.Length(); ++i) std::printf("%u\n", found[i].Get());
+    return LineOutcome::Done();
+  }
+  return LineOutcome::Failed(kFailure,
+                             "override N set UID VALUE | get UID | clear on|off | setting [VALUE] | collect VALUE");
+}
+
+}  // namespace vlapp

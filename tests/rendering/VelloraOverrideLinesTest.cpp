@@ -1,0 +1,136 @@
+// "vellora session" override lines as a real process: values, the clear stamp, the
+// setting and collecting, saved with the document and opened again, and the refusals.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/RunVellora.h"
+
+namespace {
+
+using quiretest::Outcome;
+
+Outcome RunSession(const quiretest::ScratchFolder& folder, const std::string& lines) {
+  return quiretest::RunVelloraWithInput(
+      {"--plugin-dir", VELLORA_PLUGIN_DIR, "--profile", (folder.Path() / "profile").string(), "session"}, lines);
+}
+
+TEST(VelloraOverrideLines, OverridesOfADocumentAreSavedWithItAndTheClearIsNot) {
+  const quiretest::ScratchFolder folder;
+  const std::string file = (folder.Path() / "Overrides.vldb").string();
+  const Outcome run = RunSession(folder,
+                                 "new\n"
+                                 "override 1 set 9 90\n"
+                                 "override 1 set 2 20\n"
+                                 "override 1 set 5 20\n"
+                                 "override 1 set 5 20\n"
+                                 "override 1 setting 4\n"
+                                 "override 1 get 9\n"
+                                 "override 1 get 3\n"
+                                 "wait 0.01\n"
+                                 "override 1 clear on\n"
+                                 "override 1 get 9\n"
+                                 "override 1 collect 20\n"
+                                 "saveas 1 " + file + "\n"
+                                 "close 1\n"
+                                 "open " + file + "\n"
+                                 "override 2 get 9\n"
+                                 "override 2 setting\n"
+                                 "override 2 collect 90\n");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "doc 1: Untitled-1\n"
+            "override 9: 90\n"
+            "override 3: -1\n"
+            "override 9: 0\n"
+            "2\n"
+            "5\n"
+            "doc 2: Overrides.vldb\n"
+            "override 9: 90\n"
+            "override setting: 4\n"
+            "9\n");
+}
+
+TEST(VelloraOverrideLines, MalformedLinesAreRefused) {
+  const quiretest::ScratchFolder folder;
+  for (const char* line : {"override 1 set -1 3", "override 1 set 2 x", "override 1 clear maybe", "override 1 get",
+                           "override 1 collect 99999999999", "override 2 get 1"}) {
+    const Outcome run = RunSession(folder, std::string("new\n") + line + "\n");
+    EXPECT_NE(run.exitCode, 0) << line;
+    EXPECT_NE(run.err.find("error"), std::string::npos) << line << ": " << run.err;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(VelloraOverrideLines, RenderTraceTellsEachItemsOverrideAndInterruption) {
+  const quiretest::ScratchFolder folder;
+  const std::string png = (folder.Path() / "page.png").string();
+  const Outcome run = RunSession(folder,
+                                 "new\n"
+                                 "item 1 new rect 1 10 10 50 50\n"
+                                 "item 1 new rect 1 100 100 50 50\n"
+                                 "override 1 set 0x9 5\n"
+                                 "render 1 1 " + png + " 0.5 trace\n"
+                                 "render 1 1 " + png + "\n"
+                                 "render 1 1 " + png + " trace\n");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "doc 1: Untitled-1\nitem 0x9: rect\nitem 0xa: rect\nrendered: " + png + "\nrendered: " + png +
+                "\nrendered: " + png + "\n");
+  const std::string traced = "item 0x9 override 5 interrupt 1\nitem 0xa override -1 interrupt 1\n";
+  EXPECT_EQ(run.err.substr(0, 2 * traced.size()), traced + traced) << run.err;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(VelloraPaintLines, ASwatchAppliedToAnItemUndoesAndIsSavedWithIt) {
+  const quiretest::ScratchFolder folder;
+  const std::string file = (folder.Path() / "Paint.vldb").string();
+  const std::string png = (folder.Path() / "page.png").string();
+  const Outcome run = RunSession(folder,
+                                 "new\n"
+                                 "swatch 1 none\n"
+                                 "item 1 new rect 1 10 10 50 50\n"
+                                 "item 1 apply 0xa 0 None\n"
+                                 "item 1 apply 0xa 1 0x9 tint=40\n"
+                                 "undo 1\n"
+                                 "item 1 attrs 0xa\n"
+                                 "redo 1\n"
+                                 "render 1 1 " + png + " trace\n"
+                                 "saveas 1 " + file + "\n"
+                                 "close 1\n"
+                                 "open " + file + "\n"
+                                 "item 2 attrs 0xa\n");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "doc 1: Untitled-1\n"
+            "item 0xa: rect\n"
+            "undone: Apply Attributes\n"
+            "target 0 swatch: 9 tint: none flag: 1\n"
+            "target 1 swatch: none tint: none flag: none\n"
+            "target 2 swatch: none tint: none flag: none\n"
+            "redone: Apply Attributes\n"
+            "rendered: " + png + "\n"
+            "doc 2: Paint.vldb\n"
+            "target 0 swatch: 9 tint: none flag: 1\n"
+            "target 1 swatch: 9 tint: 40.00 flag: 1\n"
+            "target 2 swatch: none tint: none flag: none\n");
+  EXPECT_EQ(run.err.rfind("item 0xa override -1 interrupt 1\n", 0), 0u) << run.err;
+}
+
+TEST(VelloraPaintLines, MalformedApplyLinesAreRefused) {
+  const quiretest::ScratchFolder folder;
+  for (const char* line : {"item 1 apply 0xa 3 None", "item 1 apply 0xa 0 Missing", "item 1 apply 99 0 None",
+                           "item 1 apply 0xa 0 None tint=120", "item 1 apply 0xa 0 None shade=3", "item 1 attrs 77"}) {
+    const Outcome run = RunSession(folder, std::string("new\nswatch 1 none\nitem 1 new rect 1 10 10 50 50\n") + line + "\n");
+    EXPECT_NE(run.exitCode, 0) << line;
+    EXPECT_NE(run.err.find("error"), std::string::npos) << line << ": " << run.err;
+  }
+}
+
+}  // namespace
