@@ -30,20 +30,6 @@
 namespace vlapp {
 namespace {
 
-bool ParseNumber(const std::string& text, double& out) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  out = std::strtod(text.c_str(), &end);
-  return end && *end == '\0';
-}
-
-bool ParseInteger(const std::string& text, int32& out) {
-  double value = 0;
-  if (!ParseNumber(text, value) || value != static_cast<int32>(value)) return false;
-  out = static_cast<int32>(value);
-  return true;
-}
-
 RvString Text(const std::string& text) { return RvString(text, RvString::kNoTranslate); }
 
 std::string Hex(uint32 value) {
@@ -195,7 +181,7 @@ LineOutcome SwatchNew(ISwatchList& list, IDataBase* db, const LineWords& words) 
       const UIDRef ink = inkList ? inkList->FindInkByName(Text(words[i])) : UIDRef::gNull;
       double pct = 0;
       if (ink.GetUID() == kInvalidUID) return LineOutcome::Failed(kFailure, "no ink named " + words[i]);
-      if (!ParseNumber(words[i + 1], pct)) return LineOutcome::Failed(kFailure, "PCT is a number: " + words[i + 1]);
+      if (!ParseReal(words[i + 1], pct)) return LineOutcome::Failed(kFailure, "PCT is a number: " + words[i + 1]);
       inks.Append(ink.GetUID());
       values.push_back(pct / 100);
     }
@@ -222,7 +208,7 @@ LineOutcome SwatchNew(ISwatchList& list, IDataBase* db, const LineWords& words) 
   Q7Vector<RvReal> values;
   for (size_t i = 0; i < count; ++i) {
     double v = 0;
-    if (!ParseNumber(words[4 + i], v)) return LineOutcome::Failed(kFailure, "a value is a number: " + words[4 + i]);
+    if (!ParseReal(words[4 + i], v)) return LineOutcome::Failed(kFailure, "a value is a number: " + words[4 + i]);
     values.push_back(v / scale);
   }
   bool spot = false, hidden = false;
@@ -292,7 +278,7 @@ LineOutcome RunSwatchLine(Session& session, const LineWords& words) {
     const UID base = FindSwatch(*list, words[2]);
     double pct = 0;
     if (base == kInvalidUID) return LineOutcome::Failed(kFailure, "no swatch named " + words[2]);
-    if (!ParseNumber(words[3], pct)) return LineOutcome::Failed(kFailure, "PCT is a number: " + words[3]);
+    if (!ParseReal(words[3], pct)) return LineOutcome::Failed(kFailure, "PCT is a number: " + words[3]);
     return MakeSwatch(*list, db, [&](ICommand* cmd) {
       InterfacePtr<IPersistUIDData> baseData(cmd, kBaseUIDDataIID);
       InterfacePtr<IColorOverrides> overrides(cmd, kColorOverridesIID);
@@ -339,7 +325,7 @@ LineOutcome RunInkLine(Session& session, const LineWords& words) {
   if (verb == "list") {
     int32 flags = 0;
     const bool sorted = words.size() > 2 && words[2].rfind("sorted=", 0) == 0;
-    if (sorted && !ParseInteger(words[2].substr(7), flags))
+    if (sorted && !ParseInt32(words[2].substr(7), flags))
       return LineOutcome::Failed(kFailure, "sorted=FLAGS takes a number");
     UIDList inks(db);
     if (sorted) {
@@ -368,7 +354,7 @@ LineOutcome RunInkLine(Session& session, const LineWords& words) {
       int32 order = 0;
       if (words[i] == "process") {
         data->SetProcessInk(kTrue);
-      } else if (words[i].rfind("order=", 0) == 0 && ParseInteger(words[i].substr(6), order)) {
+      } else if (words[i].rfind("order=", 0) == 0 && ParseInt32(words[i].substr(6), order)) {
         data->SetInkOrder(order);
       } else {
         return LineOutcome::Failed(kFailure, "options are order=K and process: " + words[i]);
@@ -419,7 +405,7 @@ LineOutcome RunUIColorLine(Session& session, const LineWords& words) {
   auto parseRGB = [&](size_t from, Q7Vector<RvReal>& rgb) {
     for (size_t i = from; i < from + 3; ++i) {
       double v = 0;
-      if (i >= words.size() || !ParseNumber(words[i], v) || v < 0 || v > 255) return false;
+      if (i >= words.size() || !ParseReal(words[i], v) || v < 0 || v > 255) return false;
       rgb.push_back(v / 255);
     }
     return words.size() == from + 3;
@@ -444,7 +430,7 @@ LineOutcome RunUIColorLine(Session& session, const LineWords& words) {
   if (verb == "set") {
     int32 position = 0;
     Q7Vector<RvReal> rgb;
-    if (words.size() < 3 || !ParseInteger(words[2], position) || position < 1 || position > list->CountSwatches())
+    if (words.size() < 3 || !ParseInt32(words[2], position) || position < 1 || position > list->CountSwatches())
       return LineOutcome::Failed(kFailure, "POS counts the UI colors from 1");
     if (!parseRGB(3, rgb)) return LineOutcome::Failed(kFailure, "uicolor N set POS R G B, each 0 to 255");
     InterfacePtr<ICommand> cmd(MakeCommand(kSetUIColorCmdBoss, target.owner.get()));

@@ -20,28 +20,6 @@
 namespace vlapp {
 namespace {
 
-bool ParseInt(const std::string& text, int32& out) {
-  try {
-    size_t used = 0;
-    long value = std::stol(text, &used, 0);
-    if (used != text.size() || value < INT32_MIN || value > INT32_MAX) return false;
-    out = static_cast<int32>(value);
-    return true;
-  } catch (...) {
-    return false;
-  }
-}
-
-bool ParseReal(const std::string& text, double& out) {
-  try {
-    size_t used = 0;
-    out = std::stod(text, &used);
-    return used == text.size() && out == out;
-  } catch (...) {
-    return false;
-  }
-}
-
 int32 PositionOf(const std::string& word, const char* first, const char* last) {
   if (word == first) return kWatermarkLeftOrTop;
   if (word == "center") return kWatermarkCenter;
@@ -59,9 +37,9 @@ bool ApplyOption(const std::string& option, WatermarkSettings& s, std::string& w
   const std::string key = option.substr(0, eq), value = option.substr(eq + 1);
   int32 number = 0;
   double real = 0;
-  if (key == "size" && ParseInt(value, number) && number > 0) return s.pointSize = number, true;
-  if (key == "opacity" && ParseInt(value, number) && number >= 0 && number <= 100) return s.opacity = number, true;
-  if (key == "rotation" && ParseInt(value, number)) return s.rotation = number, true;
+  if (key == "size" && ParseInt32(value, number) && number > 0) return s.pointSize = number, true;
+  if (key == "opacity" && ParseInt32(value, number) && number >= 0 && number <= 100) return s.opacity = number, true;
+  if (key == "rotation" && ParseInt32(value, number)) return s.rotation = number, true;
   if (key == "hoffset" && ParseReal(value, real)) return s.horizontalOffset = real, true;
   if (key == "voffset" && ParseReal(value, real)) return s.verticalOffset = real, true;
   if (key == "h" && (number = PositionOf(value, "left", "right")) >= 0) return s.horizontalPosition = number, true;
@@ -75,7 +53,7 @@ bool ApplyOption(const std::string& option, WatermarkSettings& s, std::string& w
 // A black-box key: a class ID in decimal or 0x hex, not 0.
 bool ParseKey(const std::string& text, ClassID& key) {
   int32 value = 0;
-  if (!ParseInt(text, value) || value == 0) return false;
+  if (!ParseInt32(text, value) || value == 0) return false;
   key = ClassID(static_cast<uint32>(value));
   return true;
 }
@@ -182,7 +160,7 @@ LineOutcome RunRenderLine(Session& session, const LineWords& words) {
   IDocument* document = session.ResolveDocument(words[0], failure);
   if (!document) return failure;
   int32 page = 0;
-  if (!ParseInt(words[1], page) || page < 1) return LineOutcome::Failed(kFailure, "PAGE counts from 1: " + words[1]);
+  if (!ParseInt32(words[1], page) || page < 1) return LineOutcome::Failed(kFailure, "PAGE counts from 1: " + words[1]);
   LineWords rest(words.begin() + 3, words.end());
   const bool trace = !rest.empty() && rest.back() == "trace";
   if (trace) rest.pop_back();

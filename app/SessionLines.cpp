@@ -1,7 +1,11 @@
 // The table of session lines.
 #include "SessionLines.h"
 
+#include <cctype>
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace vlapp {
 namespace {
@@ -71,6 +75,45 @@ const SessionLine kSessionLines[] = {
 };
 
 }  // namespace
+
+bool ParseReal(const std::string& word, double& out) {
+  if (word.empty() || std::isspace(static_cast<unsigned char>(word[0]))) return false;
+  char* end = nullptr;
+  errno = 0;
+  const double value = std::strtod(word.c_str(), &end);
+  if (*end != '\0' || errno == ERANGE || !std::isfinite(value)) return false;
+  out = value;
+  return true;
+}
+
+namespace {
+// Decimal, or hexadecimal after "0x"; never octal, so "010" is ten.
+bool ParseUnsigned(const std::string& word, unsigned long long& out) {
+  const bool hex = word.size() > 2 && word[0] == '0' && (word[1] == 'x' || word[1] == 'X');
+  const std::string digits = hex ? word.substr(2) : word;
+  if (digits.empty() || !std::isxdigit(static_cast<unsigned char>(digits[0]))) return false;
+  char* end = nullptr;
+  errno = 0;
+  out = std::strtoull(digits.c_str(), &end, hex ? 16 : 10);
+  return *end == '\0' && errno != ERANGE;
+}
+}  // namespace
+
+bool ParseInt32(const std::string& word, int32& out) {
+  const bool negative = !word.empty() && word[0] == '-';
+  unsigned long long magnitude = 0;
+  if (!ParseUnsigned(negative ? word.substr(1) : word, magnitude)) return false;
+  if (magnitude > (negative ? 2147483648ULL : 2147483647ULL)) return false;
+  out = static_cast<int32>(negative ? -static_cast<long long>(magnitude) : static_cast<long long>(magnitude));
+  return true;
+}
+
+bool ParseUID(const std::string& word, UID& out) {
+  unsigned long long value = 0;
+  if (!ParseUnsigned(word, value) || value == 0 || value > UINT32_MAX) return false;
+  out = UID(static_cast<uint32>(value));
+  return true;
+}
 
 std::span<const SessionLine> SessionLines() { return kSessionLines; }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Session.h"
+#include "vellora/IDType.h"
 
 namespace vlapp {
 
@@ -25,6 +26,12 @@ struct SessionLine {
   const char* summary;
   LineFunction run;
 };
+
+// Numbers and UIDs as lines write them: the whole word, nothing after it. Reals are
+// finite; integers are decimal or 0xHEX; a UID is non-zero, 0xHEX or decimal.
+bool ParseReal(const std::string& word, double& out);
+bool ParseInt32(const std::string& word, int32& out);
+bool ParseUID(const std::string& word, UID& out);
 
 std::span<const SessionLine> SessionLines();
 const SessionLine* FindSessionLine(const std::string& name);

@@ -20,22 +20,11 @@
 namespace vlapp {
 namespace {
 
-bool ParseInt32(const std::string& word, int32& out) {
-  if (word.empty()) return false;
-  char* end = nullptr;
-  const long long value = std::strtoll(word.c_str(), &end, 0);
-  if (*end != '\0' || value < INT32_MIN || value > INT32_MAX) return false;
-  out = static_cast<int32>(value);
-  return true;
-}
-
-bool ParseUID(const std::string& word, UID& out) {
-  if (word.empty() || word[0] == '-') return false;
-  char* end = nullptr;
-  const unsigned long long value = std::strtoull(word.c_str(), &end, 0);
-  if (*end != '\0' || value > UINT32_MAX) return false;
-  out = UID(static_cast<uint32>(value));
-  return true;
+// UIDs as every line prints them.
+std::string Hex(UID uid) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%x", uid.Get());
+  return text;
 }
 
 // A swatch of the document by its name, or by its UID.
@@ -102,7 +91,7 @@ LineOutcome ShowPaint(IDocument* document, const LineWords& words) {
     const bool hasTint = list->GetAttribute(kItemTintAttrBoss[target], tint);
     const bool hasFlag = list->GetAttribute(kItemFlagAttrBoss[target], flag);
     std::printf("target %d swatch: %s tint: %s flag: %s\n", target,
-                hasColor ? std::to_string(color.uid.Get()).c_str() : "none",
+                hasColor ? Hex(color.uid).c_str() : "none",
                 hasTint ? (tint.real < 0 ? std::string("none") : std::to_string(tint.real).substr(0, std::to_string(tint.real).find('.') + 3)).c_str() : "none",
                 hasFlag ? std::to_string(flag.number).c_str() : "none");
   }
@@ -130,7 +119,7 @@ LineOutcome RunOverrideLine(Session& session, const LineWords& words) {
     return LineOutcome::Done();
   }
   if (verb == "get" && words.size() == 3 && ParseUID(words[2], uid)) {
-    std::printf("override %u: %d\n", uid.Get(), overrides->GetOverride(&uid));
+    std::printf("override %s: %d\n", Hex(uid).c_str(), overrides->GetOverride(&uid));
     return LineOutcome::Done();
   }
   if (verb == "clear" && words.size() == 3 && (words[2] == "on" || words[2] == "off")) {
@@ -150,7 +139,7 @@ LineOutcome RunOverrideLine(Session& session, const LineWords& words) {
   if (verb == "collect" && words.size() == 3 && ParseInt32(words[2], value)) {
     UIDList found;
     overrides->CollectUIDsWithValue(value, &found);
-    for (int32 i = 0; i < found.Length(); ++i) std::printf("%u\n", found[i].Get());
+    for (int32 i = 0; i < found.Length(); ++i) std::printf("%s\n", Hex(found[i]).c_str());
     return LineOutcome::Done();
   }
   return LineOutcome::Failed(kFailure,

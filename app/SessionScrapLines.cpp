@@ -29,28 +29,6 @@
 namespace vlapp {
 namespace {
 
-bool ParseUIDWord(const std::string& text, UID& out) {
-  try {
-    size_t used = 0;
-    const unsigned long value = std::stoul(text, &used, 0);
-    if (used != text.size() || value == 0 || value > UINT32_MAX) return false;
-    out = UID(static_cast<uint32>(value));
-    return true;
-  } catch (...) {
-    return false;
-  }
-}
-
-bool ParseRealWord(const std::string& text, double& out) {
-  try {
-    size_t used = 0;
-    out = std::stod(text, &used);
-    return used == text.size() && out == out;
-  } catch (...) {
-    return false;
-  }
-}
-
 std::string Hex(UID uid) {
   char text[16];
   std::snprintf(text, sizeof text, "0x%" PRIx32, uid.Get());
@@ -117,10 +95,10 @@ LineOutcome NewRect(IDataBase* db, const LineWords& words) {
   if (words.size() != 8 || words[2] != "rect")
     return LineOutcome::Failed(kFailure, "item N new rect PAGE X Y W H");
   double page = 0, x = 0, y = 0, w = 0, h = 0;
-  if (!ParseRealWord(words[3], page) || page < 1 || page != static_cast<int32>(page))
+  if (!ParseReal(words[3], page) || page < 1 || page != static_cast<int32>(page))
     return LineOutcome::Failed(kFailure, "PAGE counts from 1: " + words[3]);
-  if (!ParseRealWord(words[4], x) || !ParseRealWord(words[5], y) || !ParseRealWord(words[6], w) ||
-      !ParseRealWord(words[7], h) || !(w > 0) || !(h > 0))
+  if (!ParseReal(words[4], x) || !ParseReal(words[5], y) || !ParseReal(words[6], w) ||
+      !ParseReal(words[7], h) || !(w > 0) || !(h > 0))
     return LineOutcome::Failed(kFailure, "X Y W H are points, W and H above 0");
   vlhost::PageLocation where;
   if (!vlhost::FindPage(db, static_cast<int32>(page) - 1, where))
@@ -147,7 +125,7 @@ bool ParseCopyWords(const LineWords& words, size_t first, UIDList& uids, std::st
       return !uids.IsEmpty();
     }
     UID uid;
-    if (!ParseUIDWord(words[i], uid)) return false;
+    if (!ParseUID(words[i], uid)) return false;
     uids.Append(uid);
   }
   return !uids.IsEmpty();
@@ -215,7 +193,7 @@ LineOutcome DuplicateOffsets(IDocument* document, const LineWords& words) {
   if (!prefs) return LineOutcome::Failed(kFailure, "the document has no duplicate offsets");
   if (words.size() == 4) {
     double dx = 0, dy = 0;
-    if (!ParseRealWord(words[2], dx) || !ParseRealWord(words[3], dy))
+    if (!ParseReal(words[2], dx) || !ParseReal(words[3], dy))
       return LineOutcome::Failed(kFailure, "DX DY are points");
     IAutoUndoSequence* sequence = CmdUtils::BeginAutoUndoSequence(workspace.GetDataBase());
     if (sequence) sequence->SetName(RvString("Duplicate Offsets", RvString::kNoTranslate));
@@ -250,7 +228,7 @@ LineOutcome RunObjectLine(Session& session, const LineWords& words) {
   IDocument* document = session.ResolveDocument(words[0], failure);
   if (!document) return failure;
   UID uid;
-  if (words.size() != 5 || words[1] != "copy" || words[3] != "to" || !ParseUIDWord(words[2], uid))
+  if (words.size() != 5 || words[1] != "copy" || words[3] != "to" || !ParseUID(words[2], uid))
     return LineOutcome::Failed(kFailure, "object N copy UID to M|scrap");
   IDataBase* db = GetDataBase(document);
   if (db->GetClass(uid) == kInvalidClass)

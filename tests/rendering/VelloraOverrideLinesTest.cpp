@@ -40,15 +40,15 @@ TEST(VelloraOverrideLines, OverridesOfADocumentAreSavedWithItAndTheClearIsNot) {
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out,
             "doc 1: Untitled-1\n"
-            "override 9: 90\n"
-            "override 3: -1\n"
-            "override 9: 0\n"
-            "2\n"
-            "5\n"
+            "override 0x9: 90\n"
+            "override 0x3: -1\n"
+            "override 0x9: 0\n"
+            "0x2\n"
+            "0x5\n"
             "doc 2: Overrides.vldb\n"
-            "override 9: 90\n"
+            "override 0x9: 90\n"
             "override setting: 4\n"
-            "9\n");
+            "0x9\n");
 }
 
 TEST(VelloraOverrideLines, MalformedLinesAreRefused) {
@@ -111,14 +111,14 @@ TEST(VelloraPaintLines, ASwatchAppliedToAnItemUndoesAndIsSavedWithIt) {
             "doc 1: Untitled-1\n"
             "item 0xa: rect\n"
             "undone: Apply Attributes\n"
-            "target 0 swatch: 9 tint: none flag: 1\n"
+            "target 0 swatch: 0x9 tint: none flag: 1\n"
             "target 1 swatch: none tint: none flag: none\n"
             "target 2 swatch: none tint: none flag: none\n"
             "redone: Apply Attributes\n"
             "rendered: " + png + "\n"
             "doc 2: Paint.vldb\n"
-            "target 0 swatch: 9 tint: none flag: 1\n"
-            "target 1 swatch: 9 tint: 40.00 flag: 1\n"
+            "target 0 swatch: 0x9 tint: none flag: 1\n"
+            "target 1 swatch: 0x9 tint: 40.00 flag: 1\n"
             "target 2 swatch: none tint: none flag: none\n");
   EXPECT_EQ(run.err.rfind("item 0xa override -1 interrupt 1\n", 0), 0u) << run.err;
 }
