@@ -416,7 +416,8 @@ ErrorCode DataBase::Save() {
   DBWriteProgress progress = Progress();
   const int64 total = static_cast<int64>(rows.size());
   if (progress && progress(0, total)) return Fail(kDBOpSave, {kCancel}, path);
-  DBFileError e = DBFile::WriteChanges(path, meta, deletes, rows, progress);
+  DBFileError e = DBFile::WriteChanges(path, meta, deletes, rows, progress, meta.verified);
+  fMeta.verified = meta.verified;
   if (e.code != kSuccess) return Fail(kDBOpSave, e, path);
 
   ApplySaved(built);
@@ -460,6 +461,7 @@ ErrorCode DataBase::SaveAs(const VlFile& file, bool16 asCopy) {
   meta.count = static_cast<int64>(rows.size());
   meta.generation = fMeta.generation + 1;
   meta.recoveryKind = 0;
+  meta.verified = {};  // a file not yet seen
   DBWriteProgress progress = Progress();
   const int64 total = static_cast<int64>(rows.size());
   if (progress && progress(0, total)) return Fail(kDBOpSaveAs, {kCancel}, target);
