@@ -321,6 +321,27 @@ void RemoveQuietly(const std::filesystem::path& path) {
 
 }  // namespace
 
+namespace {
+
+// The file and SQLite's change counter in its header (bytes 24-27, big-endian), which every
+// write transaction of any writer moves on; counter -1 when it cannot be read.
+DBMeta::Verified FileState(const std::filesystem::path& path) {
+  DBMeta::Verified state;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return state;
+  struct stat info {};
+  uint8 bytes[4] = {};
+  if (::fstat(fd, &info) == 0 && ::pread(fd, bytes, 4, 24) == 4) {
+    state.device = static_cast<uint64>(info.st_dev);
+    state.inode = static_cast<uint64>(info.st_ino);
+    state.counter = int64{bytes[0]} << 24 | int64{bytes[1]} << 16 | int64{bytes[2]} << 8 | int64{bytes[3]};
+  }
+  ::close(fd);
+  return state;
+}
+
+}  // namespace
+
 DBFileError DBFile::ReadMeta(const std::filesystem::path& path, DBMeta& meta) {
   Connection c;
   DBFileError e = OpenForReading(path, c);
@@ -364,13 +385,15 @@ DBFileError DBFile::Read(const std::filesystem::path& path, DBMeta& meta, const 
   }
   if (rc != SQLITE_DONE) return Error(ReadErrorCode(rc), kStageRows, rc);
   if (count != meta.count) return Error(kDBDamagedError, kStageCount);
+  meta.verified = FileState(path);  // still under the read transaction
   sqlite3_exec(c.db, "COMMIT", nullptr, nullptr, nullptr);
   return {};
 }
 
 DBFileError DBFile::WriteChanges(const std::filesystem::path& path, const DBMeta& meta,
                                  const std::vector<uint32>& deletes, const std::vector<DBRowOut>& rows,
-                                 const DBWriteProgress& progress) {
+                                 const DBWriteProgress& progress, DBMeta::Verified& verified) {
+  const DBMeta::Verified last = std::exchange(verified, DBMeta::Verified());
   Connection c;
   int rc = OpenConnection(path, SQLITE_OPEN_READWRITE, c);
   if (rc != SQLITE_OK) return Error(kDBWriteError, kStageOpen, rc);
@@ -384,6 +407,20 @@ DBFileError DBFile::WriteChanges(const std::filesystem::path& path, const DBMeta
     sqlite3_exec(c.db, "ROLLBACK", nullptr, nullptr, nullptr);
     return e;
   };
+  // The row count the values claim must be the file's, or the next open calls it damaged.
+  // Counting the rows walks the whole file; a save of a few changes to a file nobody wrote
+  // since it was last seen true counts them instead, from the count the file holds.
+  const DBMeta::Verified before = FileState(path);  // no other writer while this one holds it
+  int64 stored = -1;
+  {
+    Statement st;
+    if (Prepare(c.db, "SELECT value FROM meta WHERE key = 'count'", st) == SQLITE_OK &&
+        sqlite3_step(st.stmt) == SQLITE_ROW && sqlite3_column_type(st.stmt, 0) == SQLITE_INTEGER)
+      stored = sqlite3_column_int64(st.stmt, 0);
+  }
+  const bool counting = last.counter >= 0 && before == last && stored >= 0 &&
+                        static_cast<int64>(rows.size() + deletes.size()) * 16 < stored;
+  int64 count = stored;
   {
     Statement del;
     rc = Prepare(c.db, "DELETE FROM objects WHERE uid = ?1", del);
@@ -393,21 +430,40 @@ DBFileError DBFile::WriteChanges(const std::filesystem::path& path, const DBMeta
       sqlite3_bind_int64(del.stmt, 1, uid);
       rc = sqlite3_step(del.stmt);
       if (rc != SQLITE_DONE) return fail(Error(WriteErrorCode(rc), kStageWrite, rc, uid));
+      count -= sqlite3_changes(c.db);
+    }
+  }
+  if (counting) {
+    Statement has;
+    rc = Prepare(c.db, "SELECT 1 FROM objects WHERE uid = ?1", has);
+    if (rc != SQLITE_OK) return fail(Error(WriteErrorCode(rc), kStageWrite, rc));
+    for (const DBRowOut& row : rows) {
+      sqlite3_reset(has.stmt);
+      sqlite3_bind_int64(has.stmt, 1, row.uid);
+      rc = sqlite3_step(has.stmt);
+      if (rc == SQLITE_DONE)
+        ++count;
+      else if (rc != SQLITE_ROW)
+        return fail(Error(WriteErrorCode(rc), kStageWrite, rc, row.uid));
     }
   }
   DBFileError e = InsertRows(c.db, rows, progress, 0, static_cast<int64>(rows.size()));
   if (e.code != kSuccess) return fail(e);
   rc = BindMeta(c.db, meta);
   if (rc != SQLITE_OK) return fail(Error(WriteErrorCode(rc), kStageWrite, rc));
-  // The row count the values claim must be the file's, or the next open calls it damaged.
-  {
-    Statement count;
-    rc = Prepare(c.db, "SELECT count(*) FROM objects", count);
-    if (rc != SQLITE_OK || sqlite3_step(count.stmt) != SQLITE_ROW || sqlite3_column_int64(count.stmt, 0) != meta.count)
-      return fail(Error(kDBDamagedError, kStageCount, rc));
+  if (!counting) {
+    Statement all;
+    rc = Prepare(c.db, "SELECT count(*) FROM objects", all);
+    count = rc == SQLITE_OK && sqlite3_step(all.stmt) == SQLITE_ROW ? sqlite3_column_int64(all.stmt, 0) : -1;
   }
+  if (count != meta.count) return fail(Error(kDBDamagedError, kStageCount, rc));
   rc = sqlite3_exec(c.db, "COMMIT", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return fail(Error(WriteErrorCode(rc), kStageCommit, rc));
+  // Only this commit since: the counter moved on by one.
+  const DBMeta::Verified after = FileState(path);
+  if (before.counter >= 0 && after.device == before.device && after.inode == before.inode &&
+      after.counter == ((before.counter + 1) & 0xffffffff))
+    verified = after;
   return {};
 }
 

@@ -31,6 +31,16 @@ struct DBMeta {
   int64 recoveryBaseGeneration = 0;
   int64 writerPid = 0;
   int64 writerStart = 0;
+
+  // Not stored: which file was last seen with as many rows as its values claim, and the
+  // change counter it had then; while the file still has it, a save need not count rows.
+  struct Verified {
+    uint64 device = 0;
+    uint64 inode = 0;
+    int64 counter = -1;  // -1: none
+    bool operator==(const Verified&) const = default;
+  };
+  Verified verified;
 };
 
 // A row to write; no data names a deleted UID (in recovery files).
@@ -64,9 +74,10 @@ class DBFile {
   static DBFileError ReadMeta(const std::filesystem::path& path, DBMeta& meta);
   // Applies changes to an existing file in one transaction: deletes, then rows, then the
   // values. Killed at any point, the file keeps the old or the new state.
+  // verified is the file as last seen true (meta.verified), and what it is after the write.
   static DBFileError WriteChanges(const std::filesystem::path& path, const DBMeta& meta,
                                   const std::vector<uint32>& deletes, const std::vector<DBRowOut>& rows,
-                                  const DBWriteProgress& progress);
+                                  const DBWriteProgress& progress, DBMeta::Verified& verified);
   // Writes a whole new file at path (which must not exist), flushed to disk.
   static DBFileError WriteNew(const std::filesystem::path& path, const DBMeta& meta,
                               const std::vector<DBRowOut>& rows, const DBWriteProgress& progress);

@@ -9,6 +9,8 @@
 
 #include "DataBase.h"
 #include "RecoveryFiles.h"
+#include "vellora/CStream.h"
+#include "vellora/IContentTracker.h"
 
 namespace vlhost {
 // --- access object --------------------------------------------------------------------
@@ -343,6 +345,19 @@ bool DataBase::CollectDirtyRows(bool tracked, std::vector<BuiltRow>& rows, UID& 
   // Writing an object may change others (a content record noting what was written): the
   // changed ones are written again, a few rounds at most.
   rows.clear();
+  // One writer for the whole save, emptied for each object. Its tracker sees the save as
+  // one tracking with each object's nested inside, so that what the content record notes
+  // of an implementation is noted once per save rather than once per object.
+  PooledStream stream(*this, false);
+  if (!stream) return false;
+  IContentTracker* tracker = tracked ? (*stream).host->GetContentTracker() : nullptr;
+  if (tracker) tracker->BeginTracking(this, kInvalidUID);
+  struct EndTracking {
+    IContentTracker* tracker;
+    ~EndTracking() {
+      if (tracker) tracker->EndTracking();
+    }
+  } endTracking{tracker};
   for (int round = 0; round < 4; ++round) {
     const uint64 clock = fDirtyClock;
     const uint64 removals = fRemovals;
@@ -356,12 +371,12 @@ bool DataBase::CollectDirtyRows(bool tracked, std::vector<BuiltRow>& rows, UID& 
     });
     if (todo.empty()) return true;
     {
-      // One writer for the round, emptied for each object; the first row keeps the blocks.
-      PooledStream stream(*this, false);
+      // The first row of the round keeps the blocks.
       RowBlocks blocks(todo.front().blocks);
+      stream.Restart();
       for (BuiltRow& row : todo) {
         if (fRemovals != removals) break;  // an object went while others were written: look again
-        if (!stream || !WriteRow(row.uid, *row.entry, tracked, stream)) {
+        if (!WriteRow(row.uid, *row.entry, tracked, stream)) {
           failed = row.uid;
           return false;
         }
@@ -441,7 +456,8 @@ ErrorCode DataBase::Save() {
   DBWriteProgress progress = Progress();
   const int64 total = static_cast<int64>(rows.size());
   if (progress && progress(0, total)) return Fail(kDBOpSave, {kCancel}, path);
-  DBFileError e = DBFile::WriteChanges(path, meta, deletes, rows, progress);
+  DBFileError e = DBFile::WriteChanges(path, meta, deletes, rows, progress, meta.verified);
+  fMeta.verified = meta.verified;
   if (e.code != kSuccess) return Fail(kDBOpSave, e, path);
 
   ApplySaved(built);
@@ -485,6 +501,7 @@ ErrorCode DataBase::SaveAs(const VlFile& file, bool16 asCopy) {
   meta.count = static_cast<int64>(rows.size());
   meta.generation = fMeta.generation + 1;
   meta.recoveryKind = 0;
+  meta.verified = {};  // a file not yet seen
   DBWriteProgress progress = Progress();
   const int64 total = static_cast<int64>(rows.size());
   if (progress && progress(0, total)) return Fail(kDBOpSaveAs, {kCancel}, target);

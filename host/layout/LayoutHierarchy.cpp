@@ -58,9 +58,12 @@ class Hierarchy : public CRvUnknown<IHierarchy> {
     fChildren.ReadWrite(stream, impl);
     if (!stream->IsReading()) return;
     if (stream->GetError() != kStreamOK) fParent = kInvalidUID;
+    // A set of those seen: a layer may hold a great many items.
     PersistUIDList kept;
+    std::unordered_set<uint32> seen;
+    seen.reserve(static_cast<std::size_t>(fChildren.Length()));
     for (UID uid : fChildren)
-      if (uid != kInvalidUID && !kept.Contains(uid)) kept.Append(uid);
+      if (uid != kInvalidUID && seen.insert(uid.Get()).second) kept.Append(uid);
     fChildren = kept;
   }
 

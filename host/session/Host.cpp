@@ -236,12 +236,14 @@ const LoadedPlugIn* Host::Attach(std::unique_ptr<LoadedPlugIn> record, std::stri
   // while it installs and loads.
   record->resourceHandle = static_cast<uint32>(fPlugIns.size() + 1);
   fPlugIns.push_back(std::move(record));
+  ++fPlugInGeneration;
   LoadedPlugIn& loaded = *fPlugIns.back();
   IPlugIn* plugIn = loaded.plugIn;
   plugIn->SetPlugInID(loaded.id);
   plugIn->SetResourceHandle(loaded.resourceHandle);
   plugIn->InstallImplementations(loaded.id);
   loaded.loaded = plugIn->Load(nullptr) != kFalse;
+  ++fPlugInGeneration;
   if (!loaded.loaded) error = ToString(loaded.id) + ": Load answered false";
   return &loaded;
 }
@@ -256,6 +258,7 @@ void Host::UnloadPlugIns() {
     }
   }
   fPlugIns.clear();
+  ++fPlugInGeneration;
 }
 
 const LoadedPlugIn* Host::FindPlugIn(PluginID id) const {

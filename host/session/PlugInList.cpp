@@ -86,23 +86,23 @@ class PlugInList : public CRvUnknown<IPlugInList> {
 
   int32 GetPluginCount() const override { return static_cast<int32>(Entries().size()); }
   PluginID GetNthPlugin(int32 n) const override {
-    const std::vector<Entry> entries = Entries();
+    const std::vector<Entry>& entries = Entries();
     if (n < 0 || n >= static_cast<int32>(entries.size())) return kInvalidPlugin;
     return entries[static_cast<size_t>(n)].id;
   }
   RvString GetPluginName(const PluginID& plugin) const override {
-    const std::optional<Entry> entry = Find(plugin);
+    const Entry* entry = Find(plugin);
     return RvString(entry ? entry->name : std::string(), RvString::kNoTranslate);
   }
   RvString GetPluginVersionString(const PluginID& plugin) const override {
-    const std::optional<Entry> entry = Find(plugin);
+    const Entry* entry = Find(plugin);
     if (!entry || !entry->version) return RvString();
     return RvString(*entry->version, RvString::kNoTranslate);
   }
   bool16 GetPluginVersion(const PluginID& plugin, int32& major, int32& minor) const override {
     major = 0;
     minor = 0;
-    const std::optional<Entry> entry = Find(plugin);
+    const Entry* entry = Find(plugin);
     if (!entry || !entry->hasVersion) return kFalse;
     major = entry->major;
     minor = entry->minor;
@@ -114,14 +114,14 @@ class PlugInList : public CRvUnknown<IPlugInList> {
   bool16 IsPluginOptional(const PluginID& plugin) const override { return Test(plugin, &Entry::optional); }
   bool16 GetPluginInfoStrings(const PluginID& plugin, RvString& info1, RvString& info2,
                               RvString& info3) const override {
-    const std::optional<Entry> entry = Find(plugin);
+    const Entry* entry = Find(plugin);
     if (!entry || (!entry->info[0] && !entry->info[1] && !entry->info[2])) return kFalse;
     RvString* out[3] = {&info1, &info2, &info3};
     for (int i = 0; i < 3; ++i) out[i]->SetCString(entry->info[i].value_or(std::string()));
     return kTrue;
   }
   IPlugIn* GetPlugIn(const PluginID& plugin) const override {
-    const std::optional<Entry> entry = Find(plugin);
+    const Entry* entry = Find(plugin);
     return entry ? entry->plugIn : nullptr;
   }
 
@@ -129,6 +129,7 @@ class PlugInList : public CRvUnknown<IPlugInList> {
     for (size_t i = 0; i < kComponents.size(); ++i) {
       if (kComponents[i] != component) continue;
       fComponents[i] = ComponentVersion{true, major, minor, std::move(text)};
+      ++fGeneration;
       return true;
     }
     return false;
@@ -137,17 +138,22 @@ class PlugInList : public CRvUnknown<IPlugInList> {
     if (plugIn.id == kInvalidPlugin || IsComponentOrLoaded(plugIn.id)) return false;
     RemoveFake(plugIn.id);
     fFakes.push_back(plugIn);
+    ++fGeneration;
     return true;
   }
-  void RemoveFake(PluginID id) { std::erase_if(fFakes, [id](const vlhost::FakePlugIn& p) { return p.id == id; }); }
+  void RemoveFake(PluginID id) {
+    std::erase_if(fFakes, [id](const vlhost::FakePlugIn& p) { return p.id == id; });
+    ++fGeneration;
+  }
   void Reset() {
     fComponents = {};
     fFakes.clear();
+    ++fGeneration;
   }
 
  private:
   bool16 Test(const PluginID& plugin, bool Entry::*flag) const {
-    const std::optional<Entry> entry = Find(plugin);
+    const Entry* entry = Find(plugin);
     return entry && (*entry).*flag ? kTrue : kFalse;
   }
 
@@ -159,23 +165,30 @@ class PlugInList : public CRvUnknown<IPlugInList> {
     return host && host->FindPlugIn(id);
   }
 
-  std::optional<Entry> Find(const PluginID& plugin) const {
-    for (Entry& entry : Entries())
-      if (entry.id == plugin) return std::move(entry);
-    return std::nullopt;
+  const Entry* Find(const PluginID& plugin) const {
+    for (const Entry& entry : Entries())
+      if (entry.id == plugin) return &entry;
+    return nullptr;
   }
 
-  std::vector<Entry> Entries() const {
-    std::vector<Entry> entries;
-    AddComponents(entries);
-    entries.push_back(HostCore());
-    AddLoaded(entries);
-    for (const vlhost::FakePlugIn& fake : fFakes) entries.push_back(FromFake(fake));
-    return entries;
+  // Built again only when what it is made of changed: the host's loaded set, the
+  // application's version, or what the host side set here. Documents ask for versions
+  // once per object they write.
+  const std::vector<Entry>& Entries() const {
+    const vlhost::Host* host = vlhost::Host::Current();
+    const Key key{host, host ? host->GetPlugInGeneration() : 0, ApplicationVersion(), fGeneration};
+    if (fCached && fKey == key) return fEntries;
+    fEntries.clear();
+    AddComponents(fEntries, key.application);
+    fEntries.push_back(HostCore());
+    AddLoaded(fEntries);
+    for (const vlhost::FakePlugIn& fake : fFakes) fEntries.push_back(FromFake(fake));
+    fKey = key;
+    fCached = true;
+    return fEntries;
   }
 
-  void AddComponents(std::vector<Entry>& entries) const {
-    const std::pair<int32, int32> application = ApplicationVersion();
+  void AddComponents(std::vector<Entry>& entries, std::pair<int32, int32> application) const {
     for (size_t i = 0; i < kComponents.size(); ++i) {
       const ComponentVersion& set = fComponents[i];
       Entry entry;
@@ -234,8 +247,20 @@ class PlugInList : public CRvUnknown<IPlugInList> {
     return entry;
   }
 
+  struct Key {
+    const vlhost::Host* host = nullptr;
+    uint64 plugIns = 0;
+    std::pair<int32, int32> application;
+    uint64 own = 0;
+    bool operator==(const Key&) const = default;
+  };
+
   std::array<ComponentVersion, 3> fComponents{};
   std::vector<vlhost::FakePlugIn> fFakes;
+  uint64 fGeneration = 0;
+  mutable std::vector<Entry> fEntries;
+  mutable Key fKey;
+  mutable bool fCached = false;
 };
 VL_HOST_IMPLEMENTATION(PlugInList, kPlugInListImpl);
 

@@ -11,6 +11,7 @@
 #include "vellora/IContentTracker.h"
 #include "vellora/IDataBase.h"
 #include "vellora/ISession.h"
+#include "support/SaveInPlace.h"
 
 namespace {
 
@@ -118,6 +119,50 @@ TEST_F(ContentTrackerTest, WritingAnObjectRecordsItsClassAndImplementations) {
   EXPECT_EQ(mgr->GetImplementationPlugin(dbtest::kLabelImpl, out), kSuccess);
   EXPECT_EQ(out, dbtest::kTestPlugin);
   EXPECT_EQ(fDB->EndTransaction(), kSuccess);
+}
+
+// A save tracks once around the objects it writes: what it has recorded is forgotten
+// when it ends, so the next save records the content again.
+TEST_F(ContentTrackerTest, EverySaveRecordsTheContentItWrites) {
+  ASSERT_TRUE(Access()->CreateContentMgr(fDB));
+  std::vector<UID> items;
+  for (int32 n = 0; n < 3; ++n) {
+    items.push_back(fDB->NewUID(dbtest::kItemBoss));
+    dbtest::Get<dbtest::IValue>(fDB, items.back())->Set(n);
+  }
+  const VlFile file(fHost.GetProfileFolder() / "tracked.vldb");
+  ASSERT_EQ(fDB->SaveAs(file, kFalse), kSuccess);
+  for (int32 round = 0; round < 2; ++round) {
+    Manager()->ClearUsedFlags();
+    for (UID item : items) dbtest::Get<dbtest::IValue>(fDB, item)->Set(10 + round);
+    ASSERT_EQ(quiretest::SaveInPlace(fDB), kSuccess) << round;
+    Manager()->RemoveUnusedPlugins();
+    PluginID out;
+    EXPECT_EQ(Manager()->GetClassPlugin(dbtest::kItemBoss, out), kSuccess) << round;
+    EXPECT_EQ(Manager()->GetImplementationPlugin(dbtest::kValueImpl, out), kSuccess) << round;
+  }
+}
+
+// Nested inside a tracking, the content manager's own data still records nothing, and
+// what follows it records again.
+TEST_F(ContentTrackerTest, ANestedTrackingOfTheContentManagerRecordsNothing) {
+  ASSERT_TRUE(Access()->CreateContentMgr(fDB));
+  InterfacePtr<IContentMgr> mgr = Manager();
+  InterfacePtr<IContentTracker> tracker(CreateObject<IContentTracker>(kDBWriteStreamBoss));
+  ASSERT_TRUE(tracker);
+  PluginID out;
+  tracker->BeginTracking(fDB, kInvalidUID);
+  tracker->BeginTracking(fDB, ::GetUID(mgr.get()));
+  tracker->BeginClass(dbtest::kLabeledItemBoss);
+  tracker->EndItem();
+  tracker->EndTracking();
+  EXPECT_EQ(mgr->GetClassPlugin(dbtest::kLabeledItemBoss, out), kContentMapEmptyError);
+  tracker->BeginTracking(fDB, kInvalidUID);
+  tracker->BeginClass(dbtest::kItemBoss);
+  tracker->EndItem();
+  tracker->EndTracking();
+  EXPECT_EQ(mgr->GetClassPlugin(dbtest::kItemBoss, out), kSuccess);
+  tracker->EndTracking();
 }
 
 TEST_F(ContentTrackerTest, TheCheckTrackerGathersEachIDOnceAndHandsItsListsOver) {

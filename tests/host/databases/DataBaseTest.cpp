@@ -646,6 +646,40 @@ void Exec(const fs::path& path, const char* sql, std::function<void(sqlite3_stmt
   sqlite3_close(db);
 }
 
+// A save of a few changes counts the file's rows from what it wrote, while nobody else has
+// written the file since; a row added behind its back is still found and refused.
+TEST_F(DataBaseTest, SavesOfFewChangesKeepTheRowCountTrueAndFindARowAddedBehindTheirBack) {
+  const fs::path path = folder / "many.vldoc";
+  std::vector<UID> uids;
+  {
+    DBPtr db = NewDB();
+    for (int32 v = 0; v < 64; ++v) uids.push_back(MakeItem(db.get(), v));
+    ASSERT_EQ(db->SaveAs(VlFile(path), kFalse), kSuccess);
+  }
+  DBPtr db = OpenDB(path);
+  for (int32 round = 0; round < 3; ++round) {
+    Get<IValue>(db.get(), uids[1])->Set(100 + round);
+    ASSERT_EQ(db->DeleteUID(uids[2 + round]), kSuccess);
+    uids.push_back(MakeItem(db.get(), 200 + round));
+    uids.push_back(MakeItem(db.get(), 300 + round));
+    ASSERT_EQ(SaveInPlace(&*db), kSuccess) << round;
+  }
+  {
+    DBPtr again = OpenDB(path);  // its open checks the count
+    EXPECT_EQ(ValueOf(again.get(), uids[1]), 102);
+    EXPECT_EQ(ValueOf(again.get(), uids.back()), 302);
+    EXPECT_FALSE(again->IsValidUID(uids[4]));
+  }
+  Exec(path, "INSERT INTO objects(uid, class, data) VALUES(?1, ?2, x'')", [&](sqlite3_stmt* st) {
+    sqlite3_bind_int64(st, 1, uids.back().Get() + 1000);
+    sqlite3_bind_int64(st, 2, kItemBoss.Get());
+  });
+  Get<IValue>(db.get(), uids[1])->Set(7);
+  EXPECT_NE(SaveInPlace(&*db), kSuccess);
+  ASSERT_NE(db->GetErrorRecord(), nullptr);
+  EXPECT_EQ(db->GetErrorRecord()->fError, kDBDamagedError);
+}
+
 TEST_F(DataBaseTest, FilesThatAreNoDocumentsGiveClearErrors) {
   const fs::path good = SavedFile();
   struct Case {

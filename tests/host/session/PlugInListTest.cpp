@@ -97,6 +97,35 @@ TEST_F(PlugInListTest, ALoadedPlugInReportsItsManifestNameVersionAndObject) {
   EXPECT_FALSE(vlhost::RegisterFakePlugIn(fake));
 }
 
+// The list is kept between questions: each change of what it is made of shows in the
+// next answer.
+TEST_F(PlugInListTest, AnswersFollowEveryChangeBetweenQuestions) {
+  InterfacePtr<IPlugInList> list = List();
+  InterfacePtr<IRvUnknown> appBoss(GetExecutionContextSession()->QueryApplication());
+  InterfacePtr<IApplication> app(appBoss.get(), UseDefaultIID());
+  const int32 before = list->GetPluginCount();
+  EXPECT_FALSE(list->IsPluginKnown(PluginID(0x2345)));
+
+  LoadStub("id 0x2345\nname Stub\nversion 7.3.1\n");
+  EXPECT_EQ(list->GetPluginCount(), before + 1);
+  EXPECT_TRUE(list->IsPluginInstalled(PluginID(0x2345)));
+
+  app->SetVersion(11, 2);
+  EXPECT_EQ(Version(list.get(), 0x101), "11.2");
+
+  vlhost::FakePlugIn fake;
+  fake.id = PluginID(0x50000);
+  fake.name = "Fake";
+  ASSERT_TRUE(vlhost::RegisterFakePlugIn(fake));
+  EXPECT_EQ(list->GetPluginName(PluginID(0x50000)).GetUTF8String(), "Fake");
+  fake.name = "Renamed";
+  ASSERT_TRUE(vlhost::RegisterFakePlugIn(fake));
+  EXPECT_EQ(list->GetPluginName(PluginID(0x50000)).GetUTF8String(), "Renamed");
+  vlhost::RemoveFakePlugIn(PluginID(0x50000));
+  EXPECT_FALSE(list->IsPluginKnown(PluginID(0x50000)));
+  EXPECT_EQ(list->GetPluginCount(), before + 1);
+}
+
 TEST_F(PlugInListTest, ComponentsFollowTheApplicationUntilAVersionIsSet) {
   InterfacePtr<IRvUnknown> appBoss(GetExecutionContextSession()->QueryApplication());
   InterfacePtr<IApplication> app(appBoss.get(), UseDefaultIID());

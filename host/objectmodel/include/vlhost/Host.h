@@ -52,6 +52,9 @@ class VL_API Host {
   const LoadedPlugIn* LoadLinkedPlugIn(IPlugIn* plugIn, const std::filesystem::path& resources, std::string& error);
   const std::vector<std::unique_ptr<LoadedPlugIn>>& GetPlugIns() const { return fPlugIns; }
   const LoadedPlugIn* FindPlugIn(PluginID id) const;
+  // Changes whenever a plug-in is listed, loads or goes: what caches of the loaded set
+  // compare against.
+  uint64 GetPlugInGeneration() const { return fPlugInGeneration; }
 
   ObjectModel& GetObjectModel() { return *fModel; }
   ISession* GetSession() const { return fSession; }
@@ -81,6 +84,7 @@ class VL_API Host {
   IRvUnknown* fWorkspace = nullptr;
   IRvUnknown* fUtils = nullptr;
   std::vector<std::unique_ptr<LoadedPlugIn>> fPlugIns;
+  uint64 fPlugInGeneration = 0;
 };
 
 // What a plug-in's manifest says ("id 0x16301", "name Quire", "version 1.0" lines).

@@ -1,0 +1,422 @@
+// Documents as a user's would be: made by the document list, a spread and its page items
+// made by the new-page-item command, saved. Each figure is a ratio measured in one run,
+// the median of paired rounds in alternating order:
+// - open of a 100,000-object document over a 100-object one, in this process and as
+//   "vellora info" in a child process;
+// - SaveAs of the large document over raw SQLite inserting the same rows into a new file,
+//   with every object changed and with 1% changed;
+// - Save of one changed object in the large document over the same in the small one;
+// - the peak resident set of a child process opening each, large over small.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "documents/IDocument.h"
+#include "documents/IDocumentList.h"
+#include "vellora/CmdUtils.h"
+#include "vellora/DBUtils.h"
+#include "vellora/ICommand.h"
+#include "vellora/IDataBase.h"
+#include "vellora/IDataBaseAccess.h"
+#include "vellora/IHierarchy.h"
+#include "vellora/IImplementationRegistry.h"
+#include "vellora/INewPageItemCmdData.h"
+#include "vellora/IPlugIn.h"
+#include "vellora/ISession.h"
+#include "vellora/ISpread.h"
+#include "vellora/LayoutIDs.h"
+#include "vellora/ObjectModel.h"
+#include "vlhost/DataBaseStreams.h"
+#include "vlhost/Render.h"
+#include "vltest/TestHost.h"
+
+extern "C" IPlugIn* GetPlugIn();
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int32 kLarge = 100000;
+constexpr int32 kSmall = 100;
+constexpr int kRounds = 11;
+constexpr ClassID kDocBoss{0xe01};
+constexpr int32 kUndoSupported = 1;
+
+double Milliseconds(std::chrono::steady_clock::time_point from) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - from).count();
+}
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const std::size_t mid = values.size() / 2;
+  return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+InterfacePtr<IDocumentList> DocumentList() {
+  InterfacePtr<IRvUnknown> app(GetExecutionContextSession()->QueryApplication());
+  return InterfacePtr<IDocumentList>(app.get(), UseDefaultIID());
+}
+
+// A new document of about `objects` stored objects: a spread and page items on its
+// item layer, each made by the command, saved to path and closed.
+void MakeDocument(const fs::path& path, int32 objects) {
+  InterfacePtr<IDocumentList> list = DocumentList();
+  IDocument* doc = list->NewDoc(kDocBoss, 0, nullptr, kUndoSupported);
+  IDataBase* db = ::GetDataBase(doc);
+  vlhost::AddFirstSpread(db);
+  vlhost::PageLocation where;
+  vlhost::FindPage(db, 0, where);
+  InterfacePtr<ISpread> spread(static_cast<ISpread*>(db->Instantiate(where.spread.GetUID(), kSpreadIID)));
+  InterfacePtr<IHierarchy> layer(spread->QueryLayer(spread->GetNumLayers() - 1));
+  const UID parent = ::GetUID(layer.get());
+  auto count = [db] {
+    int32 n = 0;
+    for (UID uid = db->GetFirstUID(); uid.IsValid(); uid = db->GetNextUID(uid)) ++n;
+    return n;
+  };
+  auto item = [&](ClassID cls, RvPoint origin, UID under) {
+    InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kNewPageItemCmdBoss));
+    InterfacePtr<INewPageItemCmdData> data(command, kNewPageItemCmdDataIID);
+    data->Set(db, cls, {origin, origin + RvPoint(20, 10)}, under);
+    CmdUtils::ProcessCommand(command.get());
+    return command->GetItemList()->First();
+  };
+  // Rectangles in groups of a hundred, as a page of a real document might group them.
+  UID group = kInvalidUID;
+  for (int32 n = count(), i = 0; n < objects; ++n, ++i) {
+    const RvPoint origin(where.bounds.Left() + i % 500, where.bounds.Top() + (i / 500) % 700);
+    if (i % 101 == 0)
+      group = item(kGroupItemBoss, origin, parent);
+    else
+      item(kSplineItemBoss, origin, group);
+  }
+  doc->SaveAs(VlFile(path));
+  list->CloseDoc(doc);
+}
+
+// The documents are made once per run into a folder of their own; each benchmark has a
+// host of its own (only one runs at a time, and the other benchmarks make theirs).
+struct DocumentFolder {
+  fs::path path;
+  DocumentFolder() {
+    std::string pattern = (fs::temp_directory_path() / "vellora-docbench-XXXXXX").string();
+    if (mkdtemp(pattern.data())) path = pattern;
+  }
+  ~DocumentFolder() {
+    std::error_code ec;
+    if (!path.empty()) fs::remove_all(path, ec);
+  }
+};
+
+const fs::path& Folder() {
+  static DocumentFolder folder;
+  return folder.path;
+}
+
+struct Documents {
+  vltest::TestHost host;
+  fs::path small = Folder() / "small.vldoc";
+  fs::path large = Folder() / "large.vldoc";
+
+  Documents() {
+    std::string error;
+    host.GetHost().LoadLinkedPlugIn(GetPlugIn(), fs::path(VELLORA_PLUGIN_DIR) / "quire.res", error);
+    if (!fs::exists(small)) MakeDocument(small, kSmall);
+    if (!fs::exists(large)) MakeDocument(large, kLarge);
+  }
+  ~Documents() {
+    if (InterfacePtr<IDocumentList> list = DocumentList()) list->CloseAllDocs();
+  }
+};
+
+// The original, under its lock, as a user opens a document.
+IDocument* OpenOriginal(const fs::path& path) {
+  return DocumentList()->OpenDoc(VlFile(path), Q7::kSuppressUI, kTrue, 0, kTrue, kUndoSupported);
+}
+
+// A child process's time and peak resident set.
+struct ChildRun {
+  double ms = 0;
+  long maxKB = 0;
+};
+
+// A child's peak resident set counts the memory of the process it was forked or spawned
+// from, so children are started by a helper forked before this process grew: it reads
+// NUL-separated arguments ending with an empty one, runs them and answers a ChildRun.
+class Spawner {
+ public:
+  Spawner() {
+    int in[2], out[2];
+    if (pipe(in) != 0 || pipe(out) != 0) return;
+    const pid_t pid = fork();
+    if (pid == 0) {
+      close(in[1]);
+      close(out[0]);
+      Serve(in[0], out[1]);
+      _exit(0);
+    }
+    close(in[0]);
+    close(out[1]);
+    fRequests = in[1];
+    fAnswers = out[0];
+  }
+
+  ChildRun Run(const std::vector<std::string>& args) {
+    ChildRun run;
+    std::string request;
+    for (const std::string& a : args) request += a + '\0';
+    request += '\0';
+    if (fRequests < 0 || write(fRequests, request.data(), request.size()) != static_cast<ssize_t>(request.size()))
+      return run;
+    if (read(fAnswers, &run, sizeof run) != static_cast<ssize_t>(sizeof run)) return ChildRun();
+    return run;
+  }
+
+ private:
+  static void Serve(int requests, int answers) {
+    std::vector<std::string> args(1);
+    char c = 0;
+    while (read(requests, &c, 1) == 1) {
+      if (c != '\0') {
+        args.back() += c;
+        continue;
+      }
+      if (!args.back().empty()) {
+        args.emplace_back();
+        continue;
+      }
+      args.pop_back();
+      ChildRun run = RunOne(args);
+      if (write(answers, &run, sizeof run) != static_cast<ssize_t>(sizeof run)) return;
+      args.assign(1, std::string());
+    }
+  }
+
+  static ChildRun RunOne(std::vector<std::string>& args) {
+    ChildRun run;
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+      const int null = ::open("/dev/null", O_WRONLY);
+      dup2(null, 1);
+      dup2(null, 2);
+      execv(argv[0], argv.data());
+      _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (pid > 0 && wait4(pid, &status, 0, &usage) == pid) run.maxKB = usage.ru_maxrss;
+    run.ms = Milliseconds(start);
+    return run;
+  }
+
+  int fRequests = -1;
+  int fAnswers = -1;
+};
+
+Spawner gSpawner;  // made while the process is small
+
+ChildRun RunVellora(const std::vector<std::string>& arguments) {
+  std::vector<std::string> args{(fs::path(VELLORA_BINARY_DIR) / "app" / "vellora").string(), "--profile",
+                                (Folder() / "cli-profile").string()};
+  args.insert(args.end(), arguments.begin(), arguments.end());
+  return gSpawner.Run(args);
+}
+
+// Paired rounds: large and small (or ours and raw) in turns, which goes first
+// alternating; one untimed round first. Reports the median of the rounds' ratios.
+template <class A, class B>
+void Paired(benchmark::State& state, A a, B b, const char* aName, const char* bName, bool times = true) {
+  a();
+  b();
+  std::vector<double> ratios, as, bs;
+  int64 n = 0;
+  for (auto _ : state) {
+    double ta = 0, tb = 0;
+    if (n++ % 2 == 0) {
+      ta = a();
+      tb = b();
+    } else {
+      tb = b();
+      ta = a();
+    }
+    as.push_back(ta);
+    bs.push_back(tb);
+    ratios.push_back(tb > 0 ? ta / tb : 0);
+    state.SetIterationTime(times ? ta / 1000.0 : 0.0);
+  }
+  state.counters[aName] = Median(as);
+  state.counters[bName] = Median(bs);
+  state.counters["ratio"] = Median(ratios);
+}
+
+void BM_DocumentOpenLargeOverSmall(benchmark::State& state) {
+  Documents d;
+  auto open = [](const fs::path& path) {
+    const auto start = std::chrono::steady_clock::now();
+    IDocument* doc = OpenOriginal(path);
+    const double ms = Milliseconds(start);
+    if (doc) DocumentList()->CloseDoc(doc);
+    return ms;
+  };
+  Paired(state, [&] { return open(d.large); }, [&] { return open(d.small); }, "large_ms", "small_ms");
+}
+BENCHMARK(BM_DocumentOpenLargeOverSmall)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kRounds);
+
+void BM_DocumentInfoLargeOverSmall(benchmark::State& state) {
+  Documents d;
+  Paired(
+      state, [&] { return RunVellora({"info", d.large.string()}).ms; },
+      [&] { return RunVellora({"info", d.small.string()}).ms; }, "large_ms", "small_ms");
+}
+BENCHMARK(BM_DocumentInfoLargeOverSmall)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kRounds);
+
+// The peak resident set is not a time: only the counters carry it.
+void BM_DocumentPeakMemoryLargeOverSmall(benchmark::State& state) {
+  Documents d;
+  Paired(
+      state, [&] { return static_cast<double>(RunVellora({"info", d.large.string()}).maxKB); },
+      [&] { return static_cast<double>(RunVellora({"info", d.small.string()}).maxKB); }, "large_kB", "small_kB",
+      false);
+}
+BENCHMARK(BM_DocumentPeakMemoryLargeOverSmall)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kRounds);
+
+void Exec(sqlite3* db, const char* sql) { sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+struct Row {
+  int64 uid;
+  int64 cls;
+  std::vector<uint8> data;
+};
+
+// Raw SQLite writing a new file as a save-as does: no journal, flushed once at the end.
+double RawInsert(const fs::path& path, const std::vector<Row>& rows) {
+  std::error_code ec;
+  fs::remove(path, ec);
+  const auto start = std::chrono::steady_clock::now();
+  sqlite3* db = nullptr;
+  sqlite3_open(path.c_str(), &db);
+  Exec(db, "PRAGMA journal_mode=OFF");
+  Exec(db, "PRAGMA synchronous=OFF");
+  Exec(db, "CREATE TABLE objects(uid INTEGER PRIMARY KEY, class INTEGER NOT NULL, data BLOB)");
+  Exec(db, "CREATE TABLE meta(key TEXT PRIMARY KEY, value)");
+  Exec(db, "BEGIN IMMEDIATE");
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, "INSERT INTO objects(uid, class, data) VALUES(?1, ?2, ?3)", -1, &st, nullptr);
+  for (const Row& row : rows) {
+    sqlite3_reset(st);
+    sqlite3_bind_int64(st, 1, row.uid);
+    sqlite3_bind_int64(st, 2, row.cls);
+    sqlite3_bind_blob(st, 3, row.data.data(), static_cast<int>(row.data.size()), SQLITE_STATIC);
+    sqlite3_step(st);
+  }
+  sqlite3_finalize(st);
+  Exec(db, "COMMIT");
+  sqlite3_close(db);
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+  return Milliseconds(start);
+}
+
+// An object with every implementation of its class made and marked changed, so that its
+// whole row is written afresh by its implementations' code.
+void ChangeObject(IDataBase* db, UID uid) {
+  InterfacePtr<IImplementationRegistry> registry(GetExecutionContextSession(), kPluginRegistryIID);
+  const ClassID cls = db->GetClass(uid);
+  std::vector<InterfacePtr<IRvUnknown>> held;
+  for (int32 i = 0, count = registry->CountInterfaces(cls); i < count; ++i)
+    held.emplace_back(db->Instantiate(uid, registry->GetNthInterface(cls, i)));
+  db->PreDirty(uid, kInvalidImpl);
+}
+
+void Change(IDataBase* db, int32 every) {
+  int32 n = 0;
+  for (UID uid = db->GetFirstUID(); uid.IsValid(); uid = db->GetNextUID(uid))
+    if (n++ % every == 0) ChangeObject(db, uid);
+}
+
+void SaveAsOverRaw(benchmark::State& state, int32 every) {
+  Documents d;
+  IDocument* doc = OpenOriginal(d.large);
+  IDataBase* db = ::GetDataBase(doc);
+  std::vector<Row> rows;
+  vlhost::DataBaseStreamSource* source = vlhost::FindDataBaseStreamSource(db);
+  for (UID uid = db->GetFirstUID(); uid.IsValid(); uid = db->GetNextUID(uid)) {
+    rows.push_back({uid.Get(), db->GetClass(uid).Get(), {}});
+    source->LoadStreamBytes(uid, kInvalidImpl, rows.back().data);
+  }
+  Change(db, every);
+  const fs::path mine = d.host.GetProfileFolder() / "saveas-copy.vldoc";
+  const fs::path theirs = d.host.GetProfileFolder() / "saveas-raw.db";
+  Paired(
+      state,
+      [&] {
+        const auto start = std::chrono::steady_clock::now();
+        db->SaveAs(VlFile(mine), kTrue);  // a copy: what changed stays changed
+        return Milliseconds(start);
+      },
+      [&] { return RawInsert(theirs, rows); }, "ours_ms", "sqlite_ms");
+  DocumentList()->CloseDoc(doc);
+}
+
+void BM_DocumentSaveAsAllChangedOverSQLite(benchmark::State& state) { SaveAsOverRaw(state, 1); }
+BENCHMARK(BM_DocumentSaveAsAllChangedOverSQLite)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kRounds);
+
+void BM_DocumentSaveAsOnePercentChangedOverSQLite(benchmark::State& state) { SaveAsOverRaw(state, 100); }
+BENCHMARK(BM_DocumentSaveAsOnePercentChangedOverSQLite)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kRounds);
+
+void BM_DocumentSaveOneChangedLargeOverSmall(benchmark::State& state) {
+  Documents d;
+  struct Open {
+    IDocument* doc;
+    IDataBase* db;
+    UID item;
+  };
+  auto open = [&](const fs::path& from, const char* name) {
+    const fs::path path = d.host.GetProfileFolder() / name;
+    std::error_code ec;
+    fs::copy_file(from, path, fs::copy_options::overwrite_existing, ec);
+    IDocument* doc = OpenOriginal(path);
+    IDataBase* db = ::GetDataBase(doc);
+    db->GetAccess()->SwitchMode(IDataBaseAccess::kWriting);
+    UID last = kInvalidUID;
+    for (UID uid = db->GetFirstUID(); uid.IsValid(); uid = db->GetNextUID(uid)) last = uid;
+    return Open{doc, db, last};
+  };
+  Open large = open(d.large, "save-large.vldoc");
+  Open small = open(d.small, "save-small.vldoc");
+  auto save = [](Open& o) {
+    ChangeObject(o.db, o.item);
+    const auto start = std::chrono::steady_clock::now();
+    o.db->Save();
+    return Milliseconds(start);
+  };
+  Paired(state, [&] { return save(large); }, [&] { return save(small); }, "large_ms", "small_ms");
+  for (Open* o : {&large, &small}) {
+    o->db->GetAccess()->SwitchMode(IDataBaseAccess::kReading);
+    DocumentList()->CloseDoc(o->doc);
+  }
+}
+BENCHMARK(BM_DocumentSaveOneChangedLargeOverSmall)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kRounds);
+
+}  // namespace
