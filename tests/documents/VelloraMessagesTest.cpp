@@ -285,6 +285,17 @@ TEST_F(VelloraMessagesTest, UnitSettingsAreSetWithUndoAndShown) {
   EXPECT_TRUE(Has(run.err, "no open document 9")) << run.err;
 }
 
+// The application's unit settings live in the session database: undone with "undo app",
+// and what stays is the next session's.
+TEST_F(VelloraMessagesTest, TheApplicationsUnitSettingsAreUndoneAndKeptBetweenSessions) {
+  const Outcome first = Session("units app set x cm\nunits app set y mm\nundo app\nunits app get\n");
+  EXPECT_EQ(first.exitCode, 0) << first.err;
+  const std::string kept = "units app:  x Centimeters  y Picas  text Points  textsize Points  print Millimeters  line Points\n";
+  EXPECT_TRUE(Has(first.out, "undone: Set Measure Units\n" + kept)) << first.out;
+  const Outcome second = Session("units app get\n");
+  EXPECT_EQ(second.out, kept) << second.err;
+}
+
 // Opening through the host raises the document signals: the points-per-inch check
 // speaks, and the document is still unchanged, with nothing to undo.
 TEST_F(VelloraMessagesTest, OpenRunsTheAfterOpenResponders) {
