@@ -250,6 +250,23 @@ LineOutcome RunOverprint(const ColorTarget& target, const LineWords& words) {
 
 }  // namespace
 
+// The objects named by the line's words from the third on, deleted by one command of
+// class cmdClass aimed at owner; a name that finds nothing changes nothing.
+template <class Find>
+LineOutcome DeleteNamed(const LineWords& words, IDataBase* db, ClassID cmdClass, IRvUnknown* owner, const char* kind,
+                        Find find) {
+  UIDList named(db);
+  for (size_t i = 2; i < words.size(); ++i) {
+    const UID uid = find(words[i]);
+    if (uid == kInvalidUID) return LineOutcome::Failed(kFailure, std::string("no ") + kind + " named " + words[i]);
+    named.Append(uid);
+  }
+  InterfacePtr<ICommand> cmd(MakeCommand(cmdClass, owner));
+  cmd->SetItemList(named);
+  if (CmdUtils::ProcessCommand(cmd.get()) != kSuccess) return LineOutcome::FromGlobalError("nothing was deleted");
+  return LineOutcome::Done();
+}
+
 LineOutcome RunSwatchLine(Session& session, const LineWords& words) {
   ColorTarget target;
   LineOutcome failure;
@@ -298,18 +315,9 @@ LineOutcome RunSwatchLine(Session& session, const LineWords& words) {
     if (CmdUtils::EndCommandSequence(sequence) != kSuccess) return LineOutcome::FromGlobalError("no None swatch");
     return LineOutcome::Done();
   }
-  if (verb == "delete" && words.size() > 2) {
-    UIDList swatches(db);
-    for (size_t i = 2; i < words.size(); ++i) {
-      const UID uid = FindSwatch(*list, words[i]);
-      if (uid == kInvalidUID) return LineOutcome::Failed(kFailure, "no swatch named " + words[i]);
-      swatches.Append(uid);
-    }
-    InterfacePtr<ICommand> cmd(MakeCommand(kDeleteSwatchesCmdBoss, list.get()));
-    cmd->SetItemList(swatches);
-    if (CmdUtils::ProcessCommand(cmd.get()) != kSuccess) return LineOutcome::FromGlobalError("nothing was deleted");
-    return LineOutcome::Done();
-  }
+  if (verb == "delete" && words.size() > 2)
+    return DeleteNamed(words, db, kDeleteSwatchesCmdBoss, list.get(), "swatch",
+                       [&](const std::string& name) { return FindSwatch(*list, name); });
   return LineOutcome::Failed(kFailure, "swatch N list [all] | new ... | tint BASE PCT | none | delete NAME... | init | "
                                        "overprint [on|off]");
 }
@@ -378,18 +386,9 @@ LineOutcome RunInkLine(Session& session, const LineWords& words) {
     if (CmdUtils::ProcessCommand(cmd.get()) != kSuccess) return LineOutcome::FromGlobalError("not changed");
     return LineOutcome::Done();
   }
-  if (verb == "delete" && words.size() > 2) {
-    UIDList inks(db);
-    for (size_t i = 2; i < words.size(); ++i) {
-      const UIDRef ink = list->FindInkByName(Text(words[i]));
-      if (ink.GetUID() == kInvalidUID) return LineOutcome::Failed(kFailure, "no ink named " + words[i]);
-      inks.Append(ink.GetUID());
-    }
-    InterfacePtr<ICommand> cmd(MakeCommand(kDeleteInkCmdBoss, list.get()));
-    cmd->SetItemList(inks);
-    if (CmdUtils::ProcessCommand(cmd.get()) != kSuccess) return LineOutcome::FromGlobalError("nothing was deleted");
-    return LineOutcome::Done();
-  }
+  if (verb == "delete" && words.size() > 2)
+    return DeleteNamed(words, db, kDeleteInkCmdBoss, list.get(), "ink",
+                       [&](const std::string& name) { return list->FindInkByName(Text(name)).GetUID(); });
   return LineOutcome::Failed(kFailure, "ink N list [sorted=FLAGS] | add NAME [order=K] [process] | alias NAME "
                                        "TARGET|none | delete NAME...");
 }

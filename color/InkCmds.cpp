@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "color/IInkList.h"
+
+#include "CommandTargets.h"
 #include "color/IRvInkBossData.h"
 #include "documents/IDocument.h"
 #include "plugin/ImplementationFactory.h"
@@ -18,11 +20,6 @@
 #include "vellora/IWorkspacePrefs.h"
 
 namespace {
-
-UIDRef TargetOf(const IRvUnknown* cmd) {
-  InterfacePtr<ITargetUIDData> target(cmd, kTargetUIDDataIID);
-  return target ? target->GetRef() : UIDRef::gNull;
-}
 
 template <class T>
 T* InstantiateAt(const UIDRef& ref, RvIID iid) {
@@ -64,10 +61,7 @@ class AddInkCmd : public Command {
   using Command::Command;
 
  protected:
-  void SetUpTarget() override {
-    InterfacePtr<ITargetUIDData> target(this, kTargetUIDDataIID);
-    if (target) SetTarget(target->GetDataBase());
-  }
+  void SetUpTarget() override { TargetTheDataBase(*this); }
 
   void Do() override {
     const UIDRef ref = TargetOf(this);

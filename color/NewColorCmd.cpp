@@ -1,6 +1,8 @@
 // The new-color command: makes one color swatch (plain, spot with its ink, mixed ink or
 // group, tint, or group member) from its boss's data, without listing it.
 #include "color/IColorData.h"
+
+#include "CommandTargets.h"
 #include "color/IColorOverrides.h"
 #include "color/IInkData.h"
 #include "color/IInkList.h"
@@ -70,10 +72,7 @@ class NewColorCmd : public SwatchCommand {
   explicit NewColorCmd(IRvUnknown* boss) : SwatchCommand(boss, kSwatchCmdKindNew, kNewColorCmdBoss) {}
 
  protected:
-  void SetUpTarget() override {
-    InterfacePtr<ITargetUIDData> target(this, kTargetUIDDataIID);
-    if (target) SetTarget(target->GetDataBase());
-  }
+  void SetUpTarget() override { TargetTheDataBase(*this); }
 
   void Do() override {
     if (GetCommandState() == kDone) return;

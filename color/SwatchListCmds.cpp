@@ -1,6 +1,8 @@
 // The swatch list commands: list swatches, unlist and delete them through the
 // render-object services, make the None swatch, announce a list change.
 #include "color/ISwatchList.h"
+
+#include "CommandTargets.h"
 #include "plugin/ImplementationFactory.h"
 #include "rendering/IRenderObjectService.h"
 #include "vellora/CmdUtils.h"
@@ -20,11 +22,6 @@ ISwatchList* QueryTargetList(const IRvUnknown* cmd) {
   InterfacePtr<ITargetUIDData> target(cmd, kTargetUIDDataIID);
   IDataBase* db = target ? target->GetDataBase() : nullptr;
   return db ? static_cast<ISwatchList*>(db->Instantiate(target->GetUID(), kSwatchListIID)) : nullptr;
-}
-
-void TargetTheDataBase(Command& cmd) {
-  InterfacePtr<ITargetUIDData> target(cmd.GetBoss(), kTargetUIDDataIID);
-  if (target) cmd.SetTarget(target->GetDataBase());
 }
 
 class AddSwatchesCmd : public SwatchCommand {

@@ -1,5 +1,7 @@
 // The UI color commands: add a UI color to a list, set the value of one.
 #include "color/IColorData.h"
+
+#include "CommandTargets.h"
 #include "color/ISwatchList.h"
 #include "plugin/ImplementationFactory.h"
 #include "vellora/Command.h"
@@ -11,13 +13,8 @@
 
 namespace {
 
-UIDRef OwnerOf(const IRvUnknown* cmd) {
-  InterfacePtr<ITargetUIDData> target(cmd, kTargetUIDDataIID);
-  return target ? target->GetRef() : UIDRef::gNull;
-}
-
 void Broadcast(ICommand* cmd, ClassID change, bool added) {
-  const UIDRef owner = OwnerOf(cmd);
+  const UIDRef owner = TargetOf(cmd);
   IDataBase* db = owner.GetDataBase();
   if (!db) return;
   InterfacePtr<ISubject> subject(static_cast<ISubject*>(db->Instantiate(owner.GetUID(), kSubjectIID)));
@@ -37,12 +34,9 @@ class NewUIColorCmd : public Command {
   using Command::Command;
 
  protected:
-  void SetUpTarget() override {
-    InterfacePtr<ITargetUIDData> target(this, kTargetUIDDataIID);
-    if (target) SetTarget(target->GetDataBase());
-  }
+  void SetUpTarget() override { TargetTheDataBase(*this); }
   void Do() override {
-    const UIDRef owner = OwnerOf(this);
+    const UIDRef owner = TargetOf(this);
     IDataBase* db = owner.GetDataBase();
     InterfacePtr<ISwatchList> list(db ? static_cast<ISwatchList*>(db->Instantiate(owner.GetUID(), kUIColorListIID))
                                       : nullptr);
