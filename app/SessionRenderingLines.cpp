@@ -13,7 +13,13 @@
 #include "vellora/ICommand.h"
 #include "vellora/IDataBase.h"
 #include "vellora/IDisplayOverrideMgr.h"
+#include "vellora/IBoolAttrData.h"
 #include "vellora/IItemAttributeList.h"
+#include "vellora/IPaintAttributeUtils.h"
+#include "vellora/IRealAttrData.h"
+#include "vellora/ISession.h"
+#include "vellora/IUIDAttrData.h"
+#include "vellora/ObjectModel.h"
 #include "vellora/InterfacePtr.h"
 #include "vellora/UIDList.h"
 
@@ -41,6 +47,39 @@ UID FindSwatch(IDocument* document, const std::string& word) {
   return kInvalidUID;
 }
 
+// A swatch with its tint and its flag set, for one paint target; false when the host
+// has no attribute classes for them.
+bool AddPaint(AttributeBossList& paint, int32 target, UID swatch, RvReal tint) {
+  InterfacePtr<IUIDAttrData> color(::CreateObject<IUIDAttrData>(kItemColorAttrBoss[target]));
+  InterfacePtr<IRealAttrData> tintValue(::CreateObject<IRealAttrData>(kItemTintAttrBoss[target]));
+  InterfacePtr<IBoolAttrData> flag(::CreateObject<IBoolAttrData>(kItemFlagAttrBoss[target]));
+  if (!color || !tintValue || !flag) return false;
+  color->SetUID(swatch);
+  tintValue->SetValue(tint);
+  flag->SetValue(kTrue);
+  paint.ApplyAttribute(color.get(), kInvalidClass);
+  paint.ApplyAttribute(tintValue.get(), kInvalidClass);
+  paint.ApplyAttribute(flag.get(), kInvalidClass);
+  return true;
+}
+
+// Per target its swatch, tint (two decimals) and flag, "none" for what the list lacks.
+void PrintPaint(const AttributeBossList& list) {
+  for (int32 target = 0; target < kPaintTargetCount; ++target) {
+    InterfacePtr<IUIDAttrData> color(static_cast<IUIDAttrData*>(list.QueryByClassID(kItemColorAttrBoss[target], kUIDAttrDataIID)));
+    InterfacePtr<IRealAttrData> tint(static_cast<IRealAttrData*>(list.QueryByClassID(kItemTintAttrBoss[target], kRealAttrDataIID)));
+    InterfacePtr<IBoolAttrData> flag(static_cast<IBoolAttrData*>(list.QueryByClassID(kItemFlagAttrBoss[target], kBoolAttrDataIID)));
+    std::string tintText = "none";
+    if (tint && tint->GetValue() >= 0) {
+      char text[32];
+      std::snprintf(text, sizeof text, "%.2f", tint->GetValue());
+      tintText = text;
+    }
+    std::printf("target %d swatch: %s tint: %s flag: %s\n", target, color ? Hex(color->GetUID()).c_str() : "none",
+                tintText.c_str(), flag ? (flag->GetValue() ? "1" : "0") : "none");
+  }
+}
+
 LineOutcome ApplyPaint(IDocument* document, const LineWords& words) {
   IDataBase* db = GetDataBase(document);
   UID item;
@@ -60,22 +99,12 @@ LineOutcome ApplyPaint(IDocument* document, const LineWords& words) {
     if (!end || *end != '\0' || !(tint >= 0 && tint <= 100))
       return LineOutcome::Failed(kFailure, "tint=T takes a percentage from 0 to 100: " + word);
   }
-  InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kApplyItemAttributesCmdBoss));
-  InterfacePtr<IItemAttributeList> values(cmd, kItemAttributeListIID);
-  if (!cmd || !values) return LineOutcome::Failed(kFailure, "the apply command is not available");
-  IItemAttributeList::Value color;
-  color.kind = IItemAttributeList::kUIDValue;
-  color.uid = swatch;
-  values->ApplyAttribute(kItemColorAttrBoss[target], color);
-  IItemAttributeList::Value tintValue;
-  tintValue.kind = IItemAttributeList::kRealValue;
-  tintValue.real = tint;
-  values->ApplyAttribute(kItemTintAttrBoss[target], tintValue);
-  IItemAttributeList::Value flag;
-  flag.number = 1;
-  values->ApplyAttribute(kItemFlagAttrBoss[target], flag);
-  cmd->SetItemList(UIDList(db, item));
-  if (CmdUtils::ProcessCommand(cmd.get()) != kSuccess) return LineOutcome::FromGlobalError("not applied");
+  ObjAttributeBossList paint(3, 0, nullptr);
+  if (!AddPaint(paint, target, swatch, tint))
+    return LineOutcome::Failed(kFailure, "the paint attributes are not available");
+  Utils<IPaintAttributeUtils> utils;
+  if (!utils || utils->ApplyAttributeList(&paint, nullptr, nullptr, UIDList(db, item), kTrue, kFalse) != kSuccess)
+    return LineOutcome::FromGlobalError("not applied");
   return LineOutcome::Done();
 }
 
@@ -85,16 +114,7 @@ LineOutcome ShowPaint(IDocument* document, const LineWords& words) {
   if (words.size() != 3 || !ParseUID(words[2], item)) return LineOutcome::Failed(kFailure, "item N attrs UID");
   InterfacePtr<IItemAttributeList> list(static_cast<IItemAttributeList*>(db->Instantiate(item, kItemAttributeListIID)));
   if (!list) return LineOutcome::Failed(kFailure, "document " + words[0] + " has no page item " + words[2]);
-  for (int32 target = 0; target < 3; ++target) {
-    IItemAttributeList::Value color, tint, flag;
-    const bool hasColor = list->GetAttribute(kItemColorAttrBoss[target], color);
-    const bool hasTint = list->GetAttribute(kItemTintAttrBoss[target], tint);
-    const bool hasFlag = list->GetAttribute(kItemFlagAttrBoss[target], flag);
-    std::printf("target %d swatch: %s tint: %s flag: %s\n", target,
-                hasColor ? Hex(color.uid).c_str() : "none",
-                hasTint ? (tint.real < 0 ? std::string("none") : std::to_string(tint.real).substr(0, std::to_string(tint.real).find('.') + 3)).c_str() : "none",
-                hasFlag ? std::to_string(flag.number).c_str() : "none");
-  }
+  PrintPaint(list->GetAttributes());
   return LineOutcome::Done();
 }
 

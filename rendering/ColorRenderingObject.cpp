@@ -317,7 +317,7 @@ class SolidMetaRenderingObject : public CRenderingObject {
     if (!color || !otherColor || !color->IsEqual(otherColor.get())) return kFalse;
     InterfacePtr<IRealAttrData> tint(this, kRealAttrDataIID);
     InterfacePtr<IRealAttrData> otherTint(other, kRealAttrDataIID);
-    if (!tint || !otherTint || std::abs(tint->Get() - otherTint->Get()) >= kTintTolerance) return kFalse;
+    if (!tint || !otherTint || std::abs(tint->GetValue() - otherTint->GetValue()) >= kTintTolerance) return kFalse;
     InterfacePtr<IInkData> inks(this, kSolidMetaInkDataIID);
     InterfacePtr<IInkData> otherInks(other, kSolidMetaInkDataIID);
     if (!inks || !otherInks || inks->GetColorModel() != otherInks->GetColorModel()) return kFalse;

@@ -8,7 +8,9 @@
 #include "vellora/IDataBase.h"
 #include "vellora/IDisplayOverrideMgr.h"
 #include "vellora/IDrawInterruptContext.h"
-#include "vellora/IItemAttributeList.h"
+#include "vellora/AttributeClasses.h"
+#include "vellora/IGraphicStyleDescriptor.h"
+#include "vellora/IUIDAttrData.h"
 #include "vellora/IRenderingObject.h"
 #include "vellora/IItemGraphicAttributes.h"
 #include "vellora/IPathGeometry.h"
@@ -32,15 +34,14 @@ constexpr ClassID kNoneRenderingClass{0x6e0b};
 constexpr int32 kFillTarget = 0;
 constexpr int32 kStrokeTarget = 1;
 
-// The rendering object of the swatch the item's paint target refers to; nil for none.
-InterfacePtr<IRenderingObject> PaintOf(IRvUnknown* item, int32 target) {
-  InterfacePtr<IItemAttributeList> attributes(item, kItemAttributeListIID);
-  IItemAttributeList::Value value;
-  IDataBase* db = ::GetDataBase(item);
-  if (!attributes || !db || !attributes->GetAttribute(kItemColorAttrBoss[target], value) ||
-      value.kind != IItemAttributeList::kUIDValue || !value.uid.IsValid())
-    return InterfacePtr<IRenderingObject>();
-  return InterfacePtr<IRenderingObject>(static_cast<IRenderingObject*>(db->Instantiate(value.uid, kRenderingObjectIID)));
+// The rendering object of the swatch of the item's paint target, as the item's own
+// attributes or its document's defaults give it; nil for none.
+InterfacePtr<IRenderingObject> PaintOf(const IGraphicStyleDescriptor* descriptor, IDataBase* db, int32 target) {
+  InterfacePtr<IUIDAttrData> swatch(
+      descriptor ? static_cast<IUIDAttrData*>(descriptor->QueryAttribute(kItemColorAttrBoss[target], kUIDAttrDataIID))
+                 : nullptr);
+  if (!swatch || !db || !swatch->GetUID().IsValid()) return InterfacePtr<IRenderingObject>();
+  return InterfacePtr<IRenderingObject>(static_cast<IRenderingObject*>(db->Instantiate(swatch->GetUID(), kRenderingObjectIID)));
 }
 
 bool IsNone(const InterfacePtr<IRenderingObject>& paint) {
@@ -67,26 +68,61 @@ RvRect AnchorBounds(IPathGeometry* geometry) {
   return RvRect(left, top, right, bottom);
 }
 
+void TracePath(IPathGeometry* geometry, int32 p, IGraphicsPort* port) {
+  const int32 count = geometry->GetNumPoints(p);
+  for (int32 i = 0; i < count; ++i) {
+    RvPoint a = geometry->GetNthPoint(p, i).GetAnchor();
+    if (i == 0) port->MoveTo(a.X(), a.Y());
+    else port->LineTo(a.X(), a.Y());
+  }
+  if (geometry->IsPathClosed(p)) port->ClosePath();
+}
+
+// Asks the swatch's rendering object to install its paint for the target; true when it
+// gave the port anything, so that what it holds now is the swatch's paint.
+bool Install(const InterfacePtr<IRenderingObject>& paint, IGraphicsPort* port, const IGraphicStyleDescriptor* descriptor,
+             int32 target) {
+  if (!paint) return false;
+  const uint64 before = PortCallCount(port);
+  paint->InstallFromStyleDescriptor(port, descriptor, static_cast<IRenderingObject::InstallAction>(target));
+  return PortCallCount(port) != before;
+}
+
 void DrawPaths(IRvUnknown* item, IGraphicsPort* port) {
   InterfacePtr<IPathGeometry> geometry(item, kPathGeometryIID);
   if (!geometry) return;
-  // A None fill shows the None mark; the paints of colors come with their installer.
-  if (IsNone(PaintOf(item, kFillTarget))) PaintOf(item, kFillTarget)->InstallPreview(port, AnchorBounds(geometry.get()));
+  InterfacePtr<IGraphicStyleDescriptor> descriptor(item, kGraphicStyleDescriptorIID);
+  IDataBase* db = ::GetDataBase(item);
+  // A None fill shows the None mark; another swatch fills the closed paths with what it
+  // installs, and nothing when it installs nothing.
+  const InterfacePtr<IRenderingObject> fill = PaintOf(descriptor.get(), db, kFillTarget);
+  if (IsNone(fill)) {
+    fill->InstallPreview(port, AnchorBounds(geometry.get()));
+  } else if (fill) {
+    port->SaveState();
+    if (Install(fill, port, descriptor.get(), kFillTarget)) {
+      bool any = false;
+      for (int32 p = 0; p < geometry->GetNumPaths(); ++p)
+        if (geometry->IsPathClosed(p) && geometry->GetNumPoints(p) > 2) {
+          TracePath(geometry.get(), p, port);
+          any = true;
+        }
+      if (any) port->Fill();
+    }
+    port->RestoreState();
+  }
   InterfacePtr<IItemGraphicAttributes> attributes(item, kItemGraphicAttributesIID);
   RvReal weight = attributes ? attributes->GetStrokeWeight() : 1.0;
-  if (!(weight > 0) || IsNone(PaintOf(item, kStrokeTarget))) return;
+  const InterfacePtr<IRenderingObject> stroke = PaintOf(descriptor.get(), db, kStrokeTarget);
+  if (!(weight > 0) || IsNone(stroke)) return;
+  // Black unless the stroke's swatch installs a paint of its own.
   port->SaveState();
   port->SetRGBColor(0, 0, 0);
   port->SetLineWidth(weight);
+  Install(stroke, port, descriptor.get(), kStrokeTarget);
   for (int32 p = 0; p < geometry->GetNumPaths(); ++p) {
-    int32 count = geometry->GetNumPoints(p);
-    if (count < 2) continue;
-    for (int32 i = 0; i < count; ++i) {
-      RvPoint a = geometry->GetNthPoint(p, i).GetAnchor();
-      if (i == 0) port->MoveTo(a.X(), a.Y());
-      else port->LineTo(a.X(), a.Y());
-    }
-    if (geometry->IsPathClosed(p)) port->ClosePath();
+    if (geometry->GetNumPoints(p) < 2) continue;
+    TracePath(geometry.get(), p, port);
     port->Stroke();
   }
   port->RestoreState();

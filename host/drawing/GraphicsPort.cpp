@@ -162,6 +162,7 @@ class ImagePort : public IGraphicsPort, public IPortTextMode {
     return fSurface;
   }
   const std::vector<std::string>& GetLog() const { return fLog; }
+  uint64 GetCallCount() const { return fCalls; }
 
  private:
   // A singular matrix would put cairo into an error state for good.
@@ -172,6 +173,7 @@ class ImagePort : public IGraphicsPort, public IPortTextMode {
     cairo_set_source_rgba(fContext, s.r, s.g, s.b, s.opacity);
   }
   void Log(std::string line) {
+    ++fCalls;
     // A long-running render keeps a bounded log.
     if (fLog.size() < 100000) fLog.push_back(std::move(line));
   }
@@ -181,6 +183,7 @@ class ImagePort : public IGraphicsPort, public IPortTextMode {
   cairo_t* fContext;
   std::vector<PortState> fStates;
   std::vector<std::string> fLog;
+  uint64 fCalls = 0;
   int32 fTextMode = 0;
 };
 
@@ -224,6 +227,11 @@ const std::vector<std::string>& PortLog(IGraphicsPort* port) {
   static const std::vector<std::string> none;
   ImagePort* image = ImageOf(port);
   return image ? image->GetLog() : none;
+}
+
+uint64 PortCallCount(IGraphicsPort* port) {
+  ImagePort* image = ImageOf(port);
+  return image ? image->GetCallCount() : 0;
 }
 
 PixelBox InkBounds(IGraphicsPort* port, int32 threshold) {

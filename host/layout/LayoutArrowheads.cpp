@@ -1,34 +1,16 @@
-// Arrowheads and the attribute utility that reads an item's stroke and arrowheads.
+// Arrowheads: how far each sets back the end of a path it decorates.
 #include <cmath>
 
 #include "vellora/CRvUnknown.h"
 #include "vellora/IArrowhead.h"
 #include "vellora/IItemGraphicAttributes.h"
-#include "vellora/IPaintAttributeFactory.h"
 #include "vellora/LayoutIDs.h"
 #include "vellora/ObjectModel.h"
 #include "vlhost/HostImplementation.h"
 
 namespace {
 
-constexpr ImplementationID kPaintAttributeFactoryImpl{0xf1209};
 constexpr ImplementationID kArrowheadImpl{0xf120a};
-
-class PaintAttributeFactory : public CRvUnknown<IPaintAttributeFactory> {
- public:
-  using CRvUnknown::CRvUnknown;
-
-  void GetStrokeValue(RvReal& value, const IItemGraphicAttributes* attributes) const override {
-    value = attributes ? attributes->GetStrokeWeight() : kNoStrokeWeight;
-  }
-  void GetStartArrowhead(ClassID& arrowhead, const IItemGraphicAttributes* attributes) const override {
-    arrowhead = attributes ? attributes->GetStartArrowhead() : kInvalidClass;
-  }
-  void GetEndArrowhead(ClassID& arrowhead, const IItemGraphicAttributes* attributes) const override {
-    arrowhead = attributes ? attributes->GetEndArrowhead() : kInvalidClass;
-  }
-};
-VL_HOST_IMPLEMENTATION(PaintAttributeFactory, kPaintAttributeFactoryImpl);
 
 // How far each arrowhead sets the line back, in stroke weights: a triangle's tip ends
 // where the path ended, so the line stops short of it; a bar sits on the end itself.

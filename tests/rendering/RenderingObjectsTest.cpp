@@ -242,7 +242,7 @@ class SolidMetaTest : public RenderingObjectsTest {
     meta->SetFlag(m.flag);
     meta->SetReferencedUID(UID(m.referenced));
     Get<IColorData>(uid, RvIID(0x1f0b))->SetColorData(kRGBColorSpace, m.color);
-    Get<IRealAttrData>(uid, kRealAttrDataIID)->Set(m.tint);
+    Get<IRealAttrData>(uid, kRealAttrDataIID)->SetValue(m.tint);
     InterfacePtr<IInkData> inks(Get<IInkData>(uid, RvIID(0x1f11)));
     inks->SetColorModel(m.model);
     UIDList list(db);

@@ -12,8 +12,8 @@ class IRealAttrData : public IRvUnknown {
  public:
   static constexpr RvIID kDefaultIID = kRealAttrDataIID;
 
-  virtual RvReal Get() const = 0;
-  virtual void Set(RvReal value) = 0;
+  virtual RvReal GetValue() const = 0;
+  virtual void SetValue(RvReal value) = 0;
   virtual ~IRealAttrData() = default;
   virtual void ReadWrite(IRvStream* stream, const ImplementationID& implementation) = 0;
 };

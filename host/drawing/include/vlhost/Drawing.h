@@ -27,6 +27,8 @@ VL_API int32 ImageHeight(IGraphicsPort* port);
 VL_API Pixel PixelAt(IGraphicsPort* port, int32 x, int32 y);
 // Every call the port received, one line each ("SaveState", "ShowText 10 20 \"text\"").
 VL_API const std::vector<std::string>& PortLog(IGraphicsPort* port);
+// How many calls the port received, also past the log's bound.
+VL_API uint64 PortCallCount(IGraphicsPort* port);
 
 // The bounding box, in pixels, of the pixels that differ from white by more than
 // threshold in any channel; empty (right < left) when there are none.
