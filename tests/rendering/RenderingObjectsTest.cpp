@@ -168,6 +168,48 @@ TEST_F(RenderingObjectsTest, CommandRenderDataStoresWithoutComparingAndRaisesBit
   }
 }
 
+// The change-color command carries the same data: each setter of its rendering object
+// raises its own bit, starting from none, and the defaults are those of a new object.
+TEST_F(RenderingObjectsTest, TheChangeColorCommandsRenderDataRaisesOneBitPerSetter) {
+  InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kChangeColorCmdBoss));
+  InterfacePtr<IRenderingObject> data(cmd, kRenderingObjectIID);
+  InterfacePtr<IColorCmdDataFlags> flags(cmd, kColorCmdDataFlagsIID);
+  ASSERT_TRUE(cmd && data && flags);
+  EXPECT_EQ(flags->GetFlags(), 0);
+  EXPECT_TRUE(data->GetSwatchName().IsEmpty());
+  EXPECT_TRUE(data->GetVisibility() && data->GetCanEdit() && data->GetCanDelete());
+  struct Case {
+    const char* what;
+    std::function<void()> set;
+    int32 bit;
+  };
+  const std::vector<Case> cases = {
+      {"name", [&] { data->SetSwatchName(RvString("Sky", RvString::kNoTranslate)); }, kColorCmdFlagName},
+      {"visibility", [&] { data->SetVisibility(kTrue); }, kColorCmdFlagVisibility},
+      {"can edit", [&] { data->SetCanEdit(kFalse); }, kColorCmdFlagCanEdit},
+      {"can delete", [&] { data->SetCanDelete(kTrue); }, kColorCmdFlagCanDelete},
+      {"creator", [&] { data->SetCreatorID(7); }, kColorCmdFlagCreatorID},
+      {"alias", [&] { data->SetSwatchAliasUID(UID(3)); }, kColorCmdFlagAliasUID},
+      {"edit info", [&] { data->SetSpecialEditInfo(1); }, kColorCmdFlagSpecialEditInfo},
+  };
+  int32 expected = 0;
+  for (const Case& c : cases) {
+    c.set();
+    expected |= c.bit;
+    EXPECT_EQ(flags->GetFlags(), expected) << c.what;
+  }
+  EXPECT_EQ(RvString(data->GetSwatchName()).GetUTF8String(), "Sky");
+  EXPECT_FALSE(data->GetCanEdit());
+  // Changing the swatches is not there yet: the command refuses and changes nothing.
+  const UID blue = NewColor("Blue", 5, {0, 0, 1});
+  InterfacePtr<ITargetUIDData> target(cmd, kTargetUIDDataIID);
+  target->Set(swatches.get());
+  cmd->SetItemList(UIDList(db, blue));
+  EXPECT_EQ(CmdUtils::ProcessCommand(cmd.get()), kFailure);
+  ErrorUtils::RvClearGlobalError();
+  EXPECT_EQ(RvString(Rendering(blue)->GetSwatchName()).GetUTF8String(), "Blue");
+}
+
 TEST_F(RenderingObjectsTest, TheNoneSwatchShowsItsBracketedNameOnceAndDrawsTheNoneMark) {
   const UID uid = NewObject(kNoneSwatchBoss);
   InterfacePtr<IRenderingObject> none(Rendering(uid));
