@@ -68,6 +68,11 @@ const SessionLine kSessionLines[] = {
      "display overrides of document N: one value per object (-1 none, 0 set before the clear), the setting, "
      "the clear stamp (kept in memory only), the objects with a value, one UID a line; saved with the document",
      &RunOverrideLine},
+    {"defaults", "N|app apply TARGET SWATCH [tint=T]|show", 2, 5,
+     "the paint defaults of document N or of the application, which items without paint of their own take: "
+     "a swatch (name or UID) with its tint made the default of paint target 0, 1 or 2 (undoable), or per target "
+     "its swatch, tint and flag",
+     &RunDefaultsLine},
     {"wait", "SECONDS", 1, 1, "do nothing for a while, holding the documents open (the mini-save timer runs)",
      &RunWaitLine},
     {"crash", "", 0, 0, "end the process at once, closing nothing", &RunCrashLine},

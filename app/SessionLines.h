@@ -69,6 +69,7 @@ LineOutcome RunScrapLine(Session& session, const LineWords& words);
 
 // ---- display overrides (SessionRenderingLines.cpp)
 LineOutcome RunOverrideLine(Session& session, const LineWords& words);
+LineOutcome RunDefaultsLine(Session& session, const LineWords& words);
 // "item N apply …" and "item N attrs …", called by the item line.
 LineOutcome RunItemPaintLine(IDocument* document, const LineWords& words);
 

@@ -16,6 +16,9 @@
 #include "vellora/IBoolAttrData.h"
 #include "vellora/IItemAttributeList.h"
 #include "vellora/IPaintAttributeUtils.h"
+#include "vellora/IPaintState.h"
+#include "vellora/ITargetUIDData.h"
+#include "vlhost/SessionData.h"
 #include "vellora/IRealAttrData.h"
 #include "vellora/ISession.h"
 #include "vellora/IUIDAttrData.h"
@@ -33,18 +36,44 @@ std::string Hex(UID uid) {
   return text;
 }
 
-// A swatch of the document by its name, or by its UID.
-UID FindSwatch(IDocument* document, const std::string& word) {
-  IDataBase* db = GetDataBase(document);
-  InterfacePtr<ISwatchList> list(
-      static_cast<ISwatchList*>(db->Instantiate(document->GetDocWorkSpace().GetUID(), kSwatchListIID)));
-  if (list) {
-    const UID named = list->FindSwatchByName(RvString(word, RvString::kNoTranslate)).GetUID();
-    if (named.IsValid()) return named;
-  }
+// A swatch of the database's list by its name, or by its UID.
+UID FindSwatch(IDataBase* db, const std::string& word) {
+  Utils<IPaintAttributeUtils> utils;
+  InterfacePtr<IRvUnknown> owner(utils && db ? utils->QuerySwatchListOwner(db) : nullptr);
+  InterfacePtr<ISwatchList> list(owner, kSwatchListIID);
+  if (!list) return kInvalidUID;
+  const UID named = list->FindSwatchByName(RvString(word, RvString::kNoTranslate)).GetUID();
+  if (named.IsValid()) return named;
   UID uid;
-  if (ParseUID(word, uid) && list && list->IndexOf(uid) >= 0) return uid;
+  if (ParseUID(word, uid) && list->IndexOf(uid) >= 0) return uid;
   return kInvalidUID;
+}
+
+// TARGET SWATCH [tint=T] of an apply line, from its third word on.
+bool ParsePaint(IDataBase* db, const LineWords& words, size_t first, int32& target, UID& swatch, RvReal& tint,
+                LineOutcome& failure) {
+  const std::string usage = "TARGET SWATCH [tint=T], TARGET 0, 1 or 2";
+  if (words.size() < first + 2 || words.size() > first + 3 || !ParseInt32(words[first], target) || target < 0 ||
+      target > 2) {
+    failure = LineOutcome::Failed(kFailure, usage);
+    return false;
+  }
+  swatch = FindSwatch(db, words[first + 1]);
+  if (!swatch.IsValid()) {
+    failure = LineOutcome::Failed(kFailure, "no swatch " + words[first + 1] + " in " + words[0]);
+    return false;
+  }
+  tint = -1;
+  if (words.size() == first + 3) {
+    char* end = nullptr;
+    const std::string& word = words[first + 2];
+    if (word.rfind("tint=", 0) == 0) tint = std::strtod(word.c_str() + 5, &end);
+    if (!end || *end != '\0' || !(tint >= 0 && tint <= 100)) {
+      failure = LineOutcome::Failed(kFailure, "tint=T takes a percentage from 0 to 100: " + word);
+      return false;
+    }
+  }
+  return true;
 }
 
 // A swatch with its tint and its flag set, for one paint target; false when the host
@@ -83,22 +112,15 @@ void PrintPaint(const AttributeBossList& list) {
 LineOutcome ApplyPaint(IDocument* document, const LineWords& words) {
   IDataBase* db = GetDataBase(document);
   UID item;
-  int32 target = -1;
-  if (words.size() < 5 || words.size() > 6 || !ParseUID(words[2], item) || !ParseInt32(words[3], target) ||
-      target < 0 || target > 2)
+  if (words.size() < 5 || words.size() > 6 || !ParseUID(words[2], item))
     return LineOutcome::Failed(kFailure, "item N apply UID TARGET SWATCH [tint=T], TARGET 0, 1 or 2");
   InterfacePtr<IItemAttributeList> itemList(static_cast<IItemAttributeList*>(db->Instantiate(item, kItemAttributeListIID)));
   if (!itemList) return LineOutcome::Failed(kFailure, "document " + words[0] + " has no page item " + words[2]);
-  const UID swatch = FindSwatch(document, words[4]);
-  if (!swatch.IsValid()) return LineOutcome::Failed(kFailure, "document " + words[0] + " has no swatch " + words[4]);
+  int32 target = 0;
+  UID swatch;
   RvReal tint = -1;
-  if (words.size() == 6) {
-    char* end = nullptr;
-    const std::string& word = words[5];
-    if (word.rfind("tint=", 0) == 0) tint = std::strtod(word.c_str() + 5, &end);
-    if (!end || *end != '\0' || !(tint >= 0 && tint <= 100))
-      return LineOutcome::Failed(kFailure, "tint=T takes a percentage from 0 to 100: " + word);
-  }
+  LineOutcome failure;
+  if (!ParsePaint(db, words, 3, target, swatch, tint, failure)) return failure;
   ObjAttributeBossList paint(3, 0, nullptr);
   if (!AddPaint(paint, target, swatch, tint))
     return LineOutcome::Failed(kFailure, "the paint attributes are not available");
@@ -123,6 +145,43 @@ LineOutcome ShowPaint(IDocument* document, const LineWords& words) {
 LineOutcome RunItemPaintLine(IDocument* document, const LineWords& words) {
   if (words[1] == "apply") return ApplyPaint(document, words);
   return ShowPaint(document, words);
+}
+
+LineOutcome RunDefaultsLine(Session& session, const LineWords& words) {
+  LineOutcome failure;
+  IDataBase* db = nullptr;
+  if (words[0] == kSessionWord) {
+    db = vlhost::GetSessionDataBase();
+    if (!db) return LineOutcome::Failed(kFailure, "the session has no database");
+  } else {
+    IDocument* document = session.ResolveDocument(words[0], failure);
+    if (!document) return failure;
+    db = GetDataBase(document);
+  }
+  Utils<IPaintAttributeUtils> utils;
+  InterfacePtr<IRvUnknown> defaults(utils ? utils->QueryDefaultAttributes(db, kDefaultAttributesObjectIID) : nullptr);
+  InterfacePtr<IPaintState> state(defaults, kPaintStateIID);
+  if (!state) return LineOutcome::Failed(kFailure, "no paint defaults for " + words[0]);
+  if (words[1] == "show" && words.size() == 2) {
+    PrintPaint(state->GetDefaultAttributes());
+    return LineOutcome::Done();
+  }
+  if (words[1] != "apply") return LineOutcome::Failed(kFailure, "defaults N|app apply TARGET SWATCH [tint=T]|show");
+  int32 target = 0;
+  UID swatch;
+  RvReal tint = -1;
+  if (!ParsePaint(db, words, 2, target, swatch, tint, failure)) return failure;
+  // One step: the three attributes become the defaults together.
+  InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kMakeDefaultAttributesCmdBoss));
+  InterfacePtr<ITargetUIDData> owner(cmd, kTargetUIDDataIID);
+  InterfacePtr<IItemAttributeList> data(cmd, kItemAttributeListIID);
+  ObjAttributeBossList paint(3, 0, nullptr);
+  if (!owner || !data || !AddPaint(paint, target, swatch, tint))
+    return LineOutcome::Failed(kFailure, "the make-default command is not available");
+  owner->Set(defaults.get());
+  data->ApplyAttributes(paint);
+  if (CmdUtils::ProcessCommand(cmd.get()) != kSuccess) return LineOutcome::FromGlobalError("not made the default");
+  return LineOutcome::Done();
 }
 
 LineOutcome RunOverrideLine(Session& session, const LineWords& words) {

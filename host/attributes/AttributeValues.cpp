@@ -32,7 +32,7 @@ void Dirty(const T* impl) {
 }
 
 // One value; a setter dirties only on a change.
-template <class I, class V, V kInitial>
+template <class I, class V, class Initial>
 class ValueAttr : public CRvUnknown<I> {
  public:
   using CRvUnknown<I>::CRvUnknown;
@@ -48,11 +48,20 @@ class ValueAttr : public CRvUnknown<I> {
   static void Transfer(IRvStream* stream, RvReal& v) { stream->XferReal(v); }
   static void Transfer(IRvStream* stream, int32& v) { stream->XferInt32(v); }
   static void Transfer(IRvStream* stream, bool16& v) { stream->XferBool(v); }
-  V fValue = kInitial;
+  V fValue = Initial::kValue;
 };
-using RealAttrData = ValueAttr<IRealAttrData, RvReal, -1.0>;
-using Int32AttrData = ValueAttr<IInt32AttrData, int32, 0>;
-using BoolAttrData = ValueAttr<IBoolAttrData, bool16, kFalse>;
+struct NoTint {
+  static constexpr RvReal kValue = -1.0;
+};
+struct Zero {
+  static constexpr int32 kValue = 0;
+};
+struct Off {
+  static constexpr bool16 kValue = kFalse;
+};
+using RealAttrData = ValueAttr<IRealAttrData, RvReal, NoTint>;
+using Int32AttrData = ValueAttr<IInt32AttrData, int32, Zero>;
+using BoolAttrData = ValueAttr<IBoolAttrData, bool16, Off>;
 VL_HOST_PERSISTENT_IMPLEMENTATION(RealAttrData, kRealAttrDataImpl);
 VL_HOST_PERSISTENT_IMPLEMENTATION(Int32AttrData, kInt32AttrDataImpl);
 VL_HOST_PERSISTENT_IMPLEMENTATION(BoolAttrData, kBoolAttrDataImpl);

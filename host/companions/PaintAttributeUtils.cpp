@@ -20,6 +20,7 @@
 #include "vlhost/HostImplementation.h"
 #include "vlhost/Preferences.h"
 #include "color/IInkList.h"
+#include "color/ISwatchList.h"
 #include "rendering/IRenderObjectService.h"
 
 namespace {
@@ -27,15 +28,15 @@ namespace {
 constexpr ImplementationID kPaintAttributeUtilsImpl{0xf0b20};
 
 // A document's defaults are on its workspace; the session database's root is the
-// session workspace itself.
+// session workspace itself, whatever else that database holds.
 IRvUnknown* QueryWorkspace(IDataBase* db) {
   if (!db) {
     ISession* session = GetExecutionContextSession();
     return session ? session->QueryWorkspace() : nullptr;
   }
-  if (IRvUnknown* workspace = vlhost::QueryDataBaseWorkspace(db)) return workspace;
   InterfacePtr<IPaintState> root(static_cast<IPaintState*>(db->Instantiate(db->GetRootUID(), kPaintStateIID)));
-  return root ? root->QueryInterface(kRvUnknownIID) : nullptr;
+  if (root) return root->QueryInterface(kRvUnknownIID);
+  return vlhost::QueryDataBaseWorkspace(db);
 }
 
 ICommand* NewListCommand(ClassID cmdClass, const AttributeBossList& attributes, const UIDList& items) {
@@ -91,6 +92,10 @@ class PaintAttributeUtils : public CRvUnknown<IPaintAttributeUtils> {
     return nullptr;
   }
   IRvUnknown* QuerySwatchListOwner(IDataBase* db) const override {
+    // The workspace keeps the lists of documents and of the session alike.
+    InterfacePtr<IRvUnknown> workspace(QueryWorkspace(db));
+    InterfacePtr<ISwatchList> own(workspace, kSwatchListIID);
+    if (own) return workspace.forget();
     Utils<IInkUtils> inks;
     InterfacePtr<IInkList> list(inks ? inks->QueryInkList(db) : nullptr);
     return list ? list->QueryInterface(kRvUnknownIID) : nullptr;

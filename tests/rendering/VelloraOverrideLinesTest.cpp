@@ -123,10 +123,55 @@ TEST(VelloraPaintLines, ASwatchAppliedToAnItemUndoesAndIsSavedWithIt) {
   EXPECT_EQ(run.err.rfind("item 0xa override -1 interrupt 1\n", 0), 0u) << run.err;
 }
 
+// The UID a "swatch N list" line prints for the named swatch.
+std::string SwatchUID(const std::string& out, const std::string& name) {
+  const size_t at = out.find(": " + name + "  type:");
+  const size_t start = out.rfind("swatch 0x", at);
+  if (at == std::string::npos || start == std::string::npos) return "missing " + name;
+  return out.substr(start + 7, at - start - 7);
+}
+
+TEST(VelloraPaintLines, PaintDefaultsOfADocumentAndOfTheApplicationUndoAndAreKept) {
+  const quiretest::ScratchFolder folder;
+  const std::string file = (folder.Path() / "Defaults.vldb").string();
+  const Outcome run = RunSession(folder,
+                                 "swatch app init\n"
+                                 "new\n"
+                                 "swatch 1 none\n"
+                                 "swatch 1 list\n"
+                                 "swatch app list\n"
+                                 "defaults 1 apply 0 None\n"
+                                 "defaults 1 apply 1 None tint=20\n"
+                                 "defaults app apply 1 Black tint=50\n"
+                                 "undo 1\n"
+                                 "defaults 1 show\n"
+                                 "saveas 1 " + file + "\n"
+                                 "close 1\n"
+                                 "open " + file + "\n"
+                                 "defaults 2 show\n");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string none = SwatchUID(run.out, "None");
+  const std::string target0 = "target 0 swatch: " + none + " tint: none flag: 1\n"
+                              "target 1 swatch: none tint: none flag: none\n"
+                              "target 2 swatch: none tint: none flag: none\n";
+  const size_t undone = run.out.find("undone: Make Default\n");
+  ASSERT_NE(undone, std::string::npos) << run.out;
+  EXPECT_EQ(run.out.substr(undone), "undone: Make Default\n" + target0 + "doc 2: Defaults.vldb\n" + target0);
+
+  const std::string black = SwatchUID(run.out.substr(run.out.find("Registration")), "Black");
+  const Outcome next = RunSession(folder, "defaults app show\n");
+  EXPECT_EQ(next.exitCode, 0) << next.err;
+  EXPECT_EQ(next.out, "target 0 swatch: none tint: none flag: none\n"
+                      "target 1 swatch: " + black + " tint: 50.00 flag: 1\n"
+                      "target 2 swatch: none tint: none flag: none\n");
+}
+
 TEST(VelloraPaintLines, MalformedApplyLinesAreRefused) {
   const quiretest::ScratchFolder folder;
   for (const char* line : {"item 1 apply 0xa 3 None", "item 1 apply 0xa 0 Missing", "item 1 apply 99 0 None",
-                           "item 1 apply 0xa 0 None tint=120", "item 1 apply 0xa 0 None shade=3", "item 1 attrs 77"}) {
+                           "item 1 apply 0xa 0 None tint=120", "item 1 apply 0xa 0 None shade=3", "item 1 attrs 77",
+                           "defaults 1 apply 3 None", "defaults 1 apply 0 Missing", "defaults 1 apply 0 None tint=-1",
+                           "defaults 1 reset", "defaults 7 show"}) {
     const Outcome run = RunSession(folder, std::string("new\nswatch 1 none\nitem 1 new rect 1 10 10 50 50\n") + line + "\n");
     EXPECT_NE(run.exitCode, 0) << line;
     EXPECT_NE(run.err.find("error"), std::string::npos) << line << ": " << run.err;
