@@ -271,7 +271,8 @@ bool16 AttributeBossList::ContainsClass(ClassID cls) const {
 }
 
 void AttributeBossList::ApplyAttribute(const IRvUnknown* attr, ClassID cls) {
-  if (!attr) return;
+  // Only attributes: an object without a value could not be stored or copied.
+  if (GetValueKind(attr) == kNoValue) return;
   if (!cls.IsValid()) cls = ::GetClass(attr);
   if (!cls.IsValid()) return;
   IRvUnknown* boss = attr->QueryInterface(kRvUnknownIID);

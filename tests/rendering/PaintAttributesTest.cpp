@@ -186,6 +186,9 @@ TEST_F(PaintAttributesTest, EveryAttributeClassIsAnObjectWithItsValueInterface) 
   InterfacePtr<IUIDAttrData> kept(static_cast<IUIDAttrData*>(list.QueryByClassID(kItemColorAttr0Boss, kUIDAttrDataIID)));
   EXPECT_EQ(kept->GetUID(), UID(7));
   EXPECT_FALSE(list.QueryByClassID(kItemTintAttr1Boss, kUIDAttrDataIID));
+  InterfacePtr<IRvUnknown> notAnAttribute(::CreateObject(kSplineItemBoss, kRvUnknownIID));
+  list.ApplyAttribute(notAnAttribute.get(), kInvalidClass);
+  EXPECT_EQ(list.CountBossIDs(), 2);
   AttributeBossList same(list);
   EXPECT_TRUE(same.IsEqual(list));
   same.ClearOverride(kItemTintAttr1Boss);

@@ -22,7 +22,8 @@ class VL_API AttributeBossList {
   IRvUnknown* QueryBossN(int32 n, RvIID iid) const;
   IRvUnknown* QueryByClassID(ClassID cls, RvIID iid) const;
   bool16 ContainsClass(ClassID cls) const;
-  // Puts attr under cls, its own class for kInvalidClass, in place of one of that class.
+  // Puts attr under cls, its own class for kInvalidClass, in place of one of that class;
+  // an object without an attribute value is not taken.
   void ApplyAttribute(const IRvUnknown* attr, ClassID cls);
   void ClearOverride(ClassID cls);
   void ClearAllOverrides();
