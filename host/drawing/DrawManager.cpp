@@ -1,14 +1,15 @@
 // The host's drawing of spreads and pages: layers bottom first, their items' paths, the
 // end-of-layer event for each layer and the end-of-spread event last. Each item is drawn
-// between the document's interruption context's Begin and End, its display override asked.
+// between the document's interruption context's Begin and End, its display override asked,
+// and filled and stroked with what its swatches' rendering objects install.
 #include <algorithm>
 #include <cmath>
 
+#include "vellora/AttributeClasses.h"
 #include "vellora/DBUtils.h"
 #include "vellora/IDataBase.h"
 #include "vellora/IDisplayOverrideMgr.h"
 #include "vellora/IDrawInterruptContext.h"
-#include "vellora/AttributeClasses.h"
 #include "vellora/IGraphicStyleDescriptor.h"
 #include "vellora/IUIDAttrData.h"
 #include "vellora/IRenderingObject.h"
