@@ -79,7 +79,7 @@ bool ParsePaint(IDataBase* db, const LineWords& words, size_t first, int32& targ
 // A swatch with its tint and its flag set, for one paint target; false when the host
 // has no attribute classes for them.
 bool AddPaint(AttributeBossList& paint, int32 target, UID swatch, RvReal tint) {
-  InterfacePtr<IUIDAttrData> color(::CreateObject<IUIDAttrData>(kItemColorAttrBoss[target]));
+  InterfacePtr<IUIDAttrData> color(::CreateObject<IUIDAttrData>(kItemColorAttrBoss[target], kUIDAttrDataIID));
   InterfacePtr<IRealAttrData> tintValue(::CreateObject<IRealAttrData>(kItemTintAttrBoss[target]));
   InterfacePtr<IBoolAttrData> flag(::CreateObject<IBoolAttrData>(kItemFlagAttrBoss[target]));
   if (!color || !tintValue || !flag) return false;

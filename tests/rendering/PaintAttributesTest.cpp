@@ -43,7 +43,7 @@ InterfacePtr<I> As(const IRvUnknown* object, RvIID iid = I::kDefaultIID) {
 }
 
 InterfacePtr<IRvUnknown> SwatchAttr(ClassID cls, UID swatch) {
-  InterfacePtr<IUIDAttrData> a(::CreateObject<IUIDAttrData>(cls));
+  InterfacePtr<IUIDAttrData> a(::CreateObject<IUIDAttrData>(cls, kUIDAttrDataIID));
   EXPECT_TRUE(a) << ToString(cls);
   if (a) a->SetUID(swatch);
   return InterfacePtr<IRvUnknown>(a, kRvUnknownIID);
@@ -172,12 +172,15 @@ TEST_F(PaintAttributesTest, EveryAttributeClassIsAnObjectWithItsValueInterface) 
   ASSERT_TRUE(base);
   EXPECT_EQ(base->GetUID(), UID(42));
   base->SetUID(UID(43));
-  EXPECT_EQ(As<IUIDAttrData>(fill.get())->GetUID(), UID(43));
+  EXPECT_EQ(As<IUIDAttrData>(fill.get(), kUIDAttrDataIID)->GetUID(), UID(43));
+  InterfacePtr<IRvUnknown> repaired(SwatchAttr(kSwatchReferringAttrClasses[0], UID(5)));
+  EXPECT_FALSE(As<IPersistUIDData>(repaired.get(), kBaseUIDDataIID));
+  EXPECT_EQ(As<IUIDAttrData>(repaired.get(), kUIDAttrDataIID)->GetUID(), UID(5));
 
   // Copies carry class and value; the list holds one per class, by class.
   InterfacePtr<IRvUnknown> copy(AttrDuplicate(fill.get(), kRvUnknownIID));
   EXPECT_TRUE(AttrIsEqual(copy.get(), fill.get()));
-  As<IUIDAttrData>(copy.get())->SetUID(UID(7));
+  As<IUIDAttrData>(copy.get(), kUIDAttrDataIID)->SetUID(UID(7));
   EXPECT_FALSE(AttrIsEqual(copy.get(), fill.get()));
   EXPECT_FALSE(AttrCopyInto(copy.get(), RealAttr(kItemTintAttr0Boss, 5).get()));
   AttributeBossList list = ListOf({RealAttr(kItemTintAttr1Boss, 30), fill, copy});
