@@ -328,8 +328,11 @@ void AttributeBossList::ReadWrite(IRvStream* stream) {
     stream->XferID(cls);
     stream->XferInt32(kind);
     InterfacePtr<IRvUnknown> attr(cls.IsValid() ? ::CreateObject(cls, kRvUnknownIID) : nullptr);
+    const ValueKind have = GetValueKind(attr.get());
+    // Flags were stored as int32 values once, in the same eight bytes.
+    if (have == kBoolValue && kind == kInt32Value) kind = kBoolValue;
     // Only a class whose value is of the stored kind reads; anything else is damage.
-    if (!attr || GetValueKind(attr.get()) != kind || !TransferValue(stream, static_cast<ValueKind>(kind), attr.get()))
+    if (have == kNoValue || have != kind || !TransferValue(stream, have, attr.get()))
       return stream->SetError(kStreamBadData);
     if (stream->GetStreamState() >= kStreamStateBad) return;
     ApplyAttribute(attr.get(), cls);

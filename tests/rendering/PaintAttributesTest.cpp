@@ -229,6 +229,12 @@ TEST_F(PaintAttributesTest, ApplyAndRemoveUndoAndTheListIsStoredInClassOrder) {
     bad[d.at] = d.byte;
     EXPECT_NE(storedtest::ReadStored(copy.get(), kItemAttributeListImpl, bad), 0) << d.what;
   }
+  // A flag stored as an int32 value, as lists once stored them, reads as the flag.
+  storedtest::Bytes flag = {1, 0, 0, 0, 0x67, 0x6e, 0, 0, 3, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0};
+  ASSERT_EQ(storedtest::ReadStored(copy.get(), kItemAttributeListImpl, flag), 0);
+  InterfacePtr<IBoolAttrData> on(static_cast<IBoolAttrData*>(copy->QueryAttribute(kItemFlagAttr0Boss, kBoolAttrDataIID)));
+  ASSERT_TRUE(on);
+  EXPECT_TRUE(on->GetValue());
   storedtest::Bytes cut(bytes.begin(), bytes.end() - 16);
   EXPECT_NE(storedtest::ReadStored(copy.get(), kItemAttributeListImpl, cut), 0);
 
