@@ -813,13 +813,15 @@ bool FunctionsFit(RpxColorSpaceHandle cs, RpxFunctionListHandle functions) {
   return true;
 }
 
-template <class Shading>
-bool ShadingFinite(const Shading& s) {
-  const float* first = &s.x0;
-  const size_t count = (reinterpret_cast<const char*>(&s.extendStart) - reinterpret_cast<const char*>(first)) /
-                       sizeof(float);
-  for (size_t i = 0; i < count; ++i)
-    if (!Finite(first[i])) return false;
+bool ShadingFinite(const RpxAxialShading& s) {
+  for (float v : {s.x0, s.y0, s.x1, s.y1, s.t0, s.t1})
+    if (!Finite(v)) return false;
+  return true;
+}
+
+bool ShadingFinite(const RpxRadialShading& s) {
+  for (float v : {s.x0, s.y0, s.r0, s.x1, s.y1, s.r1, s.t0, s.t1})
+    if (!Finite(v)) return false;
   return true;
 }
 

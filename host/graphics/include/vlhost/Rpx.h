@@ -28,6 +28,9 @@ VL_API int32 CountLiveRpxHandles(RpxHandleKind kind = RpxHandleKind::kAll);
 // The references a handle holds now (0 for nil).
 VL_API int32 CountRpxReferences(ZebHandle handle);
 
+// N-channel builders alive now.
+VL_API int32 CountLiveNChannelBuilders();
+
 // Publishes (true, the default) or withdraws the tables from the interface container.
 VL_API void SetRpxTablesLoaded(bool loaded);
 VL_API bool GetRpxTablesLoaded();
