@@ -12,7 +12,10 @@
 #include <fstream>
 #include <string>
 
+#include "../conversion/ContentMgrTestSupport.h"
 #include "VelloraDocuments.h"
+#include "conversion/IContentMgr.h"
+#include "conversion/IContentMgrAccess.h"
 #include "units/IUnitOfMeasureSettings.h"
 #include "vlhost/Render.h"
 
@@ -20,6 +23,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using quiretest::Outcome;
+
+// A plug-in no host installs.
+constexpr PluginID kAbsentPlugin{0xf95e1};
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
@@ -156,6 +162,28 @@ TEST_F(VelloraMessagesTest, OpenFailuresSayWhy) {
     EXPECT_TRUE(Has(run.err, "error 0xe04: " + c.message)) << c.path << ": " << run.err;
     EXPECT_FALSE(Has(run.err, "unknown document")) << run.err;
   }
+}
+
+// Declining the question about a plug-in the document needs ends the open as cancelled,
+// not as an unexplained error.
+TEST_F(VelloraMessagesTest, ADeclinedOpenSaysItWasCancelled) {
+  const fs::path path = Documents() / "Foreign.vldb";
+  {
+    velloratest::DocumentBuilder builder;
+    InterfacePtr<IContentMgrAccess> access(builder.Root<IContentMgrAccess>());
+    InterfacePtr<IContentMgr> content(access->QueryContentMgr());
+    contenttest::OldContent old = contenttest::Version(6, 3);
+    old.records = {{kAbsentPlugin.Get(), "Absent", 1, 0, kTrue, kPluginLevelNormal, {"a", "b", "c"}}};
+    ASSERT_EQ(contenttest::Read(content.get(), contenttest::MakeOldContent(old)), kStreamOK);
+    content->Dirty();
+    builder.SaveAs(path);
+  }
+  const Outcome run = Session("open " + path.string() + "\nlist\n", {"--answer", "2"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_TRUE(Has(run.err, "alert: ")) << run.err;
+  EXPECT_TRUE(Has(run.err, "error 0x2: the opening of " + path.string() + " was cancelled")) << run.err;
+  EXPECT_FALSE(Has(run.err, "0x111")) << run.err;
+  EXPECT_FALSE(Has(run.out, "doc 1")) << run.out;
 }
 
 TEST_F(VelloraMessagesTest, SavesThatCannotBeDoneSayWhy) {
