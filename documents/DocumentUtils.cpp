@@ -18,6 +18,7 @@
 #include "vellora/IClassIDData.h"
 #include "vellora/IDataBase.h"
 #include "vellora/IDocFileHandler.h"
+#include "vellora/IDocumentCmdData.h"
 #include "vellora/ISession.h"
 #include "vellora/ISubject.h"
 #include "vellora/ObjectModel.h"
@@ -26,8 +27,6 @@
 namespace {
 
 constexpr ImplementationID kDocumentUtilsImpl{0x1c1};
-// The command that ProcessDocumentCommand and ScheduleDocumentCommand make.
-constexpr ClassID kDocumentCmdBoss{0x133};
 // Announced on the document list before the documents are closed.
 constexpr ClassID kCloseAllDocumentsMsg{0x104};
 // Ticks (sixtieths of a second) between two progress reports.
@@ -198,19 +197,23 @@ ErrorCode DocumentUtils::Close(IDocument* document, Q7::UIFlags uiFlags, bool16 
   });
 }
 
-ErrorCode DocumentUtils::ProcessDocumentCommand(int16, int32) { return DocumentCommand(nullptr); }
-
-ErrorCode DocumentUtils::ScheduleDocumentCommand(int16, int32, ICommand::Priority priority) {
-  return DocumentCommand(&priority);
+ErrorCode DocumentUtils::ProcessDocumentCommand(int16 value, int32 item) {
+  return DocumentCommand(value, item, nullptr);
 }
 
-// The command's class and data are the host's; without them there is nothing to run.
-ErrorCode DocumentUtils::DocumentCommand(const ICommand::Priority* priority) {
+ErrorCode DocumentUtils::ScheduleDocumentCommand(int16 value, int32 item, ICommand::Priority priority) {
+  return DocumentCommand(value, item, &priority);
+}
+
+// The command and its data are the host's; without them there is nothing to run.
+ErrorCode DocumentUtils::DocumentCommand(int16 value, int32 item, const ICommand::Priority* priority) {
   InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kDocumentCmdBoss));
-  if (!command) {
+  InterfacePtr<IDocumentCmdData> data(command, UseDefaultIID());
+  if (!command || !data) {
     ErrorUtils::RvSetGlobalErrorCode(kFailure);
     return kFailure;
   }
+  data->Set(value, item);
   return priority ? CmdUtils::ScheduleCommand(command.get(), *priority) : CmdUtils::ProcessCommand(command.get());
 }
 

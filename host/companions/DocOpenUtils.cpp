@@ -26,7 +26,7 @@ namespace {
 
 constexpr ImplementationID kDocOpenUtilsImpl{0xf0902};
 constexpr ImplementationID kRecoverDocumentCmdImpl{0xf0903};
-constexpr ImplementationID kNewDocCmdImpl{0xf0907};
+constexpr ImplementationID kNewDocCmdImpl{0xf2a00};
 constexpr ServiceID kBeforeNewDocSignal{0xe0a};
 constexpr ServiceID kDuringNewDocSignal{0xe0b};
 constexpr ServiceID kAfterNewDocSignal{0xe0c};

@@ -10,6 +10,9 @@
 #include "StoredFormSupport.h"
 #include "color/ISwatchList.h"
 #include "documents/IDocumentUtils.h"
+#include "documents/IPrivateDocumentUtils.h"
+#include "vellora/CmdUtils.h"
+#include "vlhost/DocumentCommands.h"
 #include "support/SwatchStubs.h"
 #include "swatchutils/ISwatchUtils.h"
 #include "vellora/IImplementationRegistry.h"
@@ -399,6 +402,78 @@ TEST_F(DocumentUtilsTest, UnusedSwatchesAreLookedForOnlyBesideUnnamedOnes) {
     EXPECT_EQ(gSwatches.deleted, c.deleted);
     EXPECT_EQ(ErrorUtils::RvGetGlobalErrorCode(), kSuccess);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The document command carries its value and item: processed at once, or scheduled with
+// its priority to run when the scheduled commands run; a failing command's code comes back.
+TEST_F(DocumentUtilsTest, TheDocumentCommandCarriesItsValueAndItem) {
+  vlhost::ClearDocumentCommandRuns();
+  EXPECT_EQ(fUtils->ProcessDocumentCommand(5, 0x1234), kSuccess);
+  ASSERT_EQ(vlhost::DocumentCommandRuns().size(), 1u);
+  EXPECT_EQ(vlhost::DocumentCommandRuns()[0].command, ClassID(0x133));
+  EXPECT_EQ(vlhost::DocumentCommandRuns()[0].value, 5);
+  EXPECT_EQ(vlhost::DocumentCommandRuns()[0].item, 0x1234);
+
+  // Scheduled inside a sequence, it runs when the sequence ends.
+  ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+  EXPECT_EQ(fUtils->ScheduleDocumentCommand(-2, 77, ICommand::kHighPriority), kSuccess);
+  EXPECT_EQ(vlhost::DocumentCommandRuns().size(), 1u) << "scheduled, not yet run";
+  CmdUtils::EndCommandSequence(sequence);
+  ASSERT_EQ(vlhost::DocumentCommandRuns().size(), 2u);
+  EXPECT_EQ(vlhost::DocumentCommandRuns()[1].value, -2);
+  EXPECT_EQ(vlhost::DocumentCommandRuns()[1].item, 77);
+  EXPECT_EQ(vlhost::DocumentCommandRuns()[1].priority, ICommand::kHighPriority);
+
+  vlhost::SetDocumentCommandResult(ClassID(0x133), kFailure);
+  EXPECT_EQ(fUtils->ProcessDocumentCommand(1, 2), kFailure);
+  ErrorUtils::RvClearGlobalError();
+  vlhost::SetDocumentCommandResult(ClassID(0x133), kSuccess);
+}
+
+// The private utilities each process their one command: the shared data of a document
+// comes back from its command, a document made from shared data is the database its
+// command answers, and the quiet command leaves the caller's error state as it was.
+TEST_F(DocumentUtilsTest, ThePrivateUtilitiesProcessTheirCommands) {
+  InterfacePtr<IPrivateDocumentUtils> utils(GetExecutionContextSession(), UseDefaultIID());
+  ASSERT_TRUE(utils);
+  IDocument* document = NewDocument();
+  IDataBase* db = GetDataBase(document);
+  ASSERT_EQ(db->SaveAs(VlFile(folder / "Shared.vldoc"), kFalse), kSuccess);
+  vlhost::ClearDocumentCommandRuns();
+
+  boost::shared_ptr<DocumentSharedData> shared;
+  ASSERT_EQ(utils->GetDocumentSharedData(GetUIDRef(document), shared), kSuccess);
+  ASSERT_TRUE(shared);
+  EXPECT_EQ(shared->GetFile().GetPath(), folder / "Shared.vldoc");
+
+  UIDRef made(db, UID(9));
+  vlhost::SetDocumentFromSharedData(nullptr);
+  EXPECT_NE(utils->CreateDocumentFromSharedData(shared, made), kSuccess);
+  EXPECT_EQ(made, UIDRef::gNull);
+  ErrorUtils::RvClearGlobalError();
+  vlhost::SetDocumentFromSharedData(db);
+  ASSERT_EQ(utils->CreateDocumentFromSharedData(shared, made), kSuccess);
+  EXPECT_EQ(made, UIDRef(db, db->GetRootUID()));
+
+  ErrorUtils::RvSetGlobalErrorCode(kCancel);
+  vlhost::SetDocumentCommandResult(ClassID(0xe67), kFailure);
+  EXPECT_EQ(utils->ProcessQuietDocumentCommand(GetUIDRef(document)), kFailure);
+  EXPECT_EQ(ErrorUtils::RvGetGlobalErrorCode(), kCancel) << "the caller's state is kept";
+  ErrorUtils::RvClearGlobalError();
+
+  const std::vector<vlhost::DocumentCommandRun> runs = vlhost::DocumentCommandRuns();
+  std::vector<uint32> classes;
+  for (const vlhost::DocumentCommandRun& run : runs) classes.push_back(run.command.Get());
+  EXPECT_EQ(classes, (std::vector<uint32>{0xe68, 0xe66, 0xe66, 0xe67}));
+  ASSERT_EQ(runs.size(), 4u);
+  EXPECT_EQ(runs[0].items, std::vector<UID>{GetUIDRef(document).GetUID()});
+  EXPECT_TRUE(runs[1].withSharedData);
+  EXPECT_EQ(runs[3].items, std::vector<UID>{GetUIDRef(document).GetUID()});
+  vlhost::SetDocumentFromSharedData(nullptr);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ constexpr RvIID kDocOpenUtilsIID{0x16309};
 constexpr ClassID kRecoverDocumentCmdBoss{0xe0f};
 // The host's command that makes a new document. Its boss also carries the new-document
 // command data, which plug-ins add; the new-document signals name it as their initiator.
-constexpr ClassID kNewDocCmdBoss{0xf8907};
+constexpr ClassID kNewDocCmdBoss{0xf8a00};
 
 class ICommand;
 
