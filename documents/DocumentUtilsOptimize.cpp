@@ -1,7 +1,6 @@
 // "Optimize Document": removes what a document does not need, in one undoable command
-// sequence, under a progress bar of seven tasks. Images and layers need host services
-// (links, image resources, layer usage) that this host does not offer; those steps find
-// nothing to do.
+// sequence, under a progress bar of seven tasks. Images need host services (links, image
+// resources) that this host does not offer; that step finds nothing to do.
 #include "DocumentUtils.h"
 #include "UnusedSwatches.h"
 
@@ -12,6 +11,10 @@
 #include "vellora/DBUtils.h"
 #include "vellora/ErrorUtils.h"
 #include "vellora/IDataBase.h"
+#include "vellora/IDocumentLayers.h"
+#include "vellora/ILayerEntry.h"
+#include "vellora/ILayerLookupUtils.h"
+#include "vellora/ISubCommandList.h"
 #include "vellora/IMasterPageUtils.h"
 #include "vellora/IXMLTagUtils.h"
 #include "vellora/ISession.h"
@@ -58,8 +61,37 @@ class Optimizer {
     if (CmdUtils::ProcessCommand(command.get()) == kSuccess) fChanged = true;
   }
 
-  // No layer utility in this host: the layer count is unknown and nothing is queued.
-  void Layers() { fProgress.DoTask(Text("Looking For Unused Layers"), 1); }
+  // Unused layers, each by its own delete command in one sequence; at least one layer
+  // always remains.
+  void Layers() {
+    GlobalErrorStatePreserver preserver;
+    fProgress.DoTask(Text("Looking For Unused Layers"), 1);
+    InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kSequenceCmdBoss));
+    InterfacePtr<ISubCommandList> sequence(command, UseDefaultIID());
+    InterfacePtr<IDocumentLayers> layers(fDocument, UseDefaultIID());
+    Utils<ILayerLookupUtils> utils;
+    if (!sequence || !layers || !utils) return;
+    constexpr int32 kAny = ILayerLookupUtils::kAnyValue;
+    const int32 count = utils->CountLayers(layers.get(), kAny, kAny, kAny, kAny, kTrue, kTrue, kAny);
+    if (layers->Count() == 0 || count <= 1) return;
+    IDataBase* db = ::GetDataBase(fDocument);
+    int32 queued = 0;
+    for (int32 i = 0; i < layers->Count() && queued + 1 < count; ++i) {
+      InterfacePtr<ILayerEntry> layer(layers->QueryNthLayer(i));
+      if (!layer || !layer->IsVisible() || !layer->IsEditable()) continue;
+      const UID uid = layers->GetNthLayerUID(i);
+      if (utils->GetLayerUsage(UIDRef(db, uid)) != 0) continue;
+      InterfacePtr<ICommand> remove(CmdUtils::CreateCommand(kDeleteLayerCmdBoss));
+      if (!remove) return;
+      remove->SetItemList(UIDList(db, uid));
+      sequence->AddCommand(remove.forget());
+      ++queued;
+    }
+    if (sequence->Length() == 0) return;
+    fProgress.DoTask(Text("Deleting Unused Layers"), 1);
+    command->SetName(RvString("Delete Unused Layers"));
+    if (CmdUtils::ProcessCommand(command.get()) == kSuccess) fChanged = true;
+  }
 
   void XMLTags() {
     fProgress.DoTask(Text("Deleting Unused XML Tags"), 1);

@@ -3,6 +3,7 @@
 // and "Optimize Document".
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 #include "DocumentFixture.h"
@@ -12,6 +13,13 @@
 #include "documents/IDocumentUtils.h"
 #include "documents/IPrivateDocumentUtils.h"
 #include "vellora/CmdUtils.h"
+#include "vellora/IDocumentLayers.h"
+#include "vellora/IHierarchy.h"
+#include "vellora/ILayerEntry.h"
+#include "vellora/LayoutIDs.h"
+#include "vlhost/CommandManager.h"
+#include "vlhost/Layers.h"
+#include "vlhost/Render.h"
 #include "vlhost/DocumentCommands.h"
 #include "support/SwatchStubs.h"
 #include "swatchutils/ISwatchUtils.h"
@@ -474,6 +482,77 @@ TEST_F(DocumentUtilsTest, ThePrivateUtilitiesProcessTheirCommands) {
   EXPECT_TRUE(runs[1].withSharedData);
   EXPECT_EQ(runs[3].items, std::vector<UID>{GetUIDRef(document).GetUID()});
   vlhost::SetDocumentFromSharedData(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The names of the document's layers, bottom first.
+std::vector<std::string> Names(IDataBase* db) {
+  std::vector<std::string> names;
+  InterfacePtr<IDocumentLayers> layers(static_cast<IDocumentLayers*>(db->Instantiate(db->GetRootUID(), kDocumentLayersIID)));
+  for (int32 i = 0; layers && i < layers->Count(); ++i) {
+    InterfacePtr<ILayerEntry> layer(layers->QueryNthLayer(i));
+    names.push_back(layer ? layer->GetName().GetUTF8String() : "?");
+  }
+  return names;
+}
+
+// Optimizing deletes unused layers that are shown and editable, one delete command each
+// in one named step, and always leaves a layer; undo brings the deleted ones back.
+TEST_F(DocumentUtilsTest, UnusedLayersAreDeletedButOneAlwaysRemains) {
+  struct Layer {
+    const char* name;
+    bool used;
+    bool visible;
+    bool editable;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Layer> layers;
+    std::vector<std::string> left;
+  };
+  const Case cases[] = {
+      {"two unused: the first goes", {{"A", false, true, true}, {"B", false, true, true}}, {"B"}},
+      {"one layer stays", {{"A", false, true, true}}, {"A"}},
+      {"used layers stay", {{"A", true, true, true}, {"B", false, true, true}, {"C", true, true, true}}, {"A", "C"}},
+      {"all but one of three unused",
+       {{"A", false, true, true}, {"B", false, true, true}, {"C", false, true, true}},
+       {"C"}},
+      {"hidden and locked layers stay",
+       {{"A", false, false, true}, {"B", false, true, false}, {"C", false, true, true}, {"D", true, true, true}},
+       {"A", "B", "D"}},
+  };
+  for (const Case& c : cases) {
+    IDocument* document = NewDocument();
+    IDataBase* db = GetDataBase(document);
+    ASSERT_NE(vlhost::AddFirstSpread(db), kInvalidUID);
+    for (const Layer& l : c.layers) {
+      const UID uid = vlhost::AddDocumentLayer(db, RvString(l.name, RvString::kNoTranslate));
+      ASSERT_NE(uid, kInvalidUID);
+      InterfacePtr<ILayerEntry> entry(static_cast<ILayerEntry*>(db->Instantiate(uid, kLayerEntryIID)));
+      entry->SetVisible(l.visible);
+      entry->SetEditable(l.editable);
+      if (!l.used) continue;
+      InterfacePtr<IHierarchy> spreadLayer(
+          static_cast<IHierarchy*>(db->Instantiate(entry->GetSpreadLayers().at(0), kHierarchyIID)));
+      ASSERT_TRUE(spreadLayer->AddChild(db->NewUID(kGroupItemBoss)));
+    }
+    vlhost::ProgressService::ClearRecord();
+    const std::vector<std::string> all = Names(db);
+    const bool changed = fUtils->OptimizeDocument(document, IDocumentUtils::kOptimizeLayers);
+    EXPECT_EQ(changed, c.left.size() < c.layers.size()) << c.what;
+    EXPECT_EQ(Names(db), c.left) << c.what;
+    std::string title;
+    int32 tasks = 0;
+    const std::vector<std::string> texts = OptimizingTasks(title, tasks);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "Deleting Unused Layers"), changed ? 1 : 0) << c.what;
+    if (changed) {
+      ASSERT_EQ(vlhost::CommandManager::Get().Undo(db), kSuccess) << c.what;
+      EXPECT_EQ(Names(db), all) << c.what << ": undone";
+    }
+  }
 }
 
 }  // namespace
