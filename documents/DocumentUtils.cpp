@@ -17,7 +17,10 @@
 #include "vellora/IApplicationProgress.h"
 #include "vellora/IClassIDData.h"
 #include "vellora/IDataBase.h"
+#include "vellora/IActiveContextUtils.h"
 #include "vellora/IDocFileHandler.h"
+#include "vellora/IDocumentWindowList.h"
+#include "vellora/IViewFrame.h"
 #include "vellora/IDocumentCmdData.h"
 #include "vellora/ISession.h"
 #include "vellora/ISubject.h"
@@ -134,8 +137,8 @@ bool16 DocumentUtils::SaveAllModifiedDocuments() {
     for (int32 i = 0; i < list->GetDocCount(kFalse); ++i) {
       IDocument* document = list->GetNthDoc(i);
       if (!document || !document->IsModified() || withFile(document) != firstPass) continue;
-      // Bringing an untitled document's window forward first needs the host's windows,
-      // which this host keeps none of.
+      // The person sees which document the question is about.
+      if (!firstPass) BringForward(document);
       SaveDocument(document);
       if (HasErrorCode()) return kFalse;
     }
@@ -176,12 +179,24 @@ void DocumentUtils::CloseDocuments(bool16 closeFlag, bool16 withInterface) {
     InterfacePtr<ISubject> subject(list, UseDefaultIID());
     if (subject) subject->Change(kCloseAllDocumentsMsg, kDocumentListIID, nullptr);
   }
-  // Documents without windows, from the last; this host keeps no windows, so every
-  // document is one. The window search that follows therefore finds none.
+  // Documents without windows, from the last; then the document of each window, from the
+  // front one back.
   bool failed = false;
   for (int32 i = list->GetDocCount(kFalse) - 1; i >= 0 && !failed; --i) {
     if (i >= list->GetDocCount(kFalse)) continue;
-    failed = Close(list->GetNthDoc(i), uiFlags, closeFlag) != kSuccess;
+    IDocument* document = list->GetNthDoc(i);
+    if (WindowCount(document) == 0) failed = Close(document, uiFlags, closeFlag) != kSuccess;
+  }
+  while (!failed) {
+    const UIDRef next = FindWindowDocument();
+    IDataBase* db = next.GetDataBase();
+    IDocument* document = db ? list->FindDocByDataBase(db) : nullptr;
+    if (!document) break;
+    InterfacePtr<IDocFileHandler> handler(QueryDocFileHandler(::GetUIDRef(document)));
+    if (!handler) break;
+    failed = Close(document, uiFlags, closeFlag) != kSuccess;
+    // A close that leaves the document open (cancelled) ends the loop too.
+    if (list->FindDocByDataBase(db) == document) break;
   }
   if (closeFlag || !HasErrorCode()) return;
   for (int32 i = list->GetDocCount(kFalse) - 1; i >= 0; --i) {
@@ -189,6 +204,35 @@ void DocumentUtils::CloseDocuments(bool16 closeFlag, bool16 withInterface) {
     ErrorUtils::RvSetGlobalErrorCode(kSuccess);
     Close(list->GetNthDoc(i), uiFlags, kFalse);
   }
+}
+
+int32 DocumentUtils::WindowCount(IDocument* document) {
+  InterfacePtr<IDocumentWindowList> windows(document, UseDefaultIID());
+  return windows ? windows->GetWindowCount() : 0;
+}
+
+void DocumentUtils::BringForward(IDocument* document) {
+  InterfacePtr<IDocumentWindowList> windows(document, UseDefaultIID());
+  InterfacePtr<IViewFrame> frame(windows && windows->GetWindowCount() > 0 ? windows->GetNthWindow(0) : nullptr,
+                                 UseDefaultIID());
+  if (frame) frame->BringToFront(0, 1);
+}
+
+// Windows that show a document, the front one first.
+UIDRef DocumentUtils::FindWindowDocument() {
+  Utils<IActiveContextUtils> utils;
+  if (!utils) return UIDRef::gNull;
+  std::vector<IRvUnknown*> found;
+  int32 count = 0;
+  const WindowTest isDocumentWindow = [](IRvUnknown* window) -> bool16 {
+    InterfacePtr<IViewFrame> frame(window, UseDefaultIID());
+    return frame ? kTrue : kFalse;
+  };
+  const WindowTest showsADocument = [](IRvUnknown* window) -> bool16 {
+    InterfacePtr<IViewFrame> frame(window, UseDefaultIID());
+    return frame && frame->GetDocument().GetDataBase() ? kTrue : kFalse;
+  };
+  return utils->FindDocumentWindows(0, &found, &count, isDocumentWindow, showsADocument);
 }
 
 ErrorCode DocumentUtils::Close(IDocument* document, Q7::UIFlags uiFlags, bool16 closeFlag) {

@@ -13,6 +13,9 @@
 #include "documents/IDocumentUtils.h"
 #include "documents/IPrivateDocumentUtils.h"
 #include "vellora/CmdUtils.h"
+#include "vellora/IActiveContext.h"
+#include "vellora/IDocumentWindowList.h"
+#include "vellora/IViewFrame.h"
 #include "vellora/IDocumentLayers.h"
 #include "vellora/IHierarchy.h"
 #include "vellora/ILayerEntry.h"
@@ -553,6 +556,64 @@ TEST_F(DocumentUtilsTest, UnusedLayersAreDeletedButOneAlwaysRemains) {
       EXPECT_EQ(Names(db), all) << c.what << ": undone";
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+IRvUnknown* OpenWindow(IDocument* document) {
+  InterfacePtr<IDocumentWindowList> windows(document, UseDefaultIID());
+  return windows ? windows->OpenWindow() : nullptr;
+}
+
+// Closing all closes the documents without windows first, from the last, then the
+// document of each window from the front one back.
+TEST_F(DocumentUtilsTest, CloseAllClosesWindowlessDocumentsFirstThenFromTheFrontWindow) {
+  IDocument* a = HandledDocument();
+  IDocument* b = HandledDocument();
+  IDocument* c = HandledDocument();
+  IDocument* d = HandledDocument();
+  ASSERT_TRUE(OpenWindow(a));
+  IRvUnknown* window = OpenWindow(c);
+  ASSERT_TRUE(window);
+  ASSERT_TRUE(OpenWindow(a));  // a's second window is the front one now
+  const std::vector<IDataBase*> expected{GetDataBase(d), GetDataBase(b), GetDataBase(a), GetDataBase(c)};
+  EXPECT_TRUE(fUtils->CloseAllDocuments(kTrue, kFalse, IDocumentUtils::kCloseDocuments));
+  std::vector<IDataBase*> closed;
+  for (const vlhost::DocumentServiceCall& call : vlhost::DocumentServiceCalls())
+    if (call.operation == "Close") closed.push_back(call.document.GetDataBase());
+  EXPECT_EQ(closed, expected);
+  EXPECT_EQ(List()->GetDocCount(kFalse), 0);
+
+  // Bringing a window forward changes the order.
+  IDocument* e = HandledDocument();
+  IDocument* f = HandledDocument();
+  InterfacePtr<IViewFrame> back(OpenWindow(e), UseDefaultIID());
+  ASSERT_TRUE(OpenWindow(f));
+  back->BringToFront(0, 1);
+  EXPECT_EQ(GetActiveContext()->GetContextDocument(), e);
+  back.reset();
+  vlhost::ClearDocumentServiceCalls();
+  const std::vector<IDataBase*> frontFirst{GetDataBase(e), GetDataBase(f)};
+  EXPECT_TRUE(fUtils->CloseAllDocuments(kTrue, kFalse, IDocumentUtils::kCloseDocuments));
+  closed.clear();
+  for (const vlhost::DocumentServiceCall& call : vlhost::DocumentServiceCalls())
+    if (call.operation == "Close") closed.push_back(call.document.GetDataBase());
+  EXPECT_EQ(closed, frontFirst);
+}
+
+// Saving all brings an untitled document's window forward before its save asks for a file.
+TEST_F(DocumentUtilsTest, SaveAllBringsAnUntitledDocumentForwardFirst) {
+  IDocument* saved = HandledDocument("Front.vldoc");
+  IDocument* untitled = HandledDocument();
+  ASSERT_TRUE(OpenWindow(untitled));
+  ASSERT_TRUE(OpenWindow(saved));
+  vlhost::SetFrontDocument(saved);
+  EXPECT_FALSE(fUtils->SaveAllModifiedDocuments());
+  ErrorUtils::RvClearGlobalError();
+  EXPECT_EQ(GetActiveContext()->GetContextDocument(), untitled);
+  vlhost::SetFrontDocument(nullptr);
 }
 
 }  // namespace
