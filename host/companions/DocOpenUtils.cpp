@@ -3,6 +3,11 @@
 // The recover-document command records that it ran; a handler installed by the
 // command-line host does the reopening, otherwise it answers the result the host was
 // given, without reading any recovery data.
+#include "UIColorDefaults.h"
+
+#include "color/ColorIDs.h"
+#include "color/IColorData.h"
+#include "color/ISwatchList.h"
 #include "documents/DocumentServices.h"
 #include "documents/IDocument.h"
 #include "documents/IDocumentList.h"
@@ -46,6 +51,24 @@ void SignalDocument(ServiceID signal, IRvUnknown* initiator, const VlFile& file,
 constexpr ClassID kDocBoss{0xe01};
 constexpr int32 kUndoSupported = 1;
 
+// A new document's UI colors are objects of its own, the default colors, before the
+// responders (the watermark's among them) refer to them.
+void GiveUIColors(IDocument* document) {
+  const UIDRef workspace = document->GetDocWorkSpace();
+  IDataBase* db = workspace.GetDataBase();
+  InterfacePtr<ISwatchList> colors(db ? static_cast<ISwatchList*>(db->Instantiate(workspace.GetUID(), kUIColorListIID))
+                                      : nullptr);
+  if (!colors || colors->CountSwatches() > 0) return;
+  for (int32 i = 0; i < vlhost::CountDefaultUIColors(); ++i) {
+    const UID uid = db->NewUID(kUIColorBoss);
+    InterfacePtr<IColorData> color(uid.IsValid() ? static_cast<IColorData*>(db->Instantiate(uid, kColorDataIID)) : nullptr);
+    if (!color) return;
+    const UIColorRGB rgb = vlhost::DefaultUIColor(i);
+    color->SetColorData(kRGBColorSpace, Q7Vector<RvReal>{rgb.red, rgb.green, rgb.blue});
+    colors->AddSwatch(uid);
+  }
+}
+
 class NewDocCmd : public Command {
  public:
   explicit NewDocCmd(IRvUnknown* boss) : Command(boss) {
@@ -67,6 +90,7 @@ class NewDocCmd : public Command {
     }
     IDataBase* db = ::GetDataBase(document);
     const UIDRef ref = ::GetUIDRef(document);
+    GiveUIColors(document);
     SignalDocument(kDuringNewDocSignal, fBoss, VlFile(), ref, fUIFlags);
     vlhost::AddFirstSpread(db);
     SignalDocument(kAfterNewDocSignal, fBoss, VlFile(), ref, fUIFlags);

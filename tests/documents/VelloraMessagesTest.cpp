@@ -16,6 +16,13 @@
 #include "VelloraDocuments.h"
 #include "conversion/IContentMgr.h"
 #include "conversion/IContentMgrAccess.h"
+#include "color/ColorIDs.h"
+#include "documents/IDocument.h"
+#include "documents/IWatermarkData.h"
+#include "vellora/DBUtils.h"
+#include "vellora/IDataBase.h"
+#include "vellora/ISession.h"
+#include "vellora/IUIColorUtils.h"
 #include "units/IUnitOfMeasureSettings.h"
 #include "vlhost/Render.h"
 
@@ -133,6 +140,39 @@ TEST_F(VelloraMessagesTest, AWatermarkTurnedAtAnEdgeStaysOnThePage) {
     const fs::path png = Documents() / (std::string(placement).substr(2) + ".png");
     EXPECT_NE(FileBytes(png), FileBytes(plain)) << placement;
   }
+}
+
+// A new document's watermark draws in black, its ninth UI color, which is an object of
+// the document's own: the saved file checks sound.
+TEST_F(VelloraMessagesTest, ANewDocumentsWatermarkIsBlackAndItsColorIsItsOwn) {
+  const fs::path path = Documents() / "Marked.vldb";
+  const Outcome run = Session("new\nwatermark 1 MARK\nsaveas 1 " + path.string() + "\n", {"--answer", "2"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const Outcome check = Vellora({"check", path.string()});
+  EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
+  EXPECT_TRUE(Has(check.out, "sound")) << check.out;
+
+  IDataBase* db = DBUtils::CreateDataBase(1, kFalse);
+  ASSERT_EQ(db->Open(VlFile(path), Q7::kSuppressUI, IDataBase::kOpenCopy), kSuccess);
+  ASSERT_EQ(db->BeginTransaction(), kSuccess);
+  {
+    InterfacePtr<IDocument> document(static_cast<IDocument*>(db->Instantiate(db->GetRootUID(), IDocument::kDefaultIID)));
+    ASSERT_TRUE(document);
+    const UIDRef workspace = document->GetDocWorkSpace();
+    InterfacePtr<IWatermarkData> watermark(static_cast<IWatermarkData*>(db->Instantiate(workspace.GetUID(), kWatermarkDataIID)));
+    ASSERT_TRUE(watermark);
+    const UID color = watermark->GetData()->color;
+    Utils<IUIColorUtils> colors;
+    ASSERT_TRUE(colors);
+    EXPECT_EQ(colors->GetUIColorIndex(color, document.get()), kDefaultWatermarkColorIndex);
+    const UIColorRGB rgb = colors->GetUIColorRGB(db, color);
+    EXPECT_EQ(rgb.red, 0.0);
+    EXPECT_EQ(rgb.green, 0.0);
+    EXPECT_EQ(rgb.blue, 0.0);
+    EXPECT_EQ(db->GetClass(color), kUIColorBoss);
+  }
+  db->EndTransaction();
+  DBUtils::DeleteDataBase(db);
 }
 
 // Every open failure names the document and the reason, and the path that was opened.
