@@ -13,6 +13,16 @@
 #include "documents/IDocumentUtils.h"
 #include "documents/IPrivateDocumentUtils.h"
 #include "vellora/CmdUtils.h"
+#include "vellora/IImageResourceRef.h"
+#include "vellora/IItemBounds.h"
+#include "vellora/IItemTransform.h"
+#include "vellora/ILink.h"
+#include "vellora/ILinkCurrent.h"
+#include "vellora/ILinkManager.h"
+#include "vellora/ILinkedObject.h"
+#include "vellora/ILockedSwatchListData.h"
+#include "vellora/IWorkspaceResources.h"
+#include "vlhost/Images.h"
 #include "vellora/IActiveContext.h"
 #include "vellora/IDocumentWindowList.h"
 #include "vellora/IViewFrame.h"
@@ -614,6 +624,76 @@ TEST_F(DocumentUtilsTest, SaveAllBringsAnUntitledDocumentForwardFirst) {
   ErrorUtils::RvClearGlobalError();
   EXPECT_EQ(GetActiveContext()->GetContextDocument(), untitled);
   vlhost::SetFrontDocument(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// One placed image in a frame, linked from the document, its resource kept by the
+// workspace: optimizing collects it for downsampling or cropping as its scale,
+// resolution, frame, flags and state say, and hands what it collected to the host's
+// image command with the options.
+TEST_F(DocumentUtilsTest, PlacedImagesAreCollectedForDownsamplingAndCropping) {
+  constexpr uint32 kCrop = IDocumentUtils::kOptimizeCropImages;
+  constexpr uint32 kDownsample = IDocumentUtils::kOptimizeDownsampleImages;
+  struct Case {
+    const char* what;
+    uint32 options;
+    RvReal scaleX, scaleY;
+    RvReal dpi;
+    RvReal frameBottom;  // the frame is 0,0 .. 100,frameBottom over the image 0,0 .. 100,100
+    uint32 flags;
+    int32 state;
+    bool current;
+    bool collected;
+  };
+  const Case cases[] = {
+      {"half size, 40 dpi", kDownsample, 0.5, 0.5, 40, 100, 0, 1, true, true},
+      {"half size, 30 dpi", kDownsample, 0.5, 0.5, 30, 100, 0, 1, true, false},
+      {"95 %", kDownsample, 0.95, 0.95, 300, 100, 0, 1, true, false},
+      {"flipped scales count by size", kDownsample, -0.5, 0.5, 300, 100, 0, 1, true, true},
+      {"not uniform", kDownsample, 0.5, 0.6, 300, 100, 0, 1, true, false},
+      {"resolution kept", kDownsample, 0.5, 0.5, 300, 100, 0x2, 1, true, false},
+      {"85 % shown", kCrop, 1, 1, 72, 85, 0, 1, true, true},
+      {"95 % shown", kCrop, 1, 1, 72, 95, 0, 1, true, false},
+      {"nothing shown", kCrop, 1, 1, 72, -10, 0, 1, true, true},
+      {"kept uncropped", kCrop, 1, 1, 72, 85, 0x1, 1, true, false},
+      {"both kept", kCrop | kDownsample, 0.5, 0.5, 300, 85, 0x3, 1, true, false},
+      {"resource not in use", kCrop, 1, 1, 72, 85, 0, 0, true, false},
+      {"link out of date", kCrop, 1, 1, 72, 85, 0, 1, false, false},
+      {"downsampled, not also cropped", kCrop | kDownsample, 0.5, 0.5, 300, 85, 0, 1, true, true},
+  };
+  for (const Case& c : cases) {
+    IDocument* document = NewDocument();
+    IDataBase* db = GetDataBase(document);
+    const auto get = [db](UID uid, RvIID iid) { return db->Instantiate(uid, iid); };
+    const UID frame = db->NewUID(kImageFrameBoss), item = db->NewUID(kImageItemBoss);
+    const UID resource = db->NewUID(kImageResourceBoss), link = db->NewUID(kLinkBoss);
+    InterfacePtr<IHierarchy>(static_cast<IHierarchy*>(get(frame, kHierarchyIID)))->AddChild(item);
+    InterfacePtr<IItemBounds>(static_cast<IItemBounds*>(get(frame, kItemBoundsIID)))->SetBounds(RvRect(0, 0, 100, c.frameBottom));
+    InterfacePtr<IItemBounds>(static_cast<IItemBounds*>(get(item, kItemBoundsIID)))->SetBounds(RvRect(0, 0, 100, 100));
+    InterfacePtr<ILinkedObject>(static_cast<ILinkedObject*>(get(item, kLinkedObjectIID)))->SetItemObject(item);
+    InterfacePtr<IImageResourceRef>(static_cast<IImageResourceRef*>(get(item, kImageResourceRefIID)))->SetResource(resource);
+    InterfacePtr<ILinkCurrent>(static_cast<ILinkCurrent*>(get(item, kLinkCurrentIID)))->SetCurrent(c.current);
+    InterfacePtr<IItemTransform>(static_cast<IItemTransform*>(get(item, kItemTransformIID)))->SetScale(c.scaleX, c.scaleY);
+    InterfacePtr<ILockedSwatchListData> values(static_cast<ILockedSwatchListData*>(get(resource, kLockedSwatchListDataIID)));
+    values->SetFlags(kResourceFlagsKey, c.flags);
+    values->SetFlags(kResourceResolutionKey, static_cast<uint32>(c.dpi * 65536));
+    InterfacePtr<ILink>(static_cast<ILink*>(get(link, kLinkIID)))->SetLinkedItem(item);
+    InterfacePtr<ILinkManager>(document, UseDefaultIID())->AddLink(link);
+    const UIDRef workspace = document->GetDocWorkSpace();
+    InterfacePtr<IWorkspaceResources>(static_cast<IWorkspaceResources*>(get(workspace.GetUID(), kWorkspaceResourcesIID)))
+        ->AddResource(resource, c.state);
+
+    vlhost::ClearImageOptimizeRuns();
+    EXPECT_EQ(fUtils->OptimizeDocument(document, c.options) != kFalse, c.collected) << c.what;
+    const std::vector<vlhost::ImageOptimizeRun> runs = vlhost::ImageOptimizeRuns();
+    ASSERT_EQ(runs.size(), c.collected ? 1u : 0u) << c.what;
+    if (!c.collected) continue;
+    EXPECT_EQ(runs[0].items, std::vector<UID>{item}) << c.what;
+    EXPECT_EQ(runs[0].options, c.options) << c.what;
+  }
 }
 
 }  // namespace
