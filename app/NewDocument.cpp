@@ -1,37 +1,34 @@
-// New documents: made by the document list, laid out by the host, announced to the
-// responders of the after-new-document signal (the watermark takes the session's there).
+// New documents: made by the host's new-document command, which raises the new-document
+// signals around the document list's NewDoc (the watermark takes the session's there).
 #include "NewDocument.h"
 
 #include "documents/IDocument.h"
 #include "documents/IDocumentList.h"
-#include "documents/IDocumentSignalData.h"
-#include "vellora/DBUtils.h"
-#include "vellora/ISignalMgr.h"
+#include "vellora/CmdUtils.h"
+#include "vellora/ErrorUtils.h"
+#include "vellora/ICommand.h"
+#include "vellora/IDataBase.h"
+#include "vellora/IDocOpenUtils.h"
+#include "vellora/ISession.h"
 #include "vellora/ObjectModel.h"
-#include "vlhost/Render.h"
+#include "vellora/UIDList.h"
 
 namespace vlapp {
-namespace {
-constexpr ClassID kDocBoss{0xe01};
-constexpr int32 kUndoSupported = 1;
-constexpr ServiceID kAfterNewDocSignal{0xe0c};
-}  // namespace
 
 IDocument* MakeNewDocument(IDocumentList* list) {
   if (!list) return nullptr;
-  IDocument* document = list->NewDoc(kDocBoss, 0, nullptr, kUndoSupported);
-  if (!document) return nullptr;
-  IDataBase* db = GetDataBase(document);
-  vlhost::AddFirstSpread(db);
-  InterfacePtr<ISignalMgr> signal(CreateObject<ISignalMgr>(kDocumentSignalMgrBoss));
-  InterfacePtr<IDocumentSignalData> data(signal, UseDefaultIID());
-  if (signal && data) {
-    data->Set(nullptr, VlFile(), GetUIDRef(document), Q7::kSuppressUI);
-    signal->Signal(kAfterNewDocSignal, ISignalMgr::kCallAll);
+  Utils<IDocOpenUtils> opener;
+  InterfacePtr<ICommand> command(opener ? opener->CreateNewDocCmd(Q7::kFullUI, nullptr, 0) : nullptr);
+  if (!command) {
+    ErrorUtils::RvSetGlobalErrorCode(kFailure);
+    return nullptr;
   }
-  // What the application did to set the document up is no change of the user's.
-  if (db) db->SetModified(kFalse);
-  return document;
+  if (CmdUtils::ProcessCommand(command.get()) != kSuccess) return nullptr;
+  const UIDRef made = command->GetItemListReference().GetRef(0);
+  if (!made.GetDataBase()) return nullptr;
+  // The document list holds the document; the caller gets no reference of its own.
+  InterfacePtr<IDocument> document(static_cast<IDocument*>(made.GetDataBase()->Instantiate(made.GetUID(), IDocument::kDefaultIID)));
+  return document.get();
 }
 
 }  // namespace vlapp

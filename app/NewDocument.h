@@ -1,5 +1,5 @@
-// Making a new document the way the application does: the document list makes it, the
-// host gives it its first spread, and the after-new-document signal runs.
+// Making a new document the way the application does: through the host's new-document
+// command, which has the list make it, gives it its first spread and raises the signals.
 #pragma once
 class IDocument;
 class IDocumentList;

@@ -25,6 +25,8 @@ namespace {
 
 constexpr int32 kUndoSupported = 1;
 constexpr int32 kNoConversionMode = 0;
+// What the open answers when its conversion check was declined.
+constexpr ErrorCode kOpenRefusedError = 0x111;
 
 std::string NameOf(IDocument* document) {
   RvString name;
@@ -126,7 +128,9 @@ LineOutcome RunOpenLine(Session& session, const LineWords& words) {
     Session::StartHistory(document, document->GetFileAccessFlag() != kFalse);
   if (!document) {
     const ErrorCode code = ErrorUtils::RvGetGlobalErrorCode();
-    if (code == kCancel) return LineOutcome::Failed(kCancel, "the opening of " + file.GetPathString() + " was cancelled");
+    // A declined question (missing plug-ins, a conversion) ends the open as the person chose.
+    if (code == kCancel || code == kOpenRefusedError)
+      return LineOutcome::Failed(kCancel, "the opening of " + file.GetPathString() + " was cancelled");
     if (code == kSuccess) return LineOutcome::Failed(kFailure, "the document was not opened: " + file.GetPathString());
     // The texts name the file; the path tells which one, unless they give it already.
     const std::string text = GlobalErrorText(), path = file.GetPathString();

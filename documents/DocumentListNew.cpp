@@ -313,6 +313,12 @@ IDocument* DocumentList::NewDocFromFile(const VlFile* file, uint32 value, Q7::UI
   }
 
   IAutoUndoSequence* sequence = CmdUtils::BeginAutoUndoSequence(db);
+  // Content from no file is an empty database: it gets the root a new document has. A
+  // file's content without a root stays damaged.
+  const bool fromNoFile = sourceOnly || !file;
+  if (fromNoFile && db->GetRootUID() == kInvalidUID &&
+      (db->NewUID(kDocBoss) == kInvalidUID || !RecordNewContent(db, kDocBoss)))
+    failure = kFailure;
   IDocument* document = nullptr;
   bool converted = false;
   Q7Vector<PluginID> missing;

@@ -17,7 +17,11 @@
 #include "vellora/IApplicationProgress.h"
 #include "vellora/IClassIDData.h"
 #include "vellora/IDataBase.h"
+#include "vellora/IActiveContextUtils.h"
 #include "vellora/IDocFileHandler.h"
+#include "vellora/IDocumentWindowList.h"
+#include "vellora/IViewFrame.h"
+#include "vellora/IDocumentCmdData.h"
 #include "vellora/ISession.h"
 #include "vellora/ISubject.h"
 #include "vellora/ObjectModel.h"
@@ -26,8 +30,6 @@
 namespace {
 
 constexpr ImplementationID kDocumentUtilsImpl{0x1c1};
-// The command that ProcessDocumentCommand and ScheduleDocumentCommand make.
-constexpr ClassID kDocumentCmdBoss{0x133};
 // Announced on the document list before the documents are closed.
 constexpr ClassID kCloseAllDocumentsMsg{0x104};
 // Ticks (sixtieths of a second) between two progress reports.
@@ -135,8 +137,8 @@ bool16 DocumentUtils::SaveAllModifiedDocuments() {
     for (int32 i = 0; i < list->GetDocCount(kFalse); ++i) {
       IDocument* document = list->GetNthDoc(i);
       if (!document || !document->IsModified() || withFile(document) != firstPass) continue;
-      // Bringing an untitled document's window forward first needs the host's windows,
-      // which this host keeps none of.
+      // The person sees which document the question is about.
+      if (!firstPass) BringForward(document);
       SaveDocument(document);
       if (HasErrorCode()) return kFalse;
     }
@@ -177,12 +179,24 @@ void DocumentUtils::CloseDocuments(bool16 closeFlag, bool16 withInterface) {
     InterfacePtr<ISubject> subject(list, UseDefaultIID());
     if (subject) subject->Change(kCloseAllDocumentsMsg, kDocumentListIID, nullptr);
   }
-  // Documents without windows, from the last; this host keeps no windows, so every
-  // document is one. The window search that follows therefore finds none.
+  // Documents without windows, from the last; then the document of each window, from the
+  // front one back.
   bool failed = false;
   for (int32 i = list->GetDocCount(kFalse) - 1; i >= 0 && !failed; --i) {
     if (i >= list->GetDocCount(kFalse)) continue;
-    failed = Close(list->GetNthDoc(i), uiFlags, closeFlag) != kSuccess;
+    IDocument* document = list->GetNthDoc(i);
+    if (WindowCount(document) == 0) failed = Close(document, uiFlags, closeFlag) != kSuccess;
+  }
+  while (!failed) {
+    const UIDRef next = FindWindowDocument();
+    IDataBase* db = next.GetDataBase();
+    IDocument* document = db ? list->FindDocByDataBase(db) : nullptr;
+    if (!document) break;
+    InterfacePtr<IDocFileHandler> handler(QueryDocFileHandler(::GetUIDRef(document)));
+    if (!handler) break;
+    failed = Close(document, uiFlags, closeFlag) != kSuccess;
+    // A close that leaves the document open (cancelled) ends the loop too.
+    if (list->FindDocByDataBase(db) == document) break;
   }
   if (closeFlag || !HasErrorCode()) return;
   for (int32 i = list->GetDocCount(kFalse) - 1; i >= 0; --i) {
@@ -192,25 +206,58 @@ void DocumentUtils::CloseDocuments(bool16 closeFlag, bool16 withInterface) {
   }
 }
 
+int32 DocumentUtils::WindowCount(IDocument* document) {
+  InterfacePtr<IDocumentWindowList> windows(document, UseDefaultIID());
+  return windows ? windows->GetWindowCount() : 0;
+}
+
+void DocumentUtils::BringForward(IDocument* document) {
+  InterfacePtr<IDocumentWindowList> windows(document, UseDefaultIID());
+  InterfacePtr<IViewFrame> frame(windows && windows->GetWindowCount() > 0 ? windows->GetNthWindow(0) : nullptr,
+                                 UseDefaultIID());
+  if (frame) frame->BringToFront(0, 1);
+}
+
+// Windows that show a document, the front one first.
+UIDRef DocumentUtils::FindWindowDocument() {
+  Utils<IActiveContextUtils> utils;
+  if (!utils) return UIDRef::gNull;
+  std::vector<IRvUnknown*> found;
+  int32 count = 0;
+  const WindowTest isDocumentWindow = [](IRvUnknown* window) -> bool16 {
+    InterfacePtr<IViewFrame> frame(window, UseDefaultIID());
+    return frame ? kTrue : kFalse;
+  };
+  const WindowTest showsADocument = [](IRvUnknown* window) -> bool16 {
+    InterfacePtr<IViewFrame> frame(window, UseDefaultIID());
+    return frame && frame->GetDocument().GetDataBase() ? kTrue : kFalse;
+  };
+  return utils->FindDocumentWindows(0, &found, &count, isDocumentWindow, showsADocument);
+}
+
 ErrorCode DocumentUtils::Close(IDocument* document, Q7::UIFlags uiFlags, bool16 closeFlag) {
   return WithHandler(document, [=](IDocFileHandler* handler, const UIDRef& ref) {
     handler->Close(ref, uiFlags, closeFlag ? 1 : 0, IDocFileHandler::kProcessClose);
   });
 }
 
-ErrorCode DocumentUtils::ProcessDocumentCommand(int16, int32) { return DocumentCommand(nullptr); }
-
-ErrorCode DocumentUtils::ScheduleDocumentCommand(int16, int32, ICommand::Priority priority) {
-  return DocumentCommand(&priority);
+ErrorCode DocumentUtils::ProcessDocumentCommand(int16 value, int32 item) {
+  return DocumentCommand(value, item, nullptr);
 }
 
-// The command's class and data are the host's; without them there is nothing to run.
-ErrorCode DocumentUtils::DocumentCommand(const ICommand::Priority* priority) {
+ErrorCode DocumentUtils::ScheduleDocumentCommand(int16 value, int32 item, ICommand::Priority priority) {
+  return DocumentCommand(value, item, &priority);
+}
+
+// The command and its data are the host's; without them there is nothing to run.
+ErrorCode DocumentUtils::DocumentCommand(int16 value, int32 item, const ICommand::Priority* priority) {
   InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kDocumentCmdBoss));
-  if (!command) {
+  InterfacePtr<IDocumentCmdData> data(command, UseDefaultIID());
+  if (!command || !data) {
     ErrorUtils::RvSetGlobalErrorCode(kFailure);
     return kFailure;
   }
+  data->Set(value, item);
   return priority ? CmdUtils::ScheduleCommand(command.get(), *priority) : CmdUtils::ProcessCommand(command.get());
 }
 

@@ -34,5 +34,8 @@ class DocumentUtils : public CRvUnknown<IDocumentUtils> {
   ErrorCode WithHandler(IDocument* document, const std::function<void(IDocFileHandler*, const UIDRef&)>& call);
   void CloseDocuments(bool16 closeFlag, bool16 withInterface);
   ErrorCode Close(IDocument* document, Q7::UIFlags uiFlags, bool16 closeFlag);
-  ErrorCode DocumentCommand(const ICommand::Priority* priority);
+  ErrorCode DocumentCommand(int16 value, int32 item, const ICommand::Priority* priority);
+  static int32 WindowCount(IDocument* document);
+  static void BringForward(IDocument* document);
+  static UIDRef FindWindowDocument();
 };

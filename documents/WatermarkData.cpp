@@ -20,7 +20,6 @@ namespace {
 constexpr ImplementationID kWatermarkDataFacadeImpl{0x16343};
 constexpr ImplementationID kWatermarkDataPersistImpl{0x16344};
 constexpr ImplementationID kWatermarkSetDataCmdImpl{0x1634a};
-constexpr int32 kDefaultColorIndex = 8;
 
 // New records start from the font manager's default font and the application's ninth UI
 // color. A record in a database starts without color instead: the application's UI
@@ -38,7 +37,7 @@ WatermarkSettings DefaultSettings(IRvUnknown* boss) {
     }
   }
   Utils<IUIColorUtils> colors;
-  if (colors && !::GetDataBase(boss)) settings.color = colors->GetNthUIColor(kDefaultColorIndex, nullptr);
+  if (colors && !::GetDataBase(boss)) settings.color = colors->GetNthUIColor(kDefaultWatermarkColorIndex, nullptr);
   return settings;
 }
 

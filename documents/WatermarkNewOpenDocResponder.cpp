@@ -39,7 +39,10 @@ class WatermarkNewOpenDocResponder : public CResponder {
     if (!document || !sessionData || !facade) return;
     WatermarkSettings copy = *sessionData->GetData();
     Utils<IUIColorUtils> colors;
-    int32 index = colors ? colors->GetUIColorIndex(copy.color, nullptr) : -1;
+    // The session's record lives in the session database, where the application's UI
+    // colors are no objects: it has no color of its own and stands for the default one.
+    int32 index = -1;
+    if (colors) index = copy.color == kInvalidUID ? kDefaultWatermarkColorIndex : colors->GetUIColorIndex(copy.color, nullptr);
     copy.color = index < 0 ? kInvalidUID : colors->GetNthUIColor(index, document.get());
     facade->SetWatermarkData(document->GetDocWorkSpace(), copy);
   }

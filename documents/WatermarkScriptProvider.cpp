@@ -36,6 +36,9 @@ constexpr ScriptID kHorizontalPosition = MakeScriptID("pHps");
 constexpr ScriptID kHorizontalOffset = MakeScriptID("pHof");
 constexpr ScriptID kVerticalPosition = MakeScriptID("pVPs");
 constexpr ScriptID kVerticalOffset = MakeScriptID("pVof");
+// The directions of the offsets' measurements.
+constexpr int32 kHorizontalUnits = 0;
+constexpr int32 kVerticalUnits = 1;
 
 constexpr ScriptID kHorizontalCodes[] = {MakeScriptID("pHPl"), MakeScriptID("pHPc"), MakeScriptID("pHPr")};
 constexpr ScriptID kVerticalCodes[] = {MakeScriptID("pVPt"), MakeScriptID("pVPc"), MakeScriptID("pVPb")};
@@ -117,8 +120,10 @@ class WatermarkScriptProvider : public QuireScriptProvider<PrefsScriptProvider> 
     }
     if (int32* field = IntegerField(settings, property)) return value.GetInt32(field);
     if (property == kText) return value.GetWideString(settings.text);
-    if (property == kHorizontalOffset) return value.GetUnit(&settings.horizontalOffset);
-    if (property == kVerticalOffset) return value.GetUnit(&settings.verticalOffset);
+    if (property == kHorizontalOffset)
+      return value.GetUnit(&settings.horizontalOffset, kHorizontalUnits, script, &request->GetRequestContext(), 0);
+    if (property == kVerticalOffset)
+      return value.GetUnit(&settings.verticalOffset, kVerticalUnits, script, &request->GetRequestContext(), 0);
     if (property == kHorizontalPosition || property == kVerticalPosition) {
       ScriptID code;
       if (value.GetEnumeration(&code) != 0) return 0;

@@ -3,34 +3,106 @@
 // The recover-document command records that it ran; a handler installed by the
 // command-line host does the reopening, otherwise it answers the result the host was
 // given, without reading any recovery data.
+#include "UIColorDefaults.h"
+
+#include "color/ColorIDs.h"
+#include "color/IColorData.h"
+#include "color/ISwatchList.h"
 #include "documents/DocumentServices.h"
+#include "documents/IDocument.h"
+#include "documents/IDocumentList.h"
 #include "documents/IDocumentSignalData.h"
+#include "vellora/DBUtils.h"
+#include "vellora/IDataBase.h"
 #include "vellora/CmdUtils.h"
 #include "vellora/Command.h"
 #include "vellora/CRvUnknown.h"
 #include "vellora/ErrorUtils.h"
 #include "vellora/IDocOpenUtils.h"
+#include "vellora/UIDList.h"
 #include "vellora/ISignalMgr.h"
 #include "vellora/ObjectModel.h"
 #include "vlhost/HostImplementation.h"
 #include "vlhost/OutputServices.h"
 #include "vlhost/RecoverDocumentHandler.h"
+#include "vlhost/Render.h"
 
 namespace {
 
 constexpr ImplementationID kDocOpenUtilsImpl{0xf0902};
 constexpr ImplementationID kRecoverDocumentCmdImpl{0xf0903};
+constexpr ImplementationID kNewDocCmdImpl{0xf2a00};
+constexpr ServiceID kBeforeNewDocSignal{0xe0a};
+constexpr ServiceID kDuringNewDocSignal{0xe0b};
+constexpr ServiceID kAfterNewDocSignal{0xe0c};
 constexpr ServiceID kBeforeOpenDocSignal{0xe0d};
 constexpr ServiceID kAfterOpenDocSignal{0xe0f};
 
 // The document signals' responders hear of the file and, after, of the document.
-void SignalOpen(ServiceID signal, const VlFile& file, const UIDRef& document, Q7::UIFlags uiFlags) {
+void SignalDocument(ServiceID signal, IRvUnknown* initiator, const VlFile& file, const UIDRef& document,
+                    Q7::UIFlags uiFlags) {
   InterfacePtr<ISignalMgr> manager(CreateObject<ISignalMgr>(kDocumentSignalMgrBoss));
   InterfacePtr<IDocumentSignalData> data(manager, UseDefaultIID());
   if (!manager || !data) return;
-  data->Set(nullptr, file, document, uiFlags);
+  data->Set(initiator, file, document, uiFlags);
   manager->Signal(signal, ISignalMgr::kCallAll);
 }
+
+constexpr ClassID kDocBoss{0xe01};
+constexpr int32 kUndoSupported = 1;
+
+// A new document's UI colors are objects of its own, the default colors, before the
+// responders (the watermark's among them) refer to them.
+void GiveUIColors(IDocument* document) {
+  const UIDRef workspace = document->GetDocWorkSpace();
+  IDataBase* db = workspace.GetDataBase();
+  InterfacePtr<ISwatchList> colors(db ? static_cast<ISwatchList*>(db->Instantiate(workspace.GetUID(), kUIColorListIID))
+                                      : nullptr);
+  if (!colors || colors->CountSwatches() > 0) return;
+  for (int32 i = 0; i < vlhost::CountDefaultUIColors(); ++i) {
+    const UID uid = db->NewUID(kUIColorBoss);
+    InterfacePtr<IColorData> color(uid.IsValid() ? static_cast<IColorData*>(db->Instantiate(uid, kColorDataIID)) : nullptr);
+    if (!color) return;
+    const UIColorRGB rgb = vlhost::DefaultUIColor(i);
+    color->SetColorData(kRGBColorSpace, Q7Vector<RvReal>{rgb.red, rgb.green, rgb.blue});
+    colors->AddSwatch(uid);
+  }
+}
+
+class NewDocCmd : public Command {
+ public:
+  explicit NewDocCmd(IRvUnknown* boss) : Command(boss) {
+    SetTarget(kApplicationTarget);
+    SetUndoability(kNoUndo);
+  }
+
+  void SetUIFlags(Q7::UIFlags uiFlags) { fUIFlags = uiFlags; }
+
+ protected:
+  void Do() override {
+    InterfacePtr<IDocumentList> list(QueryDocumentList());
+    if (!list) return ErrorUtils::RvSetGlobalErrorCode(kFailure);
+    SignalDocument(kBeforeNewDocSignal, fBoss, VlFile(), UIDRef::gNull, fUIFlags);
+    IDocument* document = list->NewDoc(kDocBoss, 0, nullptr, kUndoSupported);
+    if (!document) {
+      if (ErrorUtils::RvGetGlobalErrorCode() == kSuccess) ErrorUtils::RvSetGlobalErrorCode(kFailure);
+      return;
+    }
+    IDataBase* db = ::GetDataBase(document);
+    const UIDRef ref = ::GetUIDRef(document);
+    GiveUIColors(document);
+    SignalDocument(kDuringNewDocSignal, fBoss, VlFile(), ref, fUIFlags);
+    vlhost::AddFirstSpread(db);
+    SignalDocument(kAfterNewDocSignal, fBoss, VlFile(), ref, fUIFlags);
+    // What the application did to set the document up is no change of the user's.
+    if (db) db->SetModified(kFalse);
+    SetItemList(UIDList(ref));
+  }
+
+ private:
+  Q7::UIFlags fUIFlags = Q7::kFullUI;
+};
+VL_HOST_IMPLEMENTATION(NewDocCmd, kNewDocCmdImpl);
 
 class DocOpenUtils : public CRvUnknown<IDocOpenUtils> {
  public:
@@ -42,19 +114,28 @@ class DocOpenUtils : public CRvUnknown<IDocOpenUtils> {
                         int32 conversionMode, bool16 useLockFile, int32 undoSupport) override {
     out = UIDRef::gNull;
     const vlhost::DocOpenHandler& handler = vlhost::GetDocOpenHandler();
-    SignalOpen(kBeforeOpenDocSignal, file, UIDRef::gNull, uiFlags);
+    SignalDocument(kBeforeOpenDocSignal, nullptr, file, UIDRef::gNull, uiFlags);
     const ErrorCode result =
         handler ? handler(file, uiFlags, openOriginal, conversionMode, useLockFile, undoSupport, out) : kFailure;
     if (result == kSuccess) {
-      if (out.GetDataBase()) SignalOpen(kAfterOpenDocSignal, file, out, uiFlags);
+      if (out.GetDataBase()) SignalDocument(kAfterOpenDocSignal, nullptr, file, out, uiFlags);
       return kSuccess;
     }
     out = UIDRef::gNull;
     if (ErrorUtils::RvGetGlobalErrorCode() == kSuccess) ErrorUtils::RvSetGlobalErrorCode(result);
     return result;
   }
+
+  ICommand* CreateNewDocCmd(Q7::UIFlags uiFlags, IRvUnknown*, int32) override {
+    ICommand* command = CmdUtils::CreateCommand(kNewDocCmdBoss);
+    // The command's interface is the host's own implementation.
+    if (command) static_cast<NewDocCmd*>(command)->SetUIFlags(uiFlags);
+    return command;
+  }
 };
 VL_HOST_IMPLEMENTATION(DocOpenUtils, kDocOpenUtilsImpl);
+
+
 
 class RecoverDocumentCmd : public Command {
  public:

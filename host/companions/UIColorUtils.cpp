@@ -6,6 +6,8 @@
 #include <iterator>
 #include <string>
 
+#include "UIColorDefaults.h"
+
 #include "color/IColorData.h"
 #include "color/ISwatchList.h"
 #include "documents/IDocument.h"
@@ -118,3 +120,8 @@ class UIColorUtils : public CRvUnknown<IUIColorUtils> {
 VL_HOST_IMPLEMENTATION(UIColorUtils, kUIColorUtilsImpl);
 
 }  // namespace
+
+namespace vlhost {
+int32 CountDefaultUIColors() { return kCount; }
+UIColorRGB DefaultUIColor(int32 index) { return index >= 0 && index < kCount ? kDefaults[index].rgb : UIColorRGB{}; }
+}  // namespace vlhost

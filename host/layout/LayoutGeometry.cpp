@@ -1,9 +1,17 @@
 // Points, distances and path points of the layout model.
+#include <algorithm>
 #include <cmath>
 
 #include "vellora/RvPathPoint.h"
 
 RvReal Distance(const RvPoint& a, const RvPoint& b) { return std::hypot(a.X() - b.X(), a.Y() - b.Y()); }
+
+RvRect Intersection(const RvRect& a, const RvRect& b, const RvRect& empty) {
+  if (a.IsEmpty() || b.IsEmpty()) return empty;
+  const RvRect shared(std::max(a.Left(), b.Left()), std::max(a.Top(), b.Top()), std::min(a.Right(), b.Right()),
+                      std::min(a.Bottom(), b.Bottom()));
+  return shared.IsEmpty() ? empty : shared;
+}
 
 bool NearlyEqual(const RvPoint& a, const RvPoint& b) {
   return std::fabs(a.X() - b.X()) < kRealTolerance && std::fabs(a.Y() - b.Y()) < kRealTolerance;

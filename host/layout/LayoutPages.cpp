@@ -4,6 +4,7 @@
 #include "vellora/CRvUnknown.h"
 #include "vellora/DBUtils.h"
 #include "vellora/IDataBase.h"
+#include "vellora/IItemBounds.h"
 #include "vellora/IRvStream.h"
 #include "vellora/ISpread.h"
 #include "vlhost/HostImplementation.h"
@@ -113,7 +114,10 @@ class PageBoundsUtils : public CRvUnknown<IPageBoundsUtils> {
     if (!page.GetDataBase() || page.GetUID() == kInvalidUID) return {};
     InterfacePtr<IPageGeometry> geometry(
         static_cast<IPageGeometry*>(page.GetDataBase()->Instantiate(page.GetUID(), kPageGeometryIID)));
-    return geometry ? geometry->GetBounds() : RvRect();
+    if (geometry) return geometry->GetBounds();
+    // A page item without a path answers its own bounds.
+    InterfacePtr<IItemBounds> bounds(static_cast<IItemBounds*>(page.GetDataBase()->Instantiate(page.GetUID(), kItemBoundsIID)));
+    return bounds ? bounds->GetBounds() : RvRect();
   }
 };
 VL_HOST_IMPLEMENTATION(PageBoundsUtils, kPageBoundsUtilsImpl);

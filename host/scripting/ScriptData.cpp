@@ -5,6 +5,8 @@
 
 #include "vellora/IScript.h"
 #include "vellora/IScriptEngine.h"
+#include "vellora/IScriptUnits.h"
+#include "vellora/ISession.h"
 
 bool ParseScriptID(const std::string& text, ScriptID& out) {
   if (text.empty() || text.size() > 4) return false;
@@ -209,6 +211,22 @@ ErrorCode ScriptData::GetUnit(double* points, int32* unitType) const {
   if (GetRvReal(&value) != 0) return kWrongTypeError;
   if (points) *points = value;
   if (unitType) *unitType = 0;
+  return 0;
+}
+ErrorCode ScriptData::GetUnit(double* points, int32 unitType, IScript* script, const ScriptInfo::RequestContext* context,
+                              int32) const {
+  if (unitType != 0 && unitType != 1) return kWrongTypeError;
+  if (const auto* m = Held<ScriptMeasurement>(fValue)) {
+    if (points) *points = m->value;
+    return 0;
+  }
+  double value = 0;
+  if (GetRvReal(&value) != 0) return kWrongTypeError;
+  double converted = value;
+  // Without the units (a host without the plug-in) a number is taken as points.
+  Utils<IScriptUnits> units;
+  if (units && !units->ToPoints(value, unitType, script, context, converted)) return kWrongTypeError;
+  if (points) *points = converted;
   return 0;
 }
 void ScriptData::SetUnit(double value, int32 unitType, IScript*, const ScriptInfo::RequestContext*) {

@@ -70,7 +70,10 @@ TEST(VelloraColorLines, SwatchesInksAndUIColorsOfADocumentSurviveSavingAndUndo) 
   EXPECT_NE(inks[0].find(": Blue  order: 1  refs: 2"), std::string::npos) << inks[0];
   EXPECT_NE(inks[1].find(": Extra  order: 0  refs: 1"), std::string::npos) << inks[1];
   EXPECT_NE(inks[2].find(": Extra  order: 0"), std::string::npos) << "sorted by order: " << inks[2];
-  EXPECT_NE(run.out.find("uicolor 1: rgb 255 0 0\n"), std::string::npos);
+  // The document's own UI colors come first, the added one last.
+  const std::vector<std::string> uiColors = LinesStarting(run.out, "uicolor ");
+  ASSERT_GT(uiColors.size(), 1u) << run.out;
+  EXPECT_EQ(uiColors.back(), "uicolor " + std::to_string(uiColors.size()) + ": rgb 255 0 0") << run.out;
   EXPECT_NE(run.out.find("undone: Add UI color\nredone: Add UI color\n"), std::string::npos) << run.out;
   EXPECT_EQ(LinesStarting(run.out, "overprint black: off").size(), 2u) << "set, then read back: " << run.out;
   // A tint names its base without owning it: the file has no damage to report.

@@ -3,11 +3,19 @@
 #include <gtest/gtest.h>
 
 #include "StoredFormSupport.h"
+#include "documents/IDocument.h"
+#include "documents/IDocumentList.h"
 #include "documents/IDocumentSignalData.h"
+#include "documents/INewDocCmdData.h"
 #include "documents/IUIFlagData.h"
 #include "support/QuireTestHost.h"
 #include "vellora/CResponder.h"
 #include "vellora/CRvUnknown.h"
+#include "vellora/CmdUtils.h"
+#include "vellora/ICommand.h"
+#include "vellora/IDataBase.h"
+#include "vellora/IDocOpenUtils.h"
+#include "vellora/UIDList.h"
 #include "vellora/IImplementationRegistry.h"
 #include "vellora/IResponder.h"
 #include "vellora/ISignalMgr.h"
@@ -42,6 +50,8 @@ struct Seen {
   Q7::UIFlags uiFlags = Q7::kFullUI;
   bool flag = false;
   ServiceID signal;
+  bool withSettings = false;
+  const ICommand* command = nullptr;
 };
 std::vector<Seen> gSeen;
 
@@ -60,6 +70,12 @@ class SeeingResponder : public CResponder {
       seen.uiFlags = data->GetUIFlags();
       seen.flag = data->GetFlag() != 0;
       data->SetUIFlags(Q7::kSuppressUI);
+    }
+    if (seen.initiator) {
+      InterfacePtr<INewDocCmdData> settings(seen.initiator, UseDefaultIID());
+      seen.withSettings = static_cast<bool>(settings);
+      InterfacePtr<ICommand> command(seen.initiator, UseDefaultIID());
+      seen.command = command.get();
     }
     gSeen.push_back(seen);
   }
@@ -89,6 +105,14 @@ class DocumentSignalsTest : public quiretest::QuireTest {
       }
       boss 0xf9a64 kSecondBeforeNewResponderBoss {
         0xfd003 -> 0xe2f
+        0x169   -> 0xf15f0
+      }
+      boss 0xf9a65 kDuringNewResponderBoss {
+        0xfd003 -> 0xe30
+        0x169   -> 0xf15f0
+      }
+      boss 0xf9a66 kAfterNewResponderBoss {
+        0xfd003 -> 0xe31
         0x169   -> 0xf15f0
       })";
     storedtest::DefineClasses(fHost.GetHost(), text, "signals-test.bosses");
@@ -170,8 +194,43 @@ TEST_F(DocumentSignalsTest, ASignalReachesItsRespondersWithTheFilledData) {
 
   // Another signal of the family reaches none of them.
   gSeen.clear();
-  ASSERT_EQ(signal->Signal(ServiceID(3596), ISignalMgr::kCallAll), kSuccess);
+  ASSERT_EQ(signal->Signal(ServiceID(3597), ISignalMgr::kCallAll), kSuccess);
   EXPECT_TRUE(gSeen.empty());
+}
+
+// The host's new-document command raises the three new-document signals, each with the
+// command as initiator, which carries the settings the document is made with; the
+// document it answers is registered and unmodified.
+TEST_F(DocumentSignalsTest, TheNewDocumentCommandRaisesTheNewSignalsWithItsSettings) {
+  Utils<IDocOpenUtils> opener;
+  ASSERT_TRUE(opener);
+  InterfacePtr<ICommand> command(opener->CreateNewDocCmd(Q7::kSuppressUI, nullptr, 0));
+  ASSERT_TRUE(command);
+  ASSERT_EQ(CmdUtils::ProcessCommand(command.get()), kSuccess);
+  const UIDRef made = command->GetItemListReference().GetRef(0);
+  ASSERT_TRUE(made.GetDataBase());
+  InterfacePtr<IDocument> document(static_cast<IDocument*>(made.GetDataBase()->Instantiate(made.GetUID(), IDocument::kDefaultIID)));
+  ASSERT_TRUE(document);
+  EXPECT_FALSE(document->IsModified());
+
+  // Two responders answer the before signal, one each the during and after signals.
+  std::vector<uint32> signals;
+  for (const Seen& seen : gSeen) {
+    signals.push_back(seen.signal.Get());
+    EXPECT_EQ(seen.command, command.get());
+    EXPECT_TRUE(seen.withSettings) << seen.signal.Get();
+    EXPECT_EQ(seen.uiFlags, Q7::kSuppressUI);
+  }
+  EXPECT_EQ(signals, (std::vector<uint32>{3594, 3594, 3595, 3596}));
+  ASSERT_EQ(gSeen.size(), 4u);
+  EXPECT_EQ(gSeen[0].document.GetDataBase(), nullptr) << "before, there is no document";
+  EXPECT_EQ(gSeen[3].document, made);
+
+  InterfacePtr<IDocumentList> list(QueryDocumentList());
+  document.reset();
+  IDocument* registered = list->FindDocByDataBase(made.GetDataBase());
+  ASSERT_TRUE(registered);
+  list->CloseDoc(registered);
 }
 
 TEST_F(DocumentSignalsTest, TheOpenedFileResponderAnswersTheAfterOpenSignal) {

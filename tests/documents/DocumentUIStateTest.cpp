@@ -15,6 +15,7 @@
 #include "vellora/IViewFrame.h"
 #include "vellora/MemXferBytes.h"
 #include "vellora/StreamUtil.h"
+#include "vellora/ISession.h"
 #include "vlhost/DataBaseHost.h"
 
 namespace {
@@ -182,6 +183,8 @@ class Windows : public IDocumentWindowList {
   IRvUnknown* GetNthWindow(int32 index) const override {
     return index >= 0 && index < GetWindowCount() ? fWindows[static_cast<size_t>(index)] : nullptr;
   }
+  IRvUnknown* OpenWindow() override { return nullptr; }
+  void CloseWindow(IRvUnknown*) override {}
   std::vector<IRvUnknown*> fWindows;
 };
 
@@ -204,6 +207,71 @@ TEST_F(DocumentUIStateTest, CapturingFromWindowsWithoutALayoutViewChangesNothing
   state->GetZoom(first, second);
   EXPECT_EQ(first, 3.0);
   EXPECT_EQ(second, 4.0);
+}
+
+}  // namespace
+
+namespace {
+
+// The state is taken from the first window that shows a layout view, through the host's
+// window, view, application frame and the document's flag holder; it is stored with the
+// document, and the flag, never stored, comes back from the holder.
+TEST_F(DocumentUIStateTest, CapturingFromTheDocumentsWindowTakesItsFrameViewAndTheApplication) {
+  IDocument* doc = NewDocument();
+  InterfacePtr<IDocumentWindowList> windows(doc, UseDefaultIID());
+  ASSERT_TRUE(windows);
+  InterfacePtr<IViewFrame> frame(windows->OpenWindow(), UseDefaultIID());
+  ASSERT_TRUE(frame);
+  frame->SetBounds(RvRect(10, 20, 610, 820));
+  frame->SetWindowSetting(3);
+  frame->SetWindowFlag(kTrue);
+  Utils<ILayoutWindowUtils> utils;
+  InterfacePtr<IRvUnknown> viewBoss(utils->QueryViewLayoutData(frame.get()));
+  InterfacePtr<ILayoutView> view(viewBoss, UseDefaultIID());
+  ASSERT_TRUE(view);
+  view->SetScale(2.0, 1.5);
+  view->SetScrollPoint(RvPoint(-30.0, 45.5));
+  view->SetViewSetting(7);
+  InterfacePtr<IRvUnknown> application(GetExecutionContextSession()->QueryApplication());
+  InterfacePtr<IApplicationFrame> appFrame(application, UseDefaultIID());
+  ASSERT_TRUE(appFrame);
+  appFrame->SetFrame(SysRect{0, 22, 1440, 900});
+
+  ASSERT_EQ(doc->SaveAs(VlFile(folder / "window.vldoc")), kSuccess);
+  InterfacePtr<IDocumentUIState> state = StateOf(doc);
+  vlhost::RecordPreDirtyCalls(true);
+  state->CaptureFromWindow(windows.get());
+  EXPECT_EQ(vlhost::TakePreDirtyCalls().size(), 1u);
+  vlhost::RecordPreDirtyCalls(false);
+  EXPECT_FALSE(doc->IsModified()) << "window state is no change of the document";
+  EXPECT_EQ(state->GetWindowBounds(), RvRect(10, 20, 610, 820));
+  EXPECT_EQ(state->GetWindowSetting(), 3);
+  EXPECT_TRUE(state->GetWindowFlag());
+  InterfacePtr<IDocumentWindowFlag> holder(doc, UseDefaultIID());
+  ASSERT_TRUE(holder);
+  EXPECT_TRUE(holder->GetFlag());
+  RvReal first = 0, second = 0;
+  state->GetZoom(first, second);
+  EXPECT_EQ(first, 2.0);
+  EXPECT_EQ(second, 1.5);
+  EXPECT_EQ(state->GetScrollPoint(), RvPoint(-30.0, 45.5));
+  EXPECT_EQ(state->GetViewSetting(), 7);
+  EXPECT_EQ(state->GetApplicationBounds(), RvRect(0, 22, 1440, 900));
+
+  const fs::path path = folder / "window.vldoc";
+  ASSERT_EQ(doc->Save(), kSuccess);
+  state.reset();
+  frame.reset();
+  windows.reset();
+  holder.reset();
+  List()->CloseDoc(doc);
+  IDocument* reopened = OpenDocument(path);
+  ASSERT_TRUE(reopened);
+  InterfacePtr<IDocumentUIState> read = StateOf(reopened);
+  EXPECT_EQ(read->GetWindowBounds(), RvRect(10, 20, 610, 820));
+  EXPECT_EQ(read->GetViewSetting(), 7);
+  EXPECT_EQ(read->GetApplicationBounds(), RvRect(0, 22, 1440, 900));
+  EXPECT_FALSE(read->GetWindowFlag()) << "a new holder's flag";
 }
 
 }  // namespace

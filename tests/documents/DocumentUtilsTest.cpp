@@ -3,6 +3,7 @@
 // and "Optimize Document".
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 #include "DocumentFixture.h"
@@ -10,6 +11,29 @@
 #include "StoredFormSupport.h"
 #include "color/ISwatchList.h"
 #include "documents/IDocumentUtils.h"
+#include "documents/IPrivateDocumentUtils.h"
+#include "vellora/CmdUtils.h"
+#include "vellora/IImageResourceRef.h"
+#include "vellora/IItemBounds.h"
+#include "vellora/IItemTransform.h"
+#include "vellora/ILink.h"
+#include "vellora/ILinkCurrent.h"
+#include "vellora/ILinkManager.h"
+#include "vellora/ILinkedObject.h"
+#include "vellora/ILockedSwatchListData.h"
+#include "vellora/IWorkspaceResources.h"
+#include "vlhost/Images.h"
+#include "vellora/IActiveContext.h"
+#include "vellora/IDocumentWindowList.h"
+#include "vellora/IViewFrame.h"
+#include "vellora/IDocumentLayers.h"
+#include "vellora/IHierarchy.h"
+#include "vellora/ILayerEntry.h"
+#include "vellora/LayoutIDs.h"
+#include "vlhost/CommandManager.h"
+#include "vlhost/Layers.h"
+#include "vlhost/Render.h"
+#include "vlhost/DocumentCommands.h"
 #include "support/SwatchStubs.h"
 #include "swatchutils/ISwatchUtils.h"
 #include "vellora/IImplementationRegistry.h"
@@ -398,6 +422,277 @@ TEST_F(DocumentUtilsTest, UnusedSwatchesAreLookedForOnlyBesideUnnamedOnes) {
     EXPECT_EQ(gSwatches.gathered, c.gathered);
     EXPECT_EQ(gSwatches.deleted, c.deleted);
     EXPECT_EQ(ErrorUtils::RvGetGlobalErrorCode(), kSuccess);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The document command carries its value and item: processed at once, or scheduled with
+// its priority to run when the scheduled commands run; a failing command's code comes back.
+TEST_F(DocumentUtilsTest, TheDocumentCommandCarriesItsValueAndItem) {
+  vlhost::ClearDocumentCommandRuns();
+  EXPECT_EQ(fUtils->ProcessDocumentCommand(5, 0x1234), kSuccess);
+  ASSERT_EQ(vlhost::DocumentCommandRuns().size(), 1u);
+  EXPECT_EQ(vlhost::DocumentCommandRuns()[0].command, ClassID(0x133));
+  EXPECT_EQ(vlhost::DocumentCommandRuns()[0].value, 5);
+  EXPECT_EQ(vlhost::DocumentCommandRuns()[0].item, 0x1234);
+
+  // Scheduled inside a sequence, it runs when the sequence ends.
+  ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+  EXPECT_EQ(fUtils->ScheduleDocumentCommand(-2, 77, ICommand::kHighPriority), kSuccess);
+  EXPECT_EQ(vlhost::DocumentCommandRuns().size(), 1u) << "scheduled, not yet run";
+  CmdUtils::EndCommandSequence(sequence);
+  ASSERT_EQ(vlhost::DocumentCommandRuns().size(), 2u);
+  EXPECT_EQ(vlhost::DocumentCommandRuns()[1].value, -2);
+  EXPECT_EQ(vlhost::DocumentCommandRuns()[1].item, 77);
+  EXPECT_EQ(vlhost::DocumentCommandRuns()[1].priority, ICommand::kHighPriority);
+
+  vlhost::SetDocumentCommandResult(ClassID(0x133), kFailure);
+  EXPECT_EQ(fUtils->ProcessDocumentCommand(1, 2), kFailure);
+  ErrorUtils::RvClearGlobalError();
+  vlhost::SetDocumentCommandResult(ClassID(0x133), kSuccess);
+}
+
+// The private utilities each process their one command: the shared data of a document
+// comes back from its command, a document made from shared data is the database its
+// command answers, and the quiet command leaves the caller's error state as it was.
+TEST_F(DocumentUtilsTest, ThePrivateUtilitiesProcessTheirCommands) {
+  InterfacePtr<IPrivateDocumentUtils> utils(GetExecutionContextSession(), UseDefaultIID());
+  ASSERT_TRUE(utils);
+  IDocument* document = NewDocument();
+  IDataBase* db = GetDataBase(document);
+  ASSERT_EQ(db->SaveAs(VlFile(folder / "Shared.vldoc"), kFalse), kSuccess);
+  vlhost::ClearDocumentCommandRuns();
+
+  boost::shared_ptr<DocumentSharedData> shared;
+  ASSERT_EQ(utils->GetDocumentSharedData(GetUIDRef(document), shared), kSuccess);
+  ASSERT_TRUE(shared);
+  EXPECT_EQ(shared->GetFile().GetPath(), folder / "Shared.vldoc");
+
+  UIDRef made(db, UID(9));
+  vlhost::SetDocumentFromSharedData(nullptr);
+  EXPECT_NE(utils->CreateDocumentFromSharedData(shared, made), kSuccess);
+  EXPECT_EQ(made, UIDRef::gNull);
+  ErrorUtils::RvClearGlobalError();
+  vlhost::SetDocumentFromSharedData(db);
+  ASSERT_EQ(utils->CreateDocumentFromSharedData(shared, made), kSuccess);
+  EXPECT_EQ(made, UIDRef(db, db->GetRootUID()));
+
+  ErrorUtils::RvSetGlobalErrorCode(kCancel);
+  vlhost::SetDocumentCommandResult(ClassID(0xe67), kFailure);
+  EXPECT_EQ(utils->ProcessQuietDocumentCommand(GetUIDRef(document)), kFailure);
+  EXPECT_EQ(ErrorUtils::RvGetGlobalErrorCode(), kCancel) << "the caller's state is kept";
+  ErrorUtils::RvClearGlobalError();
+
+  const std::vector<vlhost::DocumentCommandRun> runs = vlhost::DocumentCommandRuns();
+  std::vector<uint32> classes;
+  for (const vlhost::DocumentCommandRun& run : runs) classes.push_back(run.command.Get());
+  EXPECT_EQ(classes, (std::vector<uint32>{0xe68, 0xe66, 0xe66, 0xe67}));
+  ASSERT_EQ(runs.size(), 4u);
+  EXPECT_EQ(runs[0].items, std::vector<UID>{GetUIDRef(document).GetUID()});
+  EXPECT_TRUE(runs[1].withSharedData);
+  EXPECT_EQ(runs[3].items, std::vector<UID>{GetUIDRef(document).GetUID()});
+  vlhost::SetDocumentFromSharedData(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The names of the document's layers, bottom first.
+std::vector<std::string> Names(IDataBase* db) {
+  std::vector<std::string> names;
+  InterfacePtr<IDocumentLayers> layers(static_cast<IDocumentLayers*>(db->Instantiate(db->GetRootUID(), kDocumentLayersIID)));
+  for (int32 i = 0; layers && i < layers->Count(); ++i) {
+    InterfacePtr<ILayerEntry> layer(layers->QueryNthLayer(i));
+    names.push_back(layer ? layer->GetName().GetUTF8String() : "?");
+  }
+  return names;
+}
+
+// Optimizing deletes unused layers that are shown and editable, one delete command each
+// in one named step, and always leaves a layer; undo brings the deleted ones back.
+TEST_F(DocumentUtilsTest, UnusedLayersAreDeletedButOneAlwaysRemains) {
+  struct Layer {
+    const char* name;
+    bool used;
+    bool visible;
+    bool editable;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Layer> layers;
+    std::vector<std::string> left;
+  };
+  const Case cases[] = {
+      {"two unused: the first goes", {{"A", false, true, true}, {"B", false, true, true}}, {"B"}},
+      {"one layer stays", {{"A", false, true, true}}, {"A"}},
+      {"used layers stay", {{"A", true, true, true}, {"B", false, true, true}, {"C", true, true, true}}, {"A", "C"}},
+      {"all but one of three unused",
+       {{"A", false, true, true}, {"B", false, true, true}, {"C", false, true, true}},
+       {"C"}},
+      {"hidden and locked layers stay",
+       {{"A", false, false, true}, {"B", false, true, false}, {"C", false, true, true}, {"D", true, true, true}},
+       {"A", "B", "D"}},
+  };
+  for (const Case& c : cases) {
+    IDocument* document = NewDocument();
+    IDataBase* db = GetDataBase(document);
+    ASSERT_NE(vlhost::AddFirstSpread(db), kInvalidUID);
+    for (const Layer& l : c.layers) {
+      const UID uid = vlhost::AddDocumentLayer(db, RvString(l.name, RvString::kNoTranslate));
+      ASSERT_NE(uid, kInvalidUID);
+      InterfacePtr<ILayerEntry> entry(static_cast<ILayerEntry*>(db->Instantiate(uid, kLayerEntryIID)));
+      entry->SetVisible(l.visible);
+      entry->SetEditable(l.editable);
+      if (!l.used) continue;
+      InterfacePtr<IHierarchy> spreadLayer(
+          static_cast<IHierarchy*>(db->Instantiate(entry->GetSpreadLayers().at(0), kHierarchyIID)));
+      ASSERT_TRUE(spreadLayer->AddChild(db->NewUID(kGroupItemBoss)));
+    }
+    vlhost::ProgressService::ClearRecord();
+    const std::vector<std::string> all = Names(db);
+    const bool changed = fUtils->OptimizeDocument(document, IDocumentUtils::kOptimizeLayers);
+    EXPECT_EQ(changed, c.left.size() < c.layers.size()) << c.what;
+    EXPECT_EQ(Names(db), c.left) << c.what;
+    std::string title;
+    int32 tasks = 0;
+    const std::vector<std::string> texts = OptimizingTasks(title, tasks);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "Deleting Unused Layers"), changed ? 1 : 0) << c.what;
+    if (changed) {
+      ASSERT_EQ(vlhost::CommandManager::Get().Undo(db), kSuccess) << c.what;
+      EXPECT_EQ(Names(db), all) << c.what << ": undone";
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+IRvUnknown* OpenWindow(IDocument* document) {
+  InterfacePtr<IDocumentWindowList> windows(document, UseDefaultIID());
+  return windows ? windows->OpenWindow() : nullptr;
+}
+
+// Closing all closes the documents without windows first, from the last, then the
+// document of each window from the front one back.
+TEST_F(DocumentUtilsTest, CloseAllClosesWindowlessDocumentsFirstThenFromTheFrontWindow) {
+  IDocument* a = HandledDocument();
+  IDocument* b = HandledDocument();
+  IDocument* c = HandledDocument();
+  IDocument* d = HandledDocument();
+  ASSERT_TRUE(OpenWindow(a));
+  IRvUnknown* window = OpenWindow(c);
+  ASSERT_TRUE(window);
+  ASSERT_TRUE(OpenWindow(a));  // a's second window is the front one now
+  const std::vector<IDataBase*> expected{GetDataBase(d), GetDataBase(b), GetDataBase(a), GetDataBase(c)};
+  EXPECT_TRUE(fUtils->CloseAllDocuments(kTrue, kFalse, IDocumentUtils::kCloseDocuments));
+  std::vector<IDataBase*> closed;
+  for (const vlhost::DocumentServiceCall& call : vlhost::DocumentServiceCalls())
+    if (call.operation == "Close") closed.push_back(call.document.GetDataBase());
+  EXPECT_EQ(closed, expected);
+  EXPECT_EQ(List()->GetDocCount(kFalse), 0);
+
+  // Bringing a window forward changes the order.
+  IDocument* e = HandledDocument();
+  IDocument* f = HandledDocument();
+  InterfacePtr<IViewFrame> back(OpenWindow(e), UseDefaultIID());
+  ASSERT_TRUE(OpenWindow(f));
+  back->BringToFront(0, 1);
+  EXPECT_EQ(GetActiveContext()->GetContextDocument(), e);
+  back.reset();
+  vlhost::ClearDocumentServiceCalls();
+  const std::vector<IDataBase*> frontFirst{GetDataBase(e), GetDataBase(f)};
+  EXPECT_TRUE(fUtils->CloseAllDocuments(kTrue, kFalse, IDocumentUtils::kCloseDocuments));
+  closed.clear();
+  for (const vlhost::DocumentServiceCall& call : vlhost::DocumentServiceCalls())
+    if (call.operation == "Close") closed.push_back(call.document.GetDataBase());
+  EXPECT_EQ(closed, frontFirst);
+}
+
+// Saving all brings an untitled document's window forward before its save asks for a file.
+TEST_F(DocumentUtilsTest, SaveAllBringsAnUntitledDocumentForwardFirst) {
+  IDocument* saved = HandledDocument("Front.vldoc");
+  IDocument* untitled = HandledDocument();
+  ASSERT_TRUE(OpenWindow(untitled));
+  ASSERT_TRUE(OpenWindow(saved));
+  vlhost::SetFrontDocument(saved);
+  EXPECT_FALSE(fUtils->SaveAllModifiedDocuments());
+  ErrorUtils::RvClearGlobalError();
+  EXPECT_EQ(GetActiveContext()->GetContextDocument(), untitled);
+  vlhost::SetFrontDocument(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// One placed image in a frame, linked from the document, its resource kept by the
+// workspace: optimizing collects it for downsampling or cropping as its scale,
+// resolution, frame, flags and state say, and hands what it collected to the host's
+// image command with the options.
+TEST_F(DocumentUtilsTest, PlacedImagesAreCollectedForDownsamplingAndCropping) {
+  constexpr uint32 kCrop = IDocumentUtils::kOptimizeCropImages;
+  constexpr uint32 kDownsample = IDocumentUtils::kOptimizeDownsampleImages;
+  struct Case {
+    const char* what;
+    uint32 options;
+    RvReal scaleX, scaleY;
+    RvReal dpi;
+    RvReal frameBottom;  // the frame is 0,0 .. 100,frameBottom over the image 0,0 .. 100,100
+    uint32 flags;
+    int32 state;
+    bool current;
+    bool collected;
+  };
+  const Case cases[] = {
+      {"half size, 40 dpi", kDownsample, 0.5, 0.5, 40, 100, 0, 1, true, true},
+      {"half size, 30 dpi", kDownsample, 0.5, 0.5, 30, 100, 0, 1, true, false},
+      {"95 %", kDownsample, 0.95, 0.95, 300, 100, 0, 1, true, false},
+      {"flipped scales count by size", kDownsample, -0.5, 0.5, 300, 100, 0, 1, true, true},
+      {"not uniform", kDownsample, 0.5, 0.6, 300, 100, 0, 1, true, false},
+      {"resolution kept", kDownsample, 0.5, 0.5, 300, 100, 0x2, 1, true, false},
+      {"85 % shown", kCrop, 1, 1, 72, 85, 0, 1, true, true},
+      {"95 % shown", kCrop, 1, 1, 72, 95, 0, 1, true, false},
+      {"nothing shown", kCrop, 1, 1, 72, -10, 0, 1, true, true},
+      {"kept uncropped", kCrop, 1, 1, 72, 85, 0x1, 1, true, false},
+      {"both kept", kCrop | kDownsample, 0.5, 0.5, 300, 85, 0x3, 1, true, false},
+      {"resource not in use", kCrop, 1, 1, 72, 85, 0, 0, true, false},
+      {"link out of date", kCrop, 1, 1, 72, 85, 0, 1, false, false},
+      {"downsampled, not also cropped", kCrop | kDownsample, 0.5, 0.5, 300, 85, 0, 1, true, true},
+  };
+  for (const Case& c : cases) {
+    IDocument* document = NewDocument();
+    IDataBase* db = GetDataBase(document);
+    const auto get = [db](UID uid, RvIID iid) { return db->Instantiate(uid, iid); };
+    const UID frame = db->NewUID(kImageFrameBoss), item = db->NewUID(kImageItemBoss);
+    const UID resource = db->NewUID(kImageResourceBoss), link = db->NewUID(kLinkBoss);
+    InterfacePtr<IHierarchy>(static_cast<IHierarchy*>(get(frame, kHierarchyIID)))->AddChild(item);
+    InterfacePtr<IItemBounds>(static_cast<IItemBounds*>(get(frame, kItemBoundsIID)))->SetBounds(RvRect(0, 0, 100, c.frameBottom));
+    InterfacePtr<IItemBounds>(static_cast<IItemBounds*>(get(item, kItemBoundsIID)))->SetBounds(RvRect(0, 0, 100, 100));
+    InterfacePtr<ILinkedObject>(static_cast<ILinkedObject*>(get(item, kLinkedObjectIID)))->SetItemObject(item);
+    InterfacePtr<IImageResourceRef>(static_cast<IImageResourceRef*>(get(item, kImageResourceRefIID)))->SetResource(resource);
+    InterfacePtr<ILinkCurrent>(static_cast<ILinkCurrent*>(get(item, kLinkCurrentIID)))->SetCurrent(c.current);
+    InterfacePtr<IItemTransform>(static_cast<IItemTransform*>(get(item, kItemTransformIID)))->SetScale(c.scaleX, c.scaleY);
+    InterfacePtr<ILockedSwatchListData> values(static_cast<ILockedSwatchListData*>(get(resource, kLockedSwatchListDataIID)));
+    values->SetFlags(kResourceFlagsKey, c.flags);
+    values->SetFlags(kResourceResolutionKey, static_cast<uint32>(c.dpi * 65536));
+    InterfacePtr<ILink>(static_cast<ILink*>(get(link, kLinkIID)))->SetLinkedItem(item);
+    InterfacePtr<ILinkManager>(document, UseDefaultIID())->AddLink(link);
+    const UIDRef workspace = document->GetDocWorkSpace();
+    InterfacePtr<IWorkspaceResources>(static_cast<IWorkspaceResources*>(get(workspace.GetUID(), kWorkspaceResourcesIID)))
+        ->AddResource(resource, c.state);
+
+    vlhost::ClearImageOptimizeRuns();
+    EXPECT_EQ(fUtils->OptimizeDocument(document, c.options) != kFalse, c.collected) << c.what;
+    const std::vector<vlhost::ImageOptimizeRun> runs = vlhost::ImageOptimizeRuns();
+    ASSERT_EQ(runs.size(), c.collected ? 1u : 0u) << c.what;
+    if (!c.collected) continue;
+    EXPECT_EQ(runs[0].items, std::vector<UID>{item}) << c.what;
+    EXPECT_EQ(runs[0].options, c.options) << c.what;
   }
 }
 

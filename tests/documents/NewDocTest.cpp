@@ -13,6 +13,8 @@
 #include "conversion/IContentMgr.h"
 #include "conversion/IContentMgrAccess.h"
 #include "documents/DocErrorIDs.h"
+#include "documents/IBlackBoxData.h"
+#include "documents/IDocumentUtils.h"
 #include "documents/IDBErrorInfo.h"
 #include "documents/IDocumentLog.h"
 #include "documents/IFileList.h"
@@ -26,6 +28,7 @@
 #include "vellora/IConvertedObjects.h"
 #include "vellora/ISession.h"
 #include "vlhost/CommandManager.h"
+#include "vlhost/DocumentServices.h"
 #include "vlhost/ProgressService.h"
 
 namespace {
@@ -33,6 +36,7 @@ namespace {
 using namespace doctest;
 
 constexpr ClassID kUndefinedClass{0xf9a3f};
+constexpr ClassID kKept{0x51};
 
 class NewDocTest : public DocumentFixture {
  protected:
@@ -269,16 +273,53 @@ TEST_F(NewDocTest, AMissingFileFailsWithCodeSix) {
 
 // Taking the content from no file gives an empty database here, which holds no
 // document to make.
-TEST_F(NewDocTest, ACreationFromNoContentLeavesNothing) {
-  const fs::path path = SavedFile("Source.vldoc");
+// Content from no file: with sourceOnly the file is only the document's source, so the
+// document has the file's name and its lock but none of its content, and a Save has no
+// file to go to and asks for one. Without a file the document is simply untitled.
+TEST_F(NewDocTest, ACreationFromNoContentRecordsTheFileAsItsSource) {
+  const fs::path path = folder / "Source.vldoc";
+  {
+    IDocument* doc = List()->NewDoc(kDocBoss, 0, nullptr, 2);
+    ASSERT_TRUE(doc);
+    InterfacePtr<IBlackBoxData> data(doc, UseDefaultIID{});
+    ASSERT_TRUE(data);
+    data->SetData(kKept, "from the file", 13);
+    ASSERT_EQ(doc->SaveAs(VlFile(path)), kSuccess);
+    List()->CloseDoc(doc);
+  }
   const VlFile file(path);
-  EXPECT_EQ(List()->NewDocFromFile(&file, 0, Q7::kSuppressUI, nullptr, kTrue, 2), nullptr);
-  EXPECT_EQ(ErrorUtils::RvGetGlobalErrorCode(), kNewDocFromFileFailedError);
-  ExpectNothingLeft(LockPathFor(path), "source only");
+  IDocument* doc = List()->NewDocFromFile(&file, 0, Q7::kSuppressUI, nullptr, kTrue, 2);
+  ASSERT_TRUE(doc) << ErrorUtils::RvGetGlobalErrorCode();
+  IDataBase* db = ::GetDataBase(doc);
+  EXPECT_EQ(db->GetSysFile(), nullptr);
+  ASSERT_TRUE(db->GetSourceFile());
+  EXPECT_EQ(db->GetSourceFile()->GetPath(), path);
+  EXPECT_TRUE(doc->IsModified());
+  EXPECT_EQ(NameOf(doc), "Source.vldoc");
+  InterfacePtr<IBlackBoxData> data(doc, UseDefaultIID{});
+  ASSERT_TRUE(data);
+  EXPECT_EQ(data->GetDataLength(kKept), 0) << "the file's content is not taken";
+  EXPECT_TRUE(fs::exists(LockPathFor(path)));
+
+  vlhost::ClearDocumentServiceCalls();
+  InterfacePtr<IDocumentUtils> utils(GetExecutionContextSession(), UseDefaultIID());
+  ASSERT_TRUE(utils);
+  EXPECT_NE(utils->SaveDocument(doc), kSuccess);
+  std::vector<std::string> operations;
+  for (const vlhost::DocumentServiceCall& call : vlhost::DocumentServiceCalls()) operations.push_back(call.operation);
+  EXPECT_EQ(operations, (std::vector<std::string>{"Save", "SaveAs"})) << "a Save of it asks for a name";
   ErrorUtils::RvClearGlobalError();
-  EXPECT_EQ(List()->NewDocFromFile(nullptr, 0, Q7::kSuppressUI, nullptr, kFalse, 2), nullptr);
-  EXPECT_EQ(ErrorUtils::RvGetGlobalErrorCode(), kNewDocFromFileFailedError);
-  ExpectNothingLeft({}, "no file");
+  EXPECT_EQ(doc->SaveAs(VlFile(folder / "Named.vldoc")), kSuccess);
+  List()->CloseDoc(doc);
+  EXPECT_FALSE(fs::exists(LockPathFor(path)));
+
+  IDocument* untitled = List()->NewDocFromFile(nullptr, 0, Q7::kSuppressUI, nullptr, kFalse, 2);
+  ASSERT_TRUE(untitled) << ErrorUtils::RvGetGlobalErrorCode();
+  EXPECT_EQ(::GetDataBase(untitled)->GetSysFile(), nullptr);
+  EXPECT_EQ(::GetDataBase(untitled)->GetSourceFile(), nullptr);
+  EXPECT_FALSE(LockOf(untitled));
+  List()->CloseDoc(untitled);
+  ExpectNothingLeft({}, "closed again");
 }
 
 TEST_F(NewDocTest, AFileThatIsNoDocumentFailsFromTheDataBase) {

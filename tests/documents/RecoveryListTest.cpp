@@ -7,6 +7,8 @@
 
 #include "RecoveryTestSupport.h"
 #include "support/QuireTestHost.h"
+#include "vellora/IApplication.h"
+#include "vellora/ISession.h"
 #include "vlhost/Services.h"
 
 namespace {
@@ -41,6 +43,20 @@ TEST_F(RecoveryListTest, TheFirstSaveCreatesTheFileAndSwapsTheSwapFileIn) {
   RecoveryDataContent previous;
   ASSERT_TRUE(ReadFile(SwapFile(), previous).ok());
   EXPECT_TRUE(previous.flag);
+}
+
+// The head of the file carries the application's two version values; a reader drops them.
+TEST_F(RecoveryListTest, TheFileHeadCarriesTheApplicationsVersion) {
+  InterfacePtr<IRvUnknown> boss(GetExecutionContextSession()->QueryApplication());
+  InterfacePtr<IApplication> application(boss, UseDefaultIID());
+  ASSERT_TRUE(application);
+  const int32 major = application->GetMajorVersion(), minor = application->GetMinorVersion();
+  application->SetVersion(23, 7);
+  SessionRecoveryList()->SetFlag();
+  const RecoveryDataContent content = ReadList();
+  application->SetVersion(major, minor);
+  EXPECT_EQ(content.applicationValueA, 23);
+  EXPECT_EQ(content.applicationValueB, 7);
 }
 
 TEST_F(RecoveryListTest, EntriesComeFromTheDocumentsDatabase) {

@@ -12,7 +12,17 @@
 #include <fstream>
 #include <string>
 
+#include "../conversion/ContentMgrTestSupport.h"
 #include "VelloraDocuments.h"
+#include "conversion/IContentMgr.h"
+#include "conversion/IContentMgrAccess.h"
+#include "color/ColorIDs.h"
+#include "documents/IDocument.h"
+#include "documents/IWatermarkData.h"
+#include "vellora/DBUtils.h"
+#include "vellora/IDataBase.h"
+#include "vellora/ISession.h"
+#include "vellora/IUIColorUtils.h"
 #include "units/IUnitOfMeasureSettings.h"
 #include "vlhost/Render.h"
 
@@ -20,6 +30,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using quiretest::Outcome;
+
+// A plug-in no host installs.
+constexpr PluginID kAbsentPlugin{0xf95e1};
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
@@ -129,6 +142,39 @@ TEST_F(VelloraMessagesTest, AWatermarkTurnedAtAnEdgeStaysOnThePage) {
   }
 }
 
+// A new document's watermark draws in black, its ninth UI color, which is an object of
+// the document's own: the saved file checks sound.
+TEST_F(VelloraMessagesTest, ANewDocumentsWatermarkIsBlackAndItsColorIsItsOwn) {
+  const fs::path path = Documents() / "Marked.vldb";
+  const Outcome run = Session("new\nwatermark 1 MARK\nsaveas 1 " + path.string() + "\n", {"--answer", "2"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const Outcome check = Vellora({"check", path.string()});
+  EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
+  EXPECT_TRUE(Has(check.out, "sound")) << check.out;
+
+  IDataBase* db = DBUtils::CreateDataBase(1, kFalse);
+  ASSERT_EQ(db->Open(VlFile(path), Q7::kSuppressUI, IDataBase::kOpenCopy), kSuccess);
+  ASSERT_EQ(db->BeginTransaction(), kSuccess);
+  {
+    InterfacePtr<IDocument> document(static_cast<IDocument*>(db->Instantiate(db->GetRootUID(), IDocument::kDefaultIID)));
+    ASSERT_TRUE(document);
+    const UIDRef workspace = document->GetDocWorkSpace();
+    InterfacePtr<IWatermarkData> watermark(static_cast<IWatermarkData*>(db->Instantiate(workspace.GetUID(), kWatermarkDataIID)));
+    ASSERT_TRUE(watermark);
+    const UID color = watermark->GetData()->color;
+    Utils<IUIColorUtils> colors;
+    ASSERT_TRUE(colors);
+    EXPECT_EQ(colors->GetUIColorIndex(color, document.get()), kDefaultWatermarkColorIndex);
+    const UIColorRGB rgb = colors->GetUIColorRGB(db, color);
+    EXPECT_EQ(rgb.red, 0.0);
+    EXPECT_EQ(rgb.green, 0.0);
+    EXPECT_EQ(rgb.blue, 0.0);
+    EXPECT_EQ(db->GetClass(color), kUIColorBoss);
+  }
+  db->EndTransaction();
+  DBUtils::DeleteDataBase(db);
+}
+
 // Every open failure names the document and the reason, and the path that was opened.
 TEST_F(VelloraMessagesTest, OpenFailuresSayWhy) {
   const fs::path junk = Documents() / "junk.vldb", folder = Documents() / "folder.vldb";
@@ -156,6 +202,28 @@ TEST_F(VelloraMessagesTest, OpenFailuresSayWhy) {
     EXPECT_TRUE(Has(run.err, "error 0xe04: " + c.message)) << c.path << ": " << run.err;
     EXPECT_FALSE(Has(run.err, "unknown document")) << run.err;
   }
+}
+
+// Declining the question about a plug-in the document needs ends the open as cancelled,
+// not as an unexplained error.
+TEST_F(VelloraMessagesTest, ADeclinedOpenSaysItWasCancelled) {
+  const fs::path path = Documents() / "Foreign.vldb";
+  {
+    velloratest::DocumentBuilder builder;
+    InterfacePtr<IContentMgrAccess> access(builder.Root<IContentMgrAccess>());
+    InterfacePtr<IContentMgr> content(access->QueryContentMgr());
+    contenttest::OldContent old = contenttest::Version(6, 3);
+    old.records = {{kAbsentPlugin.Get(), "Absent", 1, 0, kTrue, kPluginLevelNormal, {"a", "b", "c"}}};
+    ASSERT_EQ(contenttest::Read(content.get(), contenttest::MakeOldContent(old)), kStreamOK);
+    content->Dirty();
+    builder.SaveAs(path);
+  }
+  const Outcome run = Session("open " + path.string() + "\nlist\n", {"--answer", "2"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_TRUE(Has(run.err, "alert: ")) << run.err;
+  EXPECT_TRUE(Has(run.err, "error 0x2: the opening of " + path.string() + " was cancelled")) << run.err;
+  EXPECT_FALSE(Has(run.err, "0x111")) << run.err;
+  EXPECT_FALSE(Has(run.out, "doc 1")) << run.out;
 }
 
 TEST_F(VelloraMessagesTest, SavesThatCannotBeDoneSayWhy) {

@@ -7,7 +7,11 @@
 #include "StoredFormSupport.h"
 #include "documents/IDocumentSignalData.h"
 #include "documents/IWatermarkData.h"
+#include "units/IUnitOfMeasureSettings.h"
+#include "units/UnitsIDs.h"
 #include "vellora/CScriptProvider.h"
+#include "vellora/CUnitOfMeasure.h"
+#include "vellora/Preferences.h"
 #include "vellora/IScriptUtils.h"
 #include "vellora/ISession.h"
 #include "vellora/ISignalMgr.h"
@@ -200,6 +204,34 @@ TEST_F(WatermarkTest, ScriptsReadAndChangeTheApplicationsWatermark) {
   number.SetInt32(3);
   EXPECT_NE(Set(prefs.get(), "pTxt", number), 0);
   EXPECT_EQ(Text(SessionData()->GetData()->text), "Confidential");
+}
+
+// The offsets are measurements in the units of their direction: a plain number in the
+// application's horizontal or vertical units, a measurement in points as it stands.
+TEST_F(WatermarkTest, OffsetsAreReadInTheUnitsOfTheirDirection) {
+  InterfacePtr<IScript> prefs = Prefs();
+  ASSERT_TRUE(prefs);
+  InterfacePtr<IUnitOfMeasureSettings> units(QuerySessionPreferences<IUnitOfMeasureSettings>());
+  ASSERT_TRUE(units);
+  units->SetXUnit(kMillimetersUnitBoss);
+  units->SetYUnit(kInchesUnitBoss);
+  const auto real = [](double v) {
+    ScriptData d;
+    d.SetRvReal(v);
+    return d;
+  };
+  ASSERT_EQ(Set(prefs.get(), "pHof", real(10)), 0);
+  ASSERT_EQ(Set(prefs.get(), "pVof", real(1)), 0);
+  EXPECT_NEAR(SessionData()->GetData()->horizontalOffset, 10 * 72 / 25.4, 1e-9);
+  EXPECT_NEAR(SessionData()->GetData()->verticalOffset, 72.0, 1e-9);
+  ScriptData measured;
+  measured.SetUnit(-4.5, 1);
+  ASSERT_EQ(Set(prefs.get(), "pVof", measured), 0);
+  EXPECT_EQ(SessionData()->GetData()->verticalOffset, -4.5);
+  units->SetXUnit(kPointsUnitBoss);
+  units->SetYUnit(kPointsUnitBoss);
+  ASSERT_EQ(Set(prefs.get(), "pHof", real(10)), 0);
+  EXPECT_EQ(SessionData()->GetData()->horizontalOffset, 10.0);
 }
 
 TEST_F(WatermarkTest, FontsAreCheckedAgainstTheInstalledFaces) {

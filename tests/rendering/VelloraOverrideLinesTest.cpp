@@ -15,6 +15,15 @@ Outcome RunSession(const quiretest::ScratchFolder& folder, const std::string& li
       {"--plugin-dir", VELLORA_PLUGIN_DIR, "--profile", (folder.Path() / "profile").string(), "session"}, lines);
 }
 
+// The hexadecimal UID a line of the output gives after its prefix ("item 0x14: rect"):
+// what a new document's objects are numbered is the application's matter, so tests ask.
+std::string UIDAfter(const std::string& out, const std::string& prefix) {
+  const std::size_t at = out.find(prefix);
+  if (at == std::string::npos) return "0x0";
+  const std::size_t from = at + prefix.size();
+  return out.substr(from, out.find(':', from) - from);
+}
+
 TEST(VelloraOverrideLines, OverridesOfADocumentAreSavedWithItAndTheClearIsNot) {
   const quiretest::ScratchFolder folder;
   const std::string file = (folder.Path() / "Overrides.vldb").string();
@@ -68,19 +77,20 @@ namespace {
 TEST(VelloraOverrideLines, RenderTraceTellsEachItemsOverrideAndInterruption) {
   const quiretest::ScratchFolder folder;
   const std::string png = (folder.Path() / "page.png").string();
+  const std::string items = "new\nitem 1 new rect 1 10 10 50 50\nitem 1 new rect 1 100 100 50 50\n";
+  const Outcome probe = RunSession(quiretest::ScratchFolder(), items);
+  const std::string first = UIDAfter(probe.out, "item "), second = UIDAfter(probe.out.substr(probe.out.find(first) + 1), "item ");
   const Outcome run = RunSession(folder,
-                                 "new\n"
-                                 "item 1 new rect 1 10 10 50 50\n"
-                                 "item 1 new rect 1 100 100 50 50\n"
-                                 "override 1 set 0x9 5\n"
+                                 items +
+                                 "override 1 set " + first + " 5\n"
                                  "render 1 1 " + png + " 0.5 trace\n"
                                  "render 1 1 " + png + "\n"
                                  "render 1 1 " + png + " trace\n");
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out,
-            "doc 1: Untitled-1\nitem 0x9: rect\nitem 0xa: rect\nrendered: " + png + "\nrendered: " + png +
-                "\nrendered: " + png + "\n");
-  const std::string traced = "item 0x9 override 5 interrupt 1\nitem 0xa override -1 interrupt 1\n";
+            "doc 1: Untitled-1\nitem " + first + ": rect\nitem " + second + ": rect\nrendered: " + png +
+                "\nrendered: " + png + "\nrendered: " + png + "\n");
+  const std::string traced = "item " + first + " override 5 interrupt 1\nitem " + second + " override -1 interrupt 1\n";
   EXPECT_EQ(run.err.substr(0, 2 * traced.size()), traced + traced) << run.err;
 }
 
@@ -92,35 +102,37 @@ TEST(VelloraPaintLines, ASwatchAppliedToAnItemUndoesAndIsSavedWithIt) {
   const quiretest::ScratchFolder folder;
   const std::string file = (folder.Path() / "Paint.vldb").string();
   const std::string png = (folder.Path() / "page.png").string();
+  const Outcome probe = RunSession(quiretest::ScratchFolder(), "new\nswatch 1 none\nswatch 1 list\nitem 1 new rect 1 10 10 50 50\n");
+  const std::string none = UIDAfter(probe.out, "swatch "), item = UIDAfter(probe.out, "item ");
   const Outcome run = RunSession(folder,
                                  "new\n"
                                  "swatch 1 none\n"
                                  "item 1 new rect 1 10 10 50 50\n"
-                                 "item 1 apply 0xa 0 None\n"
-                                 "item 1 apply 0xa 1 0x9 tint=40\n"
+                                 "item 1 apply " + item + " 0 None\n"
+                                 "item 1 apply " + item + " 1 " + none + " tint=40\n"
                                  "undo 1\n"
-                                 "item 1 attrs 0xa\n"
+                                 "item 1 attrs " + item + "\n"
                                  "redo 1\n"
                                  "render 1 1 " + png + " trace\n"
                                  "saveas 1 " + file + "\n"
                                  "close 1\n"
                                  "open " + file + "\n"
-                                 "item 2 attrs 0xa\n");
+                                 "item 2 attrs " + item + "\n");
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out,
             "doc 1: Untitled-1\n"
-            "item 0xa: rect\n"
+            "item " + item + ": rect\n"
             "undone: Apply Attributes\n"
-            "target 0 swatch: 0x9 tint: none flag: 1\n"
+            "target 0 swatch: " + none + " tint: none flag: 1\n"
             "target 1 swatch: none tint: none flag: none\n"
             "target 2 swatch: none tint: none flag: none\n"
             "redone: Apply Attributes\n"
             "rendered: " + png + "\n"
             "doc 2: Paint.vldb\n"
-            "target 0 swatch: 0x9 tint: none flag: 1\n"
-            "target 1 swatch: 0x9 tint: 40.00 flag: 1\n"
+            "target 0 swatch: " + none + " tint: none flag: 1\n"
+            "target 1 swatch: " + none + " tint: 40.00 flag: 1\n"
             "target 2 swatch: none tint: none flag: none\n");
-  EXPECT_EQ(run.err.rfind("item 0xa override -1 interrupt 1\n", 0), 0u) << run.err;
+  EXPECT_EQ(run.err.rfind("item " + item + " override -1 interrupt 1\n", 0), 0u) << run.err;
 }
 
 // The UID a "swatch N list" line prints for the named swatch.

@@ -9,6 +9,8 @@
 constexpr RvIID kWatermarkDataIID{0x16324};
 constexpr RvIID kWatermarkDataFacadeIID{0x16325};
 constexpr ClassID kWatermarkSetDataCmdBoss{0x16329};
+// The UI color a new record draws in: the ninth, black in the default colors.
+constexpr int32 kDefaultWatermarkColorIndex = 8;
 
 enum WatermarkPosition : int32 {
   kWatermarkLeftOrTop = 0,

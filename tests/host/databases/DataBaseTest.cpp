@@ -463,6 +463,22 @@ TEST_F(DataBaseTest, OpenAnswersRecoveryNeededAndOpenFromTakesTheUnsavedState) {
   EXPECT_FALSE(reopened->IsValidUID(uids[1]));
 }
 
+// With no file and no open before it, OpenFrom is content from no file: an empty database,
+// ready for a root, that may name a file as its source without being that file's.
+TEST_F(DataBaseTest, OpenFromNoFileGivesAnEmptyDataBaseThatMayNameItsSource) {
+  const fs::path path = SavedFile(nullptr);
+  DBPtr db(DBUtils::CreateDataBase(2, kTrue));
+  ASSERT_EQ(db->OpenFrom(nullptr, Q7::kSuppressUI, Q7::kSuppressUI, 0), kSuccess);
+  EXPECT_EQ(db->GetRootUID(), kInvalidUID);
+  EXPECT_EQ(db->GetSysFile(), nullptr);
+  EXPECT_FALSE(db->IsReadOnly());
+  db->SetSourceFile(VlFile(path));
+  ASSERT_TRUE(db->GetSourceFile());
+  EXPECT_EQ(db->GetSourceFile()->GetPath(), path);
+  EXPECT_EQ(db->GetSysFile(), nullptr);
+  EXPECT_NE(db->OpenFrom(nullptr, Q7::kSuppressUI, Q7::kSuppressUI, 0), kSuccess) << "it has content now";
+}
+
 TEST_F(DataBaseTest, OpenFromWithTheFileRecoversAndALiveWritersDataIsUnexpected) {
   std::vector<UID> uids;
   const fs::path path = SavedFile(&uids);

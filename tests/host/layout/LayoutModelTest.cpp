@@ -13,6 +13,9 @@
 #include "vellora/DBUtils.h"
 #include "vellora/ErrorUtils.h"
 #include "vellora/IArrowhead.h"
+#include "vellora/IDocumentLayers.h"
+#include "vellora/ILayerEntry.h"
+#include "vellora/ILayerLookupUtils.h"
 #include "vellora/IAutoUndoSequence.h"
 #include "vellora/IHierarchy.h"
 #include "vellora/IItemGraphicAttributes.h"
@@ -24,6 +27,7 @@
 #include "vellora/ISpreadList.h"
 #include "vellora/ISpreadUIDList.h"
 #include "vellora/ITargetItems.h"
+#include "vellora/UIDList.h"
 #include "vellora/LayoutIDs.h"
 #include "vellora/MemXferBytes.h"
 #include "vellora/ObjectModel.h"
@@ -31,6 +35,7 @@
 #include "vlhost/Boss.h"
 #include "vlhost/CommandManager.h"
 #include "vlhost/Host.h"
+#include "vlhost/Layers.h"
 #include "vlhost/ObjectModel.h"
 
 namespace {
@@ -159,6 +164,66 @@ TEST_F(LayoutModelTest, ADocumentsSpreadsItemsAndPathsSurviveSavingAndOpening) {
   EXPECT_DOUBLE_EQ(attrs->GetStrokeWeight(), 2.5);
   EXPECT_EQ(attrs->GetStartArrowhead(), kTriangleArrowheadBoss);
   EXPECT_EQ(attrs->GetEndArrowhead(), kBarArrowheadBoss);
+}
+
+// --- a document's layers ----------------------------------------------------------------
+
+// Layers keep their names, settings and spread layers across a save; their use is the
+// page items on their spread layers; deleting one takes its spread layers and items with
+// it as one undoable step, and neither an unknown layer nor the last one is deleted.
+TEST_F(LayoutModelTest, ADocumentsLayersAreKeptCountedAndDeleted) {
+  DBPtr db = NewDocument();
+  const UID spread = NewSpread(db.get());
+  const UID base = vlhost::AddDocumentLayer(db.get(), RvString("Base", RvString::kNoTranslate));
+  const UID notes = vlhost::AddDocumentLayer(db.get(), RvString("Notes", RvString::kNoTranslate));
+  ASSERT_NE(base, kInvalidUID);
+  Get<ILayerEntry>(db.get(), notes)->SetEditable(kFalse);
+  const UID spreadLayer = Get<ILayerEntry>(db.get(), base)->GetSpreadLayers().at(0);
+  NewItem(db.get(), kGroupItemBoss, spreadLayer);
+
+  db = Reopen(std::move(db), "layers.vldoc");
+  InterfacePtr<IDocumentLayers> layers = Get<IDocumentLayers>(db.get(), db->GetRootUID());
+  ASSERT_TRUE(layers);
+  ASSERT_EQ(layers->Count(), 2);
+  EXPECT_EQ(layers->GetNthLayerUID(0), base);
+  EXPECT_EQ(layers->IndexOfLayer(notes), 1);
+  EXPECT_EQ(layers->IndexOfLayer(spread), -1);
+  EXPECT_EQ(layers->FindLayerByName(RvString("Notes", RvString::kNoTranslate)), notes);
+  InterfacePtr<ILayerEntry> second(layers->QueryNthLayer(1));
+  EXPECT_EQ(second->GetName(), RvString("Notes", RvString::kNoTranslate));
+  EXPECT_TRUE(second->IsVisible());
+  EXPECT_FALSE(second->IsEditable());
+  second.reset();
+  EXPECT_EQ(Get<ISpread>(db.get(), spread)->GetNumLayers(), 2);
+
+  Utils<ILayerLookupUtils> utils;
+  ASSERT_TRUE(utils);
+  constexpr int32 kAny = ILayerLookupUtils::kAnyValue;
+  EXPECT_EQ(utils->CountLayers(layers.get(), kAny, kAny, kAny, kAny, kTrue, kTrue, kAny), 2);
+  EXPECT_EQ(utils->GetLayerUsage(UIDRef(db.get(), base)), 1);
+  EXPECT_EQ(utils->GetLayerUsage(UIDRef(db.get(), notes)), 0);
+
+  const auto remove = [&](std::initializer_list<UID> uids) {
+    InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kDeleteLayerCmdBoss));
+    command->SetItemList(UIDList(db.get(), uids));
+    const ErrorCode result = CmdUtils::ProcessCommand(command.get());
+    ErrorUtils::RvClearGlobalError();
+    return result;
+  };
+  EXPECT_NE(remove({spread}), kSuccess) << "no layer of the document";
+  EXPECT_NE(remove({base, notes}), kSuccess) << "a document keeps a layer";
+  ASSERT_EQ(remove({base}), kSuccess);
+  EXPECT_EQ(layers->Count(), 1);
+  EXPECT_FALSE(db->IsValidUID(base));
+  EXPECT_FALSE(db->IsValidUID(spreadLayer));
+  EXPECT_EQ(Get<ISpread>(db.get(), spread)->GetNumLayers(), 1);
+  EXPECT_NE(remove({notes}), kSuccess) << "the last layer";
+
+  ASSERT_EQ(vlhost::CommandManager::Get().Undo(db.get()), kSuccess);
+  EXPECT_EQ(layers->Count(), 2);
+  EXPECT_TRUE(db->IsValidUID(base));
+  EXPECT_EQ(utils->GetLayerUsage(UIDRef(db.get(), base)), 1);
+  EXPECT_EQ(Get<ISpread>(db.get(), spread)->GetNumLayers(), 2);
 }
 
 // A spread's page items come from its collector, for the one collection it gives.

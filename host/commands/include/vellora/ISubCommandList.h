@@ -6,6 +6,8 @@ class ICommand;
 
 constexpr RvIID kSubCommandListIID{0x100f};
 constexpr ImplementationID kSubCommandListImpl{0xf0604};
+// The command that processes the commands of its ISubCommandList as one step.
+constexpr ClassID kSequenceCmdBoss{0x1017};
 
 class VL_API ISubCommandList : public IRvUnknown {
  public:

@@ -10,6 +10,11 @@ constexpr RvIID kDocOpenUtilsIID{0x16309};
 // The host's command that recovers a document from its recovery data. Its boss also
 // carries the recovery command data that the recovery list fills.
 constexpr ClassID kRecoverDocumentCmdBoss{0xe0f};
+// The host's command that makes a new document. Its boss also carries the new-document
+// command data, which plug-ins add; the new-document signals name it as their initiator.
+constexpr ClassID kNewDocCmdBoss{0xf8a00};
+
+class ICommand;
 
 class VL_API IDocOpenUtils : public IRvUnknown {
  public:
@@ -24,4 +29,9 @@ class VL_API IDocOpenUtils : public IRvUnknown {
   // error code; out starts as (nil, kInvalidUID).
   virtual ErrorCode OpenDocFile(UIDRef& out, const VlFile& file, Q7::UIFlags uiFlags, bool16 openOriginal,
                                 int32 conversionMode, bool16 useLockFile, int32 undoSupport) = 0;
+  // A new-document command with the caller's reference. Processed, it raises the
+  // new-document signals around the document list's NewDoc, lays out the first spread and
+  // answers the document as its item list; the document starts unmodified. The preset is
+  // reserved (nil), as is the value (0).
+  virtual ICommand* CreateNewDocCmd(Q7::UIFlags uiFlags, IRvUnknown* preset, int32 value) = 0;
 };

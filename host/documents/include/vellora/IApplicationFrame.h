@@ -9,4 +9,5 @@ class IApplicationFrame : public IRvUnknown {
  public:
   static constexpr RvIID kDefaultIID = kApplicationFrameIID;
   virtual SysRect GetFrame() const = 0;
+  virtual void SetFrame(const SysRect& frame) = 0;
 };

@@ -10,4 +10,8 @@ class IDocumentWindowList : public IRvUnknown {
   virtual int32 GetWindowCount() const = 0;
   // No reference added; nil outside 0 .. count - 1.
   virtual IRvUnknown* GetNthWindow(int32 index) const = 0;
+  // A new window of the document with its layout view, at the end of the list and at the
+  // front of the session's windows; no reference added.
+  virtual IRvUnknown* OpenWindow() = 0;
+  virtual void CloseWindow(IRvUnknown* window) = 0;
 };

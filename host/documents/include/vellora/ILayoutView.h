@@ -11,4 +11,7 @@ class ILayoutView : public IRvUnknown {
   virtual void GetScale(RvReal& first, RvReal& second) const = 0;
   virtual RvPoint GetScrollPoint() const = 0;
   virtual int32 GetViewSetting() const = 0;
+  virtual void SetScale(RvReal first, RvReal second) = 0;
+  virtual void SetScrollPoint(const RvPoint& point) = 0;
+  virtual void SetViewSetting(int32 setting) = 0;
 };

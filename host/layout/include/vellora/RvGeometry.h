@@ -81,3 +81,6 @@ class RvRect {
 };
 
 inline constexpr RvRect kEmptyRect{};
+
+// The part two rectangles share; empty when they share none (or either is empty).
+VL_API RvRect Intersection(const RvRect& a, const RvRect& b, const RvRect& empty = kEmptyRect);

@@ -85,6 +85,12 @@ class VL_API ScriptData {
   // The measurement in points; unitType 1 values are taken as points too (the host's
   // requests name no other unit).
   ErrorCode GetUnit(double* points, int32* unitType = nullptr) const;
+  // A measurement for the direction unitType (0 horizontal, 1 vertical) in points: a
+  // measurement is in points already, a plain number is in the units that the script
+  // object's document (else the application) sets for that direction. The value is
+  // reserved (0). Another direction is refused.
+  ErrorCode GetUnit(double* points, int32 unitType, IScript* script, const ScriptInfo::RequestContext* context,
+                    int32 value) const;
   void SetUnit(double value, int32 unitType, IScript* object = nullptr, const ScriptInfo::RequestContext* context = nullptr);
 
   // Text for logs and the command line: true, 12, 1.5, "text", 'enum', [a, b], {code: v}.

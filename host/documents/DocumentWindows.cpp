@@ -1,0 +1,209 @@
+// Document windows: a small list per document of windows that draw nothing, each with
+// its layout view; the session's front-to-back order of them; the utilities that find a
+// window's view and search the windows; the application's frame; the document's window
+// flag. Bringing a window forward brings its document to the front of the active context.
+#include <algorithm>
+#include <cstdint>
+
+#include "vellora/CRvUnknown.h"
+#include "vellora/DBUtils.h"
+#include "vellora/IActiveContext.h"
+#include "vellora/IActiveContextUtils.h"
+#include "vellora/IApplicationFrame.h"
+#include "vellora/IDataBase.h"
+#include "vellora/IDocumentWindowFlag.h"
+#include "vellora/IDocumentWindowList.h"
+#include "vellora/ILayoutView.h"
+#include "vellora/ILayoutWindowUtils.h"
+#include "vellora/IViewFrame.h"
+#include "vellora/UIDList.h"
+#include "vellora/ObjectModel.h"
+#include "vlhost/HostImplementation.h"
+
+namespace {
+
+constexpr ImplementationID kDocumentWindowListImpl{0xf2a30};
+constexpr ImplementationID kLayoutWindowImpl{0xf2a31};
+constexpr ImplementationID kLayoutViewImpl{0xf2a32};
+constexpr ImplementationID kLayoutWindowUtilsImpl{0xf2a33};
+constexpr ImplementationID kActiveContextUtilsImpl{0xf2a34};
+constexpr ImplementationID kApplicationFrameImpl{0xf2a35};
+constexpr ImplementationID kDocumentWindowFlagImpl{0xf2a36};
+constexpr ClassID kLayoutWindowBoss{0xf8a20};
+constexpr ClassID kLayoutViewBoss{0xf8a21};
+constexpr RvIID kDocumentIID{0xe02};
+constexpr int32 kDefaultWindowSetting = 6;
+
+// Stamps of bringing forward: the highest is the front window. Windows of one session at
+// a time, on the main thread.
+uint64_t gNextStamp = 0;
+
+class DocumentWindowList;
+// Every document's window list while its document is open.
+std::vector<DocumentWindowList*> gWindowLists;
+
+class LayoutView : public CRvUnknown<ILayoutView> {
+ public:
+  using CRvUnknown::CRvUnknown;
+  void GetScale(RvReal& first, RvReal& second) const override {
+    first = fScaleFirst;
+    second = fScaleSecond;
+  }
+  RvPoint GetScrollPoint() const override { return fScroll; }
+  int32 GetViewSetting() const override { return fSetting; }
+  void SetScale(RvReal first, RvReal second) override {
+    fScaleFirst = first;
+    fScaleSecond = second;
+  }
+  void SetScrollPoint(const RvPoint& point) override { fScroll = point; }
+  void SetViewSetting(int32 setting) override { fSetting = setting; }
+
+ private:
+  RvReal fScaleFirst = 1.0;
+  RvReal fScaleSecond = 1.0;
+  RvPoint fScroll{0.0, 0.0};
+  int32 fSetting = 1;
+};
+VL_HOST_IMPLEMENTATION(LayoutView, kLayoutViewImpl);
+
+class LayoutWindow : public CRvUnknown<IViewFrame> {
+ public:
+  using CRvUnknown::CRvUnknown;
+
+  RvRect GetBounds() const override { return fBounds; }
+  int32 GetWindowSetting() const override { return fSetting; }
+  bool16 GetWindowFlag() const override { return fFlag; }
+  UIDRef GetDocument() const override { return fDocument; }
+  void BringToFront(int32, int32) override {
+    fStamp = ++gNextStamp;
+    IDataBase* db = fDocument.GetDataBase();
+    InterfacePtr<IRvUnknown> document(db ? db->Instantiate(fDocument.GetUID(), kDocumentIID) : nullptr);
+    // The object answered for the document interface is that interface (single
+    // inheritance from IRvUnknown); this layer knows it by name only.
+    vlhost::SetFrontDocument(reinterpret_cast<IDocument*>(document.get()));
+  }
+  void Update(int32) override { ++fUpdates; }
+  void SetBounds(const RvRect& bounds) override { fBounds = bounds; }
+  void SetWindowSetting(int32 setting) override { fSetting = setting; }
+  void SetWindowFlag(bool16 flag) override { fFlag = flag ? kTrue : kFalse; }
+
+  void Show(const UIDRef& document) {
+    fDocument = document;
+    fView = InterfacePtr<IRvUnknown>(CreateObject(kLayoutViewBoss, kRvUnknownIID));
+    fStamp = ++gNextStamp;
+  }
+  IRvUnknown* QueryView() const {
+    if (fView) fView->AddRef();
+    return fView.get();
+  }
+  uint64_t Stamp() const { return fStamp; }
+
+ private:
+  UIDRef fDocument;
+  InterfacePtr<IRvUnknown> fView;
+  RvRect fBounds;
+  int32 fSetting = kDefaultWindowSetting;
+  bool16 fFlag = kFalse;
+  uint64_t fStamp = 0;
+  int32 fUpdates = 0;
+};
+VL_HOST_IMPLEMENTATION(LayoutWindow, kLayoutWindowImpl);
+
+LayoutWindow* AsWindow(IRvUnknown* object) {
+  InterfacePtr<IViewFrame> frame(object, UseDefaultIID());
+  // Only the host's own windows carry its frame; the boss keeps it alive.
+  return frame ? static_cast<LayoutWindow*>(frame.get()) : nullptr;
+}
+
+class DocumentWindowList : public CRvUnknown<IDocumentWindowList> {
+ public:
+  explicit DocumentWindowList(IRvUnknown* boss) : CRvUnknown(boss) { gWindowLists.push_back(this); }
+  ~DocumentWindowList() { std::erase(gWindowLists, this); }
+
+  int32 GetWindowCount() const override { return static_cast<int32>(fWindows.size()); }
+  IRvUnknown* GetNthWindow(int32 index) const override {
+    return index >= 0 && index < GetWindowCount() ? fWindows[static_cast<size_t>(index)].get() : nullptr;
+  }
+  IRvUnknown* OpenWindow() override {
+    InterfacePtr<IRvUnknown> window(CreateObject(kLayoutWindowBoss, kRvUnknownIID));
+    LayoutWindow* frame = AsWindow(window.get());
+    if (!frame) return nullptr;
+    frame->Show(::GetUIDRef(this));
+    fWindows.push_back(std::move(window));
+    return fWindows.back().get();
+  }
+  void CloseWindow(IRvUnknown* window) override {
+    const auto at = std::find_if(fWindows.begin(), fWindows.end(),
+                                 [&](const InterfacePtr<IRvUnknown>& w) { return w.get() == window; });
+    if (at != fWindows.end()) fWindows.erase(at);
+  }
+
+ private:
+  std::vector<InterfacePtr<IRvUnknown>> fWindows;
+};
+VL_HOST_IMPLEMENTATION(DocumentWindowList, kDocumentWindowListImpl);
+
+class LayoutWindowUtils : public CRvUnknown<ILayoutWindowUtils> {
+ public:
+  using CRvUnknown::CRvUnknown;
+  IRvUnknown* QueryViewLayoutData(IRvUnknown* window) override {
+    LayoutWindow* frame = AsWindow(window);
+    return frame ? frame->QueryView() : nullptr;
+  }
+};
+VL_HOST_IMPLEMENTATION(LayoutWindowUtils, kLayoutWindowUtilsImpl);
+
+class ActiveContextUtils : public CRvUnknown<IActiveContextUtils> {
+ public:
+  using CRvUnknown::CRvUnknown;
+  UIDRef FindDocumentWindows(int32, std::vector<IRvUnknown*>* found, int32* count, WindowTest first,
+                             WindowTest second) override {
+    std::vector<LayoutWindow*> windows;
+    std::vector<IRvUnknown*> objects;
+    for (const DocumentWindowList* own : gWindowLists) {
+      for (int32 w = 0; w < own->GetWindowCount(); ++w) {
+        IRvUnknown* window = own->GetNthWindow(w);
+        if ((first && !first(window)) || (second && !second(window))) continue;
+        if (LayoutWindow* frame = AsWindow(window)) {
+          windows.push_back(frame);
+          objects.push_back(window);
+        }
+      }
+    }
+    std::vector<size_t> order(windows.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return windows[a]->Stamp() > windows[b]->Stamp(); });
+    if (found) {
+      found->clear();
+      for (size_t i : order) found->push_back(objects[i]);
+    }
+    if (count) *count = static_cast<int32>(order.size());
+    return order.empty() ? UIDRef::gNull : windows[order.front()]->GetDocument();
+  }
+};
+VL_HOST_IMPLEMENTATION(ActiveContextUtils, kActiveContextUtilsImpl);
+
+class ApplicationFrame : public CRvUnknown<IApplicationFrame> {
+ public:
+  using CRvUnknown::CRvUnknown;
+  SysRect GetFrame() const override { return fFrame; }
+  void SetFrame(const SysRect& frame) override { fFrame = frame; }
+
+ private:
+  SysRect fFrame{0, 0, 1280, 800};
+};
+VL_HOST_IMPLEMENTATION(ApplicationFrame, kApplicationFrameImpl);
+
+// Not stored: the window sets it when the document's window state is captured or read.
+class DocumentWindowFlag : public CRvUnknown<IDocumentWindowFlag> {
+ public:
+  using CRvUnknown::CRvUnknown;
+  bool16 GetFlag() const override { return fFlag; }
+  void SetFlag(bool16 flag) override { fFlag = flag ? kTrue : kFalse; }
+
+ private:
+  bool16 fFlag = kFalse;
+};
+VL_HOST_IMPLEMENTATION(DocumentWindowFlag, kDocumentWindowFlagImpl);
+
+}  // namespace
