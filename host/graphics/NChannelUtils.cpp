@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr ImplementationID kNChannelUtilsImpl{0xf2a00};
+constexpr ImplementationID kNChannelUtilsImpl{0xf2c00};
 
 std::atomic<int32> gLiveBuilders{0};
 
