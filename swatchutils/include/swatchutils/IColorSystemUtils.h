@@ -1,9 +1,12 @@
-// The color-system utilities: value names, conversions and the root of a base chain.
+// The color-system utilities: value names, base chains and root colors, tints, conversions
+// and the graphics-library paints of swatches.
 #pragma once
 #include "vellora/IRvUnknown.h"
 #include "vellora/Q7Vector.h"
 #include "vellora/RvGeometry.h"
 #include "vellora/RvString.h"
+#include "vellora/UIDList.h"
+#include "vellora/UIDRef.h"
 
 class IDataBase;
 
@@ -13,13 +16,26 @@ class IColorSystemUtils : public IRvUnknown {
  public:
   static constexpr RvIID kDefaultIID = kColorSystemUtilsIID;
 
-  // values converted between color-space codes in the context's color settings.
-  virtual Q7Vector<RvReal> ConvertColor(IRvUnknown* context, const Q7Vector<RvReal>& values, int32 fromSpace,
-                                        int32 toSpace, IRvUnknown* inks, IDataBase* db) = 0;
   // "C=15 M=100 Y=100 K=0": one letter (a digit for mixed inks), "=", the value rounded.
-  virtual RvString MakeValueColorName(int32 colorSpace, const Q7Vector<RvReal>& values, bool16 commaSeparated) = 0;
+  virtual RvString MakeValueColorName(const int32& colorSpace, const Q7Vector<RvReal>& values,
+                                      bool16 commaSeparated) = 0;
   // The interface of the swatch at the end of the swatch's base chain, with a reference;
   // nil without a database or when the chain loops or ends at no object.
   virtual IRvUnknown* QueryRootColorInterface(IDataBase* db, const UID& swatch, const RvIID& iid) = 0;
-  virtual ~IColorSystemUtils() = default;
+  virtual IRvUnknown* QueryRootColorInterfaceOf(IRvUnknown* swatch, const RvIID& iid) = 0;
+  // The stored tint, -1 for none or no overrides.
+  virtual RvReal GetTint(const UIDRef& swatch) = 0;
+  virtual RvReal GetTintOf(IRvUnknown* object) = 0;
+  // The tint of the default paint of the active paint target; 100 without defaults.
+  virtual RvReal GetDefaultTint(IDataBase* db) = 0;
+  // Values converted between color-space codes through the host's color management;
+  // mixed-ink values are first mixed from their inks.
+  virtual Q7Vector<RvReal> ConvertColor(IRvUnknown* context, Q7Vector<RvReal> values, int32 fromColorSpace,
+                                        int32 toColorSpace, const UIDList* inks, IRvUnknown* inkOwner) = 0;
+  // Values moved toward white by the tint in percent.
+  virtual Q7Vector<RvReal> ApplyTint(int32 colorSpace, Q7Vector<RvReal> values, RvReal tintPercent) = 0;
+  // The root color's space and values with the swatch's own tint (100 for none).
+  virtual void GetColor(const UIDRef& swatch, int32* outColorSpace, Q7Vector<RvReal>* outValues,
+                        RvReal* outTint) = 0;
+  virtual bool16 IsWhite(const UIDRef& swatch, RvReal tintPercent, bool16 byValues) = 0;
 };
