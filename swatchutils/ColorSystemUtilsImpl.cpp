@@ -158,8 +158,10 @@ bool16 ColorSystemUtilsImpl::IsWhite(const UIDRef& swatch, RvReal tintPercent, b
   Q7Vector<RvReal> values;
   RvReal own = 100.0;
   GetColor(swatch, &space, &values, &own);
-  const double c = t0 * std::max(own, 0.0) / 100;
   if (type == kPaperColorType) return kTrue;
+  // No color at the root (a broken or looping chain) is no white, at any tint.
+  if (space == kNoColorSpace) return kFalse;
+  const double c = t0 * std::max(own, 0.0) / 100;
   if (!byValues) {
     InterfacePtr<IInkData> ink = Open<IInkData>(swatch);
     const int32 model = ink ? ink->GetColorModel() : kProcessColorModel;
