@@ -152,6 +152,14 @@ class ImagePort : public IGraphicsPort, public IPortTextMode {
     cairo_fill(fContext);
   }
 
+  void SetCMYKColor(const RvReal& c, const RvReal& m, const RvReal& y, const RvReal& k) override {
+    Log("SetCMYKColor " + Num(c) + " " + Num(m) + " " + Num(y) + " " + Num(k));
+  }
+  void SetColorSpace(RpxColorSpaceHandle) override { Log("SetColorSpace"); }
+  void SetColorComponents(const float*) override { Log("SetColorComponents"); }
+  void SetOverprint(bool16 overprint) override { Log("SetOverprint " + std::to_string(overprint ? 1 : 0)); }
+  void FillShading(RpxPaintHandle) override { Log("FillShading"); }
+
   void SwapTextMode(int32& mode) override {
     Log("SwapTextMode " + std::to_string(mode));
     std::swap(mode, fTextMode);
@@ -219,6 +227,9 @@ Pixel PixelAt(IGraphicsPort* port, int32 x, int32 y) {
   return {static_cast<uint8>(argb >> 16), static_cast<uint8>(argb >> 8), static_cast<uint8>(argb),
           static_cast<uint8>(argb >> 24)};
 }
+
+void SetPortReportFlag(IGraphicsPort*, bool16) {}
+void SetPortAttributeState(IGraphicsPort*, ClassID, int32) {}
 
 const std::vector<std::string>& PortLog(IGraphicsPort* port) {
   static const std::vector<std::string> none;

@@ -21,6 +21,9 @@ class VL_API IStringData : public IRvUnknown {
   const RvString& GetString() const { return Get(); }
   void SetName(const RvString& value) { Set(value); }
   const RvString& GetName() const { return Get(); }
+
+  // A color profile object answers its value here (0 for plain string data).
+  virtual int32 GetProfileValue() const { return 0; }
 };
 
 using ICommandStringData = IStringData;

@@ -3,6 +3,7 @@
 #pragma once
 #include "vellora/IRvUnknown.h"
 #include "vellora/RvMatrix.h"
+#include "vellora/Rpx.h"
 
 class IFontFace;
 
@@ -35,6 +36,20 @@ class IGraphicsPort : public IRvUnknown {
   virtual void Fill() = 0;
   virtual void Stroke() = 0;
   virtual void RectFill(RvReal x, RvReal y, RvReal width, RvReal height) = 0;
+
+  // Components from 0 to 1 in the session's default CMYK profile; values outside are
+  // clamped.
+  virtual void SetCMYKColor(const RvReal& c, const RvReal& m, const RvReal& y, const RvReal& k) = 0;
+  // Paints in the space from now on (the port keeps its own reference; nil keeps the
+  // current color); its components are all 0 until SetColorComponents.
+  virtual void SetColorSpace(RpxColorSpaceHandle cs) = 0;
+  // One value per component of the space set last; nothing without one.
+  virtual void SetColorComponents(const float* components) = 0;
+  // Recorded only: the image port has no separations.
+  virtual void SetOverprint(bool16 overprint) = 0;
+  // Fills the current path with an axial or radial shading paint (any other paint: its
+  // space and components, a solid) and clears the path.
+  virtual void FillShading(RpxPaintHandle paint) = 0;
 };
 
 // A mode of text drawing the port switches: the caller's value and the port's trade places.

@@ -40,3 +40,12 @@ VL_API PixelBox InkBounds(IGraphicsPort* port, int32 threshold = 16);
 VL_API int32 CountInvalidatedViews();
 
 }  // namespace vlhost
+
+namespace vlhost {
+
+// What an image port's attribute report answers: the flag (false to start with) and the
+// state of a class (0 to start with, 2 for kPortOptionAttributeClass).
+VL_API void SetPortReportFlag(IGraphicsPort* port, bool16 flag);
+VL_API void SetPortAttributeState(IGraphicsPort* port, ClassID attributeClass, int32 state);
+
+}  // namespace vlhost
