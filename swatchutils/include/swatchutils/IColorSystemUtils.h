@@ -7,8 +7,15 @@
 #include "vellora/RvString.h"
 #include "vellora/UIDList.h"
 #include "vellora/UIDRef.h"
+#include "vellora/Rpx.h"
 
+class IColorData;
+class IColorManagementContext;
+class IColorOverrides;
 class IDataBase;
+class IGraphicsPort;
+class IInkData;
+class IPortAttributeReport;
 
 constexpr RvIID kColorSystemUtilsIID{0x16107};
 
@@ -28,6 +35,23 @@ class IColorSystemUtils : public IRvUnknown {
   virtual RvReal GetTintOf(IRvUnknown* object) = 0;
   // The tint of the default paint of the active paint target; 100 without defaults.
   virtual RvReal GetDefaultTint(IDataBase* db) = 0;
+  // The graphics-library color space of raw values (an N-channel space of the inks for
+  // mixed-ink values given with inks); one reference for the caller, or nil.
+  virtual RpxColorSpaceHandle CreatePaintForColor(int32 colorSpace, const Q7Vector<RvReal>& values,
+                                                  const UIDList* inks, IRvUnknown* inkOwner) = 0;
+  // The color space a swatch paints in at full strength; one reference, or nil.
+  virtual RpxColorSpaceHandle CreateColorSpaceForSwatch(const UIDRef& swatch) = 0;
+  // The space and components of a swatch at a tint, for the caller to install; the space
+  // carries one reference for the caller (nil when none is made).
+  virtual void GetSwatchPaint(bool16 paperAsNoInk, const UIDRef& swatch, const RvReal& tint,
+                              RpxColorSpaceHandle* outSpace, Q7Vector<float>* outComponents, IRvUnknown* port) = 0;
+  virtual void ReleaseColorSpace(RpxColorSpaceHandle space) = 0;
+  // Installs raw values into the port; a fixed gray (CMYK for inks) when no space is made.
+  virtual void SetPortColor(IGraphicsPort* port, int32 colorSpace, const Q7Vector<RvReal>& values,
+                            const RvReal& tint, const UIDList* inks) = 0;
+  virtual void GetRenderingObjectPaint(IGraphicsPort* port, IColorData* color, IColorData* alternate,
+                                       IInkData* inkData, IColorOverrides* overrides,
+                                       IColorManagementContext* context, const RvReal& tint) = 0;
   // Values converted between color-space codes through the host's color management;
   // mixed-ink values are first mixed from their inks.
   virtual Q7Vector<RvReal> ConvertColor(IRvUnknown* context, Q7Vector<RvReal> values, int32 fromColorSpace,
@@ -38,4 +62,6 @@ class IColorSystemUtils : public IRvUnknown {
   virtual void GetColor(const UIDRef& swatch, int32* outColorSpace, Q7Vector<RvReal>* outValues,
                         RvReal* outTint) = 0;
   virtual bool16 IsWhite(const UIDRef& swatch, RvReal tintPercent, bool16 byValues) = 0;
+  // Whether the port's report asks for the Paper swatch to be painted as no ink.
+  virtual bool16 IsColorAttributeReport(IPortAttributeReport* report) = 0;
 };
