@@ -1,23 +1,254 @@
-// Color management on lcms2.
-#include "vellora/IColorProfile.h"
-#include "vlhost/ColorManagement.h"
+// Color management on the utilities boss: the context with its device spaces and its
+// converter, the color settings, the document profile provider and its profile objects.
+#include <lcms2.h>
 
-void ReleaseEngineProfile(ColorEngineProfileRef) {}
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+#include "ColorProfiles.h"
+#include "vellora/CRvUnknown.h"
+#include "vellora/DBUtils.h"
+#include "vellora/IColorConverter.h"
+#include "vellora/IColorManagementUtils.h"
+#include "vellora/IColorSettingsUtils.h"
+#include "vellora/IStringData.h"
+#include "vellora/ObjectModel.h"
+#include "vlhost/ColorManagement.h"
+#include "vlhost/HostImplementation.h"
+#include "vlhost/Rpx.h"
+
+struct ColorEngineProfile {
+  cmsHPROFILE handle;
+};
+
+namespace {
+
+constexpr ImplementationID kColorManagementUtilsImpl{0xf2b00};
+constexpr ImplementationID kColorManagementContextImpl{0xf2b01};
+constexpr ImplementationID kColorConverterImpl{0xf2b02};
+constexpr ImplementationID kColorSettingsUtilsImpl{0xf2b03};
+constexpr ImplementationID kColorSettingsImpl{0xf2b04};
+constexpr ImplementationID kDocumentProfileProviderImpl{0xf2b05};
+constexpr ImplementationID kColorProfileImpl{0xf2b06};
+constexpr ImplementationID kProfileValueDataImpl{0xf2b07};
+
+constexpr ClassID kColorManagementContextBoss{0xfab01};
+constexpr ClassID kColorProfileBoss{0xfab02};
+constexpr ClassID kColorSettingsBoss{0xfab03};
+
+std::atomic<int32> gLiveEngineProfiles{0};
+
+IDataBase* DataBaseOf(IRvUnknown* object) { return object ? GetDataBase(object) : nullptr; }
+
+// Converter codes to profile kinds.
+int32 KindOfCode(int32 code) {
+  switch (code) {
+    case kConverterRGB:
+      return 0;
+    case kConverterCMYK:
+      return 1;
+    case kConverterLab:
+      return vlcm::kLabKind;
+    default:
+      return -1;
+  }
+}
+
+class ColorManagementContext : public CRvUnknown<IColorManagementContext> {
+ public:
+  using CRvUnknown::CRvUnknown;
+
+  RpxColorSpaceHandle MakeDeviceColorSpace(int32 code, IRvUnknown* owner, int32, int32, int32) override {
+    return Make(code, DataBaseOf(owner));
+  }
+  RpxColorSpaceHandle MakeWorkingColorSpace(int32 code, IRvUnknown* context, int32, int32, int32) override {
+    return Make(code, DataBaseOf(context));
+  }
+  void ReleaseColorSpace(RpxColorSpaceHandle cs) override {
+    ZebContainerInterface::Release(reinterpret_cast<ZebHandle>(cs));
+  }
+
+ private:
+  static RpxColorSpaceHandle Make(int32 code, IDataBase* db) {
+    const vlhost::RpxTables& t = vlhost::GetRpxTables();
+    RpxColorSpaceHandle out = nullptr;
+    switch (code) {
+      case kCMRGBSpaceCode:
+      case kCMCMYKSpaceCode: {
+        const int32 kind = code == kCMRGBSpaceCode ? 0 : 1;
+        const vlcm::Profile* p = vlcm::WorkingProfile(db, kind);
+        t.newColorSpace->NewDeviceColorSpace(kind == 0 ? kRpxFamilyRGB : kRpxFamilyCMYK, p ? p->name.c_str() : nullptr,
+                                             &out);
+        return out;
+      }
+      case kCMLabSpaceCode:
+        t.newColorSpace->NewLabColorSpace(nullptr, vlhost::kLabD50ProfileName, &out);
+        return out;
+      default:
+        return nullptr;
+    }
+  }
+};
+VL_HOST_IMPLEMENTATION(ColorManagementContext, kColorManagementContextImpl);
+
+class ColorConverter : public CRvUnknown<IColorConverter> {
+ public:
+  using CRvUnknown::CRvUnknown;
+
+  bool16 PrepareTransform(IRvUnknown* context, int32 fromCode, int32 toCode, int32 intent) override {
+    EndTransform();
+    const int32 fromKind = KindOfCode(fromCode), toKind = KindOfCode(toCode);
+    if (fromKind < 0 || toKind < 0 || intent < 0 || intent > 3) return kFalse;
+    IDataBase* db = DataBaseOf(context);
+    const vlcm::Profile* from = vlcm::WorkingProfile(db, fromKind);
+    const vlcm::Profile* to = vlcm::WorkingProfile(db, toKind);
+    fTransform = vlcm::Transform(from, to, intent, vlcm::CurrentSettings().kptc);
+    if (!fTransform) return kFalse;
+    fFromKind = fromKind;
+    fToKind = toKind;
+    return kTrue;
+  }
+
+  void TransformColor(const float* in, float* out) override {
+    if (!fTransform || !in || !out) return;
+    float source[4], target[4];
+    const int32 n = vlcm::Channels(fFromKind);
+    for (int32 i = 0; i < n; ++i) source[i] = fFromKind == 1 ? in[i] * 100 : in[i];
+    cmsDoTransform(fTransform, source, target, 1);
+    const int32 m = vlcm::Channels(fToKind);
+    for (int32 i = 0; i < m; ++i) out[i] = fToKind == 1 ? target[i] / 100 : target[i];
+  }
+
+  void TransformColor(const std::vector<float>& in, std::vector<float>& out) override {
+    out.clear();
+    if (!fTransform || static_cast<int32>(in.size()) < vlcm::Channels(fFromKind)) return;
+    out.resize(static_cast<size_t>(vlcm::Channels(fToKind)));
+    TransformColor(in.data(), out.data());
+  }
+
+  int32 CountOutputComponents() override { return fTransform ? vlcm::Channels(fToKind) : 0; }
+
+  // The transform stays in the session's cache.
+  void EndTransform() override { fTransform = nullptr; }
+
+ private:
+  cmsHTRANSFORM fTransform = nullptr;
+  int32 fFromKind = -1, fToKind = -1;
+};
+VL_HOST_IMPLEMENTATION(ColorConverter, kColorConverterImpl);
+
+class ColorManagementUtils : public CRvUnknown<IColorManagementUtils> {
+ public:
+  using CRvUnknown::CRvUnknown;
+  IColorManagementContext* QueryColorManagementContext() override {
+    if (vlcm::CurrentSettings().noColorManagement) return nullptr;
+    return CreateObject<IColorManagementContext>(kColorManagementContextBoss);
+  }
+};
+VL_HOST_IMPLEMENTATION(ColorManagementUtils, kColorManagementUtilsImpl);
+
+class ColorSettings : public CRvUnknown<IColorSettings> {
+ public:
+  using CRvUnknown::CRvUnknown;
+  int32 GetEngineID() const override { return 0x6c636d73; }  // 'lcms'
+  int32 GetModuleID() const override { return 0x6c636d32; }  // 'lcm2'
+  int32 GetIntent() const override { return vlcm::CurrentSettings().intent; }
+  bool16 GetKptcFlag() const override { return vlcm::CurrentSettings().kptc ? kTrue : kFalse; }
+};
+VL_HOST_IMPLEMENTATION(ColorSettings, kColorSettingsImpl);
+
+// The profile's name is its string data; its value the session's number of that profile.
+class ProfileValueData : public CRvUnknown<IStringData> {
+ public:
+  using CRvUnknown::CRvUnknown;
+  void Set(const RvString& value) override { fName = value; }
+  const RvString& Get() const override { return fName; }
+  int32 GetProfileValue() const override {
+    const vlcm::Profile* p = vlcm::FindProfile(fName.GetUTF8String());
+    return p ? p->value : 0;
+  }
+
+ private:
+  RvString fName;
+};
+VL_HOST_IMPLEMENTATION(ProfileValueData, kProfileValueDataImpl);
+
+class ColorProfile : public CRvUnknown<IColorProfile> {
+ public:
+  using CRvUnknown::CRvUnknown;
+  RvString GetProfileName() const override {
+    InterfacePtr<IStringData> name(this, kStringDataIID);
+    return name ? name->Get() : RvString();
+  }
+  ColorEngineProfileRef GetEngineProfile() const override {
+    const vlcm::Profile* p = Profile();
+    if (!p) return nullptr;
+    ++gLiveEngineProfiles;
+    return new ColorEngineProfile{p->handle};
+  }
+  int32 GetProfileKind() const override {
+    const vlcm::Profile* p = Profile();
+    return p ? p->kind : -1;
+  }
+
+ private:
+  const vlcm::Profile* Profile() const { return vlcm::FindProfile(GetProfileName().GetUTF8String()); }
+};
+VL_HOST_IMPLEMENTATION(ColorProfile, kColorProfileImpl);
+
+const vlcm::Profile* ProfileOf(IRvUnknown* object) {
+  if (!object) return nullptr;
+  InterfacePtr<IColorProfile> profile(object, kColorProfileIID);
+  return profile ? vlcm::FindProfile(profile->GetProfileName().GetUTF8String()) : nullptr;
+}
+
+class DocumentProfileProvider : public CRvUnknown<IDocumentProfileProvider> {
+ public:
+  using CRvUnknown::CRvUnknown;
+  IRvUnknown* QueryDocumentProfile(int32 kind, IDocument* document, int32) override {
+    if (kind != 0 && kind != 1) return nullptr;
+    // A document is an interface of its database's root object.
+    const vlcm::Profile* p =
+        vlcm::WorkingProfile(document ? GetDataBase(reinterpret_cast<IRvUnknown*>(document)) : nullptr, kind);
+    if (!p) return nullptr;
+    InterfacePtr<IStringData> name(CreateObject<IStringData>(kColorProfileBoss, kStringDataIID));
+    if (!name) return nullptr;
+    name->Set(RvString(p->name.c_str(), RvString::kNoTranslate));
+    return name->QueryInterface(kColorProfileIID);
+  }
+  bool16 AreProfilesEqual(IRvUnknown* a, IRvUnknown* b) override {
+    const vlcm::Profile* pa = ProfileOf(a);
+    const vlcm::Profile* pb = ProfileOf(b);
+    return pa && pb && (pa == pb || pa->id == pb->id) ? kTrue : kFalse;
+  }
+};
+VL_HOST_IMPLEMENTATION(DocumentProfileProvider, kDocumentProfileProviderImpl);
+
+class ColorSettingsUtils : public CRvUnknown<IColorSettingsUtils> {
+ public:
+  using CRvUnknown::CRvUnknown;
+  IColorSettings* QueryColorSettings() override { return CreateObject<IColorSettings>(kColorSettingsBoss); }
+  IDocumentProfileProvider* QueryProfileProvider(ClassID, int32) override {
+    return static_cast<IDocumentProfileProvider*>(QueryInterface(kDocumentProfileProviderIID));
+  }
+  bool16 IsConversionSuppressed() override { return vlcm::CurrentSettings().conversionSuppressed ? kTrue : kFalse; }
+  IRvUnknown* QueryColorManagementObject() override {
+    InterfacePtr<IColorManagementUtils> cms(this, kColorManagementUtilsIID);
+    return cms ? cms->QueryColorManagementContext() : nullptr;
+  }
+};
+VL_HOST_IMPLEMENTATION(ColorSettingsUtils, kColorSettingsUtilsImpl);
+
+}  // namespace
+
+void ReleaseEngineProfile(ColorEngineProfileRef profile) {
+  if (!profile) return;
+  --gLiveEngineProfiles;
+  delete profile;
+}
 
 namespace vlhost {
-
-std::vector<ProfileInfo> KnownProfiles() { return {}; }
-void* LcmsProfileOf(const std::string&) { return nullptr; }
-bool SetDefaultWorkingProfile(int32, const std::string&) { return false; }
-std::string GetDefaultWorkingProfile(int32) { return {}; }
-std::string GetWorkingProfile(IDataBase*, int32) { return {}; }
-ErrorCode SetWorkingProfile(IDataBase*, int32, const std::string&) { return kFailure; }
-void SetNoColorManagement(bool) {}
-bool GetNoColorManagement() { return false; }
-void SetConversionSuppressed(bool) {}
-void SetColorSettings(int32, bool) {}
-int32 CountTransformsMade() { return 0; }
-int32 CountLiveEngineProfiles() { return 0; }
-bool ToDisplayRGB(int32, const std::string&, const float*, int32, float*) { return false; }
-
+int32 CountLiveEngineProfiles() { return gLiveEngineProfiles; }
+void* LcmsProfileOf(ColorEngineProfileRef profile) { return profile ? profile->handle : nullptr; }
 }  // namespace vlhost

@@ -4,6 +4,8 @@
 #include "vellora/IRvUnknown.h"
 #include "vellora/RvString.h"
 
+class IRvStream;
+
 constexpr RvIID kWorkingProfilesIID{0xfd704};
 constexpr ClassID kSetWorkingProfileCmdBoss{0xfab00};
 // The command's data: the kind and the profile's name.
@@ -16,6 +18,7 @@ class VL_API IWorkingProfiles : public IRvUnknown {
   // default.
   virtual RvString GetProfileName(int32 kind) const = 0;
   virtual void SetProfileName(int32 kind, const RvString& name) = 0;
+  virtual void ReadWrite(IRvStream* stream, const ImplementationID& implementation) = 0;
 };
 
 class VL_API IWorkingProfileCmdData : public IRvUnknown {

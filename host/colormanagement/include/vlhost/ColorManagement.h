@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "vellora/IColorProfile.h"
 #include "vellora/RvString.h"
 #include "vellora/Types.h"
 
@@ -28,6 +29,8 @@ VL_API std::vector<ProfileInfo> KnownProfiles();
 // The lcms2 profile (cmsHPROFILE) of a known profile, kept by the session: do not close
 // it. Nil for an unknown name.
 VL_API void* LcmsProfileOf(const std::string& name);
+// The lcms2 profile behind an engine profile (IColorProfile::GetEngineProfile).
+VL_API void* LcmsProfileOf(ColorEngineProfileRef profile);
 
 // The session's default working profiles (kind 0 RGB, 1 CMYK); false for an unknown
 // name or a profile of another kind.
