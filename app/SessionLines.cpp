@@ -60,6 +60,10 @@ const SessionLine kSessionLines[] = {
      "the inks of document N (or app)", &RunInkLine},
     {"uicolor", "N list|add R G B|set POS R G B", 2, 6, "the UI colors of document N (or app), R G B from 0 to 255",
      &RunUIColorLine},
+    {"color", "profiles|N profile [rgb|cmyk NAME]", 1, 64,
+     "the color profiles the session knows (built in, and the ICC files of <data>/Profiles), or document N's RGB "
+     "and CMYK working profiles: print them, or set one (undoable, saved with the document)",
+     &RunColorLine},
     {"units", "N|app set KIND UNIT|get, or units parse UNIT TEXT|format UNIT POINTS", 2, 4,
      "the unit settings of document N or of the application: set KIND (x y text textsize print line) to UNIT "
      "(undoable), or print them all; parse and format convert in the front document's settings",

@@ -77,6 +77,9 @@ LineOutcome RunSwatchLine(Session& session, const LineWords& words);
 LineOutcome RunInkLine(Session& session, const LineWords& words);
 LineOutcome RunUIColorLine(Session& session, const LineWords& words);
 
+// ---- color management (SessionProfileLines.cpp)
+LineOutcome RunColorLine(Session& session, const LineWords& words);
+
 // ---- unit settings (SessionUnitsLines.cpp)
 LineOutcome RunUnitsLine(Session& session, const LineWords& words);
 

@@ -4,22 +4,81 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <vector>
 
 #include "FontFaces.h"
+#include "vellora/IPortAttributeReport.h"
 #include "vellora/RvString.h"
+#include "vlhost/ColorManagement.h"
 #include "vlhost/Drawing.h"
+#include "vlhost/Rpx.h"
 
 namespace vlhost {
 namespace {
+
+// A graphics-library space the port paints in; the state stack shares one reference.
+using SpaceRef = std::shared_ptr<RpxColorSpace>;
+SpaceRef Keep(RpxColorSpaceHandle cs) {
+  ZebContainerInterface::AddRef(reinterpret_cast<ZebHandle>(cs));
+  return SpaceRef(cs, [](RpxColorSpace* h) { ZebContainerInterface::Release(reinterpret_cast<ZebHandle>(h)); });
+}
 
 struct PortState {
   RvReal r = 0, g = 0, b = 0;
   RvReal opacity = 1;
   RvReal lineWidth = 1;
+  SpaceRef space;
+  std::vector<float> components;
+  bool16 overprint = kFalse;
 };
+
+const vlhost::RpxTables& Rpx() { return vlhost::GetRpxTables(); }
+
+// The display color of components of a space: each channel of an N-channel space on its
+// own, multiplied as inks over each other; any other space through its tint transform or
+// table down to a device space, then through that space's profile to sRGB.
+bool DisplayRGB(RpxColorSpaceHandle cs, const float* components, int32 count, float rgb[3], int32 depth = 0) {
+  if (!cs || depth > 16) return false;
+  const RpxColorSpaceInterface* t = Rpx().colorSpace;
+  if (t->GetFamily(cs) == kRpxFamilyDeviceN) {
+    RpxColorSpaceListHandle list = nullptr;
+    if (t->GetNChannelCsList(cs, &list) != kZebNoErr || !list) return false;
+    rgb[0] = rgb[1] = rgb[2] = 1;
+    int32 at = 0;
+    bool ok = true;
+    for (int32 i = 0; i < Rpx().colorSpaceList->GetNumColorSpaces(list) && ok; ++i) {
+      RpxColorSpaceHandle channel = Rpx().colorSpaceList->GetNthColorSpace(list, i);
+      const int32 n = t->NumColorComponents(channel);
+      float part[3];
+      ok = at + n <= count && DisplayRGB(channel, components + at, n, part, depth + 1);
+      for (int c = 0; c < 3 && ok; ++c) rgb[c] *= part[c];
+      at += n;
+    }
+    ZebContainerInterface::Release(reinterpret_cast<ZebHandle>(list));
+    return ok;
+  }
+  int32 family = -1;
+  std::vector<float> device;
+  RpxColorSpaceHandle deviceSpace = nullptr;
+  if (!vlhost::ResolveToDeviceSpace(cs, components, count, family, device, &deviceSpace)) return false;
+  const char* profile = t->GetProfileName(deviceSpace);
+  return vlhost::ToDisplayRGB(family, profile ? profile : "", device.data(), static_cast<int32>(device.size()), rgb);
+}
+
+std::string Floats(const float* values, size_t count) {
+  std::string text;
+  for (size_t i = 0; i < count; ++i) {
+    char one[32];
+    std::snprintf(one, sizeof one, "%s%g", i ? " " : "", static_cast<double>(values[i]));
+    text += one;
+  }
+  return text;
+}
 
 std::string Num(RvReal v) {
   char text[32];
@@ -27,7 +86,7 @@ std::string Num(RvReal v) {
   return text;
 }
 
-class ImagePort : public IGraphicsPort, public IPortTextMode {
+class ImagePort : public IGraphicsPort, public IPortTextMode, public IPortAttributeReport {
  public:
   ImagePort(int32 width, int32 height, RvReal scale, RvReal originX, RvReal originY)
       : fSurface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(1, width), std::max(1, height))),
@@ -54,6 +113,8 @@ class ImagePort : public IGraphicsPort, public IPortTextMode {
       answer = const_cast<IGraphicsPort*>(static_cast<const IGraphicsPort*>(this));
     if (iid == kPortTextModeIID)
       answer = const_cast<IPortTextMode*>(static_cast<const IPortTextMode*>(this));
+    if (iid == kPortAttributeReportIID)
+      answer = const_cast<IPortAttributeReport*>(static_cast<const IPortAttributeReport*>(this));
     if (answer) answer->AddRef();
     return answer;
   }
@@ -93,6 +154,8 @@ class ImagePort : public IGraphicsPort, public IPortTextMode {
     s.r = Clamp(r);
     s.g = Clamp(g);
     s.b = Clamp(b);
+    s.space.reset();
+    s.components.clear();
   }
   void SetOpacity(RvReal opacity, int32) override {
     Log("SetOpacity " + Num(opacity));
@@ -154,11 +217,91 @@ class ImagePort : public IGraphicsPort, public IPortTextMode {
 
   void SetCMYKColor(const RvReal& c, const RvReal& m, const RvReal& y, const RvReal& k) override {
     Log("SetCMYKColor " + Num(c) + " " + Num(m) + " " + Num(y) + " " + Num(k));
+    const float cmyk[4] = {static_cast<float>(Clamp(c)), static_cast<float>(Clamp(m)), static_cast<float>(Clamp(y)),
+                           static_cast<float>(Clamp(k))};
+    float rgb[3];
+    if (!vlhost::ToDisplayRGB(kRpxFamilyCMYK, "", cmyk, 4, rgb)) return;
+    PortState& s = fStates.back();
+    s.r = rgb[0];
+    s.g = rgb[1];
+    s.b = rgb[2];
+    s.space.reset();
+    s.components.clear();
   }
-  void SetColorSpace(RpxColorSpaceHandle) override { Log("SetColorSpace"); }
-  void SetColorComponents(const float*) override { Log("SetColorComponents"); }
-  void SetOverprint(bool16 overprint) override { Log("SetOverprint " + std::to_string(overprint ? 1 : 0)); }
-  void FillShading(RpxPaintHandle) override { Log("FillShading"); }
+  void SetColorSpace(RpxColorSpaceHandle cs) override {
+    const RpxColorSpaceInterface* t = Rpx().colorSpace;
+    std::string line = "SetColorSpace family " + std::to_string(t->GetFamily(cs));
+    for (int32 i = 0; const char* name = t->GetDeviceNColorant(cs, i); ++i) line += std::string(" \"") + name + "\"";
+    if (const char* profile = t->GetProfileName(cs)) line += std::string(" profile \"") + profile + "\"";
+    Log(line);
+    if (!cs) return;
+    PortState& s = fStates.back();
+    s.space = Keep(cs);
+    s.components.assign(static_cast<size_t>(t->NumColorComponents(cs)), 0.0f);
+    Paint(s);
+  }
+  void SetColorComponents(const float* components) override {
+    PortState& s = fStates.back();
+    if (!s.space || !components) {
+      Log("SetColorComponents");
+      return;
+    }
+    std::copy(components, components + s.components.size(), s.components.begin());
+    Log("SetColorComponents " + Floats(s.components.data(), s.components.size()));
+    Paint(s);
+  }
+  void SetOverprint(bool16 overprint) override {
+    Log("SetOverprint " + std::to_string(overprint ? 1 : 0));
+    fStates.back().overprint = overprint ? kTrue : kFalse;
+  }
+  void FillShading(RpxPaintHandle paint) override {
+    const RpxPaintInterface* t = Rpx().paint;
+    const int32 kind = t->GetPaintKind(paint);
+    RpxColorSpaceHandle cs = t->GetPaintColorSpace(paint);
+    Log("FillShading kind " + std::to_string(kind) + " family " + std::to_string(Rpx().colorSpace->GetFamily(cs)));
+    cairo_pattern_t* pattern = nullptr;
+    RpxFunctionListHandle functions = nullptr;
+    int32 extend = 0;
+    if (kind == kRpxAxialPaint) {
+      RpxAxialShading a;
+      if (t->GetAxialShadingData(paint, &a, &functions, nullptr, nullptr, nullptr, nullptr) == kZebNoErr) {
+        pattern = cairo_pattern_create_linear(a.x0, a.y0, a.x1, a.y1);
+        AddStops(pattern, cs, functions, a.t0, a.t1);
+        extend = a.extendStart || a.extendEnd;
+      }
+    } else if (kind == kRpxRadialPaint) {
+      RpxRadialShading r;
+      if (t->GetRadialShadingData(paint, &r, &functions, nullptr, nullptr, nullptr, nullptr) == kZebNoErr) {
+        pattern = cairo_pattern_create_radial(r.x0, r.y0, r.r0, r.x1, r.y1, r.r1);
+        AddStops(pattern, cs, functions, r.t0, r.t1);
+        extend = r.extendStart || r.extendEnd;
+      }
+    } else if (kind == kRpxSolidPaint) {
+      std::vector<float> comps(static_cast<size_t>(Rpx().colorSpace->NumColorComponents(cs)));
+      int32 count = 0;
+      float rgb[3];
+      if (t->GetPaintColorComponents(paint, comps.data(), static_cast<int32>(comps.size()), &count) == kZebNoErr &&
+          DisplayRGB(cs, comps.data(), count, rgb))
+        pattern = cairo_pattern_create_rgba(rgb[0], rgb[1], rgb[2], fStates.back().opacity);
+    }
+    if (!pattern) {
+      cairo_new_path(fContext);
+      return;
+    }
+    // Extending one end extends both: the image has one extend mode per pattern.
+    cairo_pattern_set_extend(pattern, extend ? CAIRO_EXTEND_PAD : CAIRO_EXTEND_NONE);
+    cairo_set_source(fContext, pattern);
+    cairo_fill(fContext);
+    cairo_pattern_destroy(pattern);
+  }
+
+  bool16 GetReportFlag() override { return fReportFlag; }
+  int32 GetAttributeState(const ClassID& attributeClass, int32) override {
+    auto it = fAttributeStates.find(attributeClass.Get());
+    return it == fAttributeStates.end() ? 0 : it->second;
+  }
+  void SetReport(bool16 flag) { fReportFlag = flag; }
+  void SetAttribute(ClassID cls, int32 state) { fAttributeStates[cls.Get()] = state; }
 
   void SwapTextMode(int32& mode) override {
     Log("SwapTextMode " + std::to_string(mode));
@@ -175,6 +318,41 @@ class ImagePort : public IGraphicsPort, public IPortTextMode {
   // A singular matrix would put cairo into an error state for good.
   static bool Invertible(cairo_matrix_t matrix) { return cairo_matrix_invert(&matrix) == CAIRO_STATUS_SUCCESS; }
   static RvReal Clamp(RvReal v) { return v < 0 ? 0 : v > 1 ? 1 : (v == v ? v : 0); }
+  // The state's color from its space and components; a color that cannot be made keeps
+  // the one before.
+  static void Paint(PortState& s) {
+    float rgb[3];
+    if (!DisplayRGB(s.space.get(), s.components.data(), static_cast<int32>(s.components.size()), rgb)) return;
+    s.r = rgb[0];
+    s.g = rgb[1];
+    s.b = rgb[2];
+  }
+  // Color stops along the functions' domain, closely enough that the image's linear
+  // interpolation between them follows the functions.
+  void AddStops(cairo_pattern_t* pattern, RpxColorSpaceHandle cs, RpxFunctionListHandle functions, float t0,
+                float t1) {
+    const RpxFunctionListInterface* list = Rpx().functionList;
+    const RpxFunctionInterface* fn = Rpx().function;
+    const int32 n = Rpx().colorSpace->NumColorComponents(cs);
+    const int32 count = list->GetNumFunctions(functions);
+    std::vector<float> comps(static_cast<size_t>(n));
+    constexpr int32 kStops = 64;
+    for (int32 i = 0; i < kStops; ++i) {
+      const float u = static_cast<float>(i) / (kStops - 1);
+      const float at = t0 + (t1 - t0) * u;
+      bool ok = true;
+      if (count == 1) {
+        ok = fn->ApplyFunction(list->GetNthFunction(functions, 0), &at, 1, comps.data(), n) == kZebNoErr;
+      } else {
+        for (int32 c = 0; c < n && ok; ++c)
+          ok = c < count && fn->ApplyFunction(list->GetNthFunction(functions, c), &at, 1, &comps[static_cast<size_t>(c)],
+                                              1) == kZebNoErr;
+      }
+      float rgb[3];
+      if (ok && DisplayRGB(cs, comps.data(), n, rgb))
+        cairo_pattern_add_color_stop_rgba(pattern, u, rgb[0], rgb[1], rgb[2], fStates.back().opacity);
+    }
+  }
   void ApplySource() {
     const PortState& s = fStates.back();
     cairo_set_source_rgba(fContext, s.r, s.g, s.b, s.opacity);
@@ -190,6 +368,8 @@ class ImagePort : public IGraphicsPort, public IPortTextMode {
   std::vector<PortState> fStates;
   std::vector<std::string> fLog;
   int32 fTextMode = 0;
+  bool16 fReportFlag = kFalse;
+  std::map<uint32, int32> fAttributeStates{{kPortOptionAttributeClass.Get(), 2}};
 };
 
 ImagePort* ImageOf(IGraphicsPort* port) { return dynamic_cast<ImagePort*>(port); }
@@ -228,8 +408,29 @@ Pixel PixelAt(IGraphicsPort* port, int32 x, int32 y) {
           static_cast<uint8>(argb >> 24)};
 }
 
-void SetPortReportFlag(IGraphicsPort*, bool16) {}
-void SetPortAttributeState(IGraphicsPort*, ClassID, int32) {}
+void SetPortReportFlag(IGraphicsPort* port, bool16 flag) {
+  if (ImagePort* image = ImageOf(port)) image->SetReport(flag);
+}
+
+void SetPortAttributeState(IGraphicsPort* port, ClassID attributeClass, int32 state) {
+  if (ImagePort* image = ImageOf(port)) image->SetAttribute(attributeClass, state);
+}
+
+Pixel PngPixelAt(const std::filesystem::path& png, int32 x, int32 y) {
+  cairo_surface_t* surface = cairo_image_surface_create_from_png(png.c_str());
+  Pixel p;
+  if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS && x >= 0 && y >= 0 &&
+      x < cairo_image_surface_get_width(surface) && y < cairo_image_surface_get_height(surface)) {
+    cairo_surface_flush(surface);
+    const uint8* row = cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface);
+    uint32 argb;
+    std::memcpy(&argb, row + 4 * x, 4);
+    p = {static_cast<uint8>(argb >> 16), static_cast<uint8>(argb >> 8), static_cast<uint8>(argb),
+         static_cast<uint8>(argb >> 24)};
+  }
+  cairo_surface_destroy(surface);
+  return p;
+}
 
 const std::vector<std::string>& PortLog(IGraphicsPort* port) {
   static const std::vector<std::string> none;

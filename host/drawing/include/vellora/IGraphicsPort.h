@@ -47,8 +47,8 @@ class IGraphicsPort : public IRvUnknown {
   virtual void SetColorComponents(const float* components) = 0;
   // Recorded only: the image port has no separations.
   virtual void SetOverprint(bool16 overprint) = 0;
-  // Fills the current path with an axial or radial shading paint (any other paint: its
-  // space and components, a solid) and clears the path.
+  // Fills the current path with an axial or radial shading paint, or with a solid paint's
+  // color (a paint of another kind fills nothing), and clears the path.
   virtual void FillShading(RpxPaintHandle paint) = 0;
 };
 

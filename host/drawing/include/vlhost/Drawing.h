@@ -47,5 +47,8 @@ namespace vlhost {
 // state of a class (0 to start with, 2 for kPortOptionAttributeClass).
 VL_API void SetPortReportFlag(IGraphicsPort* port, bool16 flag);
 VL_API void SetPortAttributeState(IGraphicsPort* port, ClassID attributeClass, int32 state);
+// A pixel of a PNG file (premultiplied ARGB as written); transparent outside or when the
+// file does not read.
+VL_API Pixel PngPixelAt(const std::filesystem::path& png, int32 x, int32 y);
 
 }  // namespace vlhost

@@ -1,0 +1,75 @@
+// "vellora session" color-management lines as a real process: the profiles the session
+// knows, the ICC files of the data folder among them, and a document's working profiles
+// set, undone, redone, saved and opened again.
+#include <gtest/gtest.h>
+#include <lcms2.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "documents/VelloraDocuments.h"
+#include "support/RunVellora.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using quiretest::Outcome;
+
+// An RGB profile of wider primaries named `name`, written where the session looks.
+void WriteRGBProfile(const fs::path& path, const char* name) {
+  cmsCIExyY white;
+  cmsWhitePointFromTemp(&white, 6504);
+  const cmsCIExyYTRIPLE primaries{{0.64, 0.33, 1}, {0.21, 0.71, 1}, {0.15, 0.06, 1}};
+  cmsToneCurve* gamma = cmsBuildGamma(nullptr, 2.2);
+  cmsToneCurve* curves[3] = {gamma, gamma, gamma};
+  cmsHPROFILE profile = cmsCreateRGBProfile(&white, &primaries, curves);
+  cmsMLU* text = cmsMLUalloc(nullptr, 1);
+  cmsMLUsetASCII(text, "en", "US", name);
+  cmsWriteTag(profile, cmsSigProfileDescriptionTag, text);
+  cmsMLUfree(text);
+  fs::create_directories(path.parent_path());
+  ASSERT_TRUE(cmsSaveProfileToFile(profile, path.c_str()));
+  cmsCloseProfile(profile);
+  cmsFreeToneCurve(gamma);
+}
+
+TEST(VelloraProfileLines, WorkingProfilesAreUndoableAndSavedWithTheDocument) {
+  const quiretest::ScratchFolder folder;
+  WriteRGBProfile(folder.Path() / "data" / "vellora" / "Profiles" / "wide.icc", "Test Wide RGB");
+  const fs::path file = folder.Path() / "Profiled.vldb";
+  const Outcome run = quiretest::RunVelloraWithInput(
+      {"--plugin-dir", VELLORA_PLUGIN_DIR, "--profile", (folder.Path() / "profile").string(), "--answer", "2",
+       "session"},
+      "color profiles\n"
+      "new\n"
+      "color 1 profile rgb Test Wide RGB\n"
+      "color 1 profile\n"
+      "undo 1\n"
+      "color 1 profile\n"
+      "redo 1\n"
+      "color 1 profile cmyk Test Wide RGB\n"
+      "color 1 profile rgb No Such Profile\n"
+      "saveas 1 " + velloratest::Quoted(file) + "\n"
+      "close 1\n"
+      "open " + velloratest::Quoted(file) + "\n"
+      "color 2 profile\n",
+      {{"XDG_DATA_HOME", (folder.Path() / "data").string()}});
+  EXPECT_EQ(run.exitCode, 1) << "two lines were refused\n" << run.err;
+  const std::string wide = (folder.Path() / "data" / "vellora" / "Profiles" / "wide.icc").string();
+  EXPECT_EQ(velloratest::Lines(run.out, "profile: "),
+            (std::vector<std::string>{"profile: sRGB IEC61966-2.1  kind: rgb  source: built-in  default",
+                                      "profile: Lab D50  kind: lab  source: built-in",
+                                      "profile: Vellora Ink CMYK  kind: cmyk  source: built-in  default",
+                                      "profile: Test Wide RGB  kind: rgb  source: " + wide}));
+  EXPECT_EQ(velloratest::Lines(run.out, "rgb profile: "),
+            (std::vector<std::string>{"rgb profile: Test Wide RGB", "rgb profile: sRGB IEC61966-2.1",
+                                      "rgb profile: Test Wide RGB"}))
+      << "set, undone, and after the file was opened again";
+  EXPECT_EQ(velloratest::Lines(run.out, "cmyk profile: "), std::vector<std::string>(3, "cmyk profile: Vellora Ink CMYK"));
+  EXPECT_EQ(velloratest::Lines(run.err, "error "),
+            (std::vector<std::string>{"error 0x1: no cmyk profile named \"Test Wide RGB\"",
+                                      "error 0x1: no rgb profile named \"No Such Profile\""}));
+}
+
+}  // namespace
