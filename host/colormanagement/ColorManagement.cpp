@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <mutex>
+#include <vector>
 
 #include "ColorProfiles.h"
 #include "vellora/CRvUnknown.h"
@@ -14,6 +16,7 @@
 #include "vellora/IColorSettingsUtils.h"
 #include "vellora/IStringData.h"
 #include "vellora/ObjectModel.h"
+#include "vlhost/Boss.h"
 #include "vlhost/ColorManagement.h"
 #include "vlhost/HostImplementation.h"
 #include "vlhost/Rpx.h"
@@ -101,9 +104,17 @@ class ColorConverter : public CRvUnknown<IColorConverter> {
     const int32 fromKind = KindOfCode(fromCode), toKind = KindOfCode(toCode);
     if (fromKind < 0 || toKind < 0 || intent < 0 || intent > 3) return kFalse;
     IDataBase* db = DataBaseOf(context);
-    const vlcm::Profile* from = vlcm::WorkingProfile(db, fromKind);
-    const vlcm::Profile* to = vlcm::WorkingProfile(db, toKind);
-    fTransform = vlcm::Transform(from, to, intent, vlcm::CurrentSettings().kptc);
+    const bool kptc = vlcm::CurrentSettings().kptc;
+    const uint64 generation = vlcm::ProfilesGeneration();
+    // The same conversion for the same document as the last time: nothing can have
+    // changed while the profiles' number stays.
+    if (!(fLast.transform && fLast.db == db && fLast.generation == generation && fLast.fromKind == fromKind &&
+          fLast.toKind == toKind && fLast.intent == intent && fLast.kptc == kptc)) {
+      const vlcm::Profile* from = vlcm::WorkingProfile(db, fromKind);
+      const vlcm::Profile* to = vlcm::WorkingProfile(db, toKind);
+      fLast = {db, generation, fromKind, toKind, intent, kptc, vlcm::Transform(from, to, intent, kptc)};
+    }
+    fTransform = fLast.transform;
     if (!fTransform) return kFalse;
     fFromKind = fromKind;
     fToKind = toKind;
@@ -133,18 +144,52 @@ class ColorConverter : public CRvUnknown<IColorConverter> {
   void EndTransform() override { fTransform = nullptr; }
 
  private:
+  struct Prepared {
+    IDataBase* db = nullptr;
+    uint64 generation = 0;
+    int32 fromKind = -1, toKind = -1, intent = -1;
+    bool kptc = false;
+    cmsHTRANSFORM transform = nullptr;
+  };
+  Prepared fLast;
   cmsHTRANSFORM fTransform = nullptr;
   int32 fFromKind = -1, fToKind = -1;
 };
 VL_HOST_IMPLEMENTATION(ColorConverter, kColorConverterImpl);
 
+// Contexts are handed out from a small pool: one no caller holds any more is handed out
+// again, its converter ended.
 class ColorManagementUtils : public CRvUnknown<IColorManagementUtils> {
  public:
   using CRvUnknown::CRvUnknown;
   IColorManagementContext* QueryColorManagementContext() override {
     if (vlcm::CurrentSettings().noColorManagement) return nullptr;
-    return CreateObject<IColorManagementContext>(kColorManagementContextBoss);
+    std::lock_guard lock(fMutex);
+    for (const Pooled& pooled : fPool) {
+      vlhost::Boss* boss = vlhost::Boss::FromUnknown(pooled.context.get());
+      if (!boss || boss->GetRefCount() != 1) continue;
+      if (pooled.converter) pooled.converter->EndTransform();
+      pooled.context->AddRef();
+      return pooled.context.get();
+    }
+    IColorManagementContext* made = CreateObject<IColorManagementContext>(kColorManagementContextBoss);
+    if (made && fPool.size() < kPoolSize) {
+      made->AddRef();
+      // The converter lives as long as the pooled context's boss.
+      IColorConverter* converter = InterfacePtr<IColorConverter>(made, kColorConverterIID).get();
+      fPool.push_back({InterfacePtr<IColorManagementContext>(made), converter});
+    }
+    return made;
   }
+
+ private:
+  struct Pooled {
+    InterfacePtr<IColorManagementContext> context;
+    IColorConverter* converter;
+  };
+  static constexpr size_t kPoolSize = 16;
+  std::mutex fMutex;
+  std::vector<Pooled> fPool;
 };
 VL_HOST_IMPLEMENTATION(ColorManagementUtils, kColorManagementUtilsImpl);
 
@@ -228,7 +273,12 @@ VL_HOST_IMPLEMENTATION(DocumentProfileProvider, kDocumentProfileProviderImpl);
 class ColorSettingsUtils : public CRvUnknown<IColorSettingsUtils> {
  public:
   using CRvUnknown::CRvUnknown;
-  IColorSettings* QueryColorSettings() override { return CreateObject<IColorSettings>(kColorSettingsBoss); }
+  // The settings object keeps nothing of its own: one serves every caller.
+  IColorSettings* QueryColorSettings() override {
+    std::call_once(fMade, [this] { fSettings = InterfacePtr<IColorSettings>(CreateObject<IColorSettings>(kColorSettingsBoss)); });
+    if (fSettings) fSettings->AddRef();
+    return fSettings.get();
+  }
   IDocumentProfileProvider* QueryProfileProvider(ClassID, int32) override {
     return static_cast<IDocumentProfileProvider*>(QueryInterface(kDocumentProfileProviderIID));
   }
@@ -237,6 +287,10 @@ class ColorSettingsUtils : public CRvUnknown<IColorSettingsUtils> {
     InterfacePtr<IColorManagementUtils> cms(this, kColorManagementUtilsIID);
     return cms ? cms->QueryColorManagementContext() : nullptr;
   }
+
+ private:
+  std::once_flag fMade;
+  InterfacePtr<IColorSettings> fSettings;
 };
 VL_HOST_IMPLEMENTATION(ColorSettingsUtils, kColorSettingsUtilsImpl);
 

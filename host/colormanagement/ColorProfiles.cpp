@@ -3,6 +3,7 @@
 #include "ColorProfiles.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -207,6 +208,8 @@ struct Store {
 
 Store& TheStore();
 
+std::atomic<uint64> gGeneration{1};
+
 Profile* Add(std::vector<std::unique_ptr<Profile>>& into, Store& s, std::string name, cmsHPROFILE handle,
              std::string file) {
   auto profile = std::make_unique<Profile>();
@@ -264,6 +267,7 @@ void Refresh(Store& s) {
   }
   if (signature == s.folderSignature) return;
   s.folderSignature = signature;
+  ProfilesChanged();
   s.visible.clear();
   for (const auto& path : paths) {
     const std::uintmax_t size = std::filesystem::file_size(path, ec);
@@ -299,6 +303,9 @@ const Profile* Find(Store& s, const std::string& name) {
 }
 
 }  // namespace
+
+uint64 ProfilesGeneration() { return gGeneration.load(); }
+void ProfilesChanged() { ++gGeneration; }
 
 void InkModelToLab(const double cmyk[4], double lab[3]) {
   double e[4], rgb[3];
@@ -345,6 +352,7 @@ bool SetDefault(int32 kind, const std::string& name) {
   Store& s = TheStore();
   std::lock_guard lock(s.mutex);
   s.defaults[std::to_string(kind)] = name;
+  ProfilesChanged();
   return true;
 }
 

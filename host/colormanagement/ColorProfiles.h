@@ -35,6 +35,11 @@ const Profile* DefaultProfile(int32 kind);
 const Profile* WorkingProfile(IDataBase* db, int32 kind);
 bool SetDefault(int32 kind, const std::string& name);
 
+// Changes whenever a working profile, a default or the folder's profiles may have
+// changed: what was resolved under an older number is looked up again.
+uint64 ProfilesGeneration();
+void ProfilesChanged();
+
 // Cached; nil when lcms2 cannot make it. Float formats; the transform is shared.
 cmsHTRANSFORM Transform(const Profile* from, const Profile* to, int32 intent, bool blackPointCompensation);
 int32 TransformsMade();

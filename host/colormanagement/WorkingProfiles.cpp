@@ -26,16 +26,19 @@ constexpr int32 kMaxStoredNameUnits = 1024;
 
 class WorkingProfiles : public CRvUnknown<IWorkingProfiles> {
  public:
-  using CRvUnknown::CRvUnknown;
+  explicit WorkingProfiles(IRvUnknown* boss) : CRvUnknown(boss) { vlcm::ProfilesChanged(); }
+  ~WorkingProfiles() { vlcm::ProfilesChanged(); }
   RvString GetProfileName(int32 kind) const override { return kind == 0 ? fRGB : kind == 1 ? fCMYK : RvString(); }
   void SetProfileName(int32 kind, const RvString& name) override {
     if (kind != 0 && kind != 1) return;
     PreDirty();
     (kind == 0 ? fRGB : fCMYK) = name;
+    vlcm::ProfilesChanged();
   }
   void ReadWrite(IRvStream* stream, const ImplementationID&) override {
     Transfer(stream, fRGB);
     Transfer(stream, fCMYK);
+    if (stream->IsReading()) vlcm::ProfilesChanged();
   }
 
  private:

@@ -277,6 +277,21 @@ TEST_F(ColorManagementTest, TheContextMakesDeviceSpacesInTheDocumentsProfiles) {
   EXPECT_EQ(cs->GetFamily(made), kRpxFamilyCMYK);
   alias->ReleaseColorSpace(made);
 
+  // A context no caller holds is handed out again, ended; one held is not.
+  {
+    InterfacePtr<IColorManagementContext> second(cms->QueryColorManagementContext());
+    EXPECT_NE(second.get(), ctx.get());
+    InterfacePtr<IColorConverter> converter(second.get(), kColorConverterIID);
+    ASSERT_TRUE(converter->PrepareTransform(nullptr, 0, 1, 1));
+    IColorManagementContext* released = second.get();
+    converter = InterfacePtr<IColorConverter>();
+    second = InterfacePtr<IColorManagementContext>();
+    InterfacePtr<IColorManagementContext> again(cms->QueryColorManagementContext());
+    EXPECT_EQ(again.get(), released);
+    InterfacePtr<IColorConverter> reused(again.get(), kColorConverterIID);
+    EXPECT_EQ(reused->CountOutputComponents(), 0) << "nothing prepared";
+  }
+
   // The current object can be none.
   {
     vlhost::NoColorManagementScope none;
