@@ -109,13 +109,14 @@ Q7Vector<RvReal> ColorSystemUtilsImpl::Convert(IRvUnknown* context, const Q7Vect
   InterfacePtr<IColorSettings> settings(settingsUtils ? settingsUtils->QueryColorSettings() : nullptr);
   const int32 intent = settings ? settings->GetIntent() : 2;
   if (!converter->PrepareTransform(context, ConverterCode(from), ConverterCode(to), intent)) return Zeros(to);
-  std::vector<float> in(values.begin(), values.end()), out;
-  converter->TransformColor(in, out);
-  const int32 n = converter->CountOutputComponents();
+  // A device conversion reads and writes at most four components: the rest of a value
+  // (damaged data) is left out and a short one reads zeros, never past either end.
+  std::array<float, 4> in{}, out{};
+  for (size_t i = 0; i < in.size() && i < values.size(); ++i) in[i] = static_cast<float>(values[i]);
+  converter->TransformColor(in.data(), out.data());
+  const size_t n = static_cast<size_t>(std::clamp(converter->CountOutputComponents(), 0, static_cast<int32>(out.size())));
   converter->EndTransform();
-  Q7Vector<RvReal> result;
-  for (int32 i = 0; i < n && static_cast<size_t>(i) < out.size(); ++i) result.push_back(out[static_cast<size_t>(i)]);
-  return result;
+  return Q7Vector<RvReal>(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
 void ColorSystemUtilsImpl::ConvertMixedInkColor(IRvUnknown* context, RpxColorSpaceHandle mixedInkSpace,
