@@ -268,6 +268,7 @@ LineOutcome DeleteNamed(const LineWords& words, IDataBase* db, ClassID cmdClass,
 }
 
 LineOutcome RunSwatchLine(Session& session, const LineWords& words) {
+  if (words[1] == "show" || words[1] == "convert" || words[1] == "chip") return RunSwatchUtilsLine(session, words);
   ColorTarget target;
   LineOutcome failure;
   if (!ResolveTarget(session, words[0], target, failure)) return failure;
@@ -319,7 +320,7 @@ LineOutcome RunSwatchLine(Session& session, const LineWords& words) {
     return DeleteNamed(words, db, kDeleteSwatchesCmdBoss, list.get(), "swatch",
                        [&](const std::string& name) { return FindSwatch(*list, name); });
   return LineOutcome::Failed(kFailure, "swatch N list [all] | new ... | tint BASE PCT | none | delete NAME... | init | "
-                                       "overprint [on|off]");
+                                       "overprint [on|off] | show NAME | convert NAME to SPACE | chip NAME OUT.png");
 }
 
 LineOutcome RunInkLine(Session& session, const LineWords& words) {

@@ -77,6 +77,9 @@ LineOutcome RunItemPaintLine(IDocument* document, const LineWords& words);
 LineOutcome RunSwatchLine(Session& session, const LineWords& words);
 LineOutcome RunInkLine(Session& session, const LineWords& words);
 LineOutcome RunUIColorLine(Session& session, const LineWords& words);
+// "swatch N show|convert|chip …" and "color N convert …" (SessionSwatchUtilsLines.cpp).
+LineOutcome RunSwatchUtilsLine(Session& session, const LineWords& words);
+LineOutcome RunColorConvertLine(Session& session, const LineWords& words);
 
 // ---- color management (SessionProfileLines.cpp)
 LineOutcome RunColorLine(Session& session, const LineWords& words);

@@ -1,130 +1,190 @@
-// The color-system utilities: value names, plain conversions between the color spaces
-// and the root of a swatch's base chain.
+// The color-system utilities: value names, the root of a swatch's base chain, tints,
+// a swatch's color and the white test. Conversion and paints have files of their own.
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "color/ColorIDs.h"
-#include "color/SwatchNames.h"
+#include "color/IColorData.h"
+#include "color/IColorOverrides.h"
+#include "color/IInkData.h"
 #include "plugin/ImplementationFactory.h"
-#include "swatchutils/IColorSystemUtils.h"
-#include "vellora/CRvUnknown.h"
-#include "vellora/IDataBase.h"
+#include "scrap/IPersistUIDData.h"
+#include "swatchutils/ColorSystemUtilsImpl.h"
+#include "swatchutils/SwatchObjects.h"
+#include "vellora/DBUtils.h"
+#include "vellora/IRealAttrData.h"
+
+using swatchutils::IsNoTint;
+using swatchutils::Open;
 
 namespace {
 
 constexpr ImplementationID kColorSystemUtilsImpl{0x1610e};
 
-// Plain device formulas until the color engine converts with the context's profiles.
-struct Lab {
-  double L, a, b;
-};
+bool Near(double a, double b) { return std::fabs(a - b) < 1e-8; }
 
-double Clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
-
-Q7Vector<RvReal> CMYKToRGB(const Q7Vector<RvReal>& c) {
-  const double k = c.size() > 3 ? c[3] : 0;
-  auto ch = [&](size_t i) { return Clamp01((1 - (c.size() > i ? c[i] : 0)) * (1 - k)); };
-  return {ch(0), ch(1), ch(2)};
+UID BaseUID(IRvUnknown* object) {
+  InterfacePtr<IPersistUIDData> base(object, kBaseUIDDataIID);
+  return base ? base->GetUID() : kInvalidUID;
 }
 
-Q7Vector<RvReal> RGBToCMYK(const Q7Vector<RvReal>& rgb) {
-  const double r = rgb.size() > 0 ? Clamp01(rgb[0]) : 0, g = rgb.size() > 1 ? Clamp01(rgb[1]) : 0,
-               b = rgb.size() > 2 ? Clamp01(rgb[2]) : 0;
-  const double k = 1 - std::max({r, g, b});
-  if (k >= 1) return {0, 0, 0, 1};
-  return {(1 - r - k) / (1 - k), (1 - g - k) / (1 - k), (1 - b - k) / (1 - k), k};
-}
-
-double Linear(double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
-double Gamma(double c) { return c <= 0.0031308 ? 12.92 * c : 1.055 * std::pow(c, 1 / 2.4) - 0.055; }
-
-// sRGB and CIE Lab under D65.
-Q7Vector<RvReal> RGBToLab(const Q7Vector<RvReal>& rgb) {
-  const double r = Linear(rgb.size() > 0 ? Clamp01(rgb[0]) : 0), g = Linear(rgb.size() > 1 ? Clamp01(rgb[1]) : 0),
-               b = Linear(rgb.size() > 2 ? Clamp01(rgb[2]) : 0);
-  const double x = (0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047;
-  const double y = 0.2126 * r + 0.7152 * g + 0.0722 * b;
-  const double z = (0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883;
-  auto f = [](double t) { return t > 216.0 / 24389 ? std::cbrt(t) : (24389.0 / 27 * t + 16) / 116; };
-  return {116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z))};
-}
-
-Q7Vector<RvReal> LabToRGB(const Q7Vector<RvReal>& lab) {
-  const double L = lab.size() > 0 ? lab[0] : 0, A = lab.size() > 1 ? lab[1] : 0, B = lab.size() > 2 ? lab[2] : 0;
-  const double fy = (L + 16) / 116, fx = fy + A / 500, fz = fy - B / 200;
-  auto inv = [](double t) { return t * t * t > 216.0 / 24389 ? t * t * t : (116 * t - 16) * 27 / 24389; };
-  const double x = inv(fx) * 0.95047, y = inv(fy), z = inv(fz) * 1.08883;
-  const double r = 3.2406 * x - 1.5372 * y - 0.4986 * z;
-  const double g = -0.9689 * x + 1.8758 * y + 0.0415 * z;
-  const double b = 0.0557 * x - 0.2040 * y + 1.0570 * z;
-  return {Clamp01(Gamma(r)), Clamp01(Gamma(g)), Clamp01(Gamma(b))};
-}
-
-bool ToRGB(int32 space, const Q7Vector<RvReal>& values, Q7Vector<RvReal>& rgb) {
-  switch (space) {
-    case kRGBColorSpace:
-      rgb = {values.size() > 0 ? values[0] : 0, values.size() > 1 ? values[1] : 0, values.size() > 2 ? values[2] : 0};
-      return true;
-    case kCMYKColorSpace:
-      rgb = CMYKToRGB(values);
-      return true;
-    case kLABColorSpace:
-      rgb = LabToRGB(values);
-      return true;
-    default:
-      return false;
+// The last swatch of the chain that starts at the base; kInvalidUID when a swatch of the
+// chain is no object or the chain comes back to a swatch it passed.
+UID WalkBaseChain(IDataBase* db, UID start, UID base) {
+  std::unordered_set<UID> seen{start};
+  UID root = kInvalidUID;
+  for (UID at = base; at != kInvalidUID;) {
+    if (!seen.insert(at).second) return kInvalidUID;
+    if (!db->IsValidUID(at)) return kInvalidUID;
+    root = at;
+    InterfacePtr<IPersistUIDData> next = Open<IPersistUIDData>(db, at, kBaseUIDDataIID);
+    at = next ? next->GetUID() : kInvalidUID;
   }
+  return root;
 }
-
-class ColorSystemUtilsImpl : public CRvUnknown<IColorSystemUtils> {
- public:
-  using CRvUnknown::CRvUnknown;
-
-  // A space with no formula (mixed inks, none) answers the values unchanged.
-  Q7Vector<RvReal> ConvertColor(IRvUnknown*, const Q7Vector<RvReal>& values, int32 fromSpace, int32 toSpace,
-                                IRvUnknown*, IDataBase*) override {
-    if (fromSpace == toSpace) return values;
-    Q7Vector<RvReal> rgb;
-    if (!ToRGB(fromSpace, values, rgb)) return values;
-    switch (toSpace) {
-      case kRGBColorSpace:
-        return rgb;
-      case kCMYKColorSpace:
-        return RGBToCMYK(rgb);
-      case kLABColorSpace:
-        return RGBToLab(rgb);
-      default:
-        return values;
-    }
-  }
-
-  RvString MakeValueColorName(int32 colorSpace, const Q7Vector<RvReal>& values, bool16 commaSeparated) override {
-    RvString letters;
-    if (colorSpace == kCMYKColorSpace) letters = RvString("CMYK", RvString::kTranslateDuringCall);
-    if (colorSpace == kRGBColorSpace) letters = RvString("RGB", RvString::kTranslateDuringCall);
-    if (colorSpace == kLABColorSpace) letters = RvString("LAB", RvString::kTranslateDuringCall);
-    RvString name;
-    for (size_t i = 0; i < values.size(); ++i) {
-      if (i > 0) name.Append(commaSeparated ? ", " : " ");
-      if (colorSpace == kMixedInkColorSpace) {
-        name.AppendNumber(static_cast<int64>(i + 1));
-      } else if (static_cast<int32>(i) < letters.CharCount()) {
-        name.AppendW(letters.GetWChar(static_cast<int32>(i)));
-      }
-      name.Append("=");
-      name.AppendNumber(values[i], 0);
-    }
-    name.SetTranslatable(kFalse);
-    return name;
-  }
-
-  IRvUnknown* QueryRootColorInterface(IDataBase* db, const UID& swatch, const RvIID& iid) override {
-    if (!db) return nullptr;
-    const UID root = RootOf(db, swatch);
-    return root == kInvalidUID ? nullptr : db->Instantiate(root, iid);
-  }
-};
 
 }  // namespace
+
+RvString ColorSystemUtilsImpl::MakeValueColorName(const int32& colorSpace, const Q7Vector<RvReal>& values,
+                                                  bool16 commaSeparated) {
+  RvString letters;
+  switch (colorSpace) {
+    case kCMYKColorSpace:
+      letters = RvString("CMYK", RvString::kTranslateDuringCall);
+      break;
+    case kRGBColorSpace:
+      letters = RvString("RGB", RvString::kTranslateDuringCall);
+      break;
+    case kLABColorSpace:
+      letters = RvString("LAB", RvString::kTranslateDuringCall);
+      break;
+    case kMixedInkColorSpace:
+      for (size_t i = 1; i <= values.size(); ++i) letters.AppendNumber(static_cast<int64>(i));
+      break;
+    default:
+      break;
+  }
+  const RvString separator(commaSeparated ? ", " : " ", RvString::kNoTranslate);
+  RvString name;
+  for (size_t i = 0; i < values.size(); ++i) {
+    // A value past the end of the letters has an empty label.
+    if (static_cast<int32>(i) < letters.CharCount()) name.AppendW(letters.GetWChar(static_cast<int32>(i)));
+    name.Append("=");
+    name.AppendNumber(values[i], 0, kTrue, kFalse);
+    name.Append(separator);
+  }
+  if (!values.empty()) name.Truncate(separator.CharCount());
+  name.SetTranslatable(kFalse);
+  return name;
+}
+
+IRvUnknown* ColorSystemUtilsImpl::QueryRootColorInterface(IDataBase* db, const UID& swatch, const RvIID& iid) {
+  if (!db || swatch == kInvalidUID) return nullptr;
+  InterfacePtr<IPersistUIDData> base = Open<IPersistUIDData>(db, swatch, kBaseUIDDataIID);
+  const UID first = base ? base->GetUID() : kInvalidUID;
+  const UID root = first != kInvalidUID ? WalkBaseChain(db, swatch, first) : swatch;
+  return root == kInvalidUID ? nullptr : db->Instantiate(root, iid);
+}
+
+IRvUnknown* ColorSystemUtilsImpl::QueryRootColorInterfaceOf(IRvUnknown* swatch, const RvIID& iid) {
+  IDataBase* db = swatch ? ::GetDataBase(swatch) : nullptr;
+  if (!db) return nullptr;
+  const UID self = ::GetUID(swatch);
+  const UID first = BaseUID(swatch);
+  const UID root = first != kInvalidUID ? WalkBaseChain(db, self, first) : self;
+  return root == kInvalidUID ? nullptr : db->Instantiate(root, iid);
+}
+
+RvReal ColorSystemUtilsImpl::GetTint(const UIDRef& swatch) {
+  InterfacePtr<IColorOverrides> overrides = Open<IColorOverrides>(swatch);
+  return overrides ? overrides->GetTint() : -1.0;
+}
+
+RvReal ColorSystemUtilsImpl::GetTintOf(IRvUnknown* object) {
+  if (!object) return -1.0;
+  if (InterfacePtr<IColorOverrides> overrides{object, kColorOverridesIID}) return overrides->GetTint();
+  if (InterfacePtr<IRealAttrData> tint{object, kRealAttrDataIID}) return tint->Get();
+  return -1.0;
+}
+
+// The host keeps no default attributes yet, so the default paint is at full strength.
+RvReal ColorSystemUtilsImpl::GetDefaultTint(IDataBase*) { return 100.0; }
+
+Q7Vector<RvReal> ColorSystemUtilsImpl::ApplyTint(int32 colorSpace, Q7Vector<RvReal> values, RvReal tintPercent) {
+  if (IsNoTint(tintPercent)) return values;
+  const double t = tintPercent / 100;
+  if (!(t < 0.99999999)) return values;
+  // Below 0 the color is at no strength: a negative factor would push it past white.
+  const double f = t < 0 ? 0.0 : t;
+  for (RvReal& v : values) v = colorSpace == kRGBColorSpace ? f * v + (1 - f) : f * v;
+  if (colorSpace == kLABColorSpace && !values.empty()) values[0] += (1 - f) * 100;
+  return values;
+}
+
+void ColorSystemUtilsImpl::GetColor(const UIDRef& swatch, int32* outColorSpace, Q7Vector<RvReal>* outValues,
+                                    RvReal* outTint) {
+  int32 space = kNoColorSpace;
+  Q7Vector<RvReal> values;
+  RvReal tint = -1.0;
+  InterfacePtr<IColorData> root(
+      static_cast<IColorData*>(QueryRootColorInterface(swatch.GetDataBase(), swatch.GetUID(), kColorDataIID)));
+  if (root && root->GetColorSpace() == kMixedInkColorSpace) {
+    tint = 100.0;
+    if (InterfacePtr<IColorData> own = Open<IColorData>(swatch)) {
+      space = own->GetColorSpace();
+      values = own->GetComponents();
+    }
+  } else if (root) {
+    InterfacePtr<IColorOverrides> overrides = Open<IColorOverrides>(swatch);
+    tint = overrides ? overrides->GetTint() : -1.0;
+    if (IsNoTint(tint)) tint = 100.0;
+    space = root->GetColorSpace();
+    values = root->GetComponents();
+  }
+  if (outColorSpace) *outColorSpace = space;
+  if (outValues) *outValues = std::move(values);
+  if (outTint) *outTint = tint;
+}
+
+bool16 ColorSystemUtilsImpl::IsWhite(const UIDRef& swatch, RvReal tintPercent, bool16 byValues) {
+  InterfacePtr<IColorOverrides> overrides = Open<IColorOverrides>(swatch);
+  if (!overrides) return kFalse;
+  const int32 type = overrides->GetColorType();
+  if (type == kMixedInkGroupColorType) return kFalse;
+  // A tint below 0 is no strength at all.
+  const double t0 = IsNoTint(tintPercent) ? 100.0 : std::max(tintPercent, 0.0);
+  int32 space = kNoColorSpace;
+  Q7Vector<RvReal> values;
+  RvReal own = 100.0;
+  GetColor(swatch, &space, &values, &own);
+  if (type == kPaperColorType) return kTrue;
+  // No color at the root (a broken or looping chain) is no white, at any tint.
+  if (space == kNoColorSpace) return kFalse;
+  const double c = t0 * std::max(own, 0.0) / 100;
+  if (!byValues) {
+    InterfacePtr<IInkData> ink = Open<IInkData>(swatch);
+    const int32 model = ink ? ink->GetColorModel() : kProcessColorModel;
+    if (model != kProcessColorModel && model != kMixedInkColorModel) return std::fabs(c) < 1e-8 ? kTrue : kFalse;
+  }
+  const Q7Vector<RvReal> tinted = ApplyTint(space, values, c);
+  auto all = [&](size_t count, double value) {
+    if (tinted.size() < count) return false;
+    for (size_t i = 0; i < count; ++i)
+      if (!Near(tinted[i], value)) return false;
+    return true;
+  };
+  switch (space) {
+    case kLABColorSpace:
+      return tinted.size() >= 3 && Near(tinted[0], 100) && Near(tinted[1], 0) && Near(tinted[2], 0) ? kTrue : kFalse;
+    case kMixedInkColorSpace:
+      return all(tinted.size(), 0) ? kTrue : kFalse;
+    case kCMYKColorSpace:
+      return all(4, 0) ? kTrue : kFalse;
+    default:
+      // Too few values (a root without color data) are no white.
+      return all(3, 1) ? kTrue : kFalse;
+  }
+}
 
 QUIRE_IMPLEMENTATION(ColorSystemUtilsImpl, kColorSystemUtilsImpl);

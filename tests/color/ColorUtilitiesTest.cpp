@@ -30,14 +30,18 @@ TEST_F(ColorUtilitiesTest, ValueNamesNeutralDensitiesAndConversions) {
   // Black alone: -1.7 log10(10^(-0.6 x 1.7)).
   EXPECT_NEAR(privateUtils->GetNeutralDensity(nullptr, inks.get(), kCMYKColorSpace, {0, 0, 0, 1}), 1.734, 1e-9);
   EXPECT_EQ(privateUtils->GetNeutralDensity(nullptr, inks.get(), kCMYKColorSpace, {0, 0, 0, 0}), 0.001);
-  EXPECT_EQ(privateUtils->GetNeutralDensity(nullptr, inks.get(), kRGBColorSpace, {1, 1, 1}), 0.001) << "white";
+  // White converts to next to no ink through the working CMYK profile.
+  EXPECT_NEAR(privateUtils->GetNeutralDensity(nullptr, inks.get(), kRGBColorSpace, {1, 1, 1}), 0.001, 0.01) << "white";
   // The list's own process ink counts.
   const UID black = AddInk("Process Black", -1, true);
   Get<IRvInkBossData>(black)->SetNeutralDensity(1.0);
   EXPECT_NEAR(privateUtils->GetNeutralDensity(nullptr, inks.get(), kCMYKColorSpace, {0, 0, 0, 1}), 1.02, 1e-9);
 
-  EXPECT_EQ(colors->ConvertColor(nullptr, {0, 0, 0, 1}, kCMYKColorSpace, kRGBColorSpace, nullptr, nullptr),
-            (Q7Vector<RvReal>{0, 0, 0}));
+  // Black ink alone is a dark neutral gray on screen.
+  const Q7Vector<RvReal> gray = colors->ConvertColor(nullptr, {0, 0, 0, 1}, kCMYKColorSpace, kRGBColorSpace, nullptr, nullptr);
+  ASSERT_EQ(gray.size(), 3u);
+  for (RvReal v : gray) EXPECT_NEAR(v, gray[0], 1e-3);
+  EXPECT_LT(gray[0], 0.3);
   const Q7Vector<RvReal> lab = colors->ConvertColor(nullptr, {1, 1, 1}, kRGBColorSpace, kLABColorSpace, nullptr, nullptr);
   EXPECT_NEAR(lab[0], 100, 1e-3);
   const Q7Vector<RvReal> back = colors->ConvertColor(nullptr, lab, kLABColorSpace, kRGBColorSpace, nullptr, nullptr);

@@ -1,0 +1,272 @@
+// The lines that ask the swatch and color-system utilities: what a swatch is and paints
+// with, conversions in a document's working profiles, and a chip of a swatch's paint.
+#include <cstdio>
+#include <string>
+
+#include "SessionLines.h"
+#include "color/IColorData.h"
+#include "color/IInkData.h"
+#include "color/IInkList.h"
+#include "color/ISwatchList.h"
+#include "documents/IDocument.h"
+#include "swatchutils/IColorSystemUtils.h"
+#include "swatchutils/IPrivateSwatchUtils.h"
+#include "swatchutils/ISwatchUtils.h"
+#include "vellora/DBUtils.h"
+#include "vellora/IGraphicsPort.h"
+#include "vellora/ISession.h"
+#include "vlhost/Drawing.h"
+
+namespace vlapp {
+namespace {
+
+std::string Hex(UID uid) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "0x%x", uid.Get());
+  return buffer;
+}
+
+std::string Number(double value) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.6g", value == 0 ? 0.0 : value);
+  return buffer;
+}
+
+// How lines write a space's values: RGB 0 to 255, CMYK and mixed inks in percent.
+struct SpaceName {
+  const char* word;
+  int32 code;
+  size_t count;  // 0: any
+  double scale;
+};
+constexpr SpaceName kSpaces[] = {
+    {"rgb", kRGBColorSpace, 3, 255}, {"cmyk", kCMYKColorSpace, 4, 100}, {"lab", kLABColorSpace, 3, 1},
+    {"mix", kMixedInkColorSpace, 0, 100}, {"none", kNoColorSpace, 0, 1},
+};
+
+const SpaceName* SpaceOf(int32 code) {
+  for (const SpaceName& s : kSpaces)
+    if (s.code == code) return &s;
+  return &kSpaces[4];
+}
+const SpaceName* SpaceOf(const std::string& word) {
+  for (const SpaceName& s : kSpaces)
+    if (word == s.word) return &s;
+  return nullptr;
+}
+
+std::string ValuesText(int32 code, const Q7Vector<RvReal>& values) {
+  const SpaceName* space = SpaceOf(code);
+  std::string text = space->word;
+  for (RvReal v : values) text += " " + Number(v * space->scale);
+  return text;
+}
+
+Q7Vector<RvReal> Scaled(int32 code, const Q7Vector<RvReal>& values) {
+  Q7Vector<RvReal> scaled;
+  for (RvReal v : values) scaled.push_back(v * SpaceOf(code)->scale);
+  return scaled;
+}
+
+const char* KindName(SwatchKind kind) {
+  switch (kind) {
+    case kNoneSwatchKind: return "none";
+    case kColorSwatchKind: return "color";
+    case kTintSwatchKind: return "tint";
+    case kMixedInkSwatchKind: return "mixed ink";
+    case kGroupedMixedInkSwatchKind: return "grouped mixed ink";
+    case kMixedInkGroupSwatchKind: return "mixed-ink group";
+    case kGradientSwatchKind: return "gradient";
+    default: return "other";
+  }
+}
+
+const char* FamilyName(int32 family) {
+  static const char* const names[] = {"gray", "rgb", "cmyk", "lab", "separation", "n-channel", "indexed"};
+  return family >= 0 && family < 7 ? names[family] : "none";
+}
+
+// "separation  colorants: Gold" or "device cmyk", from the space a swatch paints in.
+std::string SpaceText(RpxColorSpaceHandle cs, bool paintKind) {
+  const auto* spaces = RpxInterface<RpxColorSpaceInterface>();
+  if (!cs || !spaces) return "none";
+  const int32 family = spaces->GetFamily(cs);
+  std::string text = std::string(paintKind && family < kRpxFamilySeparation ? "device " : "") + FamilyName(family);
+  if (family >= kRpxFamilySeparation) {
+    text += "  colorants:";
+    for (int32 i = 0; i < spaces->NumColorComponents(cs); ++i) {
+      const char* name = spaces->GetDeviceNColorant(cs, i);
+      text += std::string(i ? ", " : " ") + (name ? name : "?");
+    }
+  }
+  return text;
+}
+
+template <class T>
+InterfacePtr<T> Query() {
+  return InterfacePtr<T>(static_cast<T*>(UtilsBoss::QueryUtils(T::kDefaultIID)));
+}
+
+struct SwatchAt {
+  IDocument* document = nullptr;
+  IDataBase* db = nullptr;
+  UID uid = kInvalidUID;
+  InterfacePtr<IInkList> inks;
+};
+
+LineOutcome FindSwatch(Session& session, const LineWords& words, SwatchAt& at) {
+  LineOutcome failure;
+  at.document = session.ResolveDocument(words[0], failure);
+  if (!at.document) return failure;
+  at.db = ::GetDataBase(at.document);
+  InterfacePtr<ISwatchUtils> utils = Query<ISwatchUtils>();
+  InterfacePtr<ISwatchList> list(utils ? utils->QuerySwatchList(at.db) : nullptr);
+  if (!list) return LineOutcome::Failed(kFailure, "document " + words[0] + " has no swatch list");
+  at.inks = InterfacePtr<IInkList>(list, kInkListIID);
+  at.uid = list->FindSwatchByName(RvString(words[2], RvString::kNoTranslate)).GetUID();
+  if (at.uid == kInvalidUID) return LineOutcome::Failed(kFailure, "no swatch named " + words[2]);
+  return LineOutcome::Done();
+}
+
+// The inks of a mixed ink's values: its own, or its group's.
+UIDList MixedInks(IColorSystemUtils* colors, const SwatchAt& at) {
+  InterfacePtr<IInkData> root(static_cast<IInkData*>(colors->QueryRootColorInterface(at.db, at.uid, kInkDataIID)));
+  return root ? root->GetInkUIDs() : UIDList(at.db);
+}
+
+// The swatch's color at its tint, converted to CMYK or another space.
+Q7Vector<RvReal> PaintedValues(IColorSystemUtils* colors, const SwatchAt& at, int32 to, int32* from) {
+  Q7Vector<RvReal> values;
+  RvReal tint = 100;
+  colors->GetColor(UIDRef(at.db, at.uid), from, &values, &tint);
+  const Q7Vector<RvReal> tinted = colors->ApplyTint(*from, values, tint);
+  if (*from == kNoColorSpace) return {};
+  const UIDList inks = MixedInks(colors, at);
+  return colors->ConvertColor(at.document, tinted, *from, to, *from == kMixedInkColorSpace ? &inks : nullptr,
+                              at.inks.get());
+}
+
+LineOutcome Show(Session& session, const LineWords& words) {
+  SwatchAt at;
+  if (LineOutcome found = FindSwatch(session, words, at); found.code != kSuccess) return found;
+  InterfacePtr<ISwatchUtils> utils = Query<ISwatchUtils>();
+  InterfacePtr<IColorSystemUtils> colors = Query<IColorSystemUtils>();
+  InterfacePtr<IPrivateSwatchUtils> privateUtils = Query<IPrivateSwatchUtils>();
+  if (!utils || !colors || !privateUtils) return LineOutcome::Failed(kFailure, "the swatch utilities are missing");
+  const UIDRef ref(at.db, at.uid);
+  UID base = kInvalidUID;
+  const SwatchKind kind = utils->GetSwatchKind(ref, &base);
+  InterfacePtr<IColorData> rootColor(static_cast<IColorData*>(colors->QueryRootColorInterface(at.db, at.uid, kColorDataIID)));
+  int32 space = kNoColorSpace;
+  Q7Vector<RvReal> values;
+  RvReal tint = -1;
+  colors->GetColor(ref, &space, &values, &tint);
+
+  std::printf("swatch %s: %s\n", Hex(at.uid).c_str(), words[2].c_str());
+  std::printf("kind: %s (%d)\n", KindName(kind), static_cast<int>(kind));
+  std::printf("base: %s\n", base == kInvalidUID ? "none" : Hex(base).c_str());
+  std::printf("root: %s\n", rootColor ? Hex(::GetUID(rootColor.get())).c_str() : "none");
+  std::printf("color: %s  tint: %s\n", ValuesText(space, values).c_str(), Number(tint).c_str());
+  std::printf("value name: %s\n",
+              colors->MakeValueColorName(space, Scaled(space, values), kFalse).GetUTF8String().c_str());
+  std::string flags;
+  auto flag = [&](bool on, const char* name) {
+    if (on) flags += std::string(flags.empty() ? "" : " ") + name;
+  };
+  flag(utils->IsGlobalSwatch(at.db, at.uid), "global");
+  flag(utils->GetSwatchAliasUID(at.db, at.uid) != kInvalidUID, "alias");
+  flag(utils->IsSwatchLocked(at.db, at.uid), "locked");
+  flag(utils->IsReservedSwatch(at.db, at.uid), "reserved");
+  flag(utils->IsSpotColor(ref), "spot");
+  flag(utils->IsPrintingSwatch(ref), "printing");
+  flag(utils->IsDerivedSwatch(ref), "derived");
+  flag(colors->IsWhite(ref, -1, kFalse), "white");
+  std::printf("flags: %s\n", flags.empty() ? "none" : flags.c_str());
+  RpxColorSpaceHandle cs = colors->CreateColorSpaceForSwatch(ref);
+  std::printf("paint: %s\n", SpaceText(cs, true).c_str());
+  if (cs) colors->ReleaseColorSpace(cs);
+  int32 from = kNoColorSpace;
+  const Q7Vector<RvReal> cmyk = PaintedValues(colors.get(), at, kCMYKColorSpace, &from);
+  if (cmyk.empty()) {
+    std::printf("density: none\n");
+  } else {
+    std::printf("density: %s\n",
+                Number(privateUtils->GetNeutralDensity(at.document, at.inks.get(), kCMYKColorSpace, cmyk)).c_str());
+  }
+  return LineOutcome::Done();
+}
+
+LineOutcome ConvertSwatch(Session& session, const LineWords& words) {
+  if (words.size() != 5 || words[3] != "to") return LineOutcome::Failed(kFailure, "swatch N convert NAME to rgb|cmyk|lab");
+  const SpaceName* to = SpaceOf(words[4]);
+  if (!to || to->count == 0) return LineOutcome::Failed(kFailure, "the space is rgb, cmyk or lab: " + words[4]);
+  SwatchAt at;
+  if (LineOutcome found = FindSwatch(session, words, at); found.code != kSuccess) return found;
+  InterfacePtr<IColorSystemUtils> colors = Query<IColorSystemUtils>();
+  int32 from = kNoColorSpace;
+  const Q7Vector<RvReal> converted = PaintedValues(colors.get(), at, to->code, &from);
+  if (from == kNoColorSpace) return LineOutcome::Failed(kFailure, "swatch " + words[2] + " has no color");
+  std::printf("swatch %s: %s\n", words[2].c_str(), ValuesText(to->code, converted).c_str());
+  return LineOutcome::Done();
+}
+
+LineOutcome Chip(Session& session, const LineWords& words) {
+  if (words.size() < 4 || words.size() > 5) return LineOutcome::Failed(kFailure, "swatch N chip NAME OUT.png [tint=T]");
+  double tint = -1;
+  if (words.size() == 5 && (words[4].rfind("tint=", 0) != 0 || !ParseReal(words[4].substr(5), tint)))
+    return LineOutcome::Failed(kFailure, "tint=T takes a number: " + words[4]);
+  SwatchAt at;
+  if (LineOutcome found = FindSwatch(session, words, at); found.code != kSuccess) return found;
+  InterfacePtr<IColorSystemUtils> colors = Query<IColorSystemUtils>();
+  constexpr int32 kSide = 32;
+  InterfacePtr<IGraphicsPort> port(vlhost::NewImagePort(kSide, kSide));
+  RpxColorSpaceHandle cs = nullptr;
+  Q7Vector<float> components;
+  colors->GetSwatchPaint(kFalse, UIDRef(at.db, at.uid), tint, &cs, &components, port.get());
+  if (!cs) return LineOutcome::Failed(kFailure, "swatch " + words[2] + " paints with no color");
+  port->SetColorSpace(cs);
+  port->SetColorComponents(components.data());
+  port->RectFill(0, 0, kSide, kSide);
+  const std::string space = SpaceText(cs, false);
+  colors->ReleaseColorSpace(cs);
+  if (!vlhost::WritePng(port.get(), words[3])) return LineOutcome::Failed(kFailure, "cannot write " + words[3]);
+  std::string text;
+  for (float v : components) text += " " + Number(v);
+  std::printf("chip: %s  space: %s  components:%s\n", words[3].c_str(), space.c_str(), text.c_str());
+  return LineOutcome::Done();
+}
+
+}  // namespace
+
+LineOutcome RunSwatchUtilsLine(Session& session, const LineWords& words) {
+  if (words.size() < 3) return LineOutcome::Failed(kFailure, "swatch N show|convert|chip NAME ...");
+  if (words[1] == "show" && words.size() == 3) return Show(session, words);
+  if (words[1] == "convert") return ConvertSwatch(session, words);
+  if (words[1] == "chip") return Chip(session, words);
+  return LineOutcome::Failed(kFailure, "swatch N show NAME | convert NAME to SPACE | chip NAME OUT.png [tint=T]");
+}
+
+LineOutcome RunColorConvertLine(Session& session, const LineWords& words) {
+  // color N convert SPACE V... to SPACE
+  const SpaceName* from = words.size() > 3 ? SpaceOf(words[2]) : nullptr;
+  if (!from || from->count == 0 || words.size() != 3 + from->count + 2 || words[3 + from->count] != "to")
+    return LineOutcome::Failed(kFailure, "color N convert rgb|cmyk|lab V... to rgb|cmyk|lab");
+  const SpaceName* to = SpaceOf(words.back());
+  if (!to || to->count == 0) return LineOutcome::Failed(kFailure, "the space is rgb, cmyk or lab: " + words.back());
+  LineOutcome failure;
+  IDocument* document = session.ResolveDocument(words[0], failure);
+  if (!document) return failure;
+  Q7Vector<RvReal> values;
+  for (size_t i = 0; i < from->count; ++i) {
+    double v = 0;
+    if (!ParseReal(words[3 + i], v)) return LineOutcome::Failed(kFailure, "a value is a number: " + words[3 + i]);
+    values.push_back(v / from->scale);
+  }
+  InterfacePtr<IColorSystemUtils> colors = Query<IColorSystemUtils>();
+  if (!colors) return LineOutcome::Failed(kFailure, "the color utilities are missing");
+  const Q7Vector<RvReal> converted = colors->ConvertColor(document, values, from->code, to->code, nullptr, nullptr);
+  std::printf("color: %s\n", ValuesText(to->code, converted).c_str());
+  return LineOutcome::Done();
+}
+
+}  // namespace vlapp

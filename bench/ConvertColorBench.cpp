@@ -1,0 +1,121 @@
+// ConvertColor of every swatch of a document, CMYK to RGB in the document's working
+// profiles, against lcms2 called directly on the same profiles and values in the same run
+// (each side reads the swatch's values the same way). Reports the ratio; the goal is
+// within 1.2x.
+#include <benchmark/benchmark.h>
+#include <lcms2.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "color/ColorIDs.h"
+#include "color/IColorData.h"
+#include "color/ISwatchList.h"
+#include "documents/IDocument.h"
+#include "swatchutils/IColorSystemUtils.h"
+#include "vellora/CmdUtils.h"
+#include "vellora/DBUtils.h"
+#include "vellora/ICommand.h"
+#include "vellora/IDataBase.h"
+#include "vellora/IRenderingObject.h"
+#include "vellora/ISession.h"
+#include "vellora/ITargetUIDData.h"
+#include "vlhost/ColorManagement.h"
+#include "vlhost/Host.h"
+#include "vlhost/SessionStart.h"
+
+namespace {
+
+constexpr int32 kSwatches = 2000;
+constexpr int kRounds = 20;
+
+struct Fixture {
+  vlhost::Host host;
+  IDataBase* db = nullptr;
+  IDocument* document = nullptr;
+  std::vector<UID> swatches;
+  bool ready = false;
+
+  Fixture() {
+    std::string error;
+    if (!host.LoadPlugIn(std::filesystem::path(VELLORA_PLUGIN_DIR) / "libquire.so", error)) {
+      std::fprintf(stderr, "plug-in not loaded: %s\n", error.c_str());
+      return;
+    }
+    vlhost::StartSession();
+    db = DBUtils::CreateDataBase(2, kFalse);
+    db->CreateNew(0);
+    db->NewUID(kDocBoss);
+    document = static_cast<IDocument*>(db->Instantiate(db->GetRootUID(), kDocumentIID));
+    const UIDRef workspace = document->GetDocWorkSpace();
+    db->EndTransaction();
+    InterfacePtr<ISwatchList> list(static_cast<ISwatchList*>(db->Instantiate(workspace.GetUID(), kSwatchListIID)));
+    for (int32 i = 0; i < kSwatches; ++i) {
+      InterfacePtr<ICommand> make(CmdUtils::CreateCommand(kNewColorCmdBoss));
+      InterfacePtr<ITargetUIDData>(make, kTargetUIDDataIID)->Set(list.get());
+      const double t = (i % 97) / 96.0, u = (i % 31) / 30.0;
+      InterfacePtr<IColorData>(make, kColorDataIID)->SetColorData(kCMYKColorSpace, {t, u, 1 - t, (i % 7) / 10.0});
+      CmdUtils::ProcessCommand(make.get());
+      swatches.push_back(make->GetItemListReference().First());
+    }
+    ready = true;
+  }
+  ~Fixture() {
+    if (document) document->Release();
+    if (db) DBUtils::DeleteDataBase(db);
+  }
+};
+
+Fixture* gFixture = nullptr;
+
+double Seconds(const std::chrono::steady_clock::time_point& start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_ConvertColorPerSwatchAgainstLcms2(benchmark::State& state) {
+  if (!gFixture) gFixture = new Fixture();
+  Fixture& f = *gFixture;
+  if (!f.ready) {
+    state.SkipWithError("the plug-in did not load");
+    return;
+  }
+  Utils<IColorSystemUtils> colors;
+  cmsHTRANSFORM direct = cmsCreateTransform(
+      vlhost::LcmsProfileOf(vlhost::GetWorkingProfile(f.db, 1)), TYPE_CMYK_FLT,
+      vlhost::LcmsProfileOf(vlhost::GetWorkingProfile(f.db, 0)), TYPE_RGB_FLT, 1, cmsFLAGS_BLACKPOINTCOMPENSATION);
+  double utilities = 0, lcms = 0, sink = 0;
+  for (auto _ : state) {
+    for (int round = 0; round < kRounds; ++round) {
+      auto start = std::chrono::steady_clock::now();
+      for (UID uid : f.swatches) {
+        InterfacePtr<IColorData> color(static_cast<IColorData*>(f.db->Instantiate(uid, kColorDataIID)));
+        const Q7Vector<RvReal> rgb =
+            colors->ConvertColor(f.document, color->GetComponents(), kCMYKColorSpace, kRGBColorSpace, nullptr, nullptr);
+        sink += rgb[0];
+      }
+      utilities += Seconds(start);
+      start = std::chrono::steady_clock::now();
+      for (UID uid : f.swatches) {
+        InterfacePtr<IColorData> color(static_cast<IColorData*>(f.db->Instantiate(uid, kColorDataIID)));
+        const Q7Vector<RvReal>& values = color->GetComponents();
+        float in[4], out[3];
+        for (int i = 0; i < 4; ++i) in[i] = static_cast<float>(values[static_cast<size_t>(i)] * 100);
+        cmsDoTransform(direct, in, out, 1);
+        sink += out[0];
+      }
+      lcms += Seconds(start);
+    }
+  }
+  cmsDeleteTransform(direct);
+  benchmark::DoNotOptimize(sink);
+  const double conversions = static_cast<double>(kSwatches) * kRounds * static_cast<double>(state.iterations());
+  state.counters["ratio_to_lcms2"] = lcms > 0 ? utilities / lcms : 0;
+  state.counters["us_per_swatch"] = utilities * 1e6 / conversions;
+  state.counters["lcms2_us_per_swatch"] = lcms * 1e6 / conversions;
+}
+BENCHMARK(BM_ConvertColorPerSwatchAgainstLcms2)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace

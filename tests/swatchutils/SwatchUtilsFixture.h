@@ -1,0 +1,91 @@
+// The color fixture with the utility services fetched from the utilities boss and the
+// swatch families of a document made through the plug-in's commands: spot colors, tints
+// of tints, mixed inks, mixed-ink groups and their members, gradients.
+#pragma once
+#include "color/ColorTestSupport.h"
+#include "swatchutils/IColorSystemUtils.h"
+#include "swatchutils/IPrivateSwatchUtils.h"
+#include "swatchutils/ISwatchUtils.h"
+#include "vellora/IGradientData.h"
+
+namespace swatchtest {
+
+using colortest::ColorFixture;
+
+class SwatchUtilsFixture : public ColorFixture {
+ protected:
+  void SetUp() override {
+    ColorFixture::SetUp();
+    utils = Fetch<ISwatchUtils>();
+    colors = Fetch<IColorSystemUtils>();
+    privateUtils = Fetch<IPrivateSwatchUtils>();
+    ASSERT_TRUE(utils && colors && privateUtils);
+  }
+
+  UIDRef Ref(UID uid) const { return UIDRef(db, uid); }
+
+  // A mixed ink of the inks (a group when group is set, a member when base is a group).
+  UID NewMix(const std::string& name, const UIDList& inkUIDs, Q7Vector<RvReal> values, bool group = false) {
+    UIDList made;
+    EXPECT_EQ(Run(kNewColorCmdBoss, swatches.get(),
+                  [&](ICommand* cmd) {
+                    InterfacePtr<IColorData>(cmd, kColorDataIID)->SetColorData(kMixedInkColorSpace, values);
+                    InterfacePtr<IInkData> inkData(cmd, kInkDataIID);
+                    inkData->SetColorModel(kMixedInkColorModel);
+                    inkData->SetInkUIDs(inkUIDs);
+                    if (group) InterfacePtr<IColorOverrides>(cmd, kColorOverridesIID)->SetColorType(kMixedInkGroupColorType);
+                    InterfacePtr<IRenderingObject>(cmd, kRenderingObjectIID)
+                        ->SetSwatchName(RvString(name, RvString::kNoTranslate));
+                  },
+                  &made),
+              kSuccess)
+        << name;
+    AddToList(made);
+    return made.IsEmpty() ? kInvalidUID : made.First();
+  }
+
+  UID NewMember(const std::string& name, UID group, Q7Vector<RvReal> values) {
+    UIDList made;
+    EXPECT_EQ(Run(kNewColorCmdBoss, swatches.get(),
+                  [&](ICommand* cmd) {
+                    InterfacePtr<IPersistUIDData>(cmd, kBaseUIDDataIID)->SetUID(group);
+                    InterfacePtr<IColorData>(cmd, kColorDataIID)->SetColorData(kMixedInkColorSpace, values);
+                    InterfacePtr<IRenderingObject>(cmd, kRenderingObjectIID)
+                        ->SetSwatchName(RvString(name, RvString::kNoTranslate));
+                  },
+                  &made),
+              kSuccess)
+        << name;
+    AddToList(made);
+    return made.IsEmpty() ? kInvalidUID : made.First();
+  }
+
+  UID NewGradient(const std::string& name, const std::vector<UID>& stops) {
+    const UID uid = db->NewUID(kGradientSwatchBoss);
+    InterfacePtr<IGradientData> gradient(Get<IGradientData>(uid));
+    gradient->Initialize(static_cast<int16>(stops.size()));
+    for (size_t i = 0; i < stops.size(); ++i) gradient->SetStopColor(static_cast<int16>(i), stops[i]);
+    Get<IRenderingObject>(uid)->SetSwatchName(RvString(name, RvString::kNoTranslate));
+    AddToList(UIDList(db, uid));
+    return uid;
+  }
+
+  // The first ink of a spot color.
+  UID InkOf(UID swatch) const {
+    InterfacePtr<IInkData> data(Get<IInkData>(swatch));
+    const UIDList list = data ? data->GetInkUIDs() : UIDList();
+    return list.IsEmpty() ? kInvalidUID : list.First();
+  }
+
+  // From the utilities boss, as every caller fetches them.
+  template <class T>
+  static InterfacePtr<T> Fetch() {
+    return InterfacePtr<T>(static_cast<T*>(UtilsBoss::QueryUtils(T::kDefaultIID)));
+  }
+
+  InterfacePtr<ISwatchUtils> utils;
+  InterfacePtr<IColorSystemUtils> colors;
+  InterfacePtr<IPrivateSwatchUtils> privateUtils;
+};
+
+}  // namespace swatchtest
