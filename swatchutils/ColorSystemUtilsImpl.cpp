@@ -13,7 +13,11 @@
 #include "swatchutils/ColorSystemUtilsImpl.h"
 #include "swatchutils/SwatchObjects.h"
 #include "vellora/DBUtils.h"
+#include "vellora/AttributeClasses.h"
+#include "vellora/IPaintAttributeUtils.h"
+#include "vellora/IPaintState.h"
 #include "vellora/IRealAttrData.h"
+#include "vellora/ISession.h"
 
 using swatchutils::IsNoTint;
 using swatchutils::Open;
@@ -104,12 +108,20 @@ RvReal ColorSystemUtilsImpl::GetTint(const UIDRef& swatch) {
 RvReal ColorSystemUtilsImpl::GetTintOf(IRvUnknown* object) {
   if (!object) return -1.0;
   if (InterfacePtr<IColorOverrides> overrides{object, kColorOverridesIID}) return overrides->GetTint();
-  if (InterfacePtr<IRealAttrData> tint{object, kRealAttrDataIID}) return tint->Get();
+  if (InterfacePtr<IRealAttrData> tint{object, kRealAttrDataIID}) return tint->GetValue();
   return -1.0;
 }
 
-// The host keeps no default attributes yet, so the default paint is at full strength.
-RvReal ColorSystemUtilsImpl::GetDefaultTint(IDataBase*) { return 100.0; }
+// The session's current default paint; the database is not consulted.
+RvReal ColorSystemUtilsImpl::GetDefaultTint(IDataBase*) {
+  Utils<IPaintAttributeUtils> paint;
+  if (!paint) return 100.0;
+  InterfacePtr<IPaintState> defaults(static_cast<IPaintState*>(paint->QueryDefaultAttributes(nullptr, kPaintStateIID)));
+  if (!defaults) return 100.0;
+  const ClassID tintClass = paint->GetActivePaintTarget(nullptr) ? kItemTintAttr1Boss : kItemTintAttr0Boss;
+  InterfacePtr<IRealAttrData> tint(static_cast<IRealAttrData*>(defaults->QueryDefaultAttribute(tintClass, kRealAttrDataIID)));
+  return tint ? tint->GetValue() : 100.0;
+}
 
 Q7Vector<RvReal> ColorSystemUtilsImpl::ApplyTint(int32 colorSpace, Q7Vector<RvReal> values, RvReal tintPercent) {
   if (IsNoTint(tintPercent)) return values;

@@ -4,6 +4,10 @@
 #include <limits>
 
 #include "swatchutils/SwatchUtilsFixture.h"
+#include "vellora/AttributeClasses.h"
+#include "vellora/IPaintAttributeFactory.h"
+#include "vellora/IPaintAttributeUtils.h"
+#include "vellora/IPaintState.h"
 
 namespace swatchtest {
 namespace {
@@ -133,6 +137,27 @@ TEST_F(ColorValuesTest, ASwatchsColorTintAndWhiteness) {
   // A root without color data reports no values, which are no white.
   Get<IColorData>(white)->SetColorData(kRGBColorSpace, {1});
   EXPECT_FALSE(colors->IsWhite(Ref(white), -1, kTrue)) << "too few values";
+}
+
+// The default tint is the session's default paint of the active target, whatever the
+// database asked about.
+TEST_F(ColorValuesTest, TheDefaultTintIsTheSessionsForTheActivePaintTarget) {
+  Utils<IPaintAttributeUtils> paint;
+  Utils<IPaintAttributeFactory> factory;
+  ASSERT_TRUE(paint && factory);
+  InterfacePtr<IRvUnknown> fillTint(factory->NewTintPercent(60, kTrue));
+  InterfacePtr<IRvUnknown> strokeTint(factory->NewTintPercent(30, kFalse));
+  ASSERT_EQ(paint->ApplyToSelection(fillTint.get(), nullptr), kSuccess);
+  ASSERT_EQ(paint->ApplyToSelection(strokeTint.get(), nullptr), kSuccess);
+  InterfacePtr<IPaintState> session(static_cast<IPaintState*>(paint->QueryDefaultAttributes(nullptr, kPaintStateIID)));
+  ASSERT_TRUE(session);
+  session->SetActivePaintTarget(0);
+  EXPECT_EQ(colors->GetDefaultTint(db), 60);
+  EXPECT_EQ(colors->GetDefaultTint(nullptr), 60);
+  session->SetActivePaintTarget(1);
+  EXPECT_EQ(colors->GetDefaultTint(db), 30);
+  session->RemoveDefault(kItemTintAttr1Boss);
+  EXPECT_EQ(colors->GetDefaultTint(db), 100) << "no default of the class";
 }
 
 TEST_F(ColorValuesTest, BaseChainsThatLoopOrBreakEndAtNothing) {
