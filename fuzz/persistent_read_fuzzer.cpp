@@ -1,7 +1,8 @@
 // Arbitrary bytes read by every registered persistent implementation, the host's and the
 // plug-in's, through a read stream, then written back: nothing may crash, hang or
 // allocate beyond the bytes. The first two bytes pick the implementation, the third the
-// byte order; the rest is its stored data.
+// byte order; the rest is its stored data. A seed may name its implementation instead:
+// 0xff 0xff, the implementation ID (four bytes, low first), then the byte order and data.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -83,7 +84,18 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!gTargets || gTargets->empty() || size < 3) return 0;
-  const Target& target = (*gTargets)[(data[0] | (data[1] << 8)) % gTargets->size()];
+  const Target* chosen = &(*gTargets)[(data[0] | (data[1] << 8)) % gTargets->size()];
+  // A seed that names its implementation keeps reaching it when others are added.
+  if (size >= 7 && data[0] == 0xff && data[1] == 0xff) {
+    const uint32 id = data[2] | (data[3] << 8) | (data[4] << 16) | (uint32(data[5]) << 24);
+    for (const Target& t : *gTargets)
+      if (t.impl.Get() == id) chosen = &t;
+    if (chosen->impl.Get() == id) {
+      data += 4;
+      size -= 4;
+    }
+  }
+  const Target& target = *chosen;
   const bool16 swap = (data[2] & 1) ? kTrue : kFalse;
   vlhost::Boss* boss = vlhost::Boss::Create(target.cls);
   if (!boss) return 0;
