@@ -390,6 +390,103 @@ DBFileError DBFile::Read(const std::filesystem::path& path, DBMeta& meta, const 
   return {};
 }
 
+struct DBFileReader::State {
+  Connection c;
+  Statement row;
+  Statement next;
+  uint32 bound = 0;  // UIDs lie below it
+  bool holding = false;
+};
+
+DBFileReader::DBFileReader(std::unique_ptr<State> state, const std::filesystem::path& path)
+    : fState(std::move(state)), fPath(path) {}
+
+DBFileReader::~DBFileReader() {
+  if (fState && fState->holding) sqlite3_exec(fState->c.db, "COMMIT", nullptr, nullptr, nullptr);
+}
+
+std::unique_ptr<DBFileReader> DBFileReader::Open(const std::filesystem::path& path, DBMeta& meta, bool hold,
+                                                 DBFileError& error) {
+  error = {};
+  auto state = std::make_unique<State>();
+  Connection& c = state->c;
+  if ((error = OpenForReading(path, c)).code != kSuccess) return nullptr;
+  int rc = sqlite3_exec(c.db, "BEGIN", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    error = Error(ReadErrorCode(rc), kStageOpen, rc);
+    return nullptr;
+  }
+  auto fail = [&](DBFileError e) {
+    error = e;
+    sqlite3_exec(c.db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return nullptr;
+  };
+  if (DBFileError e = ReadMetaTable(c.db, meta); e.code != kSuccess) return fail(e);
+  if (!UIDsAreRowIDs(c.db)) {
+    sqlite3_exec(c.db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return nullptr;
+  }
+  // The smallest and the largest UID, each found by one seek: a UID outside the bound is
+  // damage the open can see without reading the rows.
+  for (const char* sql : {"SELECT min(uid) FROM objects", "SELECT max(uid) FROM objects"}) {
+    Statement st;
+    rc = Prepare(c.db, sql, st);
+    if (rc != SQLITE_OK) return fail(Error(ReadErrorCode(rc), kStageRows, rc));
+    rc = sqlite3_step(st.stmt);
+    if (rc != SQLITE_ROW) return fail(Error(ReadErrorCode(rc), kStageRows, rc));
+    if (sqlite3_column_type(st.stmt, 0) == SQLITE_NULL) {
+      if (meta.count != 0) return fail(Error(kDBDamagedError, kStageCount));
+      continue;
+    }
+    const int64 uid = sqlite3_column_int64(st.stmt, 0);
+    if (!InRange(uid, 1, int64(meta.nextUID) - 1)) return fail(Error(kDBDamagedError, kStageRows, 0, uint32(uid)));
+  }
+  if ((rc = Prepare(c.db, "SELECT class, data FROM objects WHERE uid = ?1", state->row)) != SQLITE_OK ||
+      (rc = Prepare(c.db, "SELECT uid FROM objects WHERE uid > ?1 ORDER BY uid LIMIT 1", state->next)) != SQLITE_OK)
+    return fail(Error(ReadErrorCode(rc), kStageRows, rc));
+  state->bound = meta.nextUID;
+  state->holding = hold;
+  if (!hold) sqlite3_exec(c.db, "COMMIT", nullptr, nullptr, nullptr);
+  return std::unique_ptr<DBFileReader>(new DBFileReader(std::move(state), path));
+}
+
+DBFileReader::Found DBFileReader::Row(uint32 uid,
+                                      const std::function<void(uint32 cls, std::span<const uint8> data)>& take) {
+  if (uid == 0 || uid >= fState->bound) return Found::kNone;
+  sqlite3_stmt* st = fState->row.stmt;
+  sqlite3_bind_int64(st, 1, uid);
+  const int rc = sqlite3_step(st);
+  Found found = Found::kNone;
+  if (rc == SQLITE_ROW) {
+    int64 cls = 0;
+    const int type = sqlite3_column_type(st, 1);
+    if (!ColumnInt(st, 0, cls) || !InRange(cls, 1, kU32Max) || type != SQLITE_BLOB) {
+      found = Found::kDamaged;
+    } else {
+      const void* blob = sqlite3_column_blob(st, 1);
+      const int bytes = sqlite3_column_bytes(st, 1);
+      take(static_cast<uint32>(cls), {static_cast<const uint8*>(blob), blob ? static_cast<std::size_t>(bytes) : 0});
+      found = Found::kRow;
+    }
+  } else if (rc != SQLITE_DONE) {
+    found = Found::kDamaged;
+  }
+  sqlite3_reset(st);
+  return found;
+}
+
+uint32 DBFileReader::NextUID(uint32 after) {
+  sqlite3_stmt* st = fState->next.stmt;
+  sqlite3_bind_int64(st, 1, after);
+  uint32 next = 0;
+  if (sqlite3_step(st) == SQLITE_ROW) {
+    const int64 uid = sqlite3_column_int64(st, 0);
+    if (InRange(uid, 1, int64(fState->bound) - 1)) next = static_cast<uint32>(uid);
+  }
+  sqlite3_reset(st);
+  return next;
+}
+
 DBFileError DBFile::WriteChanges(const std::filesystem::path& path, const DBMeta& meta,
                                  const std::vector<uint32>& deletes, const std::vector<DBRowOut>& rows,
                                  const DBWriteProgress& progress, DBMeta::Verified& verified) {
@@ -468,7 +565,7 @@ DBFileError DBFile::WriteChanges(const std::filesystem::path& path, const DBMeta
 }
 
 DBFileError DBFile::WriteNew(const std::filesystem::path& path, const DBMeta& meta, const std::vector<DBRowOut>& rows,
-                             const DBWriteProgress& progress) {
+                             const DBWriteProgress& progress, DBRowCopy* copy) {
   {
     Connection c;
     int rc = OpenConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, c);
@@ -479,14 +576,56 @@ DBFileError DBFile::WriteNew(const std::filesystem::path& path, const DBMeta& me
     const std::string schema = std::string("CREATE TABLE meta(key TEXT PRIMARY KEY NOT NULL, value);") + kObjectsTable + ";";
     rc = sqlite3_exec(c.db, schema.c_str(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return Error(WriteErrorCode(rc), kStageWrite, rc);
+    if (copy) {
+      // The stored file's unchanged rows go across as they are; the path is bound, and so
+      // is every UID left out.
+      Statement attach;
+      rc = Prepare(c.db, "ATTACH DATABASE ?1 AS stored", attach);
+      if (rc == SQLITE_OK) {
+        sqlite3_bind_text(attach.stmt, 1, copy->from.c_str(), -1, SQLITE_TRANSIENT);
+        rc = sqlite3_step(attach.stmt) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(c.db);
+      }
+      if (rc != SQLITE_OK) return Error(ReadErrorCode(rc), kStageOpen, rc);
+      rc = sqlite3_exec(c.db, "CREATE TEMP TABLE skipped(uid INTEGER PRIMARY KEY)", nullptr, nullptr, nullptr);
+      if (rc != SQLITE_OK) return Error(WriteErrorCode(rc), kStageWrite, rc);
+    }
     rc = sqlite3_exec(c.db, "BEGIN", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return Error(WriteErrorCode(rc), kStageBegin, rc);
+    int64 copied = 0;
+    if (copy) {
+      Statement skip;
+      rc = Prepare(c.db, "INSERT OR IGNORE INTO temp.skipped(uid) VALUES(?1)", skip);
+      for (std::size_t i = 0; rc == SQLITE_OK && i < copy->skip.size(); ++i) {
+        sqlite3_reset(skip.stmt);
+        sqlite3_bind_int64(skip.stmt, 1, copy->skip[i]);
+        if (sqlite3_step(skip.stmt) != SQLITE_DONE) rc = sqlite3_errcode(c.db);
+      }
+      if (rc != SQLITE_OK) return Error(WriteErrorCode(rc), kStageWrite, rc);
+      // Only rows that hold together: a damaged one is left behind, as a save of the open
+      // document would not have it either.
+      Statement across;
+      rc = Prepare(c.db,
+                   "INSERT INTO main.objects(uid, class, data) SELECT uid, class, data FROM stored.objects "
+                   "WHERE uid NOT IN (SELECT uid FROM temp.skipped) AND uid BETWEEN 1 AND ?1 "
+                   "AND typeof(class) = 'integer' AND class BETWEEN 1 AND 4294967295 AND typeof(data) = 'blob'",
+                   across);
+      if (rc == SQLITE_OK) {
+        sqlite3_bind_int64(across.stmt, 1, int64(meta.nextUID) - 1);
+        rc = sqlite3_step(across.stmt) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(c.db);
+      }
+      if (rc != SQLITE_OK) return Error(rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB ? kDBDamagedError : kDBWriteError,
+                                        kStageWrite, rc);
+      copied = sqlite3_changes64(c.db);
+    }
     DBFileError e = InsertRows(c.db, rows, progress, 0, static_cast<int64>(rows.size()));
     if (e.code != kSuccess) return e;
-    rc = BindMeta(c.db, meta);
+    DBMeta values = meta;
+    if (copy) values.count = copy->written = copied + static_cast<int64>(rows.size());
+    rc = BindMeta(c.db, values);
     if (rc != SQLITE_OK) return Error(WriteErrorCode(rc), kStageWrite, rc);
     rc = sqlite3_exec(c.db, "COMMIT", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return Error(WriteErrorCode(rc), kStageCommit, rc);
+    if (copy) sqlite3_exec(c.db, "DETACH DATABASE stored", nullptr, nullptr, nullptr);
     rc = sqlite3_close_v2(c.db);
     c.db = nullptr;
     if (rc != SQLITE_OK) return Error(kDBWriteError, kStageCommit, rc);
@@ -545,7 +684,8 @@ void RemoveAbandonedTemps(const std::filesystem::path& folder, const std::string
 
 DBFileError WriteFileReplacing(const std::filesystem::path& target, const DBMeta& meta,
                                const std::vector<DBRowOut>& rows, const DBWriteProgress& progress,
-                               std::filesystem::path* tempUsed) {
+                               std::filesystem::path* tempUsed, DBRowCopy* copy,
+                               const std::function<DBFileError(const std::filesystem::path& written)>& beforeRename) {
   std::filesystem::path folder = target.parent_path();
   if (folder.empty()) folder = ".";
   const std::string prefix = target.filename().string() + ".tmp-";
@@ -568,7 +708,8 @@ DBFileError WriteFileReplacing(const std::filesystem::path& target, const DBMeta
     perms = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
             std::filesystem::perms::group_read | std::filesystem::perms::others_read;
   std::filesystem::permissions(temp, perms, ec);
-  DBFileError e = DBFile::WriteNew(temp, meta, rows, progress);
+  DBFileError e = DBFile::WriteNew(temp, meta, rows, progress, copy);
+  if (e.code == kSuccess && beforeRename) e = beforeRename(temp);
   if (e.code != kSuccess) {
     RemoveQuietly(temp);
     return e;

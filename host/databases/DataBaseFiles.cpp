@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -118,6 +119,9 @@ DBWriteProgress DataBase::Progress() {
 
 DBFileError DataBase::LoadFile(const std::filesystem::path& path, DBMeta& meta) {
   fEntries.Clear();
+  fReader.reset();
+  fReaderFile.clear();
+  fNotStored.clear();
   fArena.clear();
   fArenaLeft = 0;
   bool first = true;
@@ -129,7 +133,39 @@ DBFileError DataBase::LoadFile(const std::filesystem::path& path, DBMeta& meta) 
     return true;
   });
   if (e.code != kSuccess) fEntries.Clear();
+  fLiveCount = static_cast<int64>(fEntries.Size());
   return e;
+}
+
+DBFileError DataBase::AttachFile(const std::filesystem::path& path, DBMeta& meta, bool hold) {
+  fEntries.Clear();
+  fReader.reset();
+  fReaderFile.clear();
+  fNotStored.clear();
+  fArena.clear();
+  fArenaLeft = 0;
+  DBFileError e;
+  std::unique_ptr<DBFileReader> reader = DBFileReader::Open(path, meta, hold, e);
+  if (e.code != kSuccess) return e;
+  if (!reader) return LoadFile(path, meta);
+  fReader = std::move(reader);
+  fReaderFile = path;
+  fLiveCount = meta.count;
+  // The root is read now: a file whose root does not read is damaged as a whole.
+  if (meta.root != 0) {
+    const DBFileReader::Found found = fReader->Row(meta.root, [&](uint32 cls, std::span<const uint8> data) {
+      Entry& entry = fEntries.Put(meta.root);
+      entry.cls = ClassID(cls);
+      entry.stored = KeepInArena(data);
+    });
+    if (found != DBFileReader::Found::kRow) {
+      fReader.reset();
+      fReaderFile.clear();
+      fEntries.Clear();
+      return {kDBDamagedError, 0, 4, meta.root};
+    }
+  }
+  return {};
 }
 
 // --- creating and opening -------------------------------------------------------------
@@ -162,10 +198,13 @@ ErrorCode DataBase::Open(const VlFile& file, Q7::UIFlags, int32 mode) {
     }
   }
   DBMeta meta;
-  DBFileError e = LoadFile(path, meta);
+  // An original is read as it is used, under the document's lock; a copy for editing takes
+  // the whole file now, so that it never reads later from a file someone else may write.
+  DBFileError e = mode == kOpenOriginal || fReadInPlace ? AttachFile(path, meta, mode != kOpenOriginal)
+                                                        : LoadFile(path, meta);
   if (e.code == kSuccess && meta.recoveryKind != 0) e = {kDBNotADocumentError, 0, 0, 0};
   if (e.code != kSuccess) {
-    fEntries.Clear();
+    ResetContent();
     return Fail(kDBOpOpen, e, path);
   }
   fMeta = meta;
@@ -228,7 +267,8 @@ ErrorCode DataBase::OpenFrom(const VlFile* file, Q7::UIFlags, Q7::UIFlags, int32
   }
 
   DBMeta meta;
-  DBFileError e = LoadFile(base, meta);
+  // A whole snapshot is taken whole: every row of it is unsaved.
+  DBFileError e = snapshot ? LoadFile(base, meta) : AttachFile(base, meta, false);
   if (e.code == kSuccess && !snapshot && meta.recoveryKind != 0) e = {kDBNotADocumentError, 0, 0, 0};
   if (e.code != kSuccess && snapshot && IsInRecoveryFolder(path)) RefuseRecovery(path, {}, e.code);
   bool refused = false;
@@ -240,13 +280,12 @@ ErrorCode DataBase::OpenFrom(const VlFile* file, Q7::UIFlags, Q7::UIFlags, int32
       refused = true;
       recovery.clear();
       fDeletedSinceSave.clear();
-      e = LoadFile(base, meta);
+      e = AttachFile(base, meta, false);
       if (e.code == kSuccess && meta.recoveryKind != 0) e = {kDBNotADocumentError, 0, 0, 0};
     }
   }
   if (e.code != kSuccess) {
-    fEntries.Clear();
-    fDeletedSinceSave.clear();
+    ResetContent();
     return Fail(kDBOpOpenFrom, e, base, recovery);
   }
   meta.recoveryKind = 0;
@@ -428,6 +467,39 @@ void DataBase::ApplySaved(std::vector<BuiltRow>& rows) {
   }
 }
 
+void DataBase::WholeFileRows(const std::vector<BuiltRow>& built, std::vector<DBRowOut>& rows,
+                             std::optional<DBRowCopy>& copy) {
+  rows.clear();
+  copy.reset();
+  if (fReader) {
+    // What was never read, or was read and not changed, is as the file has it.
+    rows.reserve(built.size());
+    copy.emplace();
+    copy->from = fReaderFile;
+    copy->skip.reserve(built.size() + fDeletedSinceSave.size());
+    for (const BuiltRow& b : built) {
+      rows.push_back({b.uid.Get(), b.entry->cls.Get(), b.row});
+      copy->skip.push_back(b.uid.Get());
+    }
+    copy->skip.insert(copy->skip.end(), fDeletedSinceSave.begin(), fDeletedSinceSave.end());
+    copy->skip.insert(copy->skip.end(), fNotStored.begin(), fNotStored.end());
+    std::sort(copy->skip.begin(), copy->skip.end());
+    return;
+  }
+  rows.reserve(fEntries.Size());
+  if (built.size() == fEntries.Size()) {
+    // Every object was written afresh (the rows are all of live objects, in UID order).
+    for (const BuiltRow& b : built) rows.push_back({b.uid.Get(), b.entry->cls.Get(), b.row});
+    return;
+  }
+  std::size_t next = 0;
+  fEntries.ForEach([&](uint32 uid, Entry& entry) {
+    while (next < built.size() && built[next].uid.Get() < uid) ++next;
+    const bool fresh = next < built.size() && built[next].uid.Get() == uid;
+    rows.push_back({uid, entry.cls.Get(), fresh ? built[next].row : entry.stored});
+  });
+}
+
 ErrorCode DataBase::Save() {
   if (!fHasContent) return Fail(kDBOpSave, {kDBStateError}, {});
   if (!fFile) return Fail(kDBOpSave, {kDBNoFileError}, {});
@@ -451,7 +523,7 @@ ErrorCode DataBase::Save() {
   const DBMeta app = NewMeta();
   meta.major = app.major;
   meta.minor = app.minor;
-  meta.count = static_cast<int64>(fEntries.Size());
+  meta.count = fLiveCount;
   meta.generation = fMeta.generation + 1;
   DBWriteProgress progress = Progress();
   const int64 total = static_cast<int64>(rows.size());
@@ -481,18 +553,8 @@ ErrorCode DataBase::SaveAs(const VlFile& file, bool16 asCopy) {
   if (!CollectDirtyRows(true, built, failed))
     return Fail(kDBOpSaveAs, {kDBWriteError, 0, 0, failed.Get()}, target);
   std::vector<DBRowOut> rows;
-  rows.reserve(fEntries.Size());
-  if (built.size() == fEntries.Size()) {
-    // Every object was written afresh (the rows are all of live objects, in UID order).
-    for (const BuiltRow& b : built) rows.push_back({b.uid.Get(), b.entry->cls.Get(), b.row});
-  } else {
-    std::size_t next = 0;
-    fEntries.ForEach([&](uint32 uid, Entry& entry) {
-      while (next < built.size() && built[next].uid.Get() < uid) ++next;
-      const bool fresh = next < built.size() && built[next].uid.Get() == uid;
-      rows.push_back({uid, entry.cls.Get(), fresh ? built[next].row : entry.stored});
-    });
-  }
+  std::optional<DBRowCopy> copy;
+  WholeFileRows(built, rows, copy);
 
   DBMeta meta = fMeta;
   const DBMeta app = NewMeta();
@@ -506,13 +568,30 @@ ErrorCode DataBase::SaveAs(const VlFile& file, bool16 asCopy) {
   const int64 total = static_cast<int64>(rows.size());
   if (progress && progress(0, total)) return Fail(kDBOpSaveAs, {kCancel}, target);
   std::filesystem::path temp;
-  DBFileError e = WriteFileReplacing(target, meta, rows, progress, &temp);
+  // The database reads what it has not read yet from the new file; that file is opened
+  // for it before it takes the target's name, so a failure leaves everything as it was.
+  std::unique_ptr<DBFileReader> next;
+  auto openNext = [&](const std::filesystem::path& written) {
+    if (!fReader || asCopy) return DBFileError{};
+    DBMeta check;
+    DBFileError opened;
+    next = DBFileReader::Open(written, check, false, opened);
+    if (opened.code == kSuccess && !next) opened = {kDBWriteError, 0, 0, 0};
+    return opened;
+  };
+  DBFileError e = WriteFileReplacing(target, meta, rows, progress, &temp, copy ? &*copy : nullptr, openNext);
   if (e.code != kSuccess) return Fail(kDBOpSaveAs, e, target, temp);
+  if (copy) meta.count = copy->written;
   if (progress) progress(total, total);
   if (asCopy) {
     Notify(kAfterSaveEvent);
     return kSuccess;
   }
+  if (next) {
+    fReader = std::move(next);
+    fReaderFile = target;
+  }
+  fLiveCount = meta.count;
 
   // The database is the new file's now.
   RemoveRecoveryFile();

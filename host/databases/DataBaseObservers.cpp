@@ -114,6 +114,10 @@ int32 RunDueMiniSaves() {
   return written;
 }
 
+void ReadFileInPlace(IDataBase* db) {
+  if (DataBase* own = DataBase::From(db)) own->ReadInPlace();
+}
+
 void KeepRecoveryDataOnClose(IDataBase* db) {
   if (DataBase* host = DataBase::From(db)) host->KeepRecoveryDataOnClose();
 }

@@ -718,12 +718,6 @@ TEST_F(DataBaseTest, FilesThatAreNoDocumentsGiveClearErrors) {
          Exec(p, "UPDATE meta SET value = 'many' WHERE key = 'count'");
        },
        kDBDamagedError},
-      {"a row lost",
-       [&](const fs::path& p) {
-         fs::copy_file(good, p);
-         Exec(p, "DELETE FROM objects WHERE uid = 2");
-       },
-       kDBDamagedError},
       {"a UID beyond the bound",
        [&](const fs::path& p) {
          fs::copy_file(good, p);

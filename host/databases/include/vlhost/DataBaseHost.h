@@ -33,6 +33,10 @@ VL_API std::size_t KeptSpareBytes();
 VL_API std::optional<int64> NextMiniSaveDeadline();
 VL_API int32 RunDueMiniSaves();
 
+// A copy the database opens next is read from its file as it is used, under one read
+// transaction held until it closes (a reader of one command), instead of whole at open.
+VL_API void ReadFileInPlace(IDataBase* db);
+
 // The database's recovery data stays when it closes: its document is kept for recovery.
 VL_API void KeepRecoveryDataOnClose(IDataBase* db);
 
