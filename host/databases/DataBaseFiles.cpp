@@ -471,7 +471,7 @@ void DataBase::WholeFileRows(const std::vector<BuiltRow>& built, std::vector<DBR
                              std::optional<DBRowCopy>& copy) {
   rows.clear();
   copy.reset();
-  if (fReader) {
+  if (fReader && static_cast<int64>(built.size()) < fLiveCount) {
     // What was never read, or was read and not changed, is as the file has it.
     rows.reserve(built.size());
     copy.emplace();
@@ -487,7 +487,7 @@ void DataBase::WholeFileRows(const std::vector<BuiltRow>& built, std::vector<DBR
     return;
   }
   rows.reserve(fEntries.Size());
-  if (built.size() == fEntries.Size()) {
+  if (built.size() == fEntries.Size() || fReader) {
     // Every object was written afresh (the rows are all of live objects, in UID order).
     for (const BuiltRow& b : built) rows.push_back({b.uid.Get(), b.entry->cls.Get(), b.row});
     return;
