@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "vellora/IRvStream.h"
+#include "vlhost/FileEvents.h"
 
 namespace vlhost {
 namespace {
@@ -306,6 +307,7 @@ DBFileError InsertRows(sqlite3* db, const std::vector<DBRowOut>& rows, const DBW
 }
 
 bool FlushPath(const std::filesystem::path& path, bool directory) {
+  if (FileEventListener* listener = GetFileEventListener()) listener->Flushing(path, directory);
   int fd = ::open(path.c_str(), directory ? O_RDONLY | O_DIRECTORY : O_RDONLY);
   if (fd < 0) return false;
   bool ok = ::fsync(fd) == 0;
@@ -314,6 +316,10 @@ bool FlushPath(const std::filesystem::path& path, bool directory) {
 }
 
 void RemoveQuietly(const std::filesystem::path& path) {
+  if (FileEventListener* listener = GetFileEventListener()) {
+    listener->Removed(path);
+    listener->Removed(path.string() + "-journal");
+  }
   std::error_code ec;
   std::filesystem::remove(path, ec);
   std::filesystem::remove(path.string() + "-journal", ec);
@@ -495,9 +501,11 @@ DBFileError DBFile::WriteChanges(const std::filesystem::path& path, const DBMeta
   int rc = OpenConnection(path, SQLITE_OPEN_READWRITE, c);
   if (rc != SQLITE_OK) return Error(kDBWriteError, kStageOpen, rc);
   // A rollback journal beside the file while it is written, gone after the commit; each
-  // step flushed, so a kill or a crash leaves the old or the new state.
+  // step flushed, so a kill or a crash leaves the old or the new state. The journal's
+  // removal is the commit: its folder is flushed after it too, or a power cut right after
+  // a save that said it was done brings the journal back and the old state with it.
   sqlite3_exec(c.db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
-  sqlite3_exec(c.db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+  sqlite3_exec(c.db, "PRAGMA synchronous=EXTRA", nullptr, nullptr, nullptr);
   rc = sqlite3_exec(c.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return Error(WriteErrorCode(rc), kStageBegin, rc);
   auto fail = [&](DBFileError e) {
@@ -693,6 +701,7 @@ DBFileError WriteFileReplacing(const std::filesystem::path& target, const DBMeta
   std::string pattern = (folder / (prefix + "XXXXXX")).string();
   int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
   if (fd < 0) return Error(kDBWriteError, kStageOpen, errno);
+  if (FileEventListener* listener = GetFileEventListener()) listener->Made(pattern);
   // Held while the file is written: the next write to the target leaves it alone.
   LockTempFile(fd);
   struct FdCloser {
@@ -714,6 +723,7 @@ DBFileError WriteFileReplacing(const std::filesystem::path& target, const DBMeta
     RemoveQuietly(temp);
     return e;
   }
+  if (FileEventListener* listener = GetFileEventListener()) listener->Renaming(temp, target);
   if (std::rename(temp.c_str(), target.c_str()) != 0) {
     e = Error(kDBWriteError, kStageRename, errno);
     RemoveQuietly(temp);
@@ -723,5 +733,12 @@ DBFileError WriteFileReplacing(const std::filesystem::path& target, const DBMeta
   FlushPath(folder, true);
   return {};
 }
+
+namespace {
+FileEventListener* gFileEvents = nullptr;
+}
+
+void SetFileEventListener(FileEventListener* listener) { gFileEvents = listener; }
+FileEventListener* GetFileEventListener() { return gFileEvents; }
 
 }  // namespace vlhost

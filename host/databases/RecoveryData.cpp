@@ -10,6 +10,7 @@
 #include "DataBase.h"
 #include "vellora/DBUtils.h"
 #include "vellora/MessageLog.h"
+#include "vlhost/FileEvents.h"
 #include "vlhost/Services.h"
 #include "RecoveryFiles.h"
 
@@ -51,6 +52,7 @@ bool SamePath(const std::filesystem::path& a, const std::filesystem::path& b) {
 }
 
 void RemoveFile(const std::filesystem::path& path) {
+  if (FileEventListener* listener = GetFileEventListener()) listener->Removed(path);
   std::error_code ec;
   std::filesystem::remove(path, ec);
 }
