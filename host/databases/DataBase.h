@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -471,7 +472,16 @@ class DataBase final : public IDataBase, public BossOwner, public DataBaseJourna
   void WholeFileRows(const std::vector<BuiltRow>& built, std::vector<DBRowOut>& rows, std::optional<DBRowCopy>& copy);
   // Rows of every changed object in UID order, written again while writing changes one (a
   // content record noting what was written); false with the UID when one cannot be written.
-  bool CollectDirtyRows(bool tracked, std::vector<BuiltRow>& rows, UID& failed);
+  // sent hears each row as it is made (a row made again is heard again); false stops the
+  // collection, which then answers false with no UID.
+  bool CollectDirtyRows(bool tracked, std::vector<BuiltRow>& rows, UID& failed,
+                        const std::function<bool(const BuiltRow&)>& sent = {});
+  // Save As writing the new file while the rows are made; nullopt when an object went while
+  // they were made, and the save is to be done the plain way.
+  std::optional<ErrorCode> SaveAsPiped(const VlFile& file, bool16 asCopy);
+  // What Save As does once the new file is in place.
+  ErrorCode AfterSaveAs(const VlFile& file, bool16 asCopy, std::vector<BuiltRow>& built, const DBMeta& meta,
+                        std::unique_ptr<DBFileReader> next);
   static bool IsWritable(const std::filesystem::path& path);
   DBWriteProgress Progress();
 

@@ -8,11 +8,14 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <limits>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 #include "vellora/IRvStream.h"
 #include "vlhost/FileEvents.h"
@@ -572,74 +575,195 @@ DBFileError DBFile::WriteChanges(const std::filesystem::path& path, const DBMeta
   return {};
 }
 
-DBFileError DBFile::WriteNew(const std::filesystem::path& path, const DBMeta& meta, const std::vector<DBRowOut>& rows,
-                             const DBWriteProgress& progress, DBRowCopy* copy) {
-  {
-    Connection c;
-    int rc = OpenConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, c);
-    if (rc != SQLITE_OK) return Error(kDBWriteError, kStageOpen, rc);
-    // The file is not in use until it is renamed into place: no journal, one flush at the end.
-    sqlite3_exec(c.db, "PRAGMA journal_mode=OFF", nullptr, nullptr, nullptr);
-    sqlite3_exec(c.db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
-    const std::string schema = std::string("CREATE TABLE meta(key TEXT PRIMARY KEY NOT NULL, value);") + kObjectsTable + ";";
-    rc = sqlite3_exec(c.db, schema.c_str(), nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return Error(WriteErrorCode(rc), kStageWrite, rc);
-    if (copy) {
-      // The stored file's unchanged rows go across as they are; the path is bound, and so
-      // is every UID left out.
-      Statement attach;
-      rc = Prepare(c.db, "ATTACH DATABASE ?1 AS stored", attach);
-      if (rc == SQLITE_OK) {
-        sqlite3_bind_text(attach.stmt, 1, copy->from.c_str(), -1, SQLITE_TRANSIENT);
-        rc = sqlite3_step(attach.stmt) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(c.db);
-      }
-      if (rc != SQLITE_OK) return Error(ReadErrorCode(rc), kStageOpen, rc);
-      rc = sqlite3_exec(c.db, "CREATE TEMP TABLE skipped(uid INTEGER PRIMARY KEY)", nullptr, nullptr, nullptr);
-      if (rc != SQLITE_OK) return Error(WriteErrorCode(rc), kStageWrite, rc);
+namespace {
+
+// A new file's connection: schema made, the stored file attached and the UIDs it must not
+// give in a table of their own (ATTACH cannot be inside the transaction), the transaction begun.
+DBFileError BeginNewFile(Connection& c, const std::filesystem::path& path, const DBRowCopy* copy) {
+  int rc = OpenConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, c);
+  if (rc != SQLITE_OK) return Error(kDBWriteError, kStageOpen, rc);
+  // The file is not in use until it is renamed into place: no journal, one flush at the end.
+  sqlite3_exec(c.db, "PRAGMA journal_mode=OFF", nullptr, nullptr, nullptr);
+  sqlite3_exec(c.db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+  const std::string schema = std::string("CREATE TABLE meta(key TEXT PRIMARY KEY NOT NULL, value);") + kObjectsTable + ";";
+  rc = sqlite3_exec(c.db, schema.c_str(), nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return Error(WriteErrorCode(rc), kStageWrite, rc);
+  if (copy) {
+    // The stored file's unchanged rows go across as they are; the path is bound, and so
+    // is every UID left out.
+    Statement attach;
+    rc = Prepare(c.db, "ATTACH DATABASE ?1 AS stored", attach);
+    if (rc == SQLITE_OK) {
+      sqlite3_bind_text(attach.stmt, 1, copy->from.c_str(), -1, SQLITE_TRANSIENT);
+      rc = sqlite3_step(attach.stmt) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(c.db);
     }
-    rc = sqlite3_exec(c.db, "BEGIN", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return Error(WriteErrorCode(rc), kStageBegin, rc);
-    int64 copied = 0;
-    if (copy) {
-      Statement skip;
-      rc = Prepare(c.db, "INSERT OR IGNORE INTO temp.skipped(uid) VALUES(?1)", skip);
-      for (std::size_t i = 0; rc == SQLITE_OK && i < copy->skip.size(); ++i) {
-        sqlite3_reset(skip.stmt);
-        sqlite3_bind_int64(skip.stmt, 1, copy->skip[i]);
-        if (sqlite3_step(skip.stmt) != SQLITE_DONE) rc = sqlite3_errcode(c.db);
-      }
-      if (rc != SQLITE_OK) return Error(WriteErrorCode(rc), kStageWrite, rc);
-      // Only rows that hold together: a damaged one is left behind, as a save of the open
-      // document would not have it either.
-      Statement across;
-      rc = Prepare(c.db,
-                   "INSERT INTO main.objects(uid, class, data) SELECT uid, class, data FROM stored.objects "
-                   "WHERE uid NOT IN (SELECT uid FROM temp.skipped) AND uid BETWEEN 1 AND ?1 "
-                   "AND typeof(class) = 'integer' AND class BETWEEN 1 AND 4294967295 AND typeof(data) = 'blob'",
-                   across);
-      if (rc == SQLITE_OK) {
-        sqlite3_bind_int64(across.stmt, 1, int64(meta.nextUID) - 1);
-        rc = sqlite3_step(across.stmt) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(c.db);
-      }
-      if (rc != SQLITE_OK) return Error(rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB ? kDBDamagedError : kDBWriteError,
-                                        kStageWrite, rc);
-      copied = sqlite3_changes64(c.db);
-    }
-    DBFileError e = InsertRows(c.db, rows, progress, 0, static_cast<int64>(rows.size()));
-    if (e.code != kSuccess) return e;
-    DBMeta values = meta;
-    if (copy) values.count = copy->written = copied + static_cast<int64>(rows.size());
-    rc = BindMeta(c.db, values);
+    if (rc != SQLITE_OK) return Error(ReadErrorCode(rc), kStageOpen, rc);
+    rc = sqlite3_exec(c.db, "CREATE TEMP TABLE skipped(uid INTEGER PRIMARY KEY)", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return Error(WriteErrorCode(rc), kStageWrite, rc);
-    rc = sqlite3_exec(c.db, "COMMIT", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return Error(WriteErrorCode(rc), kStageCommit, rc);
-    if (copy) sqlite3_exec(c.db, "DETACH DATABASE stored", nullptr, nullptr, nullptr);
-    rc = sqlite3_close_v2(c.db);
-    c.db = nullptr;
-    if (rc != SQLITE_OK) return Error(kDBWriteError, kStageCommit, rc);
   }
+  rc = sqlite3_exec(c.db, "BEGIN", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return Error(WriteErrorCode(rc), kStageBegin, rc);
+  if (!copy) return {};
+  Statement skip;
+  rc = Prepare(c.db, "INSERT OR IGNORE INTO temp.skipped(uid) VALUES(?1)", skip);
+  for (std::size_t i = 0; rc == SQLITE_OK && i < copy->skip.size(); ++i) {
+    sqlite3_reset(skip.stmt);
+    sqlite3_bind_int64(skip.stmt, 1, copy->skip[i]);
+    if (sqlite3_step(skip.stmt) != SQLITE_DONE) rc = sqlite3_errcode(c.db);
+  }
+  if (rc != SQLITE_OK) return Error(WriteErrorCode(rc), kStageWrite, rc);
+  return {};
+}
+
+// The stored rows not skipped (the UIDs given left out too), in UID order before any other
+// row: the file's tree is then filled from one end to the other.
+DBFileError CopyStoredRows(Connection& c, const DBMeta& meta, const std::vector<uint32>& written, int64& copied) {
+  copied = 0;
+  Statement skip;
+  int rc = Prepare(c.db, "INSERT OR IGNORE INTO temp.skipped(uid) VALUES(?1)", skip);
+  for (std::size_t i = 0; rc == SQLITE_OK && i < written.size(); ++i) {
+    sqlite3_reset(skip.stmt);
+    sqlite3_bind_int64(skip.stmt, 1, written[i]);
+    if (sqlite3_step(skip.stmt) != SQLITE_DONE) rc = sqlite3_errcode(c.db);
+  }
+  if (rc != SQLITE_OK) return Error(WriteErrorCode(rc), kStageWrite, rc);
+  // Only rows that hold together: a damaged one is left behind, as a save of the open
+  // document would not have it either.
+  Statement across;
+  rc = Prepare(c.db,
+               "INSERT INTO main.objects(uid, class, data) SELECT uid, class, data FROM stored.objects "
+               "WHERE uid NOT IN (SELECT uid FROM temp.skipped) AND uid BETWEEN 1 AND ?1 "
+               "AND typeof(class) = 'integer' AND class BETWEEN 1 AND 4294967295 AND typeof(data) = 'blob' "
+               "ORDER BY uid",
+               across);
+  if (rc == SQLITE_OK) {
+    sqlite3_bind_int64(across.stmt, 1, int64(meta.nextUID) - 1);
+    rc = sqlite3_step(across.stmt) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(c.db);
+  }
+  if (rc != SQLITE_OK)
+    return Error(rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB ? kDBDamagedError : kDBWriteError, kStageWrite, rc);
+  copied = sqlite3_changes64(c.db);
+  return {};
+}
+
+// The values (with a copy, the count is the rows written and copied); committed, closed, flushed.
+DBFileError FinishNewFile(Connection& c, const std::filesystem::path& path, const DBMeta& meta, int64 rows,
+                          DBRowCopy* copy, int64 copied) {
+  DBMeta values = meta;
+  if (copy) values.count = copy->written = copied + rows;
+  int rc = BindMeta(c.db, values);
+  if (rc != SQLITE_OK) return Error(WriteErrorCode(rc), kStageWrite, rc);
+  rc = sqlite3_exec(c.db, "COMMIT", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return Error(WriteErrorCode(rc), kStageCommit, rc);
+  if (copy) sqlite3_exec(c.db, "DETACH DATABASE stored", nullptr, nullptr, nullptr);
+  rc = sqlite3_close_v2(c.db);
+  c.db = nullptr;
+  if (rc != SQLITE_OK) return Error(kDBWriteError, kStageCommit, rc);
   if (!FlushPath(path, false)) return Error(kDBWriteError, kStageFlush);
   return {};
+}
+
+}  // namespace
+
+DBFileError DBFile::WriteNew(const std::filesystem::path& path, const DBMeta& meta, const std::vector<DBRowOut>& rows,
+                             const DBWriteProgress& progress, DBRowCopy* copy) {
+  Connection c;
+  DBFileError e = BeginNewFile(c, path, copy);
+  if (e.code != kSuccess) return e;
+  int64 copied = 0;
+  if (copy) {
+    std::vector<uint32> written;
+    written.reserve(rows.size());
+    for (const DBRowOut& row : rows) written.push_back(row.uid);
+    if ((e = CopyStoredRows(c, meta, written, copied)).code != kSuccess) return e;
+  }
+  e = InsertRows(c.db, rows, progress, 0, static_cast<int64>(rows.size()));
+  if (e.code != kSuccess) return e;
+  return FinishNewFile(c, path, meta, static_cast<int64>(rows.size()), copy, copied);
+}
+
+struct DBFilePipe::State {
+  std::filesystem::path path;
+  std::mutex mutex;
+  std::condition_variable wake;
+  std::vector<DBRowOut> queue;  // handed over
+  std::vector<DBRowOut> batch;  // being filled
+  bool closing = false;
+  DBFileError error;  // of the thread, once it failed
+  Connection c;
+  std::thread thread;
+
+  void Run() {
+    DBFileError e = BeginNewFile(c, path, nullptr);
+    Statement st;
+    if (e.code == kSuccess) {
+      const int rc = Prepare(c.db, "INSERT OR REPLACE INTO objects(uid, class, data) VALUES(?1, ?2, ?3)", st);
+      if (rc != SQLITE_OK) e = Error(WriteErrorCode(rc), kStageWrite, rc);
+    }
+    std::vector<DBRowOut> rows;
+    for (;;) {
+      {
+        std::unique_lock lock(mutex);
+        if (e.code != kSuccess) error = e;
+        wake.wait(lock, [&] { return closing || !queue.empty(); });
+        if (queue.empty()) return;
+        rows.swap(queue);
+      }
+      for (const DBRowOut& row : rows) {
+        if (e.code != kSuccess) break;
+        sqlite3_reset(st.stmt);
+        sqlite3_bind_int64(st.stmt, 1, row.uid);
+        sqlite3_bind_int64(st.stmt, 2, row.cls);
+        sqlite3_bind_blob(st.stmt, 3, row.data.empty() ? "" : static_cast<const void*>(row.data.data()),
+                          static_cast<int>(row.data.size()), SQLITE_STATIC);
+        const int rc = sqlite3_step(st.stmt);
+        if (rc != SQLITE_DONE) e = Error(WriteErrorCode(rc), kStageWrite, rc, row.uid);
+      }
+      rows.clear();
+    }
+  }
+  void Hand() {
+    if (batch.empty()) return;
+    {
+      std::lock_guard lock(mutex);
+      if (queue.empty())
+        queue.swap(batch);
+      else
+        queue.insert(queue.end(), batch.begin(), batch.end());
+    }
+    batch.clear();
+    wake.notify_one();
+  }
+  void Stop() {
+    if (!thread.joinable()) return;
+    Hand();
+    {
+      std::lock_guard lock(mutex);
+      closing = true;
+    }
+    wake.notify_one();
+    thread.join();
+  }
+};
+
+DBFilePipe::DBFilePipe(const std::filesystem::path& path) : fState(std::make_unique<State>()) {
+  fState->path = path;
+  fState->batch.reserve(kProgressEvery);
+  fState->thread = std::thread([state = fState.get()] { state->Run(); });
+}
+
+DBFilePipe::~DBFilePipe() { fState->Stop(); }
+
+void DBFilePipe::Add(const DBRowOut& row) {
+  fState->batch.push_back(row);
+  if (fState->batch.size() >= kProgressEvery) fState->Hand();
+}
+
+DBFileError DBFilePipe::Finish(const DBMeta& meta, int64 rows) {
+  fState->Stop();
+  if (fState->error.code != kSuccess) return fState->error;
+  if (!fState->c.db) return Error(kDBWriteError, kStageOpen);
+  return FinishNewFile(fState->c, fState->path, meta, rows, nullptr, 0);
 }
 
 namespace {
@@ -694,6 +818,15 @@ DBFileError WriteFileReplacing(const std::filesystem::path& target, const DBMeta
                                const std::vector<DBRowOut>& rows, const DBWriteProgress& progress,
                                std::filesystem::path* tempUsed, DBRowCopy* copy,
                                const std::function<DBFileError(const std::filesystem::path& written)>& beforeRename) {
+  return ReplaceFileWith(
+      target, [&](const std::filesystem::path& temp) { return DBFile::WriteNew(temp, meta, rows, progress, copy); },
+      tempUsed, beforeRename);
+}
+
+DBFileError ReplaceFileWith(const std::filesystem::path& target,
+                            const std::function<DBFileError(const std::filesystem::path& temp)>& write,
+                            std::filesystem::path* tempUsed,
+                            const std::function<DBFileError(const std::filesystem::path& written)>& beforeRename) {
   std::filesystem::path folder = target.parent_path();
   if (folder.empty()) folder = ".";
   const std::string prefix = target.filename().string() + ".tmp-";
@@ -717,7 +850,7 @@ DBFileError WriteFileReplacing(const std::filesystem::path& target, const DBMeta
     perms = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
             std::filesystem::perms::group_read | std::filesystem::perms::others_read;
   std::filesystem::permissions(temp, perms, ec);
-  DBFileError e = DBFile::WriteNew(temp, meta, rows, progress, copy);
+  DBFileError e = write(temp);
   if (e.code == kSuccess && beforeRename) e = beforeRename(temp);
   if (e.code != kSuccess) {
     RemoveQuietly(temp);

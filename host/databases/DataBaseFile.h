@@ -121,6 +121,30 @@ class DBFileReader {
   std::filesystem::path fPath;
 };
 
+// A new file written on a thread of its own from rows given while they are made: making
+// the rows and writing them take the time of the longer of the two, not of both.
+class DBFilePipe {
+ public:
+  explicit DBFilePipe(const std::filesystem::path& path);
+  ~DBFilePipe();
+  DBFilePipe(const DBFilePipe&) = delete;
+  DBFilePipe& operator=(const DBFilePipe&) = delete;
+  // A row to write, its bytes kept until Finish returns; a UID given again replaces it.
+  void Add(const DBRowOut& row);
+  // Commits the rows with the values (rows: how many the file holds), flushed.
+  DBFileError Finish(const DBMeta& meta, int64 rows);
+
+ private:
+  struct State;
+  std::unique_ptr<State> fState;
+};
+
+// As WriteFileReplacing, the temporary file written by write.
+DBFileError ReplaceFileWith(const std::filesystem::path& target,
+                            const std::function<DBFileError(const std::filesystem::path& temp)>& write,
+                            std::filesystem::path* tempUsed = nullptr,
+                            const std::function<DBFileError(const std::filesystem::path& written)>& beforeRename = {});
+
 // Writes a new file next to target through a temporary file and a rename, so target holds
 // the old or the new file. The temporary file is gone afterwards, also after a failure.
 DBFileError WriteFileReplacing(const std::filesystem::path& target, const DBMeta& meta,

@@ -380,7 +380,8 @@ class RowBlocks {
 
 }  // namespace
 
-bool DataBase::CollectDirtyRows(bool tracked, std::vector<BuiltRow>& rows, UID& failed) {
+bool DataBase::CollectDirtyRows(bool tracked, std::vector<BuiltRow>& rows, UID& failed,
+                                const std::function<bool(const BuiltRow&)>& sent) {
   // Writing an object may change others (a content record noting what was written): the
   // changed ones are written again, a few rounds at most.
   rows.clear();
@@ -421,6 +422,10 @@ bool DataBase::CollectDirtyRows(bool tracked, std::vector<BuiltRow>& rows, UID& 
         }
         row.row = blocks.Keep(stream.Written());
         stream.Restart();
+        if (sent && !sent(row)) {
+          failed = kInvalidUID;
+          return false;
+        }
       }
     }
     if (fRemovals != removals) {
@@ -476,11 +481,8 @@ void DataBase::WholeFileRows(const std::vector<BuiltRow>& built, std::vector<DBR
     rows.reserve(built.size());
     copy.emplace();
     copy->from = fReaderFile;
-    copy->skip.reserve(built.size() + fDeletedSinceSave.size());
-    for (const BuiltRow& b : built) {
-      rows.push_back({b.uid.Get(), b.entry->cls.Get(), b.row});
-      copy->skip.push_back(b.uid.Get());
-    }
+    // The rows written are left out of the copy by the file layer.
+    for (const BuiltRow& b : built) rows.push_back({b.uid.Get(), b.entry->cls.Get(), b.row});
     copy->skip.insert(copy->skip.end(), fDeletedSinceSave.begin(), fDeletedSinceSave.end());
     copy->skip.insert(copy->skip.end(), fNotStored.begin(), fNotStored.end());
     std::sort(copy->skip.begin(), copy->skip.end());
@@ -547,6 +549,7 @@ ErrorCode DataBase::SaveAs(const VlFile& file, bool16 asCopy) {
   if (!fHasContent) return Fail(kDBOpSaveAs, {kDBStateError}, target);
   if (target.empty() || target.filename().empty()) return Fail(kDBOpSaveAs, {kDBFileNotFoundError}, target);
   Notify(kBeforeSaveEvent);
+  if (std::optional<ErrorCode> piped = SaveAsPiped(file, asCopy)) return *piped;
 
   std::vector<BuiltRow> built;
   UID failed;
@@ -583,16 +586,96 @@ ErrorCode DataBase::SaveAs(const VlFile& file, bool16 asCopy) {
   if (e.code != kSuccess) return Fail(kDBOpSaveAs, e, target, temp);
   if (copy) meta.count = copy->written;
   if (progress) progress(total, total);
+  return AfterSaveAs(file, asCopy, built, meta, std::move(next));
+}
+
+std::optional<ErrorCode> DataBase::SaveAsPiped(const VlFile& file, bool16 asCopy) {
+  // Only when every object is written afresh: otherwise most rows come from the stored
+  // file, copied in order before the few written.
+  if (fReader) {
+    int64 changed = 0;
+    fEntries.ForEach([&](uint32, Entry& entry) { changed += entry.rowDirty ? 1 : 0; });
+    if (changed < fLiveCount) return std::nullopt;
+  }
+  const std::filesystem::path target = file.GetPath();
+  DBMeta meta = fMeta;
+  const DBMeta app = NewMeta();
+  meta.major = app.major;
+  meta.minor = app.minor;
+  meta.generation = fMeta.generation + 1;
+  meta.recoveryKind = 0;
+  meta.verified = {};  // a file not yet seen
+  DBWriteProgress progress = Progress();
+  const int64 total = fLiveCount;
+  if (progress && progress(0, total)) return Fail(kDBOpSaveAs, {kCancel}, target);
+  std::vector<BuiltRow> built;
+  const uint64 removals = fRemovals;
+  bool plain = false;
+  bool cancelled = false;
+  UID failed;
+  std::filesystem::path temp;
+  std::unique_ptr<DBFileReader> next;
+  DBFileError e = ReplaceFileWith(
+      target,
+      [&](const std::filesystem::path& written) -> DBFileError {
+        DBFilePipe pipe(written);
+        int64 sent = 0;
+        const bool made = CollectDirtyRows(true, built, failed, [&](const BuiltRow& row) {
+          if (fRemovals != removals) {
+            plain = true;  // its row may be in the file already
+            return false;
+          }
+          pipe.Add({row.uid.Get(), row.entry->cls.Get(), row.row});
+          if (progress && ++sent % 512 == 0 && progress(std::min(sent, total), total)) {
+            cancelled = true;
+            return false;
+          }
+          return true;
+        });
+        if (!made || fRemovals != removals) {
+          plain = plain || fRemovals != removals;
+          return {cancelled ? kCancel : kDBWriteError, 0, 0, failed.Get()};
+        }
+        if (fReader) {
+          meta.count = static_cast<int64>(built.size());  // every object was written afresh
+        } else {
+          // Every object is in memory: those not written now go as they are.
+          std::size_t at = 0;
+          fEntries.ForEach([&](uint32 uid, Entry& entry) {
+            while (at < built.size() && built[at].uid.Get() < uid) ++at;
+            if (at < built.size() && built[at].uid.Get() == uid) return;
+            pipe.Add({uid, entry.cls.Get(), entry.stored});
+          });
+          meta.count = static_cast<int64>(fEntries.Size());
+        }
+        return pipe.Finish(meta, meta.count);
+      },
+      &temp,
+      [&](const std::filesystem::path& written) {
+        if (!fReader || asCopy) return DBFileError{};
+        DBMeta check;
+        DBFileError opened;
+        next = DBFileReader::Open(written, check, false, opened);
+        if (opened.code == kSuccess && !next) opened = {kDBWriteError, 0, 0, 0};
+        return opened;
+      });
+  if (plain) return std::nullopt;
+  if (e.code != kSuccess) return Fail(kDBOpSaveAs, e, target, temp);
+  if (progress) progress(total, total);
+  return AfterSaveAs(file, asCopy, built, meta, std::move(next));
+}
+
+ErrorCode DataBase::AfterSaveAs(const VlFile& file, bool16 asCopy, std::vector<BuiltRow>& built, const DBMeta& meta,
+                                std::unique_ptr<DBFileReader> next) {
   if (asCopy) {
     Notify(kAfterSaveEvent);
     return kSuccess;
   }
   if (next) {
     fReader = std::move(next);
-    fReaderFile = target;
+    fReaderFile = file.GetPath();
   }
   fLiveCount = meta.count;
-
   // The database is the new file's now.
   RemoveRecoveryFile();
   ApplySaved(built);
