@@ -1196,4 +1196,46 @@ TEST_F(DataBaseTest, AReaderInPlaceHoldsItsFileAndACopyTakesItWhole) {
   EXPECT_EQ(Walk(copy.get()), uids);
 }
 
+// A Save As of every object changed writes its file while the rows are made: a cancel
+// among them leaves the target as it was and nothing beside it.
+int32 gCancelAtCall = 0;
+bool16 CancellingProgress(int32 done, int32 total) {
+  ++gProgressCalls;
+  EXPECT_LE(done, total);
+  return gCancelAtCall != 0 && gProgressCalls >= gCancelAtCall ? kTrue : kFalse;
+}
+
+TEST_F(DataBaseTest, ASaveAsOfEveryObjectChangedIsCancelledAmongItsRows) {
+  const fs::path path = folder / "all.vldoc";
+  const fs::path target = folder / "all-target.vldoc";
+  std::vector<UID> uids;
+  {
+    DBPtr db = NewDB();
+    for (int32 v = 0; v < 1500; ++v) uids.push_back(MakeItem(db.get(), 1));
+    ASSERT_EQ(db->SaveAs(VlFile(path), kFalse), kSuccess);
+  }
+  fs::copy_file(path, target);
+  DBPtr db = OpenDB(path);
+  for (UID u : uids) Get<IValue>(db.get(), u)->Set(7);
+  db->SetProgressCallback(&CancellingProgress);
+  gProgressCalls = 0;
+  gCancelAtCall = 2;  // the first call is before any row
+  EXPECT_EQ(db->SaveAs(VlFile(target), kFalse), kCancel);
+  EXPECT_EQ(db->GetErrorRecord()->fState, DBErrorRecord::kCancelled);
+  EXPECT_TRUE(Leftovers().empty());
+  EXPECT_EQ(ValueOf(OpenDB(target).get(), uids.back()), 1);
+  gProgressCalls = 0;
+  gCancelAtCall = 0;
+  ASSERT_EQ(db->SaveAs(VlFile(target), kFalse), kSuccess);
+  EXPECT_GT(gProgressCalls, 3);
+  db->SetProgressCallback(nullptr);
+  for (const auto& [file, value] : {std::pair{target, 7}, std::pair{path, 1}}) {
+    DBPtr again = OpenDB(file);
+    EXPECT_EQ(ValueOf(again.get(), uids.front()), value) << file;
+    EXPECT_EQ(ValueOf(again.get(), uids.back()), value) << file;
+    EXPECT_EQ(Walk(again.get()).size(), uids.size()) << file;
+  }
+  EXPECT_EQ(ValueOf(db.get(), uids[700]), 7);
+}
+
 }  // namespace
