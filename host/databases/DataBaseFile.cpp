@@ -867,11 +867,4 @@ DBFileError ReplaceFileWith(const std::filesystem::path& target,
   return {};
 }
 
-namespace {
-FileEventListener* gFileEvents = nullptr;
-}
-
-void SetFileEventListener(FileEventListener* listener) { gFileEvents = listener; }
-FileEventListener* GetFileEventListener() { return gFileEvents; }
-
 }  // namespace vlhost

@@ -44,6 +44,19 @@ class Ledger final : public vlhost::FileEventListener {
     fInodes.emplace_back();
     fCurrent[Key(file)] = fInodes.size() - 1;
   }
+  void Opening(const std::filesystem::path& file) override {
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec))
+      Touch(file);  // emptied and written: its lasting bytes stay until it is flushed
+    else
+      Made(file);
+  }
+  void Swapping(const std::filesystem::path& a, const std::filesystem::path& b) override {
+    Touch(a);
+    Touch(b);
+    const std::string ka = Key(a), kb = Key(b);
+    if (fCurrent.count(ka) && fCurrent.count(kb)) std::swap(fCurrent[ka], fCurrent[kb]);
+  }
   void Flushing(const std::filesystem::path& path, bool folder) override {
     if (!folder) Touch(path);
     if (++fFlushes == fArmed) Cut(kCutStatus);
