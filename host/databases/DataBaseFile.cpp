@@ -489,8 +489,9 @@ uint32 DBFileReader::NextUID(uint32 after) {
   sqlite3_bind_int64(st, 1, after);
   uint32 next = 0;
   if (sqlite3_step(st) == SQLITE_ROW) {
+    // A damaged tree can answer out of order: a walk must still end.
     const int64 uid = sqlite3_column_int64(st, 0);
-    if (InRange(uid, 1, int64(fState->bound) - 1)) next = static_cast<uint32>(uid);
+    if (uid > int64(after) && InRange(uid, 1, int64(fState->bound) - 1)) next = static_cast<uint32>(uid);
   }
   sqlite3_reset(st);
   return next;

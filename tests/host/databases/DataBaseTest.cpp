@@ -1238,4 +1238,18 @@ TEST_F(DataBaseTest, ASaveAsOfEveryObjectChangedIsCancelledAmongItsRows) {
   EXPECT_EQ(ValueOf(db.get(), uids[700]), 7);
 }
 
+// A file whose damaged tree answers rows out of order (found by the fuzzer): a walk of its
+// UIDs still ends, each UID after the one before.
+TEST_F(DataBaseTest, AWalkOfAFileWhoseTreeAnswersOutOfOrderEnds) {
+  const fs::path path = folder / "out-of-order.vldoc";
+  fs::copy_file(fs::path(VELLORA_SOURCE_DIR) / "fuzz/corpus/database_file/rows_out_of_order.vldoc", path);
+  DBPtr db = OpenDB(path);
+  std::size_t steps = 0;
+  for (UID u = db->GetFirstUID(), last = kInvalidUID; u != kInvalidUID; last = u, u = db->GetNextUID(u)) {
+    ASSERT_GT(u.Get(), last.Get());
+    ASSERT_LE(++steps, std::size_t(db->GetUIDBound()));
+  }
+  EXPECT_GT(steps, 0u);
+}
+
 }  // namespace
