@@ -326,17 +326,25 @@ DataBase::Entry* DataBase::ReadStored(UID uid) {
     entry.stored = KeepInArena(data);
     read = &entry;
   });
+  if (found == DBFileReader::Found::kChanged) {
+    // Not remembered as absent: the file's state is what is wrong, not the row.
+    ReportRowDamage(uid, true);
+    return nullptr;
+  }
   if (found != DBFileReader::Found::kRow) fNotStored.insert(uid.Get());
   if (found == DBFileReader::Found::kDamaged) ReportRowDamage(uid);
   return read;
 }
 
-void DataBase::ReportRowDamage(UID uid) {
+void DataBase::ReportRowDamage(UID uid, bool changed) {
   const std::pair<UID, ImplementationID> item{uid, kInvalidImpl};
   if (std::find(fDamage.begin(), fDamage.end(), item) == fDamage.end()) {
     fDamage.push_back(item);
     char text[120];
-    std::snprintf(text, sizeof text, "object 0x%x: its stored row does not read", uid.Get());
+    std::snprintf(text, sizeof text,
+                  changed ? "object 0x%x: not read, the file was changed by another writer since it was opened"
+                          : "object 0x%x: its stored row does not read",
+                  uid.Get());
     RvString message(text, RvString::kNoTranslate);
     if (const std::filesystem::path* file = fFile ? &fFile->GetPath() : fSourceFile ? &fSourceFile->GetPath() : nullptr) {
       message.Append(RvString(" in ", RvString::kNoTranslate));
@@ -481,6 +489,8 @@ UID DataBase::GetNextUID(UID after) const {
     stored = fReader->NextUID(stored);
   } while (stored != 0 && (read == 0 || stored < read) &&
            (fDeletedSinceSave.count(stored) || fNotStored.count(stored)));
+  // A file changed by another writer has no more rows for this database to walk.
+  if (fReader->Changed()) ErrorUtils::RvSetGlobalErrorCode(kDBObjectDataError);
   if (stored == 0) return UID(read);
   return UID(read == 0 ? stored : std::min(read, stored));
 }

@@ -392,8 +392,9 @@ class DataBase final : public IDataBase, public BossOwner, public DataBaseJourna
   Entry* Find(UID uid);
   const Entry* Find(UID uid) const;
   Entry* ReadStored(UID uid);
-  // A stored row that does not read: named, kept in the damage list, told to the reader.
-  void ReportRowDamage(UID uid);
+  // A stored row that does not read (or cannot, the file changed by another writer):
+  // named, kept in the damage list, told to the reader.
+  void ReportRowDamage(UID uid, bool changed = false);
   Entry& AddEntry(UID uid, ClassID cls);
   void RemoveEntry(UID uid);
   void ReleaseBoss(Entry& entry);

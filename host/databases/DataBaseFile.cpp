@@ -405,6 +405,20 @@ struct DBFileReader::State {
   Statement next;
   uint32 bound = 0;  // UIDs lie below it
   bool holding = false;
+  int version = 0;  // the pager's data version of the state read
+  bool changed = false;
+
+  // Asked while a statement holds the read transaction: the state that statement read.
+  int Version() {
+    int v = 0;
+    sqlite3_file_control(c.db, "main", SQLITE_FCNTL_DATA_VERSION, &v);
+    return v;
+  }
+  // false once the file is found changed by someone else.
+  bool Same() {
+    if (!changed && Version() != version) changed = true;
+    return !changed;
+  }
 };
 
 DBFileReader::DBFileReader(std::unique_ptr<State> state, const std::filesystem::path& path)
@@ -455,6 +469,7 @@ std::unique_ptr<DBFileReader> DBFileReader::Open(const std::filesystem::path& pa
     return fail(Error(ReadErrorCode(rc), kStageRows, rc));
   state->bound = meta.nextUID;
   state->holding = hold;
+  state->version = state->Version();  // under the transaction the values were read in
   if (!hold) sqlite3_exec(c.db, "COMMIT", nullptr, nullptr, nullptr);
   return std::unique_ptr<DBFileReader>(new DBFileReader(std::move(state), path));
 }
@@ -466,7 +481,9 @@ DBFileReader::Found DBFileReader::Row(uint32 uid,
   sqlite3_bind_int64(st, 1, uid);
   const int rc = sqlite3_step(st);
   Found found = Found::kNone;
-  if (rc == SQLITE_ROW) {
+  if ((rc == SQLITE_ROW || rc == SQLITE_DONE) && !fState->Same()) {
+    found = Found::kChanged;
+  } else if (rc == SQLITE_ROW) {
     int64 cls = 0;
     const int type = sqlite3_column_type(st, 1);
     if (!ColumnInt(st, 0, cls) || !InRange(cls, 1, kU32Max) || type != SQLITE_BLOB) {
@@ -488,7 +505,10 @@ uint32 DBFileReader::NextUID(uint32 after) {
   sqlite3_stmt* st = fState->next.stmt;
   sqlite3_bind_int64(st, 1, after);
   uint32 next = 0;
-  if (sqlite3_step(st) == SQLITE_ROW) {
+  const int rc = sqlite3_step(st);
+  if ((rc == SQLITE_ROW || rc == SQLITE_DONE) && !fState->Same()) {
+    // nothing more of a file that changed under the reader
+  } else if (rc == SQLITE_ROW) {
     // A damaged tree can answer out of order: a walk must still end.
     const int64 uid = sqlite3_column_int64(st, 0);
     if (uid > int64(after) && InRange(uid, 1, int64(fState->bound) - 1)) next = static_cast<uint32>(uid);
@@ -496,6 +516,18 @@ uint32 DBFileReader::NextUID(uint32 after) {
   sqlite3_reset(st);
   return next;
 }
+
+void DBFileReader::Rebase() {
+  // One step reads the file's state now.
+  sqlite3_stmt* st = fState->next.stmt;
+  sqlite3_bind_int64(st, 1, 0);
+  sqlite3_step(st);
+  fState->version = fState->Version();
+  fState->changed = false;
+  sqlite3_reset(st);
+}
+
+bool DBFileReader::Changed() const { return fState->changed; }
 
 DBFileError DBFile::WriteChanges(const std::filesystem::path& path, const DBMeta& meta,
                                  const std::vector<uint32>& deletes, const std::vector<DBRowOut>& rows,

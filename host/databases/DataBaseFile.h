@@ -107,11 +107,16 @@ class DBFileReader {
   // rows are then read whole, each value checked).
   static std::unique_ptr<DBFileReader> Open(const std::filesystem::path& path, DBMeta& meta, bool hold,
                                             DBFileError& error);
-  enum class Found { kNone, kRow, kDamaged };
+  // kChanged: another writer changed the file since it was opened or last rebased; what
+  // it holds now is no state the reader's rows belong to.
+  enum class Found { kNone, kRow, kDamaged, kChanged };
   // The row of uid, its bytes given to take until the call returns.
   Found Row(uint32 uid, const std::function<void(uint32 cls, std::span<const uint8> data)>& take);
-  // The first UID after the one given, 0 when none.
+  // The first UID after the one given, 0 when none (or when the file changed).
   uint32 NextUID(uint32 after);
+  // The file as this process has just written it is the reader's state again.
+  void Rebase();
+  bool Changed() const;
   const std::filesystem::path& Path() const { return fPath; }
 
  private:

@@ -533,6 +533,8 @@ ErrorCode DataBase::Save() {
   DBFileError e = DBFile::WriteChanges(path, meta, deletes, rows, progress, meta.verified);
   fMeta.verified = meta.verified;
   if (e.code != kSuccess) return Fail(kDBOpSave, e, path);
+  // The rows not read yet are read from the file as this save left it.
+  if (fReader && !fReader->Changed()) fReader->Rebase();
 
   ApplySaved(built);
   fDeletedSinceSave.clear();

@@ -1252,4 +1252,22 @@ TEST_F(DataBaseTest, AWalkOfAFileWhoseTreeAnswersOutOfOrderEnds) {
   EXPECT_GT(steps, 0u);
 }
 
+// An original reads its rows as they are used from a file no one else writes (its lock
+// keeps other processes out); should someone write it all the same, the rows not read yet
+// are refused rather than mixed into the state it opened, while its own saves go on.
+TEST_F(DataBaseTest, RowsOfAFileChangedByAnotherWriterAreRefusedNotMixedIn) {
+  std::vector<UID> uids;
+  const fs::path path = SavedFile(&uids);
+  DBPtr db = OpenDB(path);
+  Get<IValue>(db.get(), uids[0])->Set(10);
+  ASSERT_EQ(SaveInPlace(&*db), kSuccess);  // its own save: the file is its state again
+  EXPECT_EQ(ValueOf(db.get(), uids[1]), 2);
+  ErrorUtils::RvClearGlobalError();
+  ASSERT_EQ(RawExec(path, "UPDATE meta SET value = value + 1 WHERE key = 'generation'"), SQLITE_OK);
+  EXPECT_EQ(db->Instantiate(uids[2], kValueIID), nullptr);
+  EXPECT_EQ(ErrorUtils::RvGetGlobalErrorCode(), kDBObjectDataError);
+  EXPECT_EQ(db->GetErrorRecord()->fUID, uids[2]);
+  EXPECT_EQ(ValueOf(db.get(), uids[1]), 2);  // read before: still there
+}
+
 }  // namespace
