@@ -416,14 +416,20 @@ bool DataBase::CollectDirtyRows(bool tracked, std::vector<BuiltRow>& rows, UID& 
       stream.Restart();
       for (BuiltRow& row : todo) {
         if (fRemovals != removals) break;  // an object went while others were written: look again
+        // Rows given out stay where they are until the caller lets rows go, also when this fails.
+        auto keepGiven = [&] {
+          for (BuiltRow& given : todo) rows.push_back(std::move(given));
+        };
         if (!WriteRow(row.uid, *row.entry, tracked, stream)) {
           failed = row.uid;
+          keepGiven();
           return false;
         }
         row.row = blocks.Keep(stream.Written());
         stream.Restart();
         if (sent && !sent(row)) {
           failed = kInvalidUID;
+          keepGiven();
           return false;
         }
       }
