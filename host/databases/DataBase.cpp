@@ -484,9 +484,17 @@ UID DataBase::GetNextUID(UID after) const {
   const uint32 read = fEntries.Next(after.Get());
   if (!fReader) return UID(read);
   // The next row of the file that is not deleted, unless an object in memory comes first.
+  // The rows met on the way are taken in as they come: a walk reads each object next.
+  auto* self = const_cast<DataBase*>(this);
+  auto seen = [self](uint32 uid, uint32 cls, std::span<const uint8> data) {
+    if (self->fEntries.Find(uid) || self->fDeletedSinceSave.count(uid) || self->fNotStored.count(uid)) return;
+    Entry& entry = self->fEntries.Put(uid);
+    entry.cls = ClassID(cls);
+    entry.stored = self->KeepInArena(data);
+  };
   uint32 stored = after.Get();
   do {
-    stored = fReader->NextUID(stored);
+    stored = fReader->Walk(stored, seen);
   } while (stored != 0 && (read == 0 || stored < read) &&
            (fDeletedSinceSave.count(stored) || fNotStored.count(stored)));
   // A file changed by another writer has no more rows for this database to walk.

@@ -339,6 +339,10 @@ class DataBase final : public IDataBase, public BossOwner, public DataBaseJourna
   void RemoveObserver(IDatabaseObserver* observer);
   std::vector<IDatabaseObserver*> Observers();
   bool WasRecovered() const { return fRecovered; }
+  // The reader's read transaction ends; the next read begins another.
+  void LetFileGo() {
+    if (fReader) fReader->Let();
+  }
   // A copy opened after this reads its rows from the file when first needed, under one
   // read transaction held until it closes, instead of taking them all at open.
   void ReadInPlace() { fReadInPlace = true; }

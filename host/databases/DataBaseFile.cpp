@@ -404,7 +404,16 @@ struct DBFileReader::State {
   Statement row;
   Statement next;
   uint32 bound = 0;  // UIDs lie below it
-  bool holding = false;
+  bool holding = false;  // one read transaction for the reader's whole life
+  bool inRead = false;   // a read transaction is open
+  // A walk in UID order steps one statement: the row after the one last answered.
+  Statement walk;
+  uint32 walkAt = 0;
+  bool walking = false;
+  void StopWalk() {
+    if (walking) sqlite3_reset(walk.stmt);
+    walking = false;
+  }
   int version = 0;  // the pager's data version of the state read
   bool changed = false;
 
@@ -413,6 +422,11 @@ struct DBFileReader::State {
     int v = 0;
     sqlite3_file_control(c.db, "main", SQLITE_FCNTL_DATA_VERSION, &v);
     return v;
+  }
+  // Reads go on in one transaction from the first until the reader is let go: a lock taken
+  // and a journal looked for once, not for every row.
+  void Begin() {
+    if (!inRead && sqlite3_exec(c.db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK) inRead = true;
   }
   // false once the file is found changed by someone else.
   bool Same() {
@@ -425,7 +439,8 @@ DBFileReader::DBFileReader(std::unique_ptr<State> state, const std::filesystem::
     : fState(std::move(state)), fPath(path) {}
 
 DBFileReader::~DBFileReader() {
-  if (fState && fState->holding) sqlite3_exec(fState->c.db, "COMMIT", nullptr, nullptr, nullptr);
+  if (fState) fState->StopWalk();
+  if (fState && fState->inRead) sqlite3_exec(fState->c.db, "COMMIT", nullptr, nullptr, nullptr);
 }
 
 std::unique_ptr<DBFileReader> DBFileReader::Open(const std::filesystem::path& path, DBMeta& meta, bool hold,
@@ -465,18 +480,24 @@ std::unique_ptr<DBFileReader> DBFileReader::Open(const std::filesystem::path& pa
     if (!InRange(uid, 1, int64(meta.nextUID) - 1)) return fail(Error(kDBDamagedError, kStageRows, 0, uint32(uid)));
   }
   if ((rc = Prepare(c.db, "SELECT class, data FROM objects WHERE uid = ?1", state->row)) != SQLITE_OK ||
-      (rc = Prepare(c.db, "SELECT uid FROM objects WHERE uid > ?1 ORDER BY uid LIMIT 1", state->next)) != SQLITE_OK)
+      (rc = Prepare(c.db, "SELECT uid FROM objects WHERE uid > ?1 ORDER BY uid LIMIT 1", state->next)) != SQLITE_OK ||
+      (rc = Prepare(c.db, "SELECT uid, class, data FROM objects WHERE uid > ?1 ORDER BY uid", state->walk)) != SQLITE_OK)
     return fail(Error(ReadErrorCode(rc), kStageRows, rc));
   state->bound = meta.nextUID;
   state->holding = hold;
+  state->inRead = true;
   state->version = state->Version();  // under the transaction the values were read in
-  if (!hold) sqlite3_exec(c.db, "COMMIT", nullptr, nullptr, nullptr);
+  if (!hold) {
+    sqlite3_exec(c.db, "COMMIT", nullptr, nullptr, nullptr);
+    state->inRead = false;
+  }
   return std::unique_ptr<DBFileReader>(new DBFileReader(std::move(state), path));
 }
 
 DBFileReader::Found DBFileReader::Row(uint32 uid,
                                       const std::function<void(uint32 cls, std::span<const uint8> data)>& take) {
   if (uid == 0 || uid >= fState->bound) return Found::kNone;
+  fState->Begin();
   sqlite3_stmt* st = fState->row.stmt;
   sqlite3_bind_int64(st, 1, uid);
   const int rc = sqlite3_step(st);
@@ -501,7 +522,36 @@ DBFileReader::Found DBFileReader::Row(uint32 uid,
   return found;
 }
 
+uint32 DBFileReader::Walk(uint32 after,
+                          const std::function<void(uint32 uid, uint32 cls, std::span<const uint8> data)>& seen) {
+  State& w = *fState;
+  w.Begin();
+  sqlite3_stmt* st = w.walk.stmt;
+  if (!w.walking || w.walkAt != after) {
+    w.StopWalk();
+    sqlite3_bind_int64(st, 1, after);
+    w.walking = true;
+  }
+  const int rc = sqlite3_step(st);
+  const int64 uid = rc == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 0;
+  // A damaged tree can answer out of order: a walk must still end.
+  if (rc != SQLITE_ROW || !w.Same() || uid <= int64(after) || !InRange(uid, 1, int64(w.bound) - 1)) {
+    w.StopWalk();
+    return 0;
+  }
+  w.walkAt = static_cast<uint32>(uid);
+  int64 cls = 0;
+  if (ColumnInt(st, 1, cls) && InRange(cls, 1, kU32Max) && sqlite3_column_type(st, 2) == SQLITE_BLOB) {
+    const void* blob = sqlite3_column_blob(st, 2);
+    const int bytes = sqlite3_column_bytes(st, 2);
+    seen(w.walkAt, static_cast<uint32>(cls),
+         {static_cast<const uint8*>(blob), blob ? static_cast<std::size_t>(bytes) : 0});
+  }
+  return w.walkAt;
+}
+
 uint32 DBFileReader::NextUID(uint32 after) {
+  fState->Begin();
   sqlite3_stmt* st = fState->next.stmt;
   sqlite3_bind_int64(st, 1, after);
   uint32 next = 0;
@@ -517,14 +567,23 @@ uint32 DBFileReader::NextUID(uint32 after) {
   return next;
 }
 
+void DBFileReader::Let() {
+  fState->StopWalk();
+  if (!fState->inRead || fState->holding) return;
+  sqlite3_exec(fState->c.db, "COMMIT", nullptr, nullptr, nullptr);
+  fState->inRead = false;
+}
+
 void DBFileReader::Rebase() {
   // One step reads the file's state now.
+  fState->Begin();
   sqlite3_stmt* st = fState->next.stmt;
   sqlite3_bind_int64(st, 1, 0);
   sqlite3_step(st);
   fState->version = fState->Version();
   fState->changed = false;
   sqlite3_reset(st);
+  Let();
 }
 
 bool DBFileReader::Changed() const { return fState->changed; }

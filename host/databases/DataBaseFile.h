@@ -95,9 +95,10 @@ class DBFile {
 };
 
 // A file whose rows are read when asked for: its values are read and checked at open (with
-// the bounds of its UIDs), a row by UID when first needed. Every statement is reset after
-// use, so that the reader holds no lock between reads, unless it holds one read transaction
-// for its whole life (a reader of one command, whose file then cannot change under it).
+// the bounds of its UIDs), a row by UID when first needed. From its first read the reader
+// holds a read transaction (the file's shared lock) until it is let go, which the database
+// does before it writes the file or opens it for writing; a reader of one command holds one
+// for its whole life, and its file cannot change under it.
 class DBFileReader {
  public:
   ~DBFileReader();
@@ -114,8 +115,13 @@ class DBFileReader {
   Found Row(uint32 uid, const std::function<void(uint32 cls, std::span<const uint8> data)>& take);
   // The first UID after the one given, 0 when none (or when the file changed).
   uint32 NextUID(uint32 after);
+  // The same for a walk in UID order, which steps on from the row it last answered; seen
+  // hears the row (one that holds together) with its bytes, to take until it returns.
+  uint32 Walk(uint32 after, const std::function<void(uint32 uid, uint32 cls, std::span<const uint8> data)>& seen);
   // The file as this process has just written it is the reader's state again.
   void Rebase();
+  // Ends the read transaction (not of a reader that holds one for its life).
+  void Let();
   bool Changed() const;
   const std::filesystem::path& Path() const { return fPath; }
 

@@ -19,6 +19,9 @@ namespace vlhost {
 bool16 DataBaseAccess::GetFileAccessFlag() const { return fDataBase.WasRecovered() ? kTrue : kFalse; }
 
 ErrorCode DataBaseAccess::SwitchMode(int32 mode) {
+  // A descriptor of the file opened or closed here would take the reader's lock with it
+  // (locks are the process's): the reader lets go first and locks again at its next read.
+  fDataBase.LetFileGo();
   if (mode == kReading) {
     fWriter.reset();
     fMode = kReading;
@@ -536,6 +539,7 @@ ErrorCode DataBase::Save() {
   DBWriteProgress progress = Progress();
   const int64 total = static_cast<int64>(rows.size());
   if (progress && progress(0, total)) return Fail(kDBOpSave, {kCancel}, path);
+  LetFileGo();  // the write needs the file to itself
   DBFileError e = DBFile::WriteChanges(path, meta, deletes, rows, progress, meta.verified);
   fMeta.verified = meta.verified;
   if (e.code != kSuccess) return Fail(kDBOpSave, e, path);

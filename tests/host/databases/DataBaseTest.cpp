@@ -1252,22 +1252,27 @@ TEST_F(DataBaseTest, AWalkOfAFileWhoseTreeAnswersOutOfOrderEnds) {
   EXPECT_GT(steps, 0u);
 }
 
-// An original reads its rows as they are used from a file no one else writes (its lock
-// keeps other processes out); should someone write it all the same, the rows not read yet
-// are refused rather than mixed into the state it opened, while its own saves go on.
+// An original reads its rows as they are used, holding the file's shared lock from a read
+// until it next writes the file: no other writer changes it meanwhile. Should one change it
+// when it is let go all the same, the rows not read yet are refused rather than mixed into
+// the state it opened; its own saves make the file its state again.
 TEST_F(DataBaseTest, RowsOfAFileChangedByAnotherWriterAreRefusedNotMixedIn) {
   std::vector<UID> uids;
   const fs::path path = SavedFile(&uids);
+  const char* change = "UPDATE meta SET value = value + 1 WHERE key = 'generation'";
   DBPtr db = OpenDB(path);
   Get<IValue>(db.get(), uids[0])->Set(10);
-  ASSERT_EQ(SaveInPlace(&*db), kSuccess);  // its own save: the file is its state again
   EXPECT_EQ(ValueOf(db.get(), uids[1]), 2);
+  EXPECT_EQ(RawExec(path, change), SQLITE_BUSY);
+  ASSERT_EQ(SaveInPlace(&*db), kSuccess);
   ErrorUtils::RvClearGlobalError();
-  ASSERT_EQ(RawExec(path, "UPDATE meta SET value = value + 1 WHERE key = 'generation'"), SQLITE_OK);
+  ASSERT_EQ(RawExec(path, change), SQLITE_OK);  // before its next read
   EXPECT_EQ(db->Instantiate(uids[2], kValueIID), nullptr);
   EXPECT_EQ(ErrorUtils::RvGetGlobalErrorCode(), kDBObjectDataError);
   EXPECT_EQ(db->GetErrorRecord()->fUID, uids[2]);
   EXPECT_EQ(ValueOf(db.get(), uids[1]), 2);  // read before: still there
+  DBPtr again = OpenDB(path);
+  EXPECT_EQ(ValueOf(again.get(), uids[0]), 10);
 }
 
 }  // namespace
