@@ -172,6 +172,7 @@ void DataBase::ResetContent() {
   });
   for (Boss* boss : bosses) boss->Release();
   fEntries.Clear();
+  fDirtyRows.clear();
   fReader.reset();
   fReaderFile.clear();
   fNotStored.clear();
@@ -195,8 +196,10 @@ DBEntry& DBEntryTable::Put(uint32 uid) {
   auto [it, inserted] = fMap.try_emplace(uid);
   if (!inserted) {
     it->second = DBEntry();
+    it->second.uid = uid;
     return it->second;
   }
+  it->second.uid = uid;
   fOrder.insert(uid);
   return it->second;
 }
@@ -368,7 +371,7 @@ void DataBase::ReportRowDamage(UID uid, bool changed) {
 DataBase::Entry& DataBase::AddEntry(UID uid, ClassID cls) {
   Entry& entry = fEntries.Put(uid.Get());
   entry.cls = cls;
-  entry.rowDirty = true;
+  SetRowDirty(entry);
   entry.stamp = ++fDirtyClock;
   ++fLiveCount;  // callers add only what is not there
   return entry;
@@ -401,7 +404,7 @@ void DataBase::NoteSaved() {
 }
 
 void DataBase::MarkDirty(Entry& entry, ImplementationID impl) {
-  entry.rowDirty = true;
+  SetRowDirty(entry);
   entry.stamp = ++fDirtyClock;
   if (impl.IsValid() && std::find(entry.dirty.begin(), entry.dirty.end(), impl) == entry.dirty.end())
     entry.dirty.push_back(impl);
@@ -451,6 +454,7 @@ void DataBase::RemoveEntry(UID uid) {
   if (!entry) return;
   ReleaseBoss(*entry);
   fEntries.Erase(uid.Get());
+  fDirtyRows.erase(uid.Get());
   --fLiveCount;
   ++fRemovals;
   fDeletedSinceSave.insert(uid.Get());

@@ -92,6 +92,7 @@ class RowItems {
 
 // One object of a database.
 struct DBEntry {
+  uint32 uid = 0;
   ClassID cls;
   bool rowDirty = false;
   Boss* boss = nullptr;
@@ -502,6 +503,13 @@ class DataBase final : public IDataBase, public BossOwner, public DataBaseJourna
   DBMeta fMeta;
   DBEntryTable fEntries;
   std::set<uint32> fDeletedSinceSave;
+  // UIDs of the entries whose rows changed since they were last saved: a save of a few
+  // changes finds them without walking every object in memory.
+  std::set<uint32> fDirtyRows;
+  void SetRowDirty(Entry& entry) {
+    entry.rowDirty = true;
+    fDirtyRows.insert(entry.uid);
+  }
   // The file rows not yet read come from; nil when every row is in memory.
   std::unique_ptr<DBFileReader> fReader;
   std::filesystem::path fReaderFile;

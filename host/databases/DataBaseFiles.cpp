@@ -122,6 +122,7 @@ DBWriteProgress DataBase::Progress() {
 
 DBFileError DataBase::LoadFile(const std::filesystem::path& path, DBMeta& meta) {
   fEntries.Clear();
+  fDirtyRows.clear();
   fReader.reset();
   fReaderFile.clear();
   fNotStored.clear();
@@ -142,6 +143,7 @@ DBFileError DataBase::LoadFile(const std::filesystem::path& path, DBMeta& meta) 
 
 DBFileError DataBase::AttachFile(const std::filesystem::path& path, DBMeta& meta, bool hold) {
   fEntries.Clear();
+  fDirtyRows.clear();
   fReader.reset();
   fReaderFile.clear();
   fNotStored.clear();
@@ -298,7 +300,7 @@ ErrorCode DataBase::OpenFrom(const VlFile* file, Q7::UIFlags, Q7::UIFlags, int32
   fPendingFile.clear();
   if (snapshot) {
     fFile.reset();
-    fEntries.ForEach([](uint32, Entry& entry) { entry.rowDirty = true; });
+    fEntries.ForEach([this](uint32, Entry& entry) { SetRowDirty(entry); });
     fReadOnly = false;
   } else {
     fFile = VlFile(base);
@@ -406,12 +408,13 @@ bool DataBase::CollectDirtyRows(bool tracked, std::vector<BuiltRow>& rows, UID& 
     const uint64 removals = fRemovals;
     std::vector<BuiltRow> todo;
     std::size_t at = 0;
-    fEntries.ForEach([&](uint32 uid, Entry& entry) {
-      if (!entry.rowDirty) return;
+    for (uint32 uid : fDirtyRows) {
+      Entry* entry = fEntries.Find(uid);
+      if (!entry || !entry->rowDirty) continue;
       while (at < rows.size() && rows[at].uid.Get() < uid) ++at;
       const bool have = at < rows.size() && rows[at].uid.Get() == uid;
-      if (!have || rows[at].stamp != entry.stamp) todo.push_back({UID(uid), &entry, entry.stamp, {}, {}});
-    });
+      if (!have || rows[at].stamp != entry->stamp) todo.push_back({UID(uid), entry, entry->stamp, {}, {}});
+    }
     if (todo.empty()) return true;
     {
       // The first row of the round keeps the blocks.
@@ -477,6 +480,7 @@ void DataBase::ApplySaved(std::vector<BuiltRow>& rows) {
     SetStored(*entry, std::move(bytes));
     if (entry->stamp != built.stamp) continue;  // changed again since: stays dirty
     entry->rowDirty = false;
+    fDirtyRows.erase(built.uid.Get());
     entry->dirty.clear();
   }
 }
@@ -605,9 +609,7 @@ std::optional<ErrorCode> DataBase::SaveAsPiped(const VlFile& file, bool16 asCopy
   // Only when every object is written afresh: otherwise most rows come from the stored
   // file, copied in order before the few written.
   if (fReader) {
-    int64 changed = 0;
-    fEntries.ForEach([&](uint32, Entry& entry) { changed += entry.rowDirty ? 1 : 0; });
-    if (changed < fLiveCount) return std::nullopt;
+    if (static_cast<int64>(fDirtyRows.size()) < fLiveCount) return std::nullopt;
   }
   const std::filesystem::path target = file.GetPath();
   DBMeta meta = fMeta;

@@ -176,6 +176,7 @@ DBFileError DataBase::ApplyRecovery(const std::filesystem::path& path, DBMeta& m
           if (!isNull) return false;
           if (Find(UID(uid))) --fLiveCount;
           fEntries.Erase(uid);
+          fDirtyRows.erase(uid);
           fDeletedSinceSave.insert(uid);
           return true;
         }
@@ -184,7 +185,7 @@ DBFileError DataBase::ApplyRecovery(const std::filesystem::path& path, DBMeta& m
         Entry& entry = fEntries.Put(uid);
         entry.cls = ClassID(cls);
         entry.stored = KeepInArena(data);
-        entry.rowDirty = true;
+        SetRowDirty(entry);
         entry.stamp = ++fDirtyClock;
         return true;
       },
