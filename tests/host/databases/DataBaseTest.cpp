@@ -12,6 +12,7 @@
 #include <random>
 
 #include "DataBaseTestObjects.h"
+#include "support/HoldingChild.h"
 #include "vellora/DBUtils.h"
 #include "vellora/ErrorUtils.h"
 #include "vellora/IDataBaseAccess.h"
@@ -1273,6 +1274,26 @@ TEST_F(DataBaseTest, RowsOfAFileChangedByAnotherWriterAreRefusedNotMixedIn) {
   EXPECT_EQ(ValueOf(db.get(), uids[1]), 2);  // read before: still there
   DBPtr again = OpenDB(path);
   EXPECT_EQ(ValueOf(again.get(), uids[0]), 10);
+}
+
+// Another process holding a document open: while it reads, its file's shared lock keeps
+// writers out; once it lets go (a session does between lines), a writer gets in.
+TEST_F(DataBaseTest, AnotherProcessReadingADocumentKeepsWritersOutUntilItLetsGo) {
+  std::vector<UID> uids;
+  const fs::path path = SavedFile(&uids);
+  const char* change = "UPDATE meta SET value = value + 1 WHERE key = 'generation'";
+  for (const bool letGo : {false, true}) {
+    quiretest::HoldingChild reader([&] {
+      IDataBase* db = DBUtils::CreateDataBase(1, kFalse);
+      if (db->Open(VlFile(path), Q7::kSuppressUI, IDataBase::kOpenOriginal) != kSuccess) return false;
+      InterfacePtr<IValue> value = Get<IValue>(db, uids[2]);
+      if (!value || value->Get() != 3) return false;
+      if (letGo) vlhost::LetDataBaseFilesGo();
+      return true;
+    });
+    ASSERT_TRUE(reader.Held()) << letGo;
+    EXPECT_EQ(RawExec(path, change), letGo ? SQLITE_OK : SQLITE_BUSY) << letGo;
+  }
 }
 
 }  // namespace
