@@ -4,6 +4,7 @@
 #include "vellora/DBUtils.h"
 #include "vellora/ErrorUtils.h"
 #include "vellora/RvString.h"
+#include "vlhost/DataBaseHost.h"
 
 namespace vlapp {
 namespace {
@@ -52,6 +53,8 @@ std::unique_ptr<DocumentFile> DocumentFile::Open(const std::filesystem::path& pa
     return nullptr;
   }
   std::unique_ptr<DocumentFile> file(new DocumentFile(db, absolute));
+  // Read as the command needs it, the file held in one state for the command's life.
+  vlhost::ReadFileInPlace(db);
   code = db->Open(VlFile(absolute), Q7::kSuppressUI, IDataBase::kOpenCopy);
   if (code == kSuccess) code = db->BeginTransaction();
   if (code != kSuccess) {

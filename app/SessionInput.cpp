@@ -12,6 +12,7 @@
 #include <optional>
 #include <string_view>
 
+#include "vlhost/DataBaseHost.h"
 #include "vlhost/MiniSaveTimer.h"
 #include "vlhost/Services.h"
 
@@ -70,6 +71,8 @@ int PendingSessionSignal() { return gSignal.load(); }
 SessionInput::SessionInput(int fd, std::function<void()> onTimer) : fFD(fd), fOnTimer(std::move(onTimer)) {}
 
 SessionInput::Next SessionInput::Read(std::string& line) {
+  // Between lines no document holds its file: another process's save need not wait.
+  vlhost::LetDataBaseFilesGo();
   for (;;) {
     if (PendingSessionSignal()) return Next::kSignal;
     // An editor may start the text with a byte-order mark; it is no part of the first line.

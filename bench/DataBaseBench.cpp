@@ -134,7 +134,7 @@ void Exec(sqlite3* db, const char* sql) { sqlite3_exec(db, sql, nullptr, nullptr
 
 // Raw SQLite: the rows into a table in one transaction, with the journal and flushing the
 // database uses: a new file without a journal, flushed once at the end; an existing one
-// through a rollback journal with every step flushed.
+// through a rollback journal with every step flushed, the journal's folder too after it goes.
 double RawWrite(const fs::path& path, const std::vector<std::vector<uint8>>& rows, bool fresh) {
   std::error_code ec;
   if (fresh) fs::remove(path, ec);
@@ -142,7 +142,7 @@ double RawWrite(const fs::path& path, const std::vector<std::vector<uint8>>& row
   sqlite3* db = nullptr;
   sqlite3_open(path.c_str(), &db);
   Exec(db, fresh ? "PRAGMA journal_mode=OFF" : "PRAGMA journal_mode=DELETE");
-  Exec(db, fresh ? "PRAGMA synchronous=OFF" : "PRAGMA synchronous=FULL");
+  Exec(db, fresh ? "PRAGMA synchronous=OFF" : "PRAGMA synchronous=EXTRA");
   if (fresh) Exec(db, "CREATE TABLE objects(uid INTEGER PRIMARY KEY, class INTEGER NOT NULL, data BLOB)");
   Exec(db, "BEGIN IMMEDIATE");
   sqlite3_stmt* st = nullptr;

@@ -94,10 +94,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::filesystem::remove(gFile->string() + "-journal", ec);
   IDataBase* db = DBUtils::CreateDataBase(1, kFalse);
   if (db->Open(VlFile(*gFile), Q7::kSuppressUI, IDataBase::kOpenOriginal) == kSuccess) {
+    // Rows are read as they are first used: a few chosen by the input's last bytes come
+    // first, in no order, then the walk of every object.
+    const uint32 bound = db->GetUIDBound();
+    for (size_t i = 0; bound > 0 && i < 8 && 2 * i + 2 <= size; ++i) {
+      const uint32 pick = 1 + (uint32(data[size - 1 - 2 * i]) << 8 | data[size - 2 - 2 * i]) % bound;
+      InterfacePtr<IRvUnknown> counts(db->Instantiate(UID(pick), kCountsIID));
+      db->GetClass(UID(pick + 1));
+    }
     for (UID uid = db->GetFirstUID(); uid != kInvalidUID; uid = db->GetNextUID(uid)) {
       InterfacePtr<IRvUnknown> counts(db->Instantiate(uid, kCountsIID));
       InterfacePtr<IRvUnknown> text(db->Instantiate(uid, kTextIID));
     }
+    // A copy takes the rows it did not change from the file as they are.
+    if (size % 4 == 0) db->SaveAs(VlFile(gFile->string() + ".copy"), kTrue);
   }
   DBUtils::DeleteDataBase(db);
   return 0;

@@ -172,6 +172,11 @@ void DataBase::ResetContent() {
   });
   for (Boss* boss : bosses) boss->Release();
   fEntries.Clear();
+  fDirtyRows.clear();
+  fReader.reset();
+  fReaderFile.clear();
+  fNotStored.clear();
+  fLiveCount = 0;
   fArena.clear();
   fArenaLeft = 0;
   fDeletedSinceSave.clear();
@@ -191,10 +196,11 @@ DBEntry& DBEntryTable::Put(uint32 uid) {
   auto [it, inserted] = fMap.try_emplace(uid);
   if (!inserted) {
     it->second = DBEntry();
+    it->second.uid = uid;
     return it->second;
   }
-  if (!fOrder.empty() && uid <= fOrder.back()) fSorted = false;
-  fOrder.push_back(uid);
+  it->second.uid = uid;
+  fOrder.insert(uid);
   return it->second;
 }
 
@@ -202,7 +208,6 @@ void DBEntryTable::Clear() {
   fMap.clear();
   fCells.Release();
   fOrder.clear();
-  fSorted = true;
 }
 
 namespace {
@@ -306,45 +311,69 @@ void DBEntryCells::Release() {
   fFree = nullptr;
 }
 
-void DBEntryTable::Order() const {
-  if (!fSorted) {
-    std::sort(fOrder.begin(), fOrder.end());
-    fOrder.erase(std::unique(fOrder.begin(), fOrder.end()), fOrder.end());
-    fSorted = true;
-  }
-  // Removed UIDs stay listed until they outnumber the live ones.
-  if (fOrder.size() > 2 * fMap.size() + 64)
-    fOrder.erase(std::remove_if(fOrder.begin(), fOrder.end(), [this](uint32 uid) { return !fMap.count(uid); }),
-                 fOrder.end());
-}
-
-uint32 DBEntryTable::First() const { return Next(0); }
-
-uint32 DBEntryTable::Next(uint32 after) const {
-  Order();
-  // A walk asks for the one after the last answer: no search then (fOrder has no repeats).
-  std::size_t i = fCursor < fOrder.size() && fOrder[fCursor] == after
-                      ? fCursor + 1
-                      : static_cast<std::size_t>(std::upper_bound(fOrder.begin(), fOrder.end(), after) - fOrder.begin());
-  for (; i < fOrder.size(); ++i) {
-    if (!fMap.count(fOrder[i])) continue;
-    fCursor = i;
-    return fOrder[i];
-  }
-  return 0;
-}
-
 // --- objects --------------------------------------------------------------------------
 
-DataBase::Entry* DataBase::Find(UID uid) { return fEntries.Find(uid.Get()); }
+DataBase::Entry* DataBase::Find(UID uid) {
+  if (Entry* entry = fEntries.Find(uid.Get())) return entry;
+  if (!fReader || fDeletedSinceSave.count(uid.Get()) || fNotStored.count(uid.Get())) return nullptr;
+  return ReadStored(uid);
+}
 
-const DataBase::Entry* DataBase::Find(UID uid) const { return fEntries.Find(uid.Get()); }
+const DataBase::Entry* DataBase::Find(UID uid) const { return const_cast<DataBase*>(this)->Find(uid); }
+
+DataBase::Entry* DataBase::ReadStored(UID uid) {
+  Entry* read = nullptr;
+  const DBFileReader::Found found = fReader->Row(uid.Get(), [&](uint32 cls, std::span<const uint8> data) {
+    Entry& entry = fEntries.Put(uid.Get());
+    entry.cls = ClassID(cls);
+    entry.stored = KeepInArena(data);
+    read = &entry;
+  });
+  if (found == DBFileReader::Found::kChanged) {
+    // Not remembered as absent: the file's state is what is wrong, not the row.
+    ReportRowDamage(uid, true);
+    return nullptr;
+  }
+  if (found != DBFileReader::Found::kRow) fNotStored.insert(uid.Get());
+  if (found == DBFileReader::Found::kDamaged) ReportRowDamage(uid);
+  return read;
+}
+
+void DataBase::ReportRowDamage(UID uid, bool changed) {
+  const std::pair<UID, ImplementationID> item{uid, kInvalidImpl};
+  if (std::find(fDamage.begin(), fDamage.end(), item) == fDamage.end()) {
+    fDamage.push_back(item);
+    char text[120];
+    std::snprintf(text, sizeof text,
+                  changed ? "object 0x%x: not read, the file was changed by another writer since it was opened"
+                          : "object 0x%x: its stored row does not read",
+                  uid.Get());
+    RvString message(text, RvString::kNoTranslate);
+    if (const std::filesystem::path* file = fFile ? &fFile->GetPath() : fSourceFile ? &fSourceFile->GetPath() : nullptr) {
+      message.Append(RvString(" in ", RvString::kNoTranslate));
+      message.Append(RvString(file->string().c_str(), RvString::kNoTranslate));
+    }
+    MessageLog::Write(gErrorLog, message, "database");
+  }
+  fErrorRecord = DBErrorRecord();
+  fErrorRecord.fState = DBErrorRecord::kObjectDamaged;
+  fErrorRecord.fError = kDBObjectDataError;
+  fErrorRecord.fOperation = kDBOpReadObject;
+  fErrorRecord.fUID = uid;
+  fErrorRecord.fRootUID = GetRootUID();
+  if (fFile)
+    fErrorRecord.fFileA = {kTrue, *fFile, static_cast<int32>(uid.Get())};
+  else if (fSourceFile)
+    fErrorRecord.fFileA = {kTrue, *fSourceFile, static_cast<int32>(uid.Get())};
+  ErrorUtils::RvSetGlobalErrorCode(kDBObjectDataError);
+}
 
 DataBase::Entry& DataBase::AddEntry(UID uid, ClassID cls) {
   Entry& entry = fEntries.Put(uid.Get());
   entry.cls = cls;
-  entry.rowDirty = true;
+  SetRowDirty(entry);
   entry.stamp = ++fDirtyClock;
+  ++fLiveCount;  // callers add only what is not there
   return entry;
 }
 
@@ -375,7 +404,7 @@ void DataBase::NoteSaved() {
 }
 
 void DataBase::MarkDirty(Entry& entry, ImplementationID impl) {
-  entry.rowDirty = true;
+  SetRowDirty(entry);
   entry.stamp = ++fDirtyClock;
   if (impl.IsValid() && std::find(entry.dirty.begin(), entry.dirty.end(), impl) == entry.dirty.end())
     entry.dirty.push_back(impl);
@@ -425,6 +454,8 @@ void DataBase::RemoveEntry(UID uid) {
   if (!entry) return;
   ReleaseBoss(*entry);
   fEntries.Erase(uid.Get());
+  fDirtyRows.erase(uid.Get());
+  --fLiveCount;
   ++fRemovals;
   fDeletedSinceSave.insert(uid.Get());
 }
@@ -451,9 +482,30 @@ ClassID DataBase::GetClass(UID uid) const {
 
 bool16 DataBase::IsValidUID(UID uid) const { return Find(uid) ? kTrue : kFalse; }
 
-UID DataBase::GetFirstUID() const { return UID(fEntries.First()); }
+UID DataBase::GetFirstUID() const { return GetNextUID(kInvalidUID); }
 
-UID DataBase::GetNextUID(UID after) const { return UID(fEntries.Next(after.Get())); }
+UID DataBase::GetNextUID(UID after) const {
+  const uint32 read = fEntries.Next(after.Get());
+  if (!fReader) return UID(read);
+  // The next row of the file that is not deleted, unless an object in memory comes first.
+  // The rows met on the way are taken in as they come: a walk reads each object next.
+  auto* self = const_cast<DataBase*>(this);
+  auto seen = [self](uint32 uid, uint32 cls, std::span<const uint8> data) {
+    if (self->fEntries.Find(uid) || self->fDeletedSinceSave.count(uid) || self->fNotStored.count(uid)) return;
+    Entry& entry = self->fEntries.Put(uid);
+    entry.cls = ClassID(cls);
+    entry.stored = self->KeepInArena(data);
+  };
+  uint32 stored = after.Get();
+  do {
+    stored = fReader->Walk(stored, seen);
+  } while (stored != 0 && (read == 0 || stored < read) &&
+           (fDeletedSinceSave.count(stored) || fNotStored.count(stored)));
+  // A file changed by another writer has no more rows for this database to walk.
+  if (fReader->Changed()) ErrorUtils::RvSetGlobalErrorCode(kDBObjectDataError);
+  if (stored == 0) return UID(read);
+  return UID(read == 0 ? stored : std::min(read, stored));
+}
 
 void DataBase::SetModified(bool16 modified) {
   if (modified)

@@ -5,12 +5,14 @@
 #include <array>
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <span>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "DataBaseFile.h"
@@ -90,6 +92,7 @@ class RowItems {
 
 // One object of a database.
 struct DBEntry {
+  uint32 uid = 0;
   ClassID cls;
   bool rowDirty = false;
   Boss* boss = nullptr;
@@ -181,37 +184,34 @@ class DBEntryTable {
   }
   // A fresh entry under uid (an existing one is emptied).
   DBEntry& Put(uint32 uid);
-  bool Erase(uint32 uid) { return fMap.erase(uid) > 0; }
-  void Clear();
-  void Reserve(std::size_t count) {
-    fMap.reserve(count);
-    fOrder.reserve(count);
+  bool Erase(uint32 uid) {
+    fOrder.erase(uid);
+    return fMap.erase(uid) > 0;
   }
+  void Clear();
+  void Reserve(std::size_t count) { fMap.reserve(count); }
   std::size_t Size() const { return fMap.size(); }
   bool Empty() const { return fMap.empty(); }
   // 0 when there is none.
-  uint32 First() const;
-  uint32 Next(uint32 after) const;
-  // In UID order; f may add or remove entries (added ones may be met too).
+  uint32 First() const { return Next(0); }
+  uint32 Next(uint32 after) const {
+    auto it = fOrder.upper_bound(after);
+    return it == fOrder.end() ? 0 : *it;
+  }
+  // In UID order; f may add or remove entries (added ones after the present one are met too).
   template <class F>
   void ForEach(F f) {
-    Order();
-    for (std::size_t i = 0; i < fOrder.size(); ++i) {
-      const uint32 uid = fOrder[i];
+    for (uint32 uid = First(); uid != 0; uid = Next(uid))
       if (DBEntry* entry = Find(uid)) f(uid, *entry);
-    }
   }
 
  private:
-  void Order() const;
   using Map = std::unordered_map<uint32, DBEntry, std::hash<uint32>, std::equal_to<uint32>,
                                  DBEntryAllocator<std::pair<const uint32, DBEntry>>>;
   DBEntryCells fCells;  // before the map, which gives its nodes back to it
   Map fMap{0, std::hash<uint32>(), std::equal_to<uint32>(), Map::allocator_type(&fCells)};
-  // Live UIDs and some removed ones, sorted unless fSorted says otherwise.
-  mutable std::vector<uint32> fOrder;
-  mutable bool fSorted = true;
-  mutable std::size_t fCursor = 0;  // where in fOrder Next found its last answer
+  // Entries come in any order (read when first needed): the order is a tree.
+  std::set<uint32> fOrder;
 };
 
 class DataBaseChanges final : public ChangeSet {
@@ -340,6 +340,13 @@ class DataBase final : public IDataBase, public BossOwner, public DataBaseJourna
   void RemoveObserver(IDatabaseObserver* observer);
   std::vector<IDatabaseObserver*> Observers();
   bool WasRecovered() const { return fRecovered; }
+  // The reader's read transaction ends; the next read begins another.
+  void LetFileGo() {
+    if (fReader) fReader->Let();
+  }
+  // A copy opened after this reads its rows from the file when first needed, under one
+  // read transaction held until it closes, instead of taking them all at open.
+  void ReadInPlace() { fReadInPlace = true; }
   void SetRecovered(bool recovered) { fRecovered = recovered; }
 
  private:
@@ -386,8 +393,13 @@ class DataBase final : public IDataBase, public BossOwner, public DataBaseJourna
   void BeginContent();
   void CloseContent();
   void ResetContent();
+  // An object not read yet is read from the file.
   Entry* Find(UID uid);
   const Entry* Find(UID uid) const;
+  Entry* ReadStored(UID uid);
+  // A stored row that does not read (or cannot, the file changed by another writer):
+  // named, kept in the damage list, told to the reader.
+  void ReportRowDamage(UID uid, bool changed = false);
   Entry& AddEntry(UID uid, ClassID cls);
   void RemoveEntry(UID uid);
   void ReleaseBoss(Entry& entry);
@@ -444,6 +456,9 @@ class DataBase final : public IDataBase, public BossOwner, public DataBaseJourna
   ErrorCode Fail(DBOperation op, const DBFileError& e, const std::filesystem::path& fileA,
                  const std::filesystem::path& fileB = {});
   DBFileError LoadFile(const std::filesystem::path& path, DBMeta& meta);
+  // The file's values, its root and nothing else; rows are read when first needed (a file
+  // made elsewhere is loaded whole). hold: one read transaction for the reader's life.
+  DBFileError AttachFile(const std::filesystem::path& path, DBMeta& meta, bool hold);
   DBFileError ApplyRecovery(const std::filesystem::path& path, DBMeta& meta);
   // The recovery file waiting for docFile, when it is current (written over the file's
   // present state); stale ones of gone writers are removed.
@@ -458,9 +473,21 @@ class DataBase final : public IDataBase, public BossOwner, public DataBaseJourna
     std::vector<SpareBlock> blocks;
   };
   void ApplySaved(std::vector<BuiltRow>& rows);
+  // The rows of a whole new file: those written afresh and, with a file to read from, what
+  // was never read copied from it unread (copy is then set); else every object's.
+  void WholeFileRows(const std::vector<BuiltRow>& built, std::vector<DBRowOut>& rows, std::optional<DBRowCopy>& copy);
   // Rows of every changed object in UID order, written again while writing changes one (a
   // content record noting what was written); false with the UID when one cannot be written.
-  bool CollectDirtyRows(bool tracked, std::vector<BuiltRow>& rows, UID& failed);
+  // sent hears each row as it is made (a row made again is heard again); false stops the
+  // collection, which then answers false with no UID.
+  bool CollectDirtyRows(bool tracked, std::vector<BuiltRow>& rows, UID& failed,
+                        const std::function<bool(const BuiltRow&)>& sent = {});
+  // Save As writing the new file while the rows are made; nullopt when an object went while
+  // they were made, and the save is to be done the plain way.
+  std::optional<ErrorCode> SaveAsPiped(const VlFile& file, bool16 asCopy);
+  // What Save As does once the new file is in place.
+  ErrorCode AfterSaveAs(const VlFile& file, bool16 asCopy, std::vector<BuiltRow>& built, const DBMeta& meta,
+                        std::unique_ptr<DBFileReader> next);
   static bool IsWritable(const std::filesystem::path& path);
   DBWriteProgress Progress();
 
@@ -476,6 +503,19 @@ class DataBase final : public IDataBase, public BossOwner, public DataBaseJourna
   DBMeta fMeta;
   DBEntryTable fEntries;
   std::set<uint32> fDeletedSinceSave;
+  // UIDs of the entries whose rows changed since they were last saved: a save of a few
+  // changes finds them without walking every object in memory.
+  std::set<uint32> fDirtyRows;
+  void SetRowDirty(Entry& entry) {
+    entry.rowDirty = true;
+    fDirtyRows.insert(entry.uid);
+  }
+  // The file rows not yet read come from; nil when every row is in memory.
+  std::unique_ptr<DBFileReader> fReader;
+  std::filesystem::path fReaderFile;
+  std::unordered_set<uint32> fNotStored;  // UIDs the file was asked for and has no good row of
+  int64 fLiveCount = 0;                   // objects, read or not
+  bool fReadInPlace = false;
   std::unordered_map<ClassID, std::vector<Persistent>> fPersistent;
   std::unordered_map<ImplementationID, ImplReadWriteFn> fStreamFunctions;
   std::vector<SpareBlock> fArena;

@@ -8,13 +8,17 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <limits>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 #include "vellora/IRvStream.h"
+#include "vlhost/FileEvents.h"
 
 namespace vlhost {
 namespace {
@@ -306,6 +310,7 @@ DBFileError InsertRows(sqlite3* db, const std::vector<DBRowOut>& rows, const DBW
 }
 
 bool FlushPath(const std::filesystem::path& path, bool directory) {
+  if (FileEventListener* listener = GetFileEventListener()) listener->Flushing(path, directory);
   int fd = ::open(path.c_str(), directory ? O_RDONLY | O_DIRECTORY : O_RDONLY);
   if (fd < 0) return false;
   bool ok = ::fsync(fd) == 0;
@@ -314,6 +319,10 @@ bool FlushPath(const std::filesystem::path& path, bool directory) {
 }
 
 void RemoveQuietly(const std::filesystem::path& path) {
+  if (FileEventListener* listener = GetFileEventListener()) {
+    listener->Removed(path);
+    listener->Removed(path.string() + "-journal");
+  }
   std::error_code ec;
   std::filesystem::remove(path, ec);
   std::filesystem::remove(path.string() + "-journal", ec);
@@ -390,6 +399,195 @@ DBFileError DBFile::Read(const std::filesystem::path& path, DBMeta& meta, const 
   return {};
 }
 
+struct DBFileReader::State {
+  Connection c;
+  Statement row;
+  Statement next;
+  uint32 bound = 0;  // UIDs lie below it
+  bool holding = false;  // one read transaction for the reader's whole life
+  bool inRead = false;   // a read transaction is open
+  // A walk in UID order steps one statement: the row after the one last answered.
+  Statement walk;
+  uint32 walkAt = 0;
+  bool walking = false;
+  void StopWalk() {
+    if (walking) sqlite3_reset(walk.stmt);
+    walking = false;
+  }
+  int version = 0;  // the pager's data version of the state read
+  bool changed = false;
+
+  // Asked while a statement holds the read transaction: the state that statement read.
+  int Version() {
+    int v = 0;
+    sqlite3_file_control(c.db, "main", SQLITE_FCNTL_DATA_VERSION, &v);
+    return v;
+  }
+  // Reads go on in one transaction from the first until the reader is let go: a lock taken
+  // and a journal looked for once, not for every row.
+  void Begin() {
+    if (!inRead && sqlite3_exec(c.db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK) inRead = true;
+  }
+  // false once the file is found changed by someone else.
+  bool Same() {
+    if (!changed && Version() != version) changed = true;
+    return !changed;
+  }
+};
+
+DBFileReader::DBFileReader(std::unique_ptr<State> state, const std::filesystem::path& path)
+    : fState(std::move(state)), fPath(path) {}
+
+DBFileReader::~DBFileReader() {
+  if (fState) fState->StopWalk();
+  if (fState && fState->inRead) sqlite3_exec(fState->c.db, "COMMIT", nullptr, nullptr, nullptr);
+}
+
+std::unique_ptr<DBFileReader> DBFileReader::Open(const std::filesystem::path& path, DBMeta& meta, bool hold,
+                                                 DBFileError& error) {
+  error = {};
+  auto state = std::make_unique<State>();
+  Connection& c = state->c;
+  if ((error = OpenForReading(path, c)).code != kSuccess) return nullptr;
+  int rc = sqlite3_exec(c.db, "BEGIN", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    error = Error(ReadErrorCode(rc), kStageOpen, rc);
+    return nullptr;
+  }
+  auto fail = [&](DBFileError e) {
+    error = e;
+    sqlite3_exec(c.db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return nullptr;
+  };
+  if (DBFileError e = ReadMetaTable(c.db, meta); e.code != kSuccess) return fail(e);
+  if (!UIDsAreRowIDs(c.db)) {
+    sqlite3_exec(c.db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return nullptr;
+  }
+  // The smallest and the largest UID, each found by one seek: a UID outside the bound is
+  // damage the open can see without reading the rows.
+  for (const char* sql : {"SELECT min(uid) FROM objects", "SELECT max(uid) FROM objects"}) {
+    Statement st;
+    rc = Prepare(c.db, sql, st);
+    if (rc != SQLITE_OK) return fail(Error(ReadErrorCode(rc), kStageRows, rc));
+    rc = sqlite3_step(st.stmt);
+    if (rc != SQLITE_ROW) return fail(Error(ReadErrorCode(rc), kStageRows, rc));
+    if (sqlite3_column_type(st.stmt, 0) == SQLITE_NULL) {
+      if (meta.count != 0) return fail(Error(kDBDamagedError, kStageCount));
+      continue;
+    }
+    const int64 uid = sqlite3_column_int64(st.stmt, 0);
+    if (!InRange(uid, 1, int64(meta.nextUID) - 1)) return fail(Error(kDBDamagedError, kStageRows, 0, uint32(uid)));
+  }
+  if ((rc = Prepare(c.db, "SELECT class, data FROM objects WHERE uid = ?1", state->row)) != SQLITE_OK ||
+      (rc = Prepare(c.db, "SELECT uid FROM objects WHERE uid > ?1 ORDER BY uid LIMIT 1", state->next)) != SQLITE_OK ||
+      (rc = Prepare(c.db, "SELECT uid, class, data FROM objects WHERE uid > ?1 ORDER BY uid", state->walk)) != SQLITE_OK)
+    return fail(Error(ReadErrorCode(rc), kStageRows, rc));
+  state->bound = meta.nextUID;
+  state->holding = hold;
+  state->inRead = true;
+  state->version = state->Version();  // under the transaction the values were read in
+  if (!hold) {
+    sqlite3_exec(c.db, "COMMIT", nullptr, nullptr, nullptr);
+    state->inRead = false;
+  }
+  return std::unique_ptr<DBFileReader>(new DBFileReader(std::move(state), path));
+}
+
+DBFileReader::Found DBFileReader::Row(uint32 uid,
+                                      const std::function<void(uint32 cls, std::span<const uint8> data)>& take) {
+  if (uid == 0 || uid >= fState->bound) return Found::kNone;
+  fState->Begin();
+  sqlite3_stmt* st = fState->row.stmt;
+  sqlite3_bind_int64(st, 1, uid);
+  const int rc = sqlite3_step(st);
+  Found found = Found::kNone;
+  if ((rc == SQLITE_ROW || rc == SQLITE_DONE) && !fState->Same()) {
+    found = Found::kChanged;
+  } else if (rc == SQLITE_ROW) {
+    int64 cls = 0;
+    const int type = sqlite3_column_type(st, 1);
+    if (!ColumnInt(st, 0, cls) || !InRange(cls, 1, kU32Max) || type != SQLITE_BLOB) {
+      found = Found::kDamaged;
+    } else {
+      const void* blob = sqlite3_column_blob(st, 1);
+      const int bytes = sqlite3_column_bytes(st, 1);
+      take(static_cast<uint32>(cls), {static_cast<const uint8*>(blob), blob ? static_cast<std::size_t>(bytes) : 0});
+      found = Found::kRow;
+    }
+  } else if (rc != SQLITE_DONE) {
+    found = Found::kDamaged;
+  }
+  sqlite3_reset(st);
+  return found;
+}
+
+uint32 DBFileReader::Walk(uint32 after,
+                          const std::function<void(uint32 uid, uint32 cls, std::span<const uint8> data)>& seen) {
+  State& w = *fState;
+  w.Begin();
+  sqlite3_stmt* st = w.walk.stmt;
+  if (!w.walking || w.walkAt != after) {
+    w.StopWalk();
+    sqlite3_bind_int64(st, 1, after);
+    w.walking = true;
+  }
+  const int rc = sqlite3_step(st);
+  const int64 uid = rc == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 0;
+  // A damaged tree can answer out of order: a walk must still end.
+  if (rc != SQLITE_ROW || !w.Same() || uid <= int64(after) || !InRange(uid, 1, int64(w.bound) - 1)) {
+    w.StopWalk();
+    return 0;
+  }
+  w.walkAt = static_cast<uint32>(uid);
+  int64 cls = 0;
+  if (ColumnInt(st, 1, cls) && InRange(cls, 1, kU32Max) && sqlite3_column_type(st, 2) == SQLITE_BLOB) {
+    const void* blob = sqlite3_column_blob(st, 2);
+    const int bytes = sqlite3_column_bytes(st, 2);
+    seen(w.walkAt, static_cast<uint32>(cls),
+         {static_cast<const uint8*>(blob), blob ? static_cast<std::size_t>(bytes) : 0});
+  }
+  return w.walkAt;
+}
+
+uint32 DBFileReader::NextUID(uint32 after) {
+  fState->Begin();
+  sqlite3_stmt* st = fState->next.stmt;
+  sqlite3_bind_int64(st, 1, after);
+  uint32 next = 0;
+  const int rc = sqlite3_step(st);
+  if ((rc == SQLITE_ROW || rc == SQLITE_DONE) && !fState->Same()) {
+    // nothing more of a file that changed under the reader
+  } else if (rc == SQLITE_ROW) {
+    // A damaged tree can answer out of order: a walk must still end.
+    const int64 uid = sqlite3_column_int64(st, 0);
+    if (uid > int64(after) && InRange(uid, 1, int64(fState->bound) - 1)) next = static_cast<uint32>(uid);
+  }
+  sqlite3_reset(st);
+  return next;
+}
+
+void DBFileReader::Let() {
+  fState->StopWalk();
+  if (!fState->inRead || fState->holding) return;
+  sqlite3_exec(fState->c.db, "COMMIT", nullptr, nullptr, nullptr);
+  fState->inRead = false;
+}
+
+void DBFileReader::Rebase() {
+  // One step reads the file's state now.
+  fState->Begin();
+  sqlite3_stmt* st = fState->next.stmt;
+  sqlite3_bind_int64(st, 1, 0);
+  sqlite3_step(st);
+  fState->version = fState->Version();
+  fState->changed = false;
+  sqlite3_reset(st);
+  Let();
+}
+
+bool DBFileReader::Changed() const { return fState->changed; }
+
 DBFileError DBFile::WriteChanges(const std::filesystem::path& path, const DBMeta& meta,
                                  const std::vector<uint32>& deletes, const std::vector<DBRowOut>& rows,
                                  const DBWriteProgress& progress, DBMeta::Verified& verified) {
@@ -398,9 +596,11 @@ DBFileError DBFile::WriteChanges(const std::filesystem::path& path, const DBMeta
   int rc = OpenConnection(path, SQLITE_OPEN_READWRITE, c);
   if (rc != SQLITE_OK) return Error(kDBWriteError, kStageOpen, rc);
   // A rollback journal beside the file while it is written, gone after the commit; each
-  // step flushed, so a kill or a crash leaves the old or the new state.
+  // step flushed, so a kill or a crash leaves the old or the new state. The journal's
+  // removal is the commit: its folder is flushed after it too, or a power cut right after
+  // a save that said it was done brings the journal back and the old state with it.
   sqlite3_exec(c.db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
-  sqlite3_exec(c.db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+  sqlite3_exec(c.db, "PRAGMA synchronous=EXTRA", nullptr, nullptr, nullptr);
   rc = sqlite3_exec(c.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return Error(WriteErrorCode(rc), kStageBegin, rc);
   auto fail = [&](DBFileError e) {
@@ -467,32 +667,195 @@ DBFileError DBFile::WriteChanges(const std::filesystem::path& path, const DBMeta
   return {};
 }
 
-DBFileError DBFile::WriteNew(const std::filesystem::path& path, const DBMeta& meta, const std::vector<DBRowOut>& rows,
-                             const DBWriteProgress& progress) {
-  {
-    Connection c;
-    int rc = OpenConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, c);
-    if (rc != SQLITE_OK) return Error(kDBWriteError, kStageOpen, rc);
-    // The file is not in use until it is renamed into place: no journal, one flush at the end.
-    sqlite3_exec(c.db, "PRAGMA journal_mode=OFF", nullptr, nullptr, nullptr);
-    sqlite3_exec(c.db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
-    const std::string schema = std::string("CREATE TABLE meta(key TEXT PRIMARY KEY NOT NULL, value);") + kObjectsTable + ";";
-    rc = sqlite3_exec(c.db, schema.c_str(), nullptr, nullptr, nullptr);
+namespace {
+
+// A new file's connection: schema made, the stored file attached and the UIDs it must not
+// give in a table of their own (ATTACH cannot be inside the transaction), the transaction begun.
+DBFileError BeginNewFile(Connection& c, const std::filesystem::path& path, const DBRowCopy* copy) {
+  int rc = OpenConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, c);
+  if (rc != SQLITE_OK) return Error(kDBWriteError, kStageOpen, rc);
+  // The file is not in use until it is renamed into place: no journal, one flush at the end.
+  sqlite3_exec(c.db, "PRAGMA journal_mode=OFF", nullptr, nullptr, nullptr);
+  sqlite3_exec(c.db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+  const std::string schema = std::string("CREATE TABLE meta(key TEXT PRIMARY KEY NOT NULL, value);") + kObjectsTable + ";";
+  rc = sqlite3_exec(c.db, schema.c_str(), nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return Error(WriteErrorCode(rc), kStageWrite, rc);
+  if (copy) {
+    // The stored file's unchanged rows go across as they are; the path is bound, and so
+    // is every UID left out.
+    Statement attach;
+    rc = Prepare(c.db, "ATTACH DATABASE ?1 AS stored", attach);
+    if (rc == SQLITE_OK) {
+      sqlite3_bind_text(attach.stmt, 1, copy->from.c_str(), -1, SQLITE_TRANSIENT);
+      rc = sqlite3_step(attach.stmt) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(c.db);
+    }
+    if (rc != SQLITE_OK) return Error(ReadErrorCode(rc), kStageOpen, rc);
+    rc = sqlite3_exec(c.db, "CREATE TEMP TABLE skipped(uid INTEGER PRIMARY KEY)", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return Error(WriteErrorCode(rc), kStageWrite, rc);
-    rc = sqlite3_exec(c.db, "BEGIN", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return Error(WriteErrorCode(rc), kStageBegin, rc);
-    DBFileError e = InsertRows(c.db, rows, progress, 0, static_cast<int64>(rows.size()));
-    if (e.code != kSuccess) return e;
-    rc = BindMeta(c.db, meta);
-    if (rc != SQLITE_OK) return Error(WriteErrorCode(rc), kStageWrite, rc);
-    rc = sqlite3_exec(c.db, "COMMIT", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return Error(WriteErrorCode(rc), kStageCommit, rc);
-    rc = sqlite3_close_v2(c.db);
-    c.db = nullptr;
-    if (rc != SQLITE_OK) return Error(kDBWriteError, kStageCommit, rc);
   }
+  rc = sqlite3_exec(c.db, "BEGIN", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return Error(WriteErrorCode(rc), kStageBegin, rc);
+  if (!copy) return {};
+  Statement skip;
+  rc = Prepare(c.db, "INSERT OR IGNORE INTO temp.skipped(uid) VALUES(?1)", skip);
+  for (std::size_t i = 0; rc == SQLITE_OK && i < copy->skip.size(); ++i) {
+    sqlite3_reset(skip.stmt);
+    sqlite3_bind_int64(skip.stmt, 1, copy->skip[i]);
+    if (sqlite3_step(skip.stmt) != SQLITE_DONE) rc = sqlite3_errcode(c.db);
+  }
+  if (rc != SQLITE_OK) return Error(WriteErrorCode(rc), kStageWrite, rc);
+  return {};
+}
+
+// The stored rows not skipped (the UIDs given left out too), in UID order before any other
+// row: the file's tree is then filled from one end to the other.
+DBFileError CopyStoredRows(Connection& c, const DBMeta& meta, const std::vector<uint32>& written, int64& copied) {
+  copied = 0;
+  Statement skip;
+  int rc = Prepare(c.db, "INSERT OR IGNORE INTO temp.skipped(uid) VALUES(?1)", skip);
+  for (std::size_t i = 0; rc == SQLITE_OK && i < written.size(); ++i) {
+    sqlite3_reset(skip.stmt);
+    sqlite3_bind_int64(skip.stmt, 1, written[i]);
+    if (sqlite3_step(skip.stmt) != SQLITE_DONE) rc = sqlite3_errcode(c.db);
+  }
+  if (rc != SQLITE_OK) return Error(WriteErrorCode(rc), kStageWrite, rc);
+  // Only rows that hold together: a damaged one is left behind, as a save of the open
+  // document would not have it either.
+  Statement across;
+  rc = Prepare(c.db,
+               "INSERT INTO main.objects(uid, class, data) SELECT uid, class, data FROM stored.objects "
+               "WHERE uid NOT IN (SELECT uid FROM temp.skipped) AND uid BETWEEN 1 AND ?1 "
+               "AND typeof(class) = 'integer' AND class BETWEEN 1 AND 4294967295 AND typeof(data) = 'blob' "
+               "ORDER BY uid",
+               across);
+  if (rc == SQLITE_OK) {
+    sqlite3_bind_int64(across.stmt, 1, int64(meta.nextUID) - 1);
+    rc = sqlite3_step(across.stmt) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(c.db);
+  }
+  if (rc != SQLITE_OK)
+    return Error(rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB ? kDBDamagedError : kDBWriteError, kStageWrite, rc);
+  copied = sqlite3_changes64(c.db);
+  return {};
+}
+
+// The values (with a copy, the count is the rows written and copied); committed, closed, flushed.
+DBFileError FinishNewFile(Connection& c, const std::filesystem::path& path, const DBMeta& meta, int64 rows,
+                          DBRowCopy* copy, int64 copied) {
+  DBMeta values = meta;
+  if (copy) values.count = copy->written = copied + rows;
+  int rc = BindMeta(c.db, values);
+  if (rc != SQLITE_OK) return Error(WriteErrorCode(rc), kStageWrite, rc);
+  rc = sqlite3_exec(c.db, "COMMIT", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return Error(WriteErrorCode(rc), kStageCommit, rc);
+  if (copy) sqlite3_exec(c.db, "DETACH DATABASE stored", nullptr, nullptr, nullptr);
+  rc = sqlite3_close_v2(c.db);
+  c.db = nullptr;
+  if (rc != SQLITE_OK) return Error(kDBWriteError, kStageCommit, rc);
   if (!FlushPath(path, false)) return Error(kDBWriteError, kStageFlush);
   return {};
+}
+
+}  // namespace
+
+DBFileError DBFile::WriteNew(const std::filesystem::path& path, const DBMeta& meta, const std::vector<DBRowOut>& rows,
+                             const DBWriteProgress& progress, DBRowCopy* copy) {
+  Connection c;
+  DBFileError e = BeginNewFile(c, path, copy);
+  if (e.code != kSuccess) return e;
+  int64 copied = 0;
+  if (copy) {
+    std::vector<uint32> written;
+    written.reserve(rows.size());
+    for (const DBRowOut& row : rows) written.push_back(row.uid);
+    if ((e = CopyStoredRows(c, meta, written, copied)).code != kSuccess) return e;
+  }
+  e = InsertRows(c.db, rows, progress, 0, static_cast<int64>(rows.size()));
+  if (e.code != kSuccess) return e;
+  return FinishNewFile(c, path, meta, static_cast<int64>(rows.size()), copy, copied);
+}
+
+struct DBFilePipe::State {
+  std::filesystem::path path;
+  std::mutex mutex;
+  std::condition_variable wake;
+  std::vector<DBRowOut> queue;  // handed over
+  std::vector<DBRowOut> batch;  // being filled
+  bool closing = false;
+  DBFileError error;  // of the thread, once it failed
+  Connection c;
+  std::thread thread;
+
+  void Run() {
+    DBFileError e = BeginNewFile(c, path, nullptr);
+    Statement st;
+    if (e.code == kSuccess) {
+      const int rc = Prepare(c.db, "INSERT OR REPLACE INTO objects(uid, class, data) VALUES(?1, ?2, ?3)", st);
+      if (rc != SQLITE_OK) e = Error(WriteErrorCode(rc), kStageWrite, rc);
+    }
+    std::vector<DBRowOut> rows;
+    for (;;) {
+      {
+        std::unique_lock lock(mutex);
+        if (e.code != kSuccess) error = e;
+        wake.wait(lock, [&] { return closing || !queue.empty(); });
+        if (queue.empty()) return;
+        rows.swap(queue);
+      }
+      for (const DBRowOut& row : rows) {
+        if (e.code != kSuccess) break;
+        sqlite3_reset(st.stmt);
+        sqlite3_bind_int64(st.stmt, 1, row.uid);
+        sqlite3_bind_int64(st.stmt, 2, row.cls);
+        sqlite3_bind_blob(st.stmt, 3, row.data.empty() ? "" : static_cast<const void*>(row.data.data()),
+                          static_cast<int>(row.data.size()), SQLITE_STATIC);
+        const int rc = sqlite3_step(st.stmt);
+        if (rc != SQLITE_DONE) e = Error(WriteErrorCode(rc), kStageWrite, rc, row.uid);
+      }
+      rows.clear();
+    }
+  }
+  void Hand() {
+    if (batch.empty()) return;
+    {
+      std::lock_guard lock(mutex);
+      if (queue.empty())
+        queue.swap(batch);
+      else
+        queue.insert(queue.end(), batch.begin(), batch.end());
+    }
+    batch.clear();
+    wake.notify_one();
+  }
+  void Stop() {
+    if (!thread.joinable()) return;
+    Hand();
+    {
+      std::lock_guard lock(mutex);
+      closing = true;
+    }
+    wake.notify_one();
+    thread.join();
+  }
+};
+
+DBFilePipe::DBFilePipe(const std::filesystem::path& path) : fState(std::make_unique<State>()) {
+  fState->path = path;
+  fState->batch.reserve(kProgressEvery);
+  fState->thread = std::thread([state = fState.get()] { state->Run(); });
+}
+
+DBFilePipe::~DBFilePipe() { fState->Stop(); }
+
+void DBFilePipe::Add(const DBRowOut& row) {
+  fState->batch.push_back(row);
+  if (fState->batch.size() >= kProgressEvery) fState->Hand();
+}
+
+DBFileError DBFilePipe::Finish(const DBMeta& meta, int64 rows) {
+  fState->Stop();
+  if (fState->error.code != kSuccess) return fState->error;
+  if (!fState->c.db) return Error(kDBWriteError, kStageOpen);
+  return FinishNewFile(fState->c, fState->path, meta, rows, nullptr, 0);
 }
 
 namespace {
@@ -545,7 +908,17 @@ void RemoveAbandonedTemps(const std::filesystem::path& folder, const std::string
 
 DBFileError WriteFileReplacing(const std::filesystem::path& target, const DBMeta& meta,
                                const std::vector<DBRowOut>& rows, const DBWriteProgress& progress,
-                               std::filesystem::path* tempUsed) {
+                               std::filesystem::path* tempUsed, DBRowCopy* copy,
+                               const std::function<DBFileError(const std::filesystem::path& written)>& beforeRename) {
+  return ReplaceFileWith(
+      target, [&](const std::filesystem::path& temp) { return DBFile::WriteNew(temp, meta, rows, progress, copy); },
+      tempUsed, beforeRename);
+}
+
+DBFileError ReplaceFileWith(const std::filesystem::path& target,
+                            const std::function<DBFileError(const std::filesystem::path& temp)>& write,
+                            std::filesystem::path* tempUsed,
+                            const std::function<DBFileError(const std::filesystem::path& written)>& beforeRename) {
   std::filesystem::path folder = target.parent_path();
   if (folder.empty()) folder = ".";
   const std::string prefix = target.filename().string() + ".tmp-";
@@ -553,6 +926,7 @@ DBFileError WriteFileReplacing(const std::filesystem::path& target, const DBMeta
   std::string pattern = (folder / (prefix + "XXXXXX")).string();
   int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
   if (fd < 0) return Error(kDBWriteError, kStageOpen, errno);
+  if (FileEventListener* listener = GetFileEventListener()) listener->Made(pattern);
   // Held while the file is written: the next write to the target leaves it alone.
   LockTempFile(fd);
   struct FdCloser {
@@ -568,11 +942,13 @@ DBFileError WriteFileReplacing(const std::filesystem::path& target, const DBMeta
     perms = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
             std::filesystem::perms::group_read | std::filesystem::perms::others_read;
   std::filesystem::permissions(temp, perms, ec);
-  DBFileError e = DBFile::WriteNew(temp, meta, rows, progress);
+  DBFileError e = write(temp);
+  if (e.code == kSuccess && beforeRename) e = beforeRename(temp);
   if (e.code != kSuccess) {
     RemoveQuietly(temp);
     return e;
   }
+  if (FileEventListener* listener = GetFileEventListener()) listener->Renaming(temp, target);
   if (std::rename(temp.c_str(), target.c_str()) != 0) {
     e = Error(kDBWriteError, kStageRename, errno);
     RemoveQuietly(temp);

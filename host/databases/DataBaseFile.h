@@ -3,6 +3,7 @@
 #pragma once
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -59,6 +60,13 @@ struct DBFileError {
   uint32 uid = 0;
 };
 
+// Rows a new file takes from a stored one: all but the UIDs skipped (sorted).
+struct DBRowCopy {
+  std::filesystem::path from;
+  std::vector<uint32> skip;
+  int64 written = 0;  // rows of the new file, those written included
+};
+
 // Progress of a write: rows written, total; true cancels.
 using DBWriteProgress = std::function<bool(int64 done, int64 total)>;
 // One row read; false stops the read with kDBDamagedError (bad row).
@@ -79,14 +87,80 @@ class DBFile {
                                   const std::vector<uint32>& deletes, const std::vector<DBRowOut>& rows,
                                   const DBWriteProgress& progress, DBMeta::Verified& verified);
   // Writes a whole new file at path (which must not exist), flushed to disk.
+  // With copy, the rows of that file whose UIDs are not skipped are copied into it unread,
+  // and the count its values claim is the rows it holds.
   static DBFileError WriteNew(const std::filesystem::path& path, const DBMeta& meta,
-                              const std::vector<DBRowOut>& rows, const DBWriteProgress& progress);
+                              const std::vector<DBRowOut>& rows, const DBWriteProgress& progress,
+                              DBRowCopy* copy = nullptr);
 };
+
+// A file whose rows are read when asked for: its values are read and checked at open (with
+// the bounds of its UIDs), a row by UID when first needed. From its first read the reader
+// holds a read transaction (the file's shared lock) until it is let go, which the database
+// does before it writes the file or opens it for writing; a reader of one command holds one
+// for its whole life, and its file cannot change under it.
+class DBFileReader {
+ public:
+  ~DBFileReader();
+  DBFileReader(const DBFileReader&) = delete;
+  DBFileReader& operator=(const DBFileReader&) = delete;
+  // nullptr with the error; nullptr with no error for a file this layer did not make (its
+  // rows are then read whole, each value checked).
+  static std::unique_ptr<DBFileReader> Open(const std::filesystem::path& path, DBMeta& meta, bool hold,
+                                            DBFileError& error);
+  // kChanged: another writer changed the file since it was opened or last rebased; what
+  // it holds now is no state the reader's rows belong to.
+  enum class Found { kNone, kRow, kDamaged, kChanged };
+  // The row of uid, its bytes given to take until the call returns.
+  Found Row(uint32 uid, const std::function<void(uint32 cls, std::span<const uint8> data)>& take);
+  // The first UID after the one given, 0 when none (or when the file changed).
+  uint32 NextUID(uint32 after);
+  // The same for a walk in UID order, which steps on from the row it last answered; seen
+  // hears the row (one that holds together) with its bytes, to take until it returns.
+  uint32 Walk(uint32 after, const std::function<void(uint32 uid, uint32 cls, std::span<const uint8> data)>& seen);
+  // The file as this process has just written it is the reader's state again.
+  void Rebase();
+  // Ends the read transaction (not of a reader that holds one for its life).
+  void Let();
+  bool Changed() const;
+  const std::filesystem::path& Path() const { return fPath; }
+
+ private:
+  struct State;
+  DBFileReader(std::unique_ptr<State> state, const std::filesystem::path& path);
+  std::unique_ptr<State> fState;
+  std::filesystem::path fPath;
+};
+
+// A new file written on a thread of its own from rows given while they are made: making
+// the rows and writing them take the time of the longer of the two, not of both.
+class DBFilePipe {
+ public:
+  explicit DBFilePipe(const std::filesystem::path& path);
+  ~DBFilePipe();
+  DBFilePipe(const DBFilePipe&) = delete;
+  DBFilePipe& operator=(const DBFilePipe&) = delete;
+  // A row to write, its bytes kept until Finish returns; a UID given again replaces it.
+  void Add(const DBRowOut& row);
+  // Commits the rows with the values (rows: how many the file holds), flushed.
+  DBFileError Finish(const DBMeta& meta, int64 rows);
+
+ private:
+  struct State;
+  std::unique_ptr<State> fState;
+};
+
+// As WriteFileReplacing, the temporary file written by write.
+DBFileError ReplaceFileWith(const std::filesystem::path& target,
+                            const std::function<DBFileError(const std::filesystem::path& temp)>& write,
+                            std::filesystem::path* tempUsed = nullptr,
+                            const std::function<DBFileError(const std::filesystem::path& written)>& beforeRename = {});
 
 // Writes a new file next to target through a temporary file and a rename, so target holds
 // the old or the new file. The temporary file is gone afterwards, also after a failure.
 DBFileError WriteFileReplacing(const std::filesystem::path& target, const DBMeta& meta,
                                const std::vector<DBRowOut>& rows, const DBWriteProgress& progress,
-                               std::filesystem::path* tempUsed = nullptr);
+                               std::filesystem::path* tempUsed = nullptr, DBRowCopy* copy = nullptr,
+                               const std::function<DBFileError(const std::filesystem::path& written)>& beforeRename = {});
 
 }  // namespace vlhost

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -18,6 +19,9 @@ namespace vlhost {
 bool16 DataBaseAccess::GetFileAccessFlag() const { return fDataBase.WasRecovered() ? kTrue : kFalse; }
 
 ErrorCode DataBaseAccess::SwitchMode(int32 mode) {
+  // A descriptor of the file opened or closed here would take the reader's lock with it
+  // (locks are the process's): the reader lets go first and locks again at its next read.
+  fDataBase.LetFileGo();
   if (mode == kReading) {
     fWriter.reset();
     fMode = kReading;
@@ -118,6 +122,10 @@ DBWriteProgress DataBase::Progress() {
 
 DBFileError DataBase::LoadFile(const std::filesystem::path& path, DBMeta& meta) {
   fEntries.Clear();
+  fDirtyRows.clear();
+  fReader.reset();
+  fReaderFile.clear();
+  fNotStored.clear();
   fArena.clear();
   fArenaLeft = 0;
   bool first = true;
@@ -129,7 +137,40 @@ DBFileError DataBase::LoadFile(const std::filesystem::path& path, DBMeta& meta) 
     return true;
   });
   if (e.code != kSuccess) fEntries.Clear();
+  fLiveCount = static_cast<int64>(fEntries.Size());
   return e;
+}
+
+DBFileError DataBase::AttachFile(const std::filesystem::path& path, DBMeta& meta, bool hold) {
+  fEntries.Clear();
+  fDirtyRows.clear();
+  fReader.reset();
+  fReaderFile.clear();
+  fNotStored.clear();
+  fArena.clear();
+  fArenaLeft = 0;
+  DBFileError e;
+  std::unique_ptr<DBFileReader> reader = DBFileReader::Open(path, meta, hold, e);
+  if (e.code != kSuccess) return e;
+  if (!reader) return LoadFile(path, meta);
+  fReader = std::move(reader);
+  fReaderFile = path;
+  fLiveCount = meta.count;
+  // The root is read now: a file whose root does not read is damaged as a whole.
+  if (meta.root != 0) {
+    const DBFileReader::Found found = fReader->Row(meta.root, [&](uint32 cls, std::span<const uint8> data) {
+      Entry& entry = fEntries.Put(meta.root);
+      entry.cls = ClassID(cls);
+      entry.stored = KeepInArena(data);
+    });
+    if (found != DBFileReader::Found::kRow) {
+      fReader.reset();
+      fReaderFile.clear();
+      fEntries.Clear();
+      return {kDBDamagedError, 0, 4, meta.root};
+    }
+  }
+  return {};
 }
 
 // --- creating and opening -------------------------------------------------------------
@@ -162,10 +203,13 @@ ErrorCode DataBase::Open(const VlFile& file, Q7::UIFlags, int32 mode) {
     }
   }
   DBMeta meta;
-  DBFileError e = LoadFile(path, meta);
+  // An original is read as it is used, under the document's lock; a copy for editing takes
+  // the whole file now, so that it never reads later from a file someone else may write.
+  DBFileError e = mode == kOpenOriginal || fReadInPlace ? AttachFile(path, meta, mode != kOpenOriginal)
+                                                        : LoadFile(path, meta);
   if (e.code == kSuccess && meta.recoveryKind != 0) e = {kDBNotADocumentError, 0, 0, 0};
   if (e.code != kSuccess) {
-    fEntries.Clear();
+    ResetContent();
     return Fail(kDBOpOpen, e, path);
   }
   fMeta = meta;
@@ -228,7 +272,8 @@ ErrorCode DataBase::OpenFrom(const VlFile* file, Q7::UIFlags, Q7::UIFlags, int32
   }
 
   DBMeta meta;
-  DBFileError e = LoadFile(base, meta);
+  // A whole snapshot is taken whole: every row of it is unsaved.
+  DBFileError e = snapshot ? LoadFile(base, meta) : AttachFile(base, meta, false);
   if (e.code == kSuccess && !snapshot && meta.recoveryKind != 0) e = {kDBNotADocumentError, 0, 0, 0};
   if (e.code != kSuccess && snapshot && IsInRecoveryFolder(path)) RefuseRecovery(path, {}, e.code);
   bool refused = false;
@@ -240,13 +285,12 @@ ErrorCode DataBase::OpenFrom(const VlFile* file, Q7::UIFlags, Q7::UIFlags, int32
       refused = true;
       recovery.clear();
       fDeletedSinceSave.clear();
-      e = LoadFile(base, meta);
+      e = AttachFile(base, meta, false);
       if (e.code == kSuccess && meta.recoveryKind != 0) e = {kDBNotADocumentError, 0, 0, 0};
     }
   }
   if (e.code != kSuccess) {
-    fEntries.Clear();
-    fDeletedSinceSave.clear();
+    ResetContent();
     return Fail(kDBOpOpenFrom, e, base, recovery);
   }
   meta.recoveryKind = 0;
@@ -256,7 +300,7 @@ ErrorCode DataBase::OpenFrom(const VlFile* file, Q7::UIFlags, Q7::UIFlags, int32
   fPendingFile.clear();
   if (snapshot) {
     fFile.reset();
-    fEntries.ForEach([](uint32, Entry& entry) { entry.rowDirty = true; });
+    fEntries.ForEach([this](uint32, Entry& entry) { SetRowDirty(entry); });
     fReadOnly = false;
   } else {
     fFile = VlFile(base);
@@ -341,7 +385,8 @@ class RowBlocks {
 
 }  // namespace
 
-bool DataBase::CollectDirtyRows(bool tracked, std::vector<BuiltRow>& rows, UID& failed) {
+bool DataBase::CollectDirtyRows(bool tracked, std::vector<BuiltRow>& rows, UID& failed,
+                                const std::function<bool(const BuiltRow&)>& sent) {
   // Writing an object may change others (a content record noting what was written): the
   // changed ones are written again, a few rounds at most.
   rows.clear();
@@ -363,12 +408,13 @@ bool DataBase::CollectDirtyRows(bool tracked, std::vector<BuiltRow>& rows, UID& 
     const uint64 removals = fRemovals;
     std::vector<BuiltRow> todo;
     std::size_t at = 0;
-    fEntries.ForEach([&](uint32 uid, Entry& entry) {
-      if (!entry.rowDirty) return;
+    for (uint32 uid : fDirtyRows) {
+      Entry* entry = fEntries.Find(uid);
+      if (!entry || !entry->rowDirty) continue;
       while (at < rows.size() && rows[at].uid.Get() < uid) ++at;
       const bool have = at < rows.size() && rows[at].uid.Get() == uid;
-      if (!have || rows[at].stamp != entry.stamp) todo.push_back({UID(uid), &entry, entry.stamp, {}, {}});
-    });
+      if (!have || rows[at].stamp != entry->stamp) todo.push_back({UID(uid), entry, entry->stamp, {}, {}});
+    }
     if (todo.empty()) return true;
     {
       // The first row of the round keeps the blocks.
@@ -376,12 +422,22 @@ bool DataBase::CollectDirtyRows(bool tracked, std::vector<BuiltRow>& rows, UID& 
       stream.Restart();
       for (BuiltRow& row : todo) {
         if (fRemovals != removals) break;  // an object went while others were written: look again
+        // Rows given out stay where they are until the caller lets rows go, also when this fails.
+        auto keepGiven = [&] {
+          for (BuiltRow& given : todo) rows.push_back(std::move(given));
+        };
         if (!WriteRow(row.uid, *row.entry, tracked, stream)) {
           failed = row.uid;
+          keepGiven();
           return false;
         }
         row.row = blocks.Keep(stream.Written());
         stream.Restart();
+        if (sent && !sent(row)) {
+          failed = kInvalidUID;
+          keepGiven();
+          return false;
+        }
       }
     }
     if (fRemovals != removals) {
@@ -424,8 +480,39 @@ void DataBase::ApplySaved(std::vector<BuiltRow>& rows) {
     SetStored(*entry, std::move(bytes));
     if (entry->stamp != built.stamp) continue;  // changed again since: stays dirty
     entry->rowDirty = false;
+    fDirtyRows.erase(built.uid.Get());
     entry->dirty.clear();
   }
+}
+
+void DataBase::WholeFileRows(const std::vector<BuiltRow>& built, std::vector<DBRowOut>& rows,
+                             std::optional<DBRowCopy>& copy) {
+  rows.clear();
+  copy.reset();
+  if (fReader && static_cast<int64>(built.size()) < fLiveCount) {
+    // What was never read, or was read and not changed, is as the file has it.
+    rows.reserve(built.size());
+    copy.emplace();
+    copy->from = fReaderFile;
+    // The rows written are left out of the copy by the file layer.
+    for (const BuiltRow& b : built) rows.push_back({b.uid.Get(), b.entry->cls.Get(), b.row});
+    copy->skip.insert(copy->skip.end(), fDeletedSinceSave.begin(), fDeletedSinceSave.end());
+    copy->skip.insert(copy->skip.end(), fNotStored.begin(), fNotStored.end());
+    std::sort(copy->skip.begin(), copy->skip.end());
+    return;
+  }
+  rows.reserve(fEntries.Size());
+  if (built.size() == fEntries.Size() || fReader) {
+    // Every object was written afresh (the rows are all of live objects, in UID order).
+    for (const BuiltRow& b : built) rows.push_back({b.uid.Get(), b.entry->cls.Get(), b.row});
+    return;
+  }
+  std::size_t next = 0;
+  fEntries.ForEach([&](uint32 uid, Entry& entry) {
+    while (next < built.size() && built[next].uid.Get() < uid) ++next;
+    const bool fresh = next < built.size() && built[next].uid.Get() == uid;
+    rows.push_back({uid, entry.cls.Get(), fresh ? built[next].row : entry.stored});
+  });
 }
 
 ErrorCode DataBase::Save() {
@@ -451,14 +538,17 @@ ErrorCode DataBase::Save() {
   const DBMeta app = NewMeta();
   meta.major = app.major;
   meta.minor = app.minor;
-  meta.count = static_cast<int64>(fEntries.Size());
+  meta.count = fLiveCount;
   meta.generation = fMeta.generation + 1;
   DBWriteProgress progress = Progress();
   const int64 total = static_cast<int64>(rows.size());
   if (progress && progress(0, total)) return Fail(kDBOpSave, {kCancel}, path);
+  LetFileGo();  // the write needs the file to itself
   DBFileError e = DBFile::WriteChanges(path, meta, deletes, rows, progress, meta.verified);
   fMeta.verified = meta.verified;
   if (e.code != kSuccess) return Fail(kDBOpSave, e, path);
+  // The rows not read yet are read from the file as this save left it.
+  if (fReader && !fReader->Changed()) fReader->Rebase();
 
   ApplySaved(built);
   fDeletedSinceSave.clear();
@@ -475,24 +565,15 @@ ErrorCode DataBase::SaveAs(const VlFile& file, bool16 asCopy) {
   if (!fHasContent) return Fail(kDBOpSaveAs, {kDBStateError}, target);
   if (target.empty() || target.filename().empty()) return Fail(kDBOpSaveAs, {kDBFileNotFoundError}, target);
   Notify(kBeforeSaveEvent);
+  if (std::optional<ErrorCode> piped = SaveAsPiped(file, asCopy)) return *piped;
 
   std::vector<BuiltRow> built;
   UID failed;
   if (!CollectDirtyRows(true, built, failed))
     return Fail(kDBOpSaveAs, {kDBWriteError, 0, 0, failed.Get()}, target);
   std::vector<DBRowOut> rows;
-  rows.reserve(fEntries.Size());
-  if (built.size() == fEntries.Size()) {
-    // Every object was written afresh (the rows are all of live objects, in UID order).
-    for (const BuiltRow& b : built) rows.push_back({b.uid.Get(), b.entry->cls.Get(), b.row});
-  } else {
-    std::size_t next = 0;
-    fEntries.ForEach([&](uint32 uid, Entry& entry) {
-      while (next < built.size() && built[next].uid.Get() < uid) ++next;
-      const bool fresh = next < built.size() && built[next].uid.Get() == uid;
-      rows.push_back({uid, entry.cls.Get(), fresh ? built[next].row : entry.stored});
-    });
-  }
+  std::optional<DBRowCopy> copy;
+  WholeFileRows(built, rows, copy);
 
   DBMeta meta = fMeta;
   const DBMeta app = NewMeta();
@@ -506,14 +587,109 @@ ErrorCode DataBase::SaveAs(const VlFile& file, bool16 asCopy) {
   const int64 total = static_cast<int64>(rows.size());
   if (progress && progress(0, total)) return Fail(kDBOpSaveAs, {kCancel}, target);
   std::filesystem::path temp;
-  DBFileError e = WriteFileReplacing(target, meta, rows, progress, &temp);
+  // The database reads what it has not read yet from the new file; that file is opened
+  // for it before it takes the target's name, so a failure leaves everything as it was.
+  std::unique_ptr<DBFileReader> next;
+  auto openNext = [&](const std::filesystem::path& written) {
+    if (!fReader || asCopy) return DBFileError{};
+    DBMeta check;
+    DBFileError opened;
+    next = DBFileReader::Open(written, check, false, opened);
+    if (opened.code == kSuccess && !next) opened = {kDBWriteError, 0, 0, 0};
+    return opened;
+  };
+  DBFileError e = WriteFileReplacing(target, meta, rows, progress, &temp, copy ? &*copy : nullptr, openNext);
+  if (e.code != kSuccess) return Fail(kDBOpSaveAs, e, target, temp);
+  if (copy) meta.count = copy->written;
+  if (progress) progress(total, total);
+  return AfterSaveAs(file, asCopy, built, meta, std::move(next));
+}
+
+std::optional<ErrorCode> DataBase::SaveAsPiped(const VlFile& file, bool16 asCopy) {
+  // Only when every object is written afresh: otherwise most rows come from the stored
+  // file, copied in order before the few written.
+  if (fReader) {
+    if (static_cast<int64>(fDirtyRows.size()) < fLiveCount) return std::nullopt;
+  }
+  const std::filesystem::path target = file.GetPath();
+  DBMeta meta = fMeta;
+  const DBMeta app = NewMeta();
+  meta.major = app.major;
+  meta.minor = app.minor;
+  meta.generation = fMeta.generation + 1;
+  meta.recoveryKind = 0;
+  meta.verified = {};  // a file not yet seen
+  DBWriteProgress progress = Progress();
+  const int64 total = fLiveCount;
+  if (progress && progress(0, total)) return Fail(kDBOpSaveAs, {kCancel}, target);
+  std::vector<BuiltRow> built;
+  const uint64 removals = fRemovals;
+  bool plain = false;
+  bool cancelled = false;
+  UID failed;
+  std::filesystem::path temp;
+  std::unique_ptr<DBFileReader> next;
+  DBFileError e = ReplaceFileWith(
+      target,
+      [&](const std::filesystem::path& written) -> DBFileError {
+        DBFilePipe pipe(written);
+        int64 sent = 0;
+        const bool made = CollectDirtyRows(true, built, failed, [&](const BuiltRow& row) {
+          if (fRemovals != removals) {
+            plain = true;  // its row may be in the file already
+            return false;
+          }
+          pipe.Add({row.uid.Get(), row.entry->cls.Get(), row.row});
+          if (progress && ++sent % 512 == 0 && progress(std::min(sent, total), total)) {
+            cancelled = true;
+            return false;
+          }
+          return true;
+        });
+        if (!made || fRemovals != removals) {
+          plain = plain || fRemovals != removals;
+          return {cancelled ? kCancel : kDBWriteError, 0, 0, failed.Get()};
+        }
+        if (fReader) {
+          meta.count = static_cast<int64>(built.size());  // every object was written afresh
+        } else {
+          // Every object is in memory: those not written now go as they are.
+          std::size_t at = 0;
+          fEntries.ForEach([&](uint32 uid, Entry& entry) {
+            while (at < built.size() && built[at].uid.Get() < uid) ++at;
+            if (at < built.size() && built[at].uid.Get() == uid) return;
+            pipe.Add({uid, entry.cls.Get(), entry.stored});
+          });
+          meta.count = static_cast<int64>(fEntries.Size());
+        }
+        return pipe.Finish(meta, meta.count);
+      },
+      &temp,
+      [&](const std::filesystem::path& written) {
+        if (!fReader || asCopy) return DBFileError{};
+        DBMeta check;
+        DBFileError opened;
+        next = DBFileReader::Open(written, check, false, opened);
+        if (opened.code == kSuccess && !next) opened = {kDBWriteError, 0, 0, 0};
+        return opened;
+      });
+  if (plain) return std::nullopt;
   if (e.code != kSuccess) return Fail(kDBOpSaveAs, e, target, temp);
   if (progress) progress(total, total);
+  return AfterSaveAs(file, asCopy, built, meta, std::move(next));
+}
+
+ErrorCode DataBase::AfterSaveAs(const VlFile& file, bool16 asCopy, std::vector<BuiltRow>& built, const DBMeta& meta,
+                                std::unique_ptr<DBFileReader> next) {
   if (asCopy) {
     Notify(kAfterSaveEvent);
     return kSuccess;
   }
-
+  if (next) {
+    fReader = std::move(next);
+    fReaderFile = file.GetPath();
+  }
+  fLiveCount = meta.count;
   // The database is the new file's now.
   RemoveRecoveryFile();
   ApplySaved(built);

@@ -114,6 +114,15 @@ int32 RunDueMiniSaves() {
   return written;
 }
 
+void LetDataBaseFilesGo() {
+  for (IDataBase* db : OpenDataBases())
+    if (DataBase* host = DataBase::From(db)) host->LetFileGo();
+}
+
+void ReadFileInPlace(IDataBase* db) {
+  if (DataBase* own = DataBase::From(db)) own->ReadInPlace();
+}
+
 void KeepRecoveryDataOnClose(IDataBase* db) {
   if (DataBase* host = DataBase::From(db)) host->KeepRecoveryDataOnClose();
 }

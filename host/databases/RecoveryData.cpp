@@ -10,6 +10,7 @@
 #include "DataBase.h"
 #include "vellora/DBUtils.h"
 #include "vellora/MessageLog.h"
+#include "vlhost/FileEvents.h"
 #include "vlhost/Services.h"
 #include "RecoveryFiles.h"
 
@@ -51,6 +52,7 @@ bool SamePath(const std::filesystem::path& a, const std::filesystem::path& b) {
 }
 
 void RemoveFile(const std::filesystem::path& path) {
+  if (FileEventListener* listener = GetFileEventListener()) listener->Removed(path);
   std::error_code ec;
   std::filesystem::remove(path, ec);
 }
@@ -117,17 +119,13 @@ ErrorCode DataBase::WriteRecoveryData() {
   if (!CollectDirtyRows(false, built, failed))
     return Fail(kDBOpRecovery, {kDBWriteError, 0, 0, failed.Get()}, target);
   std::vector<DBRowOut> rows;
+  std::optional<DBRowCopy> copy;
   if (fFile) {
     for (const BuiltRow& b : built) rows.push_back({b.uid.Get(), b.entry->cls.Get(), b.row});
     for (uint32 uid : fDeletedSinceSave)
       if (!Find(UID(uid))) rows.push_back({uid, 0, {}, true});
   } else {
-    std::size_t next = 0;
-    fEntries.ForEach([&](uint32 uid, Entry& entry) {
-      while (next < built.size() && built[next].uid.Get() < uid) ++next;
-      const bool fresh = next < built.size() && built[next].uid.Get() == uid;
-      rows.push_back({uid, entry.cls.Get(), fresh ? std::span<const uint8>(built[next].row) : entry.stored});
-    });
+    WholeFileRows(built, rows, copy);
   }
 
   DBMeta meta = fMeta;
@@ -138,7 +136,7 @@ ErrorCode DataBase::WriteRecoveryData() {
   meta.writerPid = CurrentWriterPid();
   meta.writerStart = CurrentWriterStart();
   std::filesystem::path temp;
-  DBFileError e = WriteFileReplacing(target, meta, rows, {}, &temp);
+  DBFileError e = WriteFileReplacing(target, meta, rows, {}, &temp, copy ? &*copy : nullptr);
   if (e.code != kSuccess) return Fail(kDBOpRecovery, e, target, temp);
   // A file renamed since its last recovery data: the old data is not its any more.
   if (fRecoveryWritten && !fRecoveryFile.empty() && fRecoveryFile != target) RemoveFile(fRecoveryFile);
@@ -176,15 +174,18 @@ DBFileError DataBase::ApplyRecovery(const std::filesystem::path& path, DBMeta& m
       [this](uint32 uid, uint32 cls, std::span<const uint8> data, bool isNull) {
         if (cls == 0) {
           if (!isNull) return false;
+          if (Find(UID(uid))) --fLiveCount;
           fEntries.Erase(uid);
+          fDirtyRows.erase(uid);
           fDeletedSinceSave.insert(uid);
           return true;
         }
         if (isNull) return false;
+        if (!Find(UID(uid))) ++fLiveCount;
         Entry& entry = fEntries.Put(uid);
         entry.cls = ClassID(cls);
         entry.stored = KeepInArena(data);
-        entry.rowDirty = true;
+        SetRowDirty(entry);
         entry.stamp = ++fDirtyClock;
         return true;
       },

@@ -12,6 +12,7 @@
 #include <mutex>
 
 #include "vellora/OFile.h"
+#include "vlhost/FileEvents.h"
 #include "vlhost/Files.h"
 #include "vlhost/Host.h"
 
@@ -49,6 +50,8 @@ class FD {
 };
 
 ErrorCode SyncPath(const fs::path& path, int flags) {
+  if (vlhost::FileEventListener* listener = vlhost::GetFileEventListener())
+    listener->Flushing(path, (flags & O_DIRECTORY) != 0);
   FD fd(::open(path.c_str(), flags | O_CLOEXEC));
   if (fd.get() < 0) return errno;
   return ::fsync(fd.get()) == 0 ? 0 : errno;
@@ -178,6 +181,8 @@ ErrorCode FileUtils::SwapFiles(const VlFile& first, const VlFile& second) {
   if (first.IsEmpty() || second.IsEmpty()) return EINVAL;
   if (ErrorCode e = SyncPath(first.GetPath(), O_RDONLY)) return e;
   if (ErrorCode e = SyncPath(second.GetPath(), O_RDONLY)) return e;
+  if (vlhost::FileEventListener* listener = vlhost::GetFileEventListener())
+    listener->Swapping(first.GetPath(), second.GetPath());
   if (::renameat2(AT_FDCWD, first.GetPath().c_str(), AT_FDCWD, second.GetPath().c_str(), RENAME_EXCHANGE) != 0) {
     const int e = errno;
     if (e != EINVAL && e != ENOSYS && e != EOPNOTSUPP) return e;

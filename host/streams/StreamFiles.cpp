@@ -7,13 +7,15 @@
 #include <cerrno>
 
 #include "StreamInternal.h"
+#include "vlhost/FileEvents.h"
 
 namespace vlhost {
 namespace {
 
 class FileXferBytes final : public IXferBytes {
  public:
-  FileXferBytes(int fd, bool write, int64 length) : fFD(fd), fWrite(write), fLength(length) {}
+  FileXferBytes(int fd, bool write, int64 length, std::filesystem::path path)
+      : fFD(fd), fWrite(write), fLength(length), fPath(std::move(path)) {}
   ~FileXferBytes() override { Close(); }
 
   int64 Read(void* into, int64 count) override {
@@ -67,6 +69,7 @@ class FileXferBytes final : public IXferBytes {
 
   bool Flush() override {
     if (fFD < 0 || !fWrite) return true;
+    if (FileEventListener* listener = GetFileEventListener()) listener->Flushing(fPath, false);
     return ::fsync(fFD) == 0;
   }
 
@@ -85,6 +88,7 @@ class FileXferBytes final : public IXferBytes {
   bool fWrite;
   int64 fLength;
   int64 fPosition = 0;
+  std::filesystem::path fPath;
 };
 
 }  // namespace
@@ -92,6 +96,8 @@ class FileXferBytes final : public IXferBytes {
 std::unique_ptr<IXferBytes> OpenFileXferBytes(const std::filesystem::path& path, bool write) {
   if (path.empty()) return nullptr;
   const int flags = write ? (O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC) : (O_RDONLY | O_CLOEXEC);
+  if (write)
+    if (FileEventListener* listener = GetFileEventListener()) listener->Opening(path);
   int fd = -1;
   do {
     fd = ::open(path.c_str(), flags, 0666);
@@ -102,7 +108,7 @@ std::unique_ptr<IXferBytes> OpenFileXferBytes(const std::filesystem::path& path,
     ::close(fd);
     return nullptr;
   }
-  return std::make_unique<FileXferBytes>(fd, write, write ? 0 : static_cast<int64>(info.st_size));
+  return std::make_unique<FileXferBytes>(fd, write, write ? 0 : static_cast<int64>(info.st_size), path);
 }
 
 }  // namespace vlhost

@@ -78,8 +78,10 @@ const Damage kDamages[] = {
        e.SetRow(l.item, row);
      },
      "unreadable: ", [](const Layout& l) { return l.item; }},
-    // An empty row is no object: the file is refused whole, as open refuses it.
-    {"BlobEmptied", [](FileEdit& e, const Layout& l) { e.SetRow(l.item, {}); }, "damaged: ", nullptr},
+    // An empty row is no object: named when the check first reads it (open reads only the
+    // rows it needs).
+    {"BlobEmptied", [](FileEdit& e, const Layout& l) { e.SetRow(l.item, {}); }, "unreadable: ",
+     [](const Layout& l) { return l.item; }},
     {"HierarchyLostFourBytes",
      [](FileEdit& e, const Layout& l) {
        e.ReplaceItem(l.spread, kHierarchyImpl, Cut(ItemBody(e, l.spread, kHierarchyImpl), 4));

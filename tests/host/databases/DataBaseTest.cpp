@@ -12,6 +12,7 @@
 #include <random>
 
 #include "DataBaseTestObjects.h"
+#include "support/HoldingChild.h"
 #include "vellora/DBUtils.h"
 #include "vellora/ErrorUtils.h"
 #include "vellora/IDataBaseAccess.h"
@@ -734,12 +735,6 @@ TEST_F(DataBaseTest, FilesThatAreNoDocumentsGiveClearErrors) {
          Exec(p, "UPDATE meta SET value = 'many' WHERE key = 'count'");
        },
        kDBDamagedError},
-      {"a row lost",
-       [&](const fs::path& p) {
-         fs::copy_file(good, p);
-         Exec(p, "DELETE FROM objects WHERE uid = 2");
-       },
-       kDBDamagedError},
       {"a UID beyond the bound",
        [&](const fs::path& p) {
          fs::copy_file(good, p);
@@ -1042,6 +1037,279 @@ TEST_F(JournalTest, ADatabaseStreamWriteIsUndoable) {
   journal->Undo(*step);
   EXPECT_EQ(held->Get(), 1);
   EXPECT_EQ(Get<ILabel>(db.get(), a)->Get(), "item 1");
+}
+
+// --- rows read when first used ----------------------------------------------------------
+
+std::vector<UID> Walk(IDataBase* db) {
+  std::vector<UID> uids;
+  for (UID u = db->GetFirstUID(); u != kInvalidUID; u = db->GetNextUID(u)) uids.push_back(u);
+  return uids;
+}
+
+int RawExec(const fs::path& path, const char* sql) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) return SQLITE_CANTOPEN;
+  const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  return rc;
+}
+
+// Open reads the values and the root; a row that does not read is named when it is first
+// asked for, with the error record filled, and is then no object.
+TEST_F(DataBaseTest, ARowThatDoesNotReadIsNamedWhenFirstUsedNotAtOpen) {
+  std::vector<UID> uids;
+  const fs::path good = SavedFile(&uids);
+  const std::string uid = std::to_string(uids[1].Get());
+  const std::pair<const char*, std::string> cases[] = {
+      {"no data", "UPDATE objects SET data = NULL WHERE uid = " + uid},
+      {"class 0", "UPDATE objects SET class = 0 WHERE uid = " + uid},
+      {"class as text", "UPDATE objects SET class = 'item' WHERE uid = " + uid},
+      {"data as text", "UPDATE objects SET data = 'item' WHERE uid = " + uid},
+  };
+  int n = 0;
+  for (const auto& [name, sql] : cases) {
+    const fs::path p = folder / ("row" + std::to_string(++n) + ".vldoc");
+    fs::copy_file(good, p);
+    ASSERT_EQ(RawExec(p, sql.c_str()), SQLITE_OK) << name;
+    ErrorUtils::RvClearGlobalError();
+    DBPtr db = OpenDB(p);
+    EXPECT_EQ(db->CountDamagedItems(), 0) << name;
+    EXPECT_EQ(ErrorUtils::RvGetGlobalErrorCode(), kSuccess) << name;
+    EXPECT_EQ(ValueOf(db.get(), uids[2]), 3) << name;
+    EXPECT_EQ(ErrorUtils::RvGetGlobalErrorCode(), kSuccess) << name;
+    EXPECT_EQ(db->Instantiate(uids[1], kValueIID), nullptr) << name;
+    EXPECT_EQ(ErrorUtils::RvGetGlobalErrorCode(), kDBObjectDataError) << name;
+    const DBErrorRecord* record = db->GetErrorRecord();
+    EXPECT_EQ(record->fUID, uids[1]) << name;
+    EXPECT_EQ(record->fOperation, kDBOpReadObject) << name;
+    EXPECT_TRUE(record->fFileA.fIsSet && record->fFileA.fFile.GetPath() == p) << name;
+    ASSERT_EQ(db->CountDamagedItems(), 1) << name;
+    UID damaged;
+    ImplementationID impl;
+    EXPECT_TRUE(db->GetNthDamagedItem(0, damaged, impl));
+    EXPECT_EQ(damaged, uids[1]) << name;
+    EXPECT_FALSE(db->IsValidUID(uids[1])) << name;
+    EXPECT_EQ(Walk(db.get()), (std::vector<UID>{uids[0], uids[2]})) << name;
+    // A copy written from it holds the objects that read, and counts them right.
+    const fs::path copy = folder / ("row" + std::to_string(n) + "-copy.vldoc");
+    ASSERT_EQ(db->SaveAs(VlFile(copy), kTrue), kSuccess) << name;
+    DBPtr again = OpenDB(copy);
+    EXPECT_EQ(Walk(again.get()), (std::vector<UID>{uids[0], uids[2]})) << name;
+    Get<IValue>(again.get(), uids[0])->Set(10);
+    EXPECT_EQ(SaveInPlace(&*again), kSuccess) << name;
+  }
+}
+
+// A lost row is seen only where rows are counted or looked for: the file opens, a save
+// into it refuses it, and Save As writes a file of the objects that are there.
+TEST_F(DataBaseTest, AFileThatLostARowOpensAndItsOwnSaveRefusesIt) {
+  std::vector<UID> uids;
+  const fs::path path = SavedFile(&uids);
+  ASSERT_EQ(RawExec(path, ("DELETE FROM objects WHERE uid = " + std::to_string(uids[1].Get())).c_str()), SQLITE_OK);
+  DBPtr db = OpenDB(path);
+  EXPECT_FALSE(db->IsValidUID(uids[1]));
+  EXPECT_EQ(Walk(db.get()), (std::vector<UID>{uids[0], uids[2]}));
+  Get<IValue>(db.get(), uids[2])->Set(30);
+  EXPECT_EQ(SaveInPlace(&*db), kDBDamagedError);
+  EXPECT_EQ(db->GetErrorRecord()->fError, kDBDamagedError);
+  const fs::path other = folder / "found.vldoc";
+  ASSERT_EQ(db->SaveAs(VlFile(other), kFalse), kSuccess);
+  EXPECT_EQ(SaveInPlace(&*db), kSuccess);
+  DBPtr again = OpenDB(other);
+  EXPECT_EQ(Walk(again.get()), (std::vector<UID>{uids[0], uids[2]}));
+  EXPECT_EQ(ValueOf(again.get(), uids[2]), 30);
+  Get<IValue>(again.get(), uids[0])->Set(10);
+  EXPECT_EQ(SaveInPlace(&*again), kSuccess);
+}
+
+// An open document reads what it has not read yet from its file as that file is after each
+// save: its own after a save into it, the new one after Save As (the old one gone).
+TEST_F(DataBaseTest, RowsNotReadYetComeFromTheFileAsTheLastSaveLeftIt) {
+  const fs::path first = folder / "first.vldoc";
+  std::vector<UID> uids;
+  {
+    DBPtr db = NewDB();
+    for (int32 v = 0; v < 64; ++v) uids.push_back(MakeItem(db.get(), v, kLabeledItemBoss));
+    ASSERT_EQ(db->SaveAs(VlFile(first), kFalse), kSuccess);
+  }
+  DBPtr db = OpenDB(first);
+  Get<IValue>(db.get(), uids[1])->Set(101);
+  ASSERT_EQ(db->DeleteUID(uids[2]), kSuccess);
+  const UID added = MakeItem(db.get(), 500);
+  ASSERT_EQ(SaveInPlace(&*db), kSuccess);
+  EXPECT_EQ(ValueOf(db.get(), uids[10]), 10);
+  EXPECT_FALSE(db->IsValidUID(uids[2]));
+
+  const fs::path second = folder / "second.vldoc";
+  ASSERT_EQ(db->DeleteUID(uids[3]), kSuccess);
+  ASSERT_EQ(db->SaveAs(VlFile(second), kFalse), kSuccess);
+  fs::remove(first);
+  EXPECT_EQ(ValueOf(db.get(), uids[20]), 20);
+  EXPECT_EQ(Get<ILabel>(db.get(), uids[30])->Get(), "item 30");
+  EXPECT_EQ(Walk(db.get()).size(), 63u);
+  Get<IValue>(db.get(), uids[40])->Set(140);
+  ASSERT_EQ(SaveInPlace(&*db), kSuccess);
+
+  const fs::path third = folder / "third.vldoc";
+  ASSERT_EQ(db->SaveAs(VlFile(third), kTrue), kSuccess);
+  for (const fs::path& p : {second, third}) {
+    DBPtr again = OpenDB(p);
+    std::vector<UID> expected;
+    for (std::size_t i = 0; i < uids.size(); ++i)
+      if (i != 2 && i != 3) expected.push_back(uids[i]);
+    expected.push_back(added);
+    EXPECT_EQ(Walk(again.get()), expected) << p;
+    for (std::size_t i : {0u, 1u, 4u, 40u, 63u})
+      EXPECT_EQ(ValueOf(again.get(), uids[i]), i == 1 ? 101 : i == 40 ? 140 : int32(i)) << p << " " << i;
+    EXPECT_EQ(ValueOf(again.get(), added), 500) << p;
+    Get<IValue>(again.get(), uids[5])->Set(105);
+    EXPECT_EQ(SaveInPlace(&*again), kSuccess) << p;  // the count its values claim is true
+  }
+}
+
+// Undo and redo of steps that change and delete objects not read before the step.
+TEST_F(DataBaseTest, UndoBringsBackObjectsThatWereNotReadBeforeTheStep) {
+  std::vector<UID> uids;
+  const fs::path path = SavedFile(&uids);
+  DBPtr db = OpenDB(path);
+  vlhost::DataBaseJournal* journal = vlhost::GetJournal(db.get());
+  ASSERT_NE(journal, nullptr);
+  journal->BeginStep();
+  ASSERT_EQ(db->DeleteUID(uids[2]), kSuccess);
+  db->PreDirty(uids[1], kInvalidImpl, kTrue);
+  Get<IValue>(db.get(), uids[1])->Set(20);
+  std::shared_ptr<vlhost::ChangeSet> step = journal->EndStep();
+  ASSERT_TRUE(step);
+  EXPECT_EQ(Walk(db.get()), (std::vector<UID>{uids[0], uids[1]}));
+  journal->Undo(*step);
+  EXPECT_EQ(Walk(db.get()), uids);
+  EXPECT_EQ(ValueOf(db.get(), uids[1]), 2);
+  EXPECT_EQ(ValueOf(db.get(), uids[2]), 3);
+  journal->Redo(*step);
+  EXPECT_FALSE(db->IsValidUID(uids[2]));
+  EXPECT_EQ(ValueOf(db.get(), uids[1]), 20);
+}
+
+// A reader of one command holds its file in one state until it closes; a copy for editing
+// takes the file whole at open and keeps what it read whatever happens to the file.
+TEST_F(DataBaseTest, AReaderInPlaceHoldsItsFileAndACopyTakesItWhole) {
+  std::vector<UID> uids;
+  const fs::path path = SavedFile(&uids);
+  const char* change = "UPDATE meta SET value = value + 1 WHERE key = 'generation'";
+  {
+    DBPtr reader(DBUtils::CreateDataBase(1, kFalse));
+    vlhost::ReadFileInPlace(reader.get());
+    ASSERT_EQ(reader->Open(VlFile(path), Q7::kSuppressUI, IDataBase::kOpenCopy), kSuccess);
+    EXPECT_EQ(RawExec(path, change), SQLITE_BUSY);
+    EXPECT_EQ(ValueOf(reader.get(), uids[2]), 3);
+    EXPECT_EQ(Walk(reader.get()), uids);
+  }
+  EXPECT_EQ(RawExec(path, change), SQLITE_OK);  // let go with the reader
+  DBPtr copy(DBUtils::CreateDataBase(1, kFalse));
+  ASSERT_EQ(copy->Open(VlFile(path), Q7::kSuppressUI, IDataBase::kOpenCopy), kSuccess);
+  ASSERT_EQ(RawExec(path, ("DELETE FROM objects WHERE uid = " + std::to_string(uids[2].Get())).c_str()), SQLITE_OK);
+  EXPECT_EQ(ValueOf(copy.get(), uids[2]), 3);
+  EXPECT_EQ(Walk(copy.get()), uids);
+}
+
+// A Save As of every object changed writes its file while the rows are made: a cancel
+// among them leaves the target as it was and nothing beside it.
+int32 gCancelAtCall = 0;
+bool16 CancellingProgress(int32 done, int32 total) {
+  ++gProgressCalls;
+  EXPECT_LE(done, total);
+  return gCancelAtCall != 0 && gProgressCalls >= gCancelAtCall ? kTrue : kFalse;
+}
+
+TEST_F(DataBaseTest, ASaveAsOfEveryObjectChangedIsCancelledAmongItsRows) {
+  const fs::path path = folder / "all.vldoc";
+  const fs::path target = folder / "all-target.vldoc";
+  std::vector<UID> uids;
+  {
+    DBPtr db = NewDB();
+    for (int32 v = 0; v < 1500; ++v) uids.push_back(MakeItem(db.get(), 1));
+    ASSERT_EQ(db->SaveAs(VlFile(path), kFalse), kSuccess);
+  }
+  fs::copy_file(path, target);
+  DBPtr db = OpenDB(path);
+  for (UID u : uids) Get<IValue>(db.get(), u)->Set(7);
+  db->SetProgressCallback(&CancellingProgress);
+  gProgressCalls = 0;
+  gCancelAtCall = 2;  // the first call is before any row
+  EXPECT_EQ(db->SaveAs(VlFile(target), kFalse), kCancel);
+  EXPECT_EQ(db->GetErrorRecord()->fState, DBErrorRecord::kCancelled);
+  EXPECT_TRUE(Leftovers().empty());
+  EXPECT_EQ(ValueOf(OpenDB(target).get(), uids.back()), 1);
+  gProgressCalls = 0;
+  gCancelAtCall = 0;
+  ASSERT_EQ(db->SaveAs(VlFile(target), kFalse), kSuccess);
+  EXPECT_GT(gProgressCalls, 3);
+  db->SetProgressCallback(nullptr);
+  for (const auto& [file, value] : {std::pair{target, 7}, std::pair{path, 1}}) {
+    DBPtr again = OpenDB(file);
+    EXPECT_EQ(ValueOf(again.get(), uids.front()), value) << file;
+    EXPECT_EQ(ValueOf(again.get(), uids.back()), value) << file;
+    EXPECT_EQ(Walk(again.get()).size(), uids.size()) << file;
+  }
+  EXPECT_EQ(ValueOf(db.get(), uids[700]), 7);
+}
+
+// A file whose damaged tree answers rows out of order (found by the fuzzer): a walk of its
+// UIDs still ends, each UID after the one before.
+TEST_F(DataBaseTest, AWalkOfAFileWhoseTreeAnswersOutOfOrderEnds) {
+  const fs::path path = folder / "out-of-order.vldoc";
+  fs::copy_file(fs::path(VELLORA_SOURCE_DIR) / "fuzz/corpus/database_file/rows_out_of_order.vldoc", path);
+  DBPtr db = OpenDB(path);
+  std::size_t steps = 0;
+  for (UID u = db->GetFirstUID(), last = kInvalidUID; u != kInvalidUID; last = u, u = db->GetNextUID(u)) {
+    ASSERT_GT(u.Get(), last.Get());
+    ASSERT_LE(++steps, std::size_t(db->GetUIDBound()));
+  }
+  EXPECT_GT(steps, 0u);
+}
+
+// An original reads its rows as they are used, holding the file's shared lock from a read
+// until it next writes the file: no other writer changes it meanwhile. Should one change it
+// when it is let go all the same, the rows not read yet are refused rather than mixed into
+// the state it opened; its own saves make the file its state again.
+TEST_F(DataBaseTest, RowsOfAFileChangedByAnotherWriterAreRefusedNotMixedIn) {
+  std::vector<UID> uids;
+  const fs::path path = SavedFile(&uids);
+  const char* change = "UPDATE meta SET value = value + 1 WHERE key = 'generation'";
+  DBPtr db = OpenDB(path);
+  Get<IValue>(db.get(), uids[0])->Set(10);
+  EXPECT_EQ(ValueOf(db.get(), uids[1]), 2);
+  EXPECT_EQ(RawExec(path, change), SQLITE_BUSY);
+  ASSERT_EQ(SaveInPlace(&*db), kSuccess);
+  ErrorUtils::RvClearGlobalError();
+  ASSERT_EQ(RawExec(path, change), SQLITE_OK);  // before its next read
+  EXPECT_EQ(db->Instantiate(uids[2], kValueIID), nullptr);
+  EXPECT_EQ(ErrorUtils::RvGetGlobalErrorCode(), kDBObjectDataError);
+  EXPECT_EQ(db->GetErrorRecord()->fUID, uids[2]);
+  EXPECT_EQ(ValueOf(db.get(), uids[1]), 2);  // read before: still there
+  DBPtr again = OpenDB(path);
+  EXPECT_EQ(ValueOf(again.get(), uids[0]), 10);
+}
+
+// Another process holding a document open: while it reads, its file's shared lock keeps
+// writers out; once it lets go (a session does between lines), a writer gets in.
+TEST_F(DataBaseTest, AnotherProcessReadingADocumentKeepsWritersOutUntilItLetsGo) {
+  std::vector<UID> uids;
+  const fs::path path = SavedFile(&uids);
+  const char* change = "UPDATE meta SET value = value + 1 WHERE key = 'generation'";
+  for (const bool letGo : {false, true}) {
+    quiretest::HoldingChild reader([&] {
+      IDataBase* db = DBUtils::CreateDataBase(1, kFalse);
+      if (db->Open(VlFile(path), Q7::kSuppressUI, IDataBase::kOpenOriginal) != kSuccess) return false;
+      InterfacePtr<IValue> value = Get<IValue>(db, uids[2]);
+      if (!value || value->Get() != 3) return false;
+      if (letGo) vlhost::LetDataBaseFilesGo();
+      return true;
+    });
+    ASSERT_TRUE(reader.Held()) << letGo;
+    EXPECT_EQ(RawExec(path, change), letGo ? SQLITE_OK : SQLITE_BUSY) << letGo;
+  }
 }
 
 }  // namespace

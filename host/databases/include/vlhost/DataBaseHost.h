@@ -33,6 +33,15 @@ VL_API std::size_t KeptSpareBytes();
 VL_API std::optional<int64> NextMiniSaveDeadline();
 VL_API int32 RunDueMiniSaves();
 
+// A copy the database opens next is read from its file as it is used, under one read
+// transaction held until it closes (a reader of one command), instead of whole at open.
+VL_API void ReadFileInPlace(IDataBase* db);
+
+// Every open database lets go of its file's shared lock until its next read: a session
+// does it while it waits for its next line, so that a save by another process waits for
+// one line at most.
+VL_API void LetDataBaseFilesGo();
+
 // The database's recovery data stays when it closes: its document is kept for recovery.
 VL_API void KeepRecoveryDataOnClose(IDataBase* db);
 
