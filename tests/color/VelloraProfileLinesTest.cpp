@@ -2,7 +2,6 @@
 // knows, the ICC files of the data folder among them, and a document's working profiles
 // set, undone, redone, saved and opened again.
 #include <gtest/gtest.h>
-#include <lcms2.h>
 
 #include <filesystem>
 #include <string>
@@ -10,29 +9,14 @@
 
 #include "documents/VelloraDocuments.h"
 #include "support/RunVellora.h"
+#include "support/TestProfiles.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using quiretest::Outcome;
 
-// An RGB profile of wider primaries named `name`, written where the session looks.
-void WriteRGBProfile(const fs::path& path, const char* name) {
-  cmsCIExyY white;
-  cmsWhitePointFromTemp(&white, 6504);
-  const cmsCIExyYTRIPLE primaries{{0.64, 0.33, 1}, {0.21, 0.71, 1}, {0.15, 0.06, 1}};
-  cmsToneCurve* gamma = cmsBuildGamma(nullptr, 2.2);
-  cmsToneCurve* curves[3] = {gamma, gamma, gamma};
-  cmsHPROFILE profile = cmsCreateRGBProfile(&white, &primaries, curves);
-  cmsMLU* text = cmsMLUalloc(nullptr, 1);
-  cmsMLUsetASCII(text, "en", "US", name);
-  cmsWriteTag(profile, cmsSigProfileDescriptionTag, text);
-  cmsMLUfree(text);
-  fs::create_directories(path.parent_path());
-  ASSERT_TRUE(cmsSaveProfileToFile(profile, path.c_str()));
-  cmsCloseProfile(profile);
-  cmsFreeToneCurve(gamma);
-}
+using quiretest::WriteRGBProfile;
 
 TEST(VelloraProfileLines, WorkingProfilesAreUndoableAndSavedWithTheDocument) {
   const quiretest::ScratchFolder folder;

@@ -21,6 +21,7 @@
 #include "vellora/IStringData.h"
 #include "vellora/IWorkingProfiles.h"
 #include "support/SaveInPlace.h"
+#include "support/TestProfiles.h"
 #include "vlhost/ColorManagement.h"
 #include "vlhost/CommandManager.h"
 #include "vlhost/Files.h"
@@ -39,22 +40,7 @@ struct DBDeleter {
 };
 using DBPtr = std::unique_ptr<IDataBase, DBDeleter>;
 
-// An RGB profile of wider primaries and gamma 2.2, written as an ICC file.
-void WriteRGBProfile(const fs::path& path, const char* name) {
-  cmsCIExyY white;
-  cmsWhitePointFromTemp(&white, 6504);
-  const cmsCIExyYTRIPLE primaries{{0.64, 0.33, 1}, {0.21, 0.71, 1}, {0.15, 0.06, 1}};
-  cmsToneCurve* gamma = cmsBuildGamma(nullptr, 2.2);
-  cmsToneCurve* curves[3] = {gamma, gamma, gamma};
-  cmsHPROFILE profile = cmsCreateRGBProfile(&white, &primaries, curves);
-  cmsMLU* text = cmsMLUalloc(nullptr, 1);
-  cmsMLUsetASCII(text, "en", "US", name);
-  cmsWriteTag(profile, cmsSigProfileDescriptionTag, text);
-  cmsMLUfree(text);
-  ASSERT_TRUE(cmsSaveProfileToFile(profile, path.c_str()));
-  cmsCloseProfile(profile);
-  cmsFreeToneCurve(gamma);
-}
+using quiretest::WriteRGBProfile;
 
 class ColorManagementTest : public ::testing::Test {
  protected:
