@@ -34,7 +34,6 @@
 namespace vlapp {
 namespace {
 
-constexpr int32 kUndoSupported = 1;
 constexpr int32 kLineFeed = 1;
 
 int Usage(const char* command, const char* arguments) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "fuzz/FuzzHost.h"
 #include "conversion/IContentMgr.h"
 #include "vellora/IPlugIn.h"
 #include "vellora/MemXferBytes.h"
@@ -19,7 +20,6 @@
 #include "vlhost/Host.h"
 #include "vlhost/ObjectModel.h"
 
-extern "C" IPlugIn* GetPlugIn();
 
 namespace {
 
@@ -39,10 +39,7 @@ void Transfer(void* object, IRvStream* stream) { gReadWrite(object, stream, kCon
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  gHost = new vlhost::Host();
-  const std::filesystem::path resources = std::filesystem::path(__FILE__).parent_path().parent_path() / "resources";
-  std::string error;
-  if (!gHost->LoadLinkedPlugIn(GetPlugIn(), resources, error)) fprintf(stderr, "plug-in not loaded: %s\n", error.c_str());
+  gHost = StartFuzzHost();
   const vlhost::ImplementationRecord* record = gHost->GetObjectModel().FindImplementation(kContentMgrImpl);
   gReadWrite = record ? record->StreamFunction() : nullptr;
   return 0;

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <string>
 
+#include "fuzz/FuzzHost.h"
 #include "conversion/IContentMgr.h"
 #include "conversion/IContentMgrAccess.h"
 #include "conversion/IConversionMgr.h"
@@ -25,7 +26,6 @@
 #include "vellora/ObjectModel.h"
 #include "vlhost/Host.h"
 
-extern "C" IPlugIn* GetPlugIn();
 
 namespace {
 
@@ -53,11 +53,7 @@ void Check(IDataBase* db) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // Lives for the whole run: the implementations' code must stay loaded.
-  gHost = new vlhost::Host();
-  const std::filesystem::path resources = std::filesystem::path(__FILE__).parent_path().parent_path() / "resources";
-  std::string error;
-  if (!gHost->LoadLinkedPlugIn(GetPlugIn(), resources, error)) fprintf(stderr, "plug-in not loaded: %s\n", error.c_str());
+  gHost = StartFuzzHost();
   gFile = new std::filesystem::path(std::filesystem::temp_directory_path() /
                                     ("document-check-fuzz-" + std::to_string(::getpid()) + ".vldb"));
   return 0;

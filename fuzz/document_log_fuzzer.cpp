@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "fuzz/FuzzHost.h"
 #include "documents/DocumentLogConverters.h"
 #include "documents/IDocument.h"
 #include "documents/IDocumentLog.h"
@@ -21,7 +22,6 @@
 #include "vlhost/Host.h"
 #include "vlhost/ObjectModel.h"
 
-extern "C" IPlugIn* GetPlugIn();
 
 namespace {
 
@@ -92,11 +92,7 @@ void CheckCurrentForm(const Bytes& bytes, bool mustRead) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // Lives for the whole run: the implementations' code must stay loaded.
-  gHost = new vlhost::Host();
-  const std::filesystem::path resources = std::filesystem::path(__FILE__).parent_path().parent_path() / "resources";
-  std::string error;
-  if (!gHost->LoadLinkedPlugIn(GetPlugIn(), resources, error)) fprintf(stderr, "plug-in not loaded: %s\n", error.c_str());
+  gHost = StartFuzzHost();
   const vlhost::ImplementationRecord* record = gHost->GetObjectModel().FindImplementation(kDocumentLogImpl);
   if (!record || !record->readWrite) std::abort();
   gReadWrite = record->readWrite;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "fuzz/FuzzHost.h"
 #include "documents/IDocument.h"
 #include "documents/IDocumentList.h"
 #include "vellora/DBUtils.h"
@@ -20,7 +21,6 @@
 #include "vlhost/ObjectModel.h"
 #include "vlhost/SessionStart.h"
 
-extern "C" IPlugIn* GetPlugIn();
 
 namespace {
 
@@ -38,11 +38,7 @@ void InstantiateEverything(IDataBase* db) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // Lives for the whole run: the implementations' code must stay loaded.
-  gHost = new vlhost::Host();
-  const std::filesystem::path resources = std::filesystem::path(__FILE__).parent_path().parent_path() / "resources";
-  std::string error;
-  if (!gHost->LoadLinkedPlugIn(GetPlugIn(), resources, error)) fprintf(stderr, "plug-in not loaded: %s\n", error.c_str());
+  gHost = StartFuzzHost();
   vlhost::StartSession();
   gFile = new std::filesystem::path(gHost->GetProfileFolder() / "fuzz.vldb");
   return 0;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/FuzzHost.h"
 #include "vellora/IPlugIn.h"
 #include "vellora/MemXferBytes.h"
 #include "vellora/StreamUtil.h"
@@ -19,7 +20,6 @@
 #include "vlhost/Host.h"
 #include "vlhost/ObjectModel.h"
 
-extern "C" IPlugIn* GetPlugIn();
 
 namespace {
 
@@ -69,11 +69,7 @@ void Collect(vlhost::ObjectModel& model) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // Lives for the whole run: the implementations' code must stay loaded.
-  gHost = new vlhost::Host();
-  const std::filesystem::path resources = std::filesystem::path(__FILE__).parent_path().parent_path() / "resources";
-  std::string error;
-  if (!gHost->LoadLinkedPlugIn(GetPlugIn(), resources, error)) fprintf(stderr, "plug-in not loaded: %s\n", error.c_str());
+  gHost = StartFuzzHost();
   Collect(gHost->GetObjectModel());
   fprintf(stderr, "%zu persistent implementations\n", gTargets->size());
   // For seeding the corpus: which first two bytes pick which implementation.

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "fuzz/FuzzHost.h"
 #include "vellora/DBUtils.h"
 #include "vellora/ErrorUtils.h"
 #include "vellora/IPlugIn.h"
@@ -18,7 +19,6 @@
 #include "vlhost/Host.h"
 #include "vlhost/ObjectModel.h"
 
-extern "C" IPlugIn* GetPlugIn();
 
 namespace {
 
@@ -54,10 +54,7 @@ void Sweep() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  gHost = new vlhost::Host();
-  const std::filesystem::path resources = std::filesystem::path(__FILE__).parent_path().parent_path() / "resources";
-  std::string error;
-  if (!gHost->LoadLinkedPlugIn(GetPlugIn(), resources, error)) fprintf(stderr, "plug-in not loaded: %s\n", error.c_str());
+  gHost = StartFuzzHost();
   gBase = new std::filesystem::path(gHost->GetProfileFolder() / "base.vldb");
   IDataBase* db = DBUtils::CreateDataBase(1, kTrue);
   db->CreateNew(0);

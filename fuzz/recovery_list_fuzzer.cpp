@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "fuzz/FuzzHost.h"
 #include "documents/IRecoveryList.h"
 #include "vellora/DBUtils.h"
 #include "vellora/ErrorUtils.h"
@@ -17,7 +18,6 @@
 #include "vlhost/Boss.h"
 #include "vlhost/Host.h"
 
-extern "C" IPlugIn* GetPlugIn();
 
 namespace {
 
@@ -32,10 +32,7 @@ bool IsSeed(const std::filesystem::path& path) { return path.filename().string()
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  gHost = new vlhost::Host();
-  const std::filesystem::path resources = std::filesystem::path(__FILE__).parent_path().parent_path() / "resources";
-  std::string error;
-  if (!gHost->LoadLinkedPlugIn(GetPlugIn(), resources, error)) fprintf(stderr, "plug-in not loaded: %s\n", error.c_str());
+  gHost = StartFuzzHost();
   gFolder = new std::filesystem::path(gHost->GetProfileFolder() / "Recovery");
   std::filesystem::create_directories(*gFolder);
   // Recovery files for the folder's offer: a snapshot and changes over a document file.

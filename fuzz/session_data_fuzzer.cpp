@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "fuzz/FuzzHost.h"
 #include "vellora/ErrorUtils.h"
 #include "vellora/IPlugIn.h"
 #include "vellora/ISession.h"
@@ -15,7 +16,6 @@
 #include "vlhost/ObjectModel.h"
 #include "vlhost/SessionData.h"
 
-extern "C" IPlugIn* GetPlugIn();
 
 namespace {
 
@@ -30,10 +30,7 @@ void RemoveLeftovers() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  gHost = new vlhost::Host();
-  const std::filesystem::path resources = std::filesystem::path(__FILE__).parent_path().parent_path() / "resources";
-  std::string error;
-  if (!gHost->LoadLinkedPlugIn(GetPlugIn(), resources, error)) fprintf(stderr, "plug-in not loaded: %s\n", error.c_str());
+  gHost = StartFuzzHost();
   return 0;
 }
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/FuzzHost.h"
 #include "color/ColorIDs.h"
 #include "color/IColorData.h"
 #include "color/IColorOverrides.h"
@@ -43,7 +44,6 @@
 #include "vlhost/Rpx.h"
 #include "vlhost/SessionStart.h"
 
-extern "C" IPlugIn* GetPlugIn();
 
 namespace {
 
@@ -279,11 +279,7 @@ void Exercise(Bytes& in, Recipe& r, IDocument* document) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // Lives for the whole run: the implementations' code must stay loaded.
-  gHost = new vlhost::Host();
-  const std::filesystem::path resources = std::filesystem::path(__FILE__).parent_path().parent_path() / "resources";
-  std::string error;
-  if (!gHost->LoadLinkedPlugIn(GetPlugIn(), resources, error)) fprintf(stderr, "plug-in not loaded: %s\n", error.c_str());
+  gHost = StartFuzzHost();
   vlhost::StartSession();
   return 0;
 }
