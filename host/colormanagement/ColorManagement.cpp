@@ -103,6 +103,8 @@ class ColorConverter : public CRvUnknown<IColorConverter> {
     EndTransform();
     const int32 fromKind = KindOfCode(fromCode), toKind = KindOfCode(toCode);
     if (fromKind < 0 || toKind < 0 || intent < 0 || intent > 3) return kFalse;
+    // A converter kept from before color management went off converts nothing.
+    if (vlcm::CurrentSettings().noColorManagement) return kFalse;
     IDataBase* db = DataBaseOf(context);
     const bool kptc = vlcm::CurrentSettings().kptc;
     const uint64 generation = vlcm::ProfilesGeneration();
@@ -166,8 +168,7 @@ class ColorManagementUtils : public CRvUnknown<IColorManagementUtils> {
     if (vlcm::CurrentSettings().noColorManagement) return nullptr;
     std::lock_guard lock(fMutex);
     for (const Pooled& pooled : fPool) {
-      vlhost::Boss* boss = vlhost::Boss::FromUnknown(pooled.context.get());
-      if (!boss || boss->GetRefCount() != 1) continue;
+      if (!pooled.boss || pooled.boss->GetRefCount() != 1) continue;
       if (pooled.converter) pooled.converter->EndTransform();
       pooled.context->AddRef();
       return pooled.context.get();
@@ -177,7 +178,7 @@ class ColorManagementUtils : public CRvUnknown<IColorManagementUtils> {
       made->AddRef();
       // The converter lives as long as the pooled context's boss.
       IColorConverter* converter = InterfacePtr<IColorConverter>(made, kColorConverterIID).get();
-      fPool.push_back({InterfacePtr<IColorManagementContext>(made), converter});
+      fPool.push_back({InterfacePtr<IColorManagementContext>(made), vlhost::Boss::FromUnknown(made), converter});
     }
     return made;
   }
@@ -185,6 +186,7 @@ class ColorManagementUtils : public CRvUnknown<IColorManagementUtils> {
  private:
   struct Pooled {
     InterfacePtr<IColorManagementContext> context;
+    vlhost::Boss* boss;  // the context's, which the pool keeps alive
     IColorConverter* converter;
   };
   static constexpr size_t kPoolSize = 16;
@@ -273,11 +275,22 @@ VL_HOST_IMPLEMENTATION(DocumentProfileProvider, kDocumentProfileProviderImpl);
 class ColorSettingsUtils : public CRvUnknown<IColorSettingsUtils> {
  public:
   using CRvUnknown::CRvUnknown;
+  ~ColorSettingsUtils() {
+    if (IColorSettings* settings = fSettings.exchange(nullptr)) settings->Release();
+  }
   // The settings object keeps nothing of its own: one serves every caller.
   IColorSettings* QueryColorSettings() override {
-    std::call_once(fMade, [this] { fSettings = InterfacePtr<IColorSettings>(CreateObject<IColorSettings>(kColorSettingsBoss)); });
-    if (fSettings) fSettings->AddRef();
-    return fSettings.get();
+    IColorSettings* settings = fSettings.load(std::memory_order_acquire);
+    if (!settings) {
+      std::lock_guard lock(fMutex);
+      settings = fSettings.load(std::memory_order_relaxed);
+      if (!settings) {
+        settings = CreateObject<IColorSettings>(kColorSettingsBoss);
+        fSettings.store(settings, std::memory_order_release);
+      }
+    }
+    if (settings) settings->AddRef();
+    return settings;
   }
   IDocumentProfileProvider* QueryProfileProvider(ClassID, int32) override {
     return static_cast<IDocumentProfileProvider*>(QueryInterface(kDocumentProfileProviderIID));
@@ -289,8 +302,10 @@ class ColorSettingsUtils : public CRvUnknown<IColorSettingsUtils> {
   }
 
  private:
-  std::once_flag fMade;
-  InterfacePtr<IColorSettings> fSettings;
+  // Made at the first query (without a per-call once-flag, which costs a thread-local
+  // look-up each time), kept until the utilities go.
+  std::mutex fMutex;
+  std::atomic<IColorSettings*> fSettings{nullptr};
 };
 VL_HOST_IMPLEMENTATION(ColorSettingsUtils, kColorSettingsUtilsImpl);
 
