@@ -120,27 +120,27 @@ class ColorConverter : public CRvUnknown<IColorConverter> {
     if (!fTransform) return kFalse;
     fFromKind = fromKind;
     fToKind = toKind;
+    fInputs = vlcm::Channels(fromKind);
+    fOutputs = vlcm::Channels(toKind);
     return kTrue;
   }
 
   void TransformColor(const float* in, float* out) override {
     if (!fTransform || !in || !out) return;
     float source[4], target[4];
-    const int32 n = vlcm::Channels(fFromKind);
-    for (int32 i = 0; i < n; ++i) source[i] = fFromKind == 1 ? in[i] * 100 : in[i];
+    for (int32 i = 0; i < fInputs; ++i) source[i] = fFromKind == 1 ? in[i] * 100 : in[i];
     cmsDoTransform(fTransform, source, target, 1);
-    const int32 m = vlcm::Channels(fToKind);
-    for (int32 i = 0; i < m; ++i) out[i] = fToKind == 1 ? target[i] / 100 : target[i];
+    for (int32 i = 0; i < fOutputs; ++i) out[i] = fToKind == 1 ? target[i] / 100 : target[i];
   }
 
   void TransformColor(const std::vector<float>& in, std::vector<float>& out) override {
     out.clear();
-    if (!fTransform || static_cast<int32>(in.size()) < vlcm::Channels(fFromKind)) return;
-    out.resize(static_cast<size_t>(vlcm::Channels(fToKind)));
+    if (!fTransform || static_cast<int32>(in.size()) < fInputs) return;
+    out.resize(static_cast<size_t>(fOutputs));
     TransformColor(in.data(), out.data());
   }
 
-  int32 CountOutputComponents() override { return fTransform ? vlcm::Channels(fToKind) : 0; }
+  int32 CountOutputComponents() override { return fTransform ? fOutputs : 0; }
 
   // The transform stays in the session's cache.
   void EndTransform() override { fTransform = nullptr; }
@@ -156,6 +156,7 @@ class ColorConverter : public CRvUnknown<IColorConverter> {
   Prepared fLast;
   cmsHTRANSFORM fTransform = nullptr;
   int32 fFromKind = -1, fToKind = -1;
+  int32 fInputs = 0, fOutputs = 0;  // of the prepared kinds
 };
 VL_HOST_IMPLEMENTATION(ColorConverter, kColorConverterImpl);
 
