@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 
 #include "color/ColorIDs.h"
 #include "color/IInkList.h"
@@ -93,8 +94,59 @@ Q7Vector<RvReal> ColorSystemUtilsImpl::ConvertColor(IRvUnknown* context, Q7Vecto
   }
 }
 
+struct ColorSystemUtilsImpl::KeptContext {
+  InterfacePtr<IColorManagementContext> management;
+  IColorConverter* converter = nullptr;  // the context's own, alive as long as it
+  InterfacePtr<IColorSettings> settings;
+};
+
+ColorSystemUtilsImpl::~ColorSystemUtilsImpl() { delete fKept; }
+
+namespace {
+
+// A device conversion: at most four components read and written, the rest of a value
+// (damaged data) left out and a short one read as zeros, never past either end.
+Q7Vector<RvReal> Transform(IColorConverter* converter, const Q7Vector<RvReal>& values) {
+  std::array<float, 4> in{}, out{};
+  for (size_t i = 0; i < in.size() && i < values.size(); ++i) in[i] = static_cast<float>(values[i]);
+  converter->TransformColor(in.data(), out.data());
+  const size_t n = static_cast<size_t>(std::clamp(converter->CountOutputComponents(), 0, static_cast<int32>(out.size())));
+  converter->EndTransform();
+  return Q7Vector<RvReal>(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(n));
+}
+
+}  // namespace
+
+bool ColorSystemUtilsImpl::ConvertWithKeptContext(IRvUnknown* context, const Q7Vector<RvReal>& values, int32 from,
+                                                  int32 to, Q7Vector<RvReal>* result) {
+  std::unique_lock lock(fKeptMutex, std::try_to_lock);
+  if (!lock.owns_lock()) return false;
+  if (!fKept) {
+    auto kept = std::make_unique<KeptContext>();
+    kept->management = QueryContext();
+    InterfacePtr<IColorConverter> converter(kept->management, kColorConverterIID);
+    Utils<IColorSettingsUtils> settingsUtils;
+    kept->settings = InterfacePtr<IColorSettings>(settingsUtils ? settingsUtils->QueryColorSettings() : nullptr);
+    // Without color management now there is no context to keep: looked for again next time.
+    if (!kept->management || !converter || !kept->settings) return false;
+    kept->converter = converter.get();
+    fKept = kept.release();
+  }
+  // The converter answers nothing while color management is off.
+  if (!fKept->converter->PrepareTransform(context, ConverterCode(from), ConverterCode(to), fKept->settings->GetIntent())) {
+    *result = Zeros(to);
+    return true;
+  }
+  *result = Transform(fKept->converter, values);
+  return true;
+}
+
 Q7Vector<RvReal> ColorSystemUtilsImpl::Convert(IRvUnknown* context, const Q7Vector<RvReal>& values, int32 from,
                                                int32 to, const UIDList* inks, IRvUnknown* inkOwner) {
+  if (from != kMixedInkColorSpace) {
+    Q7Vector<RvReal> result;
+    if (ConvertWithKeptContext(context, values, from, to, &result)) return result;
+  }
   InterfacePtr<IColorManagementContext> management = QueryContext();
   if (!management) return Zeros(to);
   if (from == kMixedInkColorSpace) {
@@ -109,14 +161,7 @@ Q7Vector<RvReal> ColorSystemUtilsImpl::Convert(IRvUnknown* context, const Q7Vect
   InterfacePtr<IColorSettings> settings(settingsUtils ? settingsUtils->QueryColorSettings() : nullptr);
   const int32 intent = settings ? settings->GetIntent() : 2;
   if (!converter->PrepareTransform(context, ConverterCode(from), ConverterCode(to), intent)) return Zeros(to);
-  // A device conversion reads and writes at most four components: the rest of a value
-  // (damaged data) is left out and a short one reads zeros, never past either end.
-  std::array<float, 4> in{}, out{};
-  for (size_t i = 0; i < in.size() && i < values.size(); ++i) in[i] = static_cast<float>(values[i]);
-  converter->TransformColor(in.data(), out.data());
-  const size_t n = static_cast<size_t>(std::clamp(converter->CountOutputComponents(), 0, static_cast<int32>(out.size())));
-  converter->EndTransform();
-  return Q7Vector<RvReal>(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(n));
+  return Transform(converter.get(), values);
 }
 
 void ColorSystemUtilsImpl::ConvertMixedInkColor(IRvUnknown* context, RpxColorSpaceHandle mixedInkSpace,

@@ -1,12 +1,15 @@
 // The color-system utility service, split over the files of its families: values and
 // tints, conversion, and paints.
 #pragma once
+#include <mutex>
+
 #include "swatchutils/IColorSystemUtils.h"
 #include "vellora/CRvUnknown.h"
 
 class ColorSystemUtilsImpl : public CRvUnknown<IColorSystemUtils> {
  public:
   using CRvUnknown::CRvUnknown;
+  ~ColorSystemUtilsImpl();
 
   RvString MakeValueColorName(const int32& colorSpace, const Q7Vector<RvReal>& values, bool16 commaSeparated) override;
   IRvUnknown* QueryRootColorInterface(IDataBase* db, const UID& swatch, const RvIID& iid) override;
@@ -35,7 +38,17 @@ class ColorSystemUtilsImpl : public CRvUnknown<IColorSystemUtils> {
  private:
   Q7Vector<RvReal> Convert(IRvUnknown* context, const Q7Vector<RvReal>& values, int32 from, int32 to,
                            const UIDList* inks, IRvUnknown* inkOwner);
+  // A device conversion with the kept context; false when none could be kept or another
+  // thread is using it, and the caller looks everything up itself.
+  bool ConvertWithKeptContext(IRvUnknown* context, const Q7Vector<RvReal>& values, int32 from, int32 to,
+                              Q7Vector<RvReal>* result);
   void ConvertMixedInkColor(IRvUnknown* context, RpxColorSpaceHandle mixedInkSpace, IRvUnknown* inkOwner,
                             const UIDList* inks, const Q7Vector<RvReal>& values, int32 toColorSpace,
                             Q7Vector<RvReal>* result);
+
+  // What a device conversion needs of the host, looked up once and kept while these
+  // utilities live; the converter itself notices a changed profile or setting.
+  struct KeptContext;
+  KeptContext* fKept = nullptr;  // owned
+  std::mutex fKeptMutex;
 };

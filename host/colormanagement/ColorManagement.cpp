@@ -103,6 +103,8 @@ class ColorConverter : public CRvUnknown<IColorConverter> {
     EndTransform();
     const int32 fromKind = KindOfCode(fromCode), toKind = KindOfCode(toCode);
     if (fromKind < 0 || toKind < 0 || intent < 0 || intent > 3) return kFalse;
+    // A converter kept from before color management went off converts nothing.
+    if (vlcm::CurrentSettings().noColorManagement) return kFalse;
     IDataBase* db = DataBaseOf(context);
     const bool kptc = vlcm::CurrentSettings().kptc;
     const uint64 generation = vlcm::ProfilesGeneration();
@@ -118,27 +120,27 @@ class ColorConverter : public CRvUnknown<IColorConverter> {
     if (!fTransform) return kFalse;
     fFromKind = fromKind;
     fToKind = toKind;
+    fInputs = vlcm::Channels(fromKind);
+    fOutputs = vlcm::Channels(toKind);
     return kTrue;
   }
 
   void TransformColor(const float* in, float* out) override {
     if (!fTransform || !in || !out) return;
     float source[4], target[4];
-    const int32 n = vlcm::Channels(fFromKind);
-    for (int32 i = 0; i < n; ++i) source[i] = fFromKind == 1 ? in[i] * 100 : in[i];
+    for (int32 i = 0; i < fInputs; ++i) source[i] = fFromKind == 1 ? in[i] * 100 : in[i];
     cmsDoTransform(fTransform, source, target, 1);
-    const int32 m = vlcm::Channels(fToKind);
-    for (int32 i = 0; i < m; ++i) out[i] = fToKind == 1 ? target[i] / 100 : target[i];
+    for (int32 i = 0; i < fOutputs; ++i) out[i] = fToKind == 1 ? target[i] / 100 : target[i];
   }
 
   void TransformColor(const std::vector<float>& in, std::vector<float>& out) override {
     out.clear();
-    if (!fTransform || static_cast<int32>(in.size()) < vlcm::Channels(fFromKind)) return;
-    out.resize(static_cast<size_t>(vlcm::Channels(fToKind)));
+    if (!fTransform || static_cast<int32>(in.size()) < fInputs) return;
+    out.resize(static_cast<size_t>(fOutputs));
     TransformColor(in.data(), out.data());
   }
 
-  int32 CountOutputComponents() override { return fTransform ? vlcm::Channels(fToKind) : 0; }
+  int32 CountOutputComponents() override { return fTransform ? fOutputs : 0; }
 
   // The transform stays in the session's cache.
   void EndTransform() override { fTransform = nullptr; }
@@ -154,6 +156,7 @@ class ColorConverter : public CRvUnknown<IColorConverter> {
   Prepared fLast;
   cmsHTRANSFORM fTransform = nullptr;
   int32 fFromKind = -1, fToKind = -1;
+  int32 fInputs = 0, fOutputs = 0;  // of the prepared kinds
 };
 VL_HOST_IMPLEMENTATION(ColorConverter, kColorConverterImpl);
 
@@ -166,8 +169,7 @@ class ColorManagementUtils : public CRvUnknown<IColorManagementUtils> {
     if (vlcm::CurrentSettings().noColorManagement) return nullptr;
     std::lock_guard lock(fMutex);
     for (const Pooled& pooled : fPool) {
-      vlhost::Boss* boss = vlhost::Boss::FromUnknown(pooled.context.get());
-      if (!boss || boss->GetRefCount() != 1) continue;
+      if (!pooled.boss || pooled.boss->GetRefCount() != 1) continue;
       if (pooled.converter) pooled.converter->EndTransform();
       pooled.context->AddRef();
       return pooled.context.get();
@@ -177,7 +179,7 @@ class ColorManagementUtils : public CRvUnknown<IColorManagementUtils> {
       made->AddRef();
       // The converter lives as long as the pooled context's boss.
       IColorConverter* converter = InterfacePtr<IColorConverter>(made, kColorConverterIID).get();
-      fPool.push_back({InterfacePtr<IColorManagementContext>(made), converter});
+      fPool.push_back({InterfacePtr<IColorManagementContext>(made), vlhost::Boss::FromUnknown(made), converter});
     }
     return made;
   }
@@ -185,6 +187,7 @@ class ColorManagementUtils : public CRvUnknown<IColorManagementUtils> {
  private:
   struct Pooled {
     InterfacePtr<IColorManagementContext> context;
+    vlhost::Boss* boss;  // the context's, which the pool keeps alive
     IColorConverter* converter;
   };
   static constexpr size_t kPoolSize = 16;
@@ -273,11 +276,22 @@ VL_HOST_IMPLEMENTATION(DocumentProfileProvider, kDocumentProfileProviderImpl);
 class ColorSettingsUtils : public CRvUnknown<IColorSettingsUtils> {
  public:
   using CRvUnknown::CRvUnknown;
+  ~ColorSettingsUtils() {
+    if (IColorSettings* settings = fSettings.exchange(nullptr)) settings->Release();
+  }
   // The settings object keeps nothing of its own: one serves every caller.
   IColorSettings* QueryColorSettings() override {
-    std::call_once(fMade, [this] { fSettings = InterfacePtr<IColorSettings>(CreateObject<IColorSettings>(kColorSettingsBoss)); });
-    if (fSettings) fSettings->AddRef();
-    return fSettings.get();
+    IColorSettings* settings = fSettings.load(std::memory_order_acquire);
+    if (!settings) {
+      std::lock_guard lock(fMutex);
+      settings = fSettings.load(std::memory_order_relaxed);
+      if (!settings) {
+        settings = CreateObject<IColorSettings>(kColorSettingsBoss);
+        fSettings.store(settings, std::memory_order_release);
+      }
+    }
+    if (settings) settings->AddRef();
+    return settings;
   }
   IDocumentProfileProvider* QueryProfileProvider(ClassID, int32) override {
     return static_cast<IDocumentProfileProvider*>(QueryInterface(kDocumentProfileProviderIID));
@@ -289,8 +303,10 @@ class ColorSettingsUtils : public CRvUnknown<IColorSettingsUtils> {
   }
 
  private:
-  std::once_flag fMade;
-  InterfacePtr<IColorSettings> fSettings;
+  // Made at the first query (without a per-call once-flag, which costs a thread-local
+  // look-up each time), kept until the utilities go.
+  std::mutex fMutex;
+  std::atomic<IColorSettings*> fSettings{nullptr};
 };
 VL_HOST_IMPLEMENTATION(ColorSettingsUtils, kColorSettingsUtilsImpl);
 

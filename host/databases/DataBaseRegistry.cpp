@@ -75,7 +75,6 @@ std::vector<PreDirtyCall> TakePreDirtyCalls() {
 // Without counting when the object is the boss itself: a kept boss with no references
 // would be let go by the query's release.
 Boss* BossOf(const IRvUnknown* object) {
-  if (auto* boss = dynamic_cast<const Boss*>(object)) return const_cast<Boss*>(boss);
   return Boss::FromUnknown(object);
 }
 

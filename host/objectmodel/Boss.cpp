@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
+#include <typeinfo>
 
 #include "BossPersist.h"
 #include "vellora/IRvPersist.h"
@@ -20,12 +21,17 @@ Boss* Boss::Create(ClassID cls) {
 
 Boss* Boss::FromUnknown(const IRvUnknown* object) {
   if (!object) return nullptr;
+  if (IsBoss(object)) return const_cast<Boss*>(static_cast<const Boss*>(object));
   IRvUnknown* boss = object->QueryInterface(kRvUnknownIID);
   if (!boss) return nullptr;
-  Boss* result = dynamic_cast<Boss*>(boss);
+  Boss* result = IsBoss(boss) ? static_cast<Boss*>(boss) : nullptr;
   boss->Release();
   return result;
 }
+
+// The class is final: its type alone says whether an object is one, which a failing cast
+// across the interfaces would find out only after searching them all.
+bool Boss::IsBoss(const IRvUnknown* object) { return object && typeid(*object) == typeid(Boss); }
 
 namespace {
 // Constant-initialized, so a registration during static start-up always finds it.

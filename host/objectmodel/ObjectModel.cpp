@@ -336,9 +336,20 @@ const std::vector<InterfacePair>& ObjectModel::Resolve(ClassID cls) const {
 }
 
 ImplementationID ObjectModel::ImplementationFor(ClassID cls, RvIID iid) const {
-  for (const InterfacePair& p : Resolve(cls))
-    if (p.iid == iid) return p.impl;
-  return kInvalidImpl;
+  // Every query of every boss comes here: one look-up of the pair, the class's pairs
+  // searched once per pair until the model changes.
+  const uint64 key = (static_cast<uint64>(cls.Get()) << 32) | iid.Get();
+  std::lock_guard lock(fMutex);
+  auto found = fLookups.find(key);
+  if (found != fLookups.end()) return found->second;
+  ImplementationID impl = kInvalidImpl;
+  for (const InterfacePair& p : Resolve(cls)) {
+    if (p.iid != iid) continue;
+    impl = p.impl;
+    break;
+  }
+  fLookups.emplace(key, impl);
+  return impl;
 }
 
 std::string ObjectModel::ImplementationName(ImplementationID impl) const {
@@ -369,6 +380,9 @@ std::vector<std::string> ObjectModel::MissingImplementations() const {
   return missing;
 }
 
-void ObjectModel::Invalidate() { fResolved.clear(); }
+void ObjectModel::Invalidate() {
+  fResolved.clear();
+  fLookups.clear();
+}
 
 }  // namespace vlhost

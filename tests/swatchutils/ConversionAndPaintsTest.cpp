@@ -3,6 +3,7 @@
 // the graphics library's handles all given back.
 #include <lcms2.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "swatchutils/SwatchUtilsFixture.h"
@@ -12,7 +13,9 @@
 #include "vellora/IGraphicsPort.h"
 #include "vellora/IPortAttributeReport.h"
 #include "vlhost/ColorManagement.h"
+#include "vlhost/CommandManager.h"
 #include "vlhost/Drawing.h"
+#include "vlhost/Files.h"
 #include "vlhost/Rpx.h"
 
 namespace swatchtest {
@@ -85,6 +88,55 @@ TEST_F(ConversionTest, DeviceValuesAreLcms2sOnTheWorkingProfiles) {
   const Q7Vector<RvReal> caller{0.2, 0.4, 0.6};
   Convert(caller, kRGBColorSpace, kCMYKColorSpace);
   EXPECT_EQ(caller, (Q7Vector<RvReal>{0.2, 0.4, 0.6}));
+}
+
+// Conversions one after another keep what they looked up; a change of the document's
+// working profile, its undo and its redo are each seen by the very next conversion.
+TEST_F(ConversionTest, ConversionsFollowTheWorkingProfileThroughAChangeItsUndoAndRedo) {
+  const std::filesystem::path data = fHost.GetProfileFolder() / "data";
+  std::filesystem::create_directories(data / "Profiles");
+  vlhost::SetDataFolder(data);
+  constexpr const char* kWide = "Test Wide RGB";
+  {
+    cmsCIExyY white;
+    cmsWhitePointFromTemp(&white, 6504);
+    const cmsCIExyYTRIPLE primaries{{0.64, 0.33, 1}, {0.21, 0.71, 1}, {0.15, 0.06, 1}};
+    cmsToneCurve* gamma = cmsBuildGamma(nullptr, 2.2);
+    cmsToneCurve* curves[3] = {gamma, gamma, gamma};
+    cmsHPROFILE wide = cmsCreateRGBProfile(&white, &primaries, curves);
+    cmsMLU* text = cmsMLUalloc(nullptr, 1);
+    cmsMLUsetASCII(text, "en", "US", kWide);
+    cmsWriteTag(wide, cmsSigProfileDescriptionTag, text);
+    cmsMLUfree(text);
+    ASSERT_TRUE(cmsSaveProfileToFile(wide, (data / "Profiles" / "wide.icc").c_str()));
+    cmsCloseProfile(wide);
+    cmsFreeToneCurve(gamma);
+  }
+  auto& manager = vlhost::CommandManager::Get();
+  const Q7Vector<RvReal> cmyk{0.1, 0.7, 0.3, 0.05}, rgb{0.2, 0.4, 0.6};
+  const Q7Vector<RvReal> inSRGB = Lcms(kCMYKColorSpace, kRGBColorSpace, cmyk);
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    std::string profile;
+  };
+  const std::vector<Step> steps{
+      {"the session's default", [] {}, vlhost::kSRGBProfileName},
+      {"changed", [&] { ASSERT_EQ(vlhost::SetWorkingProfile(db, 0, kWide), kSuccess); }, kWide},
+      {"undone", [&] { ASSERT_EQ(manager.Undo(db), kSuccess); }, vlhost::kSRGBProfileName},
+      {"redone", [&] { ASSERT_EQ(manager.Redo(db), kSuccess); }, kWide},
+  };
+  for (const Step& step : steps) {
+    // The conversion checked first is the one made last before the step.
+    Convert(cmyk, kCMYKColorSpace, kRGBColorSpace);
+    step.act();
+    ASSERT_EQ(vlhost::GetWorkingProfile(db, 0), step.profile) << step.what;
+    const Q7Vector<RvReal> toRGB = Convert(cmyk, kCMYKColorSpace, kRGBColorSpace);
+    ExpectNear(toRGB, Lcms(kCMYKColorSpace, kRGBColorSpace, cmyk), 0, step.what);
+    ExpectNear(Convert(rgb, kRGBColorSpace, kCMYKColorSpace), Lcms(kRGBColorSpace, kCMYKColorSpace, rgb), 0, step.what);
+    EXPECT_EQ(toRGB == inSRGB, step.profile == vlhost::kSRGBProfileName) << step.what << ": the profiles differ";
+  }
+  vlhost::SetDataFolder({});
 }
 
 TEST_F(ConversionTest, MixedInksAreMixedFromTheirInksInTheWorkingSpace) {

@@ -29,6 +29,7 @@ class VL_API Boss final : public IRvUnknown {
   static Boss* Create(ClassID cls);
   // The boss behind any implementation, without a reference; nil for nil.
   static Boss* FromUnknown(const IRvUnknown* object);
+  static bool IsBoss(const IRvUnknown* object);
 
   IRvUnknown* QueryInterface(RvIID iid) const override;
   void AddRef() const override;

@@ -105,6 +105,8 @@ class VL_API ObjectModel {
   std::unordered_map<ImplementationID, int32> fImplementationLevels;
   mutable std::recursive_mutex fMutex;
   mutable std::unordered_map<ClassID, std::vector<InterfacePair>> fResolved;
+  // (class << 32 | interface) to its implementation, nil ones included.
+  mutable std::unordered_map<uint64, ImplementationID> fLookups;
 };
 
 }  // namespace vlhost
