@@ -942,6 +942,10 @@ void DataBase::StoreStreamBytes(UID uid, ImplementationID impl, std::vector<uint
 
 }  // namespace vlhost
 
+void DBUtils::ReadWholeAtOpen(IDataBase* db) {
+  if (auto* own = dynamic_cast<vlhost::DataBase*>(db)) own->ReadWholeAtOpen();
+}
+
 bool16 DBUtils::GetUIDPersistedInterfaces(IDataBase* db, UID uid, std::vector<ImplementationID>& impls) {
   impls.clear();
   auto* own = dynamic_cast<vlhost::DataBase*>(db);

@@ -354,6 +354,7 @@ class DataBase final : public IDataBase, public BossOwner, public DataBaseJourna
   // A copy opened after this reads its rows from the file when first needed, under one
   // read transaction held until it closes, instead of taking them all at open.
   void ReadInPlace() { fReadInPlace = true; }
+  void ReadWholeAtOpen() { fReadWholeAtOpen = true; }
   void SetRecovered(bool recovered) { fRecovered = recovered; }
 
  private:
@@ -530,6 +531,7 @@ class DataBase final : public IDataBase, public BossOwner, public DataBaseJourna
   std::unordered_set<uint32> fNotStored;  // UIDs the file was asked for and has no good row of
   int64 fLiveCount = 0;                   // objects, read or not
   bool fReadInPlace = false;
+  bool fReadWholeAtOpen = false;  // an original no lock keeps others from writing
   std::unordered_map<ClassID, std::vector<Persistent>> fPersistent;
   std::unordered_map<ImplementationID, ImplReadWriteFn> fStreamFunctions;
   std::vector<SpareBlock> fArena;

@@ -203,10 +203,11 @@ ErrorCode DataBase::Open(const VlFile& file, Q7::UIFlags, int32 mode) {
     }
   }
   DBMeta meta;
-  // An original is read as it is used, under the document's lock; a copy for editing takes
-  // the whole file now, so that it never reads later from a file someone else may write.
-  DBFileError e = mode == kOpenOriginal || fReadInPlace ? AttachFile(path, meta, mode != kOpenOriginal)
-                                                        : LoadFile(path, meta);
+  // An original is read as it is used, under the document's lock; a copy for editing, or an
+  // original under no lock, takes the whole file now, so that it never reads later from a
+  // file someone else may write.
+  const bool whole = mode == kOpenOriginal ? fReadWholeAtOpen : !fReadInPlace;
+  DBFileError e = whole ? LoadFile(path, meta) : AttachFile(path, meta, mode != kOpenOriginal);
   if (e.code == kSuccess && meta.recoveryKind != 0) e = {kDBNotADocumentError, 0, 0, 0};
   if (e.code != kSuccess) {
     ResetContent();
@@ -273,7 +274,7 @@ ErrorCode DataBase::OpenFrom(const VlFile* file, Q7::UIFlags, Q7::UIFlags, int32
 
   DBMeta meta;
   // A whole snapshot is taken whole: every row of it is unsaved.
-  DBFileError e = snapshot ? LoadFile(base, meta) : AttachFile(base, meta, false);
+  DBFileError e = snapshot || fReadWholeAtOpen ? LoadFile(base, meta) : AttachFile(base, meta, false);
   if (e.code == kSuccess && !snapshot && meta.recoveryKind != 0) e = {kDBNotADocumentError, 0, 0, 0};
   if (e.code != kSuccess && snapshot && IsInRecoveryFolder(path)) RefuseRecovery(path, {}, e.code);
   bool refused = false;
@@ -285,7 +286,7 @@ ErrorCode DataBase::OpenFrom(const VlFile* file, Q7::UIFlags, Q7::UIFlags, int32
       refused = true;
       recovery.clear();
       fDeletedSinceSave.clear();
-      e = AttachFile(base, meta, false);
+      e = fReadWholeAtOpen ? LoadFile(base, meta) : AttachFile(base, meta, false);
       if (e.code == kSuccess && meta.recoveryKind != 0) e = {kDBNotADocumentError, 0, 0, 0};
     }
   }
