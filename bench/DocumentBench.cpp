@@ -368,6 +368,8 @@ void SaveAsOverRaw(benchmark::State& state, int32 every) {
   Paired(
       state,
       [&] {
+        std::error_code ec;
+        fs::remove(mine, ec);  // a new file, as raw SQLite's is
         const auto start = std::chrono::steady_clock::now();
         db->SaveAs(VlFile(mine), kTrue);  // a copy: what changed stays changed
         return Milliseconds(start);

@@ -252,6 +252,8 @@ IDocument* DocumentList::OpenDoc(const VlFile& file, Q7::UIFlags uiFlags, bool16
     }
   }
 
+  // Without a lock held, another process may write the file while it is open.
+  if (openOriginal && (!useLock || !lockStep.held)) DBUtils::ReadWholeAtOpen(db);
   bool recovered = false;
   ErrorCode result = db->Open(file, uiFlags, openOriginal ? IDataBase::kOpenOriginal : IDataBase::kOpenCopy);
   if (result == kDBRecoveryNeededError && openOriginal) {

@@ -99,6 +99,17 @@ void DataBase::PooledStream::View(std::span<const uint8> bytes) {
 
 const std::vector<uint8>& DataBase::PooledStream::Written() const { return fStream.bytes->GetData(); }
 
+std::size_t DataBase::PooledStream::Size() const { return static_cast<std::size_t>(fStream.bytes->GetLength()); }
+
+std::vector<uint8> DataBase::PooledStream::Take(std::size_t room) {
+  std::vector<uint8> taken = fStream.bytes->TakeData();
+  if (room == SpareBlocks::kRowBytes)
+    fStream.bytes->UseRoom(SpareBlocks::TakeRowBytes());
+  else
+    fStream.bytes->Reserve(static_cast<int64>(room));
+  return taken;
+}
+
 // --- life -----------------------------------------------------------------------------
 
 DataBase::DataBase(int32 undoSupport, bool withRecovery)
@@ -271,6 +282,53 @@ void SpareBlocks::Give(uint8* block, std::size_t size) {
     }
   }
   delete[] block;
+}
+
+namespace {
+
+struct SpareRowBytes {
+  static constexpr std::size_t kKept = 128;
+  std::mutex mutex;
+  std::vector<std::vector<uint8>> kept;
+};
+
+SpareRowBytes& RowBytesSpares() {
+  static SpareRowBytes* list = new SpareRowBytes;  // never destroyed, as the blocks' list
+  return *list;
+}
+
+}  // namespace
+
+std::vector<uint8> SpareBlocks::TakeRowBytes() {
+  if (kKeepSpares) {
+    SpareRowBytes& list = RowBytesSpares();
+    std::lock_guard lock(list.mutex);
+    if (!list.kept.empty()) {
+      std::vector<uint8> room = std::move(list.kept.back());
+      list.kept.pop_back();
+      return room;
+    }
+  }
+  std::vector<uint8> room;
+  room.reserve(kRowBytes);
+  return room;
+}
+
+std::shared_ptr<const std::vector<uint8>> SpareBlocks::ShareRowBytes(std::vector<uint8>&& bytes) {
+  if (!kKeepSpares || bytes.capacity() != kRowBytes) return std::make_shared<const std::vector<uint8>>(std::move(bytes));
+  return std::shared_ptr<const std::vector<uint8>>(new std::vector<uint8>(std::move(bytes)), [](const std::vector<uint8>* done) {
+    auto* room = const_cast<std::vector<uint8>*>(done);
+    SpareRowBytes& list = RowBytesSpares();
+    {
+      std::lock_guard lock(list.mutex);
+      if (list.kept.size() < SpareRowBytes::kKept) {
+        list.kept.push_back(std::move(*room));
+        delete room;
+        return;
+      }
+    }
+    delete room;
+  });
 }
 
 std::size_t KeptSpareBytes() {
@@ -666,8 +724,9 @@ std::span<const uint8> DataBase::KeepInArena(std::span<const uint8> bytes) {
 }
 
 void DataBase::SetStored(Entry& entry, std::vector<uint8>&& row) {
-  entry.owned = std::move(row);
-  entry.stored = entry.owned;
+  auto owned = std::make_shared<const std::vector<uint8>>(std::move(row));
+  entry.stored = *owned;
+  entry.owned = std::move(owned);
 }
 
 bool DataBase::FindItem(Entry& entry, ImplementationID impl, std::span<const uint8>& body, bool& damaged) {
@@ -882,6 +941,10 @@ void DataBase::StoreStreamBytes(UID uid, ImplementationID impl, std::vector<uint
 }
 
 }  // namespace vlhost
+
+void DBUtils::ReadWholeAtOpen(IDataBase* db) {
+  if (auto* own = dynamic_cast<vlhost::DataBase*>(db)) own->ReadWholeAtOpen();
+}
 
 bool16 DBUtils::GetUIDPersistedInterfaces(IDataBase* db, UID uid, std::vector<ImplementationID>& impls) {
   impls.clear();

@@ -97,7 +97,9 @@ struct DBEntry {
   bool rowDirty = false;
   Boss* boss = nullptr;
   std::span<const uint8> stored;  // the row as last read, saved or restored; empty when new
-  std::vector<uint8> owned;       // its bytes unless they lie in the database's arena
+  // What stored points into unless that is the database's arena: bytes of its own, or those
+  // of the save that wrote it, shared with the rows written with it.
+  std::shared_ptr<const std::vector<uint8>> owned;
   std::vector<ImplementationID> dirty;
   uint64 stamp = 0;  // of its last change: a save knows what changed while it wrote
 };
@@ -108,9 +110,14 @@ class SpareBlocks {
  public:
   static constexpr std::size_t kCellBlock = std::size_t(64) << 10;
   static constexpr std::size_t kArenaBlock = std::size_t(1) << 20;
+  static constexpr std::size_t kRowBytes = std::size_t(256) << 10;
   // Uninitialized; of any size, only those of the two above are kept.
   static uint8* Take(std::size_t size);
   static void Give(uint8* block, std::size_t size);
+  // Room of kRowBytes for a save's rows, made already when one is kept.
+  static std::vector<uint8> TakeRowBytes();
+  // Rows written, shared; bytes of that room are kept for the next save once no one holds them.
+  static std::shared_ptr<const std::vector<uint8>> ShareRowBytes(std::vector<uint8>&& bytes);
 };
 struct SpareDeleter {
   std::size_t size = 0;
@@ -347,6 +354,7 @@ class DataBase final : public IDataBase, public BossOwner, public DataBaseJourna
   // A copy opened after this reads its rows from the file when first needed, under one
   // read transaction held until it closes, instead of taking them all at open.
   void ReadInPlace() { fReadInPlace = true; }
+  void ReadWholeAtOpen() { fReadWholeAtOpen = true; }
   void SetRecovered(bool recovered) { fRecovered = recovered; }
 
  private:
@@ -380,6 +388,11 @@ class DataBase final : public IDataBase, public BossOwner, public DataBaseJourna
     void Restart();
     void View(std::span<const uint8> bytes);
     const std::vector<uint8>& Written() const;
+    // How many bytes were written since the last Restart or Take.
+    std::size_t Size() const;
+    // The bytes written so far, handed over; the stream goes on into room for at least
+    // room bytes, where earlier rows no longer move.
+    std::vector<uint8> Take(std::size_t room);
     StoredItemWriter& Writer();
 
    private:
@@ -469,19 +482,21 @@ class DataBase final : public IDataBase, public BossOwner, public DataBaseJourna
     Entry* entry;
     uint64 stamp;
     std::span<const uint8> row;
-    // Blocks that this row's bytes, or others' of the same list, lie in.
-    std::vector<SpareBlock> blocks;
+    // The bytes the row lies in, written with the rows made before and after it.
+    std::shared_ptr<const std::vector<uint8>> bytes;
   };
+  using RowBytesKept = std::vector<std::shared_ptr<const std::vector<uint8>>>;
   void ApplySaved(std::vector<BuiltRow>& rows);
   // The rows of a whole new file: those written afresh and, with a file to read from, what
   // was never read copied from it unread (copy is then set); else every object's.
   void WholeFileRows(const std::vector<BuiltRow>& built, std::vector<DBRowOut>& rows, std::optional<DBRowCopy>& copy);
   // Rows of every changed object in UID order, written again while writing changes one (a
   // content record noting what was written); false with the UID when one cannot be written.
-  // sent hears each row as it is made (a row made again is heard again); false stops the
-  // collection, which then answers false with no UID.
+  // sent hears each row once it is made and handed over, in order (a row made again is heard
+  // again); false stops the collection, which then answers false with no UID. kept takes
+  // the bytes of every row heard, for a writer that uses them after the rows are let go.
   bool CollectDirtyRows(bool tracked, std::vector<BuiltRow>& rows, UID& failed,
-                        const std::function<bool(const BuiltRow&)>& sent = {});
+                        const std::function<bool(const BuiltRow&)>& sent = {}, RowBytesKept* kept = nullptr);
   // Save As writing the new file while the rows are made; nullopt when an object went while
   // they were made, and the save is to be done the plain way.
   std::optional<ErrorCode> SaveAsPiped(const VlFile& file, bool16 asCopy);
@@ -516,6 +531,7 @@ class DataBase final : public IDataBase, public BossOwner, public DataBaseJourna
   std::unordered_set<uint32> fNotStored;  // UIDs the file was asked for and has no good row of
   int64 fLiveCount = 0;                   // objects, read or not
   bool fReadInPlace = false;
+  bool fReadWholeAtOpen = false;  // an original no lock keeps others from writing
   std::unordered_map<ClassID, std::vector<Persistent>> fPersistent;
   std::unordered_map<ImplementationID, ImplReadWriteFn> fStreamFunctions;
   std::vector<SpareBlock> fArena;

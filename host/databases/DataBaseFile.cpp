@@ -787,11 +787,15 @@ struct DBFilePipe::State {
 
   void Run() {
     DBFileError e = BeginNewFile(c, path, nullptr);
-    Statement st;
+    // Rows come in UID order but for those made again, which replace what was written.
+    Statement append, replace;
     if (e.code == kSuccess) {
-      const int rc = Prepare(c.db, "INSERT OR REPLACE INTO objects(uid, class, data) VALUES(?1, ?2, ?3)", st);
+      int rc = Prepare(c.db, "INSERT INTO objects(uid, class, data) VALUES(?1, ?2, ?3)", append);
+      if (rc == SQLITE_OK)
+        rc = Prepare(c.db, "INSERT OR REPLACE INTO objects(uid, class, data) VALUES(?1, ?2, ?3)", replace);
       if (rc != SQLITE_OK) e = Error(WriteErrorCode(rc), kStageWrite, rc);
     }
+    uint32 last = 0;
     std::vector<DBRowOut> rows;
     for (;;) {
       {
@@ -803,12 +807,14 @@ struct DBFilePipe::State {
       }
       for (const DBRowOut& row : rows) {
         if (e.code != kSuccess) break;
-        sqlite3_reset(st.stmt);
-        sqlite3_bind_int64(st.stmt, 1, row.uid);
-        sqlite3_bind_int64(st.stmt, 2, row.cls);
-        sqlite3_bind_blob(st.stmt, 3, row.data.empty() ? "" : static_cast<const void*>(row.data.data()),
+        sqlite3_stmt* st = row.uid > last ? append.stmt : replace.stmt;
+        last = std::max(last, row.uid);
+        sqlite3_reset(st);
+        sqlite3_bind_int64(st, 1, row.uid);
+        sqlite3_bind_int64(st, 2, row.cls);
+        sqlite3_bind_blob(st, 3, row.data.empty() ? "" : static_cast<const void*>(row.data.data()),
                           static_cast<int>(row.data.size()), SQLITE_STATIC);
-        const int rc = sqlite3_step(st.stmt);
+        const int rc = sqlite3_step(st);
         if (rc != SQLITE_DONE) e = Error(WriteErrorCode(rc), kStageWrite, rc, row.uid);
       }
       rows.clear();

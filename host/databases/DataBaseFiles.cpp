@@ -203,10 +203,11 @@ ErrorCode DataBase::Open(const VlFile& file, Q7::UIFlags, int32 mode) {
     }
   }
   DBMeta meta;
-  // An original is read as it is used, under the document's lock; a copy for editing takes
-  // the whole file now, so that it never reads later from a file someone else may write.
-  DBFileError e = mode == kOpenOriginal || fReadInPlace ? AttachFile(path, meta, mode != kOpenOriginal)
-                                                        : LoadFile(path, meta);
+  // An original is read as it is used, under the document's lock; a copy for editing, or an
+  // original under no lock, takes the whole file now, so that it never reads later from a
+  // file someone else may write.
+  const bool whole = mode == kOpenOriginal ? fReadWholeAtOpen : !fReadInPlace;
+  DBFileError e = whole ? LoadFile(path, meta) : AttachFile(path, meta, mode != kOpenOriginal);
   if (e.code == kSuccess && meta.recoveryKind != 0) e = {kDBNotADocumentError, 0, 0, 0};
   if (e.code != kSuccess) {
     ResetContent();
@@ -273,7 +274,7 @@ ErrorCode DataBase::OpenFrom(const VlFile* file, Q7::UIFlags, Q7::UIFlags, int32
 
   DBMeta meta;
   // A whole snapshot is taken whole: every row of it is unsaved.
-  DBFileError e = snapshot ? LoadFile(base, meta) : AttachFile(base, meta, false);
+  DBFileError e = snapshot || fReadWholeAtOpen ? LoadFile(base, meta) : AttachFile(base, meta, false);
   if (e.code == kSuccess && !snapshot && meta.recoveryKind != 0) e = {kDBNotADocumentError, 0, 0, 0};
   if (e.code != kSuccess && snapshot && IsInRecoveryFolder(path)) RefuseRecovery(path, {}, e.code);
   bool refused = false;
@@ -285,7 +286,7 @@ ErrorCode DataBase::OpenFrom(const VlFile* file, Q7::UIFlags, Q7::UIFlags, int32
       refused = true;
       recovery.clear();
       fDeletedSinceSave.clear();
-      e = AttachFile(base, meta, false);
+      e = fReadWholeAtOpen ? LoadFile(base, meta) : AttachFile(base, meta, false);
       if (e.code == kSuccess && meta.recoveryKind != 0) e = {kDBNotADocumentError, 0, 0, 0};
     }
   }
@@ -350,49 +351,14 @@ DBProgressCallback DataBase::SetProgressCallback(DBProgressCallback callback) {
 
 // --- saving ---------------------------------------------------------------------------
 
-namespace {
-
-// The rows of one round of a save, copied out of the writer into large blocks.
-class RowBlocks {
- public:
-  explicit RowBlocks(std::vector<SpareBlock>& owner) : fOwner(owner) {}
-  std::span<const uint8> Keep(std::span<const uint8> bytes) {
-    constexpr std::size_t kBlock = SpareBlocks::kArenaBlock;
-    if (bytes.empty()) return {};
-    if (bytes.size() > kBlock / 8) {
-      // A large row has a block of its own; the current one stays in use.
-      fOwner.push_back(TakeSpareBlock(bytes.size()));
-      std::memcpy(fOwner.back().get(), bytes.data(), bytes.size());
-      return {fOwner.back().get(), bytes.size()};
-    }
-    if (bytes.size() > fLeft) {
-      fOwner.push_back(TakeSpareBlock(kBlock));
-      fAt = fOwner.back().get();
-      fLeft = kBlock;
-    }
-    std::memcpy(fAt, bytes.data(), bytes.size());
-    const std::span<const uint8> kept(fAt, bytes.size());
-    fAt += bytes.size();
-    fLeft -= bytes.size();
-    return kept;
-  }
-
- private:
-  std::vector<SpareBlock>& fOwner;
-  uint8* fAt = nullptr;
-  std::size_t fLeft = 0;
-};
-
-}  // namespace
-
 bool DataBase::CollectDirtyRows(bool tracked, std::vector<BuiltRow>& rows, UID& failed,
-                                const std::function<bool(const BuiltRow&)>& sent) {
+                                const std::function<bool(const BuiltRow&)>& sent, RowBytesKept* kept) {
   // Writing an object may change others (a content record noting what was written): the
   // changed ones are written again, a few rounds at most.
   rows.clear();
-  // One writer for the whole save, emptied for each object. Its tracker sees the save as
-  // one tracking with each object's nested inside, so that what the content record notes
-  // of an implementation is noted once per save rather than once per object.
+  // One writer for the whole save. Its tracker sees the save as one tracking with each
+  // object's nested inside, so that what the content record notes of an implementation is
+  // noted once per save rather than once per object.
   PooledStream stream(*this, false);
   if (!stream) return false;
   IContentTracker* tracker = tracked ? (*stream).host->GetContentTracker() : nullptr;
@@ -417,23 +383,53 @@ bool DataBase::CollectDirtyRows(bool tracked, std::vector<BuiltRow>& rows, UID& 
     }
     if (todo.empty()) return true;
     {
-      // The first row of the round keeps the blocks.
-      RowBlocks blocks(todo.front().blocks);
+      // Rows are written one after another into the stream's bytes, which are handed over
+      // whole when nearly full, so that no row is copied out of the stream; until then a row
+      // is known by where it ends.
+      std::vector<std::size_t> ends(todo.size());
+      std::size_t first = 0;  // the first row not handed over
+      // The room a hand-over leaves: small enough that a writer given the rows is never far
+      // behind, no larger than the rows still to write need (their last stored size, with room).
+      constexpr std::size_t kRowBytes = SpareBlocks::kRowBytes;
+      auto roomFrom = [&](std::size_t from) {
+        std::size_t room = 4096;
+        for (std::size_t i = from; i < todo.size() && room < kRowBytes; ++i) {
+          const std::size_t last = todo[i].entry->stored.size();
+          room += last + last / 4 + 16;
+        }
+        return std::min(room, kRowBytes);
+      };
+      auto handOver = [&](std::size_t upTo) {
+        auto bytes = SpareBlocks::ShareRowBytes(stream.Take(upTo < todo.size() ? roomFrom(upTo) : 0));
+        if (kept) kept->push_back(bytes);
+        std::size_t begin = 0;
+        for (std::size_t i = first; i < upTo; ++i) {
+          todo[i].row = std::span<const uint8>(*bytes).subspan(begin, ends[i] - begin);
+          todo[i].bytes = bytes;
+          begin = ends[i];
+        }
+        const std::size_t from = first;
+        first = upTo;
+        if (sent)
+          for (std::size_t i = from; i < upTo; ++i)
+            if (!sent(todo[i])) return false;
+        return true;
+      };
+      // Rows given out stay where they are until the caller lets rows go, also when this fails.
+      auto keepGiven = [&] {
+        for (BuiltRow& given : todo) rows.push_back(std::move(given));
+      };
       stream.Restart();
-      for (BuiltRow& row : todo) {
+      stream.Take(roomFrom(0));
+      for (std::size_t i = 0; i < todo.size(); ++i) {
         if (fRemovals != removals) break;  // an object went while others were written: look again
-        // Rows given out stay where they are until the caller lets rows go, also when this fails.
-        auto keepGiven = [&] {
-          for (BuiltRow& given : todo) rows.push_back(std::move(given));
-        };
-        if (!WriteRow(row.uid, *row.entry, tracked, stream)) {
-          failed = row.uid;
+        if (!WriteRow(todo[i].uid, *todo[i].entry, tracked, stream)) {
+          failed = todo[i].uid;
           keepGiven();
           return false;
         }
-        row.row = blocks.Keep(stream.Written());
-        stream.Restart();
-        if (sent && !sent(row)) {
+        ends[i] = stream.Size();
+        if ((i + 1 == todo.size() || ends[i] + kRowBytes / 8 > kRowBytes) && !handOver(i + 1)) {
           failed = kInvalidUID;
           keepGiven();
           return false;
@@ -449,7 +445,7 @@ bool DataBase::CollectDirtyRows(bool tracked, std::vector<BuiltRow>& rows, UID& 
       if (fDirtyClock == clock) return true;
       continue;
     }
-    // Merge by UID; a row written again takes over the blocks of the one it replaces.
+    // Merge by UID; a row written again replaces the one written before.
     std::vector<BuiltRow> merged;
     merged.reserve(rows.size() + todo.size());
     std::size_t i = 0, j = 0;
@@ -457,10 +453,7 @@ bool DataBase::CollectDirtyRows(bool tracked, std::vector<BuiltRow>& rows, UID& 
       if (j == todo.size() || (i < rows.size() && rows[i].uid < todo[j].uid)) {
         merged.push_back(std::move(rows[i++]));
       } else {
-        if (i < rows.size() && rows[i].uid == todo[j].uid) {
-          for (auto& block : rows[i].blocks) todo[j].blocks.push_back(std::move(block));
-          ++i;
-        }
+        if (i < rows.size() && rows[i].uid == todo[j].uid) ++i;
         merged.push_back(std::move(todo[j++]));
       }
     }
@@ -473,11 +466,9 @@ bool DataBase::CollectDirtyRows(bool tracked, std::vector<BuiltRow>& rows, UID& 
 void DataBase::ApplySaved(std::vector<BuiltRow>& rows) {
   for (BuiltRow& built : rows) {
     Entry* entry = built.entry;
-    // Into the bytes the object had when they fit: a save of the same objects reuses them.
-    std::vector<uint8> bytes = std::move(entry->owned);
-    if (bytes.capacity() > 2 * built.row.size() + 64) bytes = std::vector<uint8>();
-    bytes.assign(built.row.begin(), built.row.end());
-    SetStored(*entry, std::move(bytes));
+    // The object keeps the bytes the save wrote, with the other rows written with it.
+    entry->stored = built.row;
+    entry->owned = std::move(built.bytes);
     if (entry->stamp != built.stamp) continue;  // changed again since: stays dirty
     entry->rowDirty = false;
     fDirtyRows.erase(built.uid.Get());
@@ -629,6 +620,7 @@ std::optional<ErrorCode> DataBase::SaveAsPiped(const VlFile& file, bool16 asCopy
   UID failed;
   std::filesystem::path temp;
   std::unique_ptr<DBFileReader> next;
+  RowBytesKept kept;  // what the writer was given stays until it is done, whatever happens
   DBFileError e = ReplaceFileWith(
       target,
       [&](const std::filesystem::path& written) -> DBFileError {
@@ -645,7 +637,7 @@ std::optional<ErrorCode> DataBase::SaveAsPiped(const VlFile& file, bool16 asCopy
             return false;
           }
           return true;
-        });
+        }, &kept);
         if (!made || fRemovals != removals) {
           plain = plain || fRemovals != removals;
           return {cancelled ? kCancel : kDBWriteError, 0, 0, failed.Get()};

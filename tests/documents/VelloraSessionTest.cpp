@@ -99,6 +99,42 @@ TEST_F(VelloraSessionTest, OpenSaveAndCloseLeaveNoLockFileBehind) {
   EXPECT_TRUE(RecoveryFiles().empty());
 }
 
+// A document opened without a lock holds its own state whole, read when it opened: another
+// process that then adds to the file and saves it changes nothing of what it reads or saves.
+TEST_F(VelloraSessionTest, ADocumentOpenedWithoutALockKeepsItsStateWhenAnotherProcessSavesTheFile) {
+  const fs::path path = Documents() / "Shared.vldb";
+  std::string made = "new\n";
+  for (int i = 0; i < 40; ++i) made += "item 1 new rect 1 " + std::to_string(10 + i) + " 10 50 50\n";
+  const Outcome creating = Session(made + "saveas 1 " + Quoted(path) + "\n");
+  ASSERT_EQ(creating.exitCode, kExitOK) << creating.err;
+  const std::vector<std::string> items = Lines(creating.out, "item ");
+  ASSERT_EQ(items.size(), 40u) << creating.out;
+  auto objects = [&](const fs::path& file) {
+    const Outcome info = Vellora({"check", file.string()});
+    const std::vector<std::string> count = Lines(info.out, "objects: ");
+    return count.empty() ? std::string("(none) ") + info.out + info.err : count[0];
+  };
+  const std::string before = objects(path);
+
+  VelloraProcess reader(ProfileArguments("reader"));
+  ASSERT_TRUE(reader.Send("open " + Quoted(path) + " nolock"));
+  ASSERT_TRUE(reader.WaitForOutput("doc 1: Shared.vldb")) << reader.Errors();
+  const Outcome writer = Session("open " + Quoted(path) + "\nitem 1 new rect 1 5 5 9 9\nitem 1 new rect 1 6 6 9 9\nsave 1\n");
+  ASSERT_EQ(writer.exitCode, kExitOK) << writer.err;
+  ASSERT_NE(objects(path), before);
+
+  // A copy of what the reader holds has every object it opened with, and no other.
+  const fs::path copy = Documents() / "ReadersCopy.vldb";
+  ASSERT_TRUE(reader.Send("savecopy 1 " + Quoted(copy) + "\nlist"));
+  ASSERT_TRUE(reader.WaitForOutput("doc 1: Shared.vldb  file:")) << reader.Output() << reader.Errors();
+  const Outcome ended = reader.Finish();
+  EXPECT_EQ(ended.exitCode, kExitOK) << ended.out << ended.err;
+  EXPECT_EQ(ended.err.find("damage"), std::string::npos) << ended.err;
+  EXPECT_EQ(objects(copy), before);
+  const Outcome checked = Vellora({"check", copy.string()});
+  EXPECT_EQ(Lines(checked.out, "sound").size(), 1u) << checked.out << checked.err;
+}
+
 // A document changed and its recovery data written, then the session crashed; the next
 // session recovers it at start-up.
 struct CrashCase {

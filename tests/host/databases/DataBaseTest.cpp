@@ -1255,6 +1255,45 @@ TEST_F(DataBaseTest, ASaveAsOfEveryObjectChangedIsCancelledAmongItsRows) {
   EXPECT_EQ(ValueOf(db.get(), uids[700]), 7);
 }
 
+// Rows are handed over in runs of a few hundred kilobytes; objects keep the bytes a save
+// wrote for them. Every save of a document of many such runs reads back row for row, also
+// when the rows in memory after a save go into the next file unchanged.
+TEST_F(DataBaseTest, RowsOfManyHandOversReadBackAfterEveryKindOfSave) {
+  const std::string long_(900, 'x');
+  std::vector<UID> uids;
+  DBPtr db = NewDB();
+  for (int32 v = 0; v < 1200; ++v) {
+    uids.push_back(MakeItem(db.get(), v, kLabeledItemBoss));
+    Get<ILabel>(db.get(), uids.back())->Set(std::to_string(v) + long_);
+  }
+  // Values are v * times, but the changed one's is -1; lists and labels as made.
+  auto check = [&](IDataBase* in, int32 times, int32 changed, const char* what) {
+    for (int32 v = 0; v < static_cast<int32>(uids.size()); ++v) {
+      ASSERT_EQ(ValueOf(in, uids[v]), v == changed ? -1 : v * times) << what << " " << v;
+      ASSERT_EQ(Get<ILabel>(in, uids[v])->Get(), std::to_string(v) + long_) << what << " " << v;
+      ASSERT_EQ(Get<IList>(in, uids[v])->Items(), std::vector<int32>{v * 10}) << what << " " << v;
+    }
+  };
+  const fs::path saved = folder / "many.vldoc";
+  const fs::path copied = folder / "many-copy.vldoc";
+  ASSERT_EQ(db->SaveAs(VlFile(saved), kFalse), kSuccess);
+  Get<IValue>(db.get(), uids[5])->Set(-1);  // the rest goes from memory as the save left it
+  ASSERT_EQ(db->SaveAs(VlFile(copied), kTrue), kSuccess);
+  check(OpenDB(copied).get(), 1, 5, "copy after save as");
+  check(db.get(), 1, 5, "in memory");
+  db.reset();
+  // Every object changed and saved into its own file, then one more changed and copied.
+  db = OpenDB(saved);
+  for (int32 v = 0; v < static_cast<int32>(uids.size()); ++v) Get<IValue>(db.get(), uids[v])->Set(v * 2);
+  ASSERT_EQ(SaveInPlace(&*db), kSuccess);
+  Get<IValue>(db.get(), uids[7])->Set(-1);
+  fs::remove(copied);
+  ASSERT_EQ(db->SaveAs(VlFile(copied), kTrue), kSuccess);
+  check(OpenDB(copied).get(), 2, 7, "copy after save");
+  db.reset();
+  check(OpenDB(saved).get(), 2, -2, "saved");
+}
+
 // A file whose damaged tree answers rows out of order (found by the fuzzer): a walk of its
 // UIDs still ends, each UID after the one before.
 TEST_F(DataBaseTest, AWalkOfAFileWhoseTreeAnswersOutOfOrderEnds) {

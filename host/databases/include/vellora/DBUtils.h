@@ -54,6 +54,11 @@ class VL_API DBUtils {
   // owned objects' rows are rows of their own); false when the row does not hold to the
   // stored-item format or the object has none.
   static bool16 GetUIDPersistedInterfaces(IDataBase* db, UID uid, std::vector<ImplementationID>& impls);
+
+  // The original db opens next is held by no lock that keeps other writers out: it reads
+  // every row when it opens, as a copy does, and never reads later from a file another
+  // process may have written since.
+  static void ReadWholeAtOpen(IDataBase* db);
 };
 
 // The database of the object's boss; nil for an object in memory.

@@ -31,6 +31,17 @@ class VL_API MemXferBytes : public IXferBytes {
   }
   std::vector<uint8> TakeData();
   std::span<const uint8> GetBytes() const;
+  // Room for at least count bytes in all (a growable store only).
+  void Reserve(int64 count) {
+    if (!fView && count > static_cast<int64>(fData.capacity())) fData.reserve(static_cast<std::size_t>(count));
+  }
+  // An empty growable store writing into the memory given (its bytes are overwritten).
+  void UseRoom(std::vector<uint8>&& room) {
+    fData = std::move(room);
+    fView = nullptr;
+    fSize = 0;
+    fPosition = 0;
+  }
   // Empties a growable store, keeping the memory it has.
   void Clear() {
     fSize = 0;
