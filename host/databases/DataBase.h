@@ -468,6 +468,7 @@ class DataBase final : public IDataBase, public BossOwner, public DataBaseJourna
   // --- files ---
   ErrorCode Fail(DBOperation op, const DBFileError& e, const std::filesystem::path& fileA,
                  const std::filesystem::path& fileB = {});
+  void ForgetContent();
   DBFileError LoadFile(const std::filesystem::path& path, DBMeta& meta);
   // The file's values, its root and nothing else; rows are read when first needed (a file
   // made elsewhere is loaded whole). hold: one read transaction for the reader's life.

@@ -120,7 +120,8 @@ DBWriteProgress DataBase::Progress() {
   };
 }
 
-DBFileError DataBase::LoadFile(const std::filesystem::path& path, DBMeta& meta) {
+// Before a file becomes the database's content: nothing of the earlier content stays.
+void DataBase::ForgetContent() {
   fEntries.Clear();
   fDirtyRows.clear();
   fReader.reset();
@@ -128,6 +129,10 @@ DBFileError DataBase::LoadFile(const std::filesystem::path& path, DBMeta& meta) 
   fNotStored.clear();
   fArena.clear();
   fArenaLeft = 0;
+}
+
+DBFileError DataBase::LoadFile(const std::filesystem::path& path, DBMeta& meta) {
+  ForgetContent();
   bool first = true;
   DBFileError e = DBFile::Read(path, meta, [&](uint32 uid, uint32 cls, std::span<const uint8> data, bool) {
     if (std::exchange(first, false)) fEntries.Reserve(static_cast<std::size_t>(std::min<int64>(meta.count, 1 << 20)));
@@ -142,13 +147,7 @@ DBFileError DataBase::LoadFile(const std::filesystem::path& path, DBMeta& meta) 
 }
 
 DBFileError DataBase::AttachFile(const std::filesystem::path& path, DBMeta& meta, bool hold) {
-  fEntries.Clear();
-  fDirtyRows.clear();
-  fReader.reset();
-  fReaderFile.clear();
-  fNotStored.clear();
-  fArena.clear();
-  fArenaLeft = 0;
+  ForgetContent();
   DBFileError e;
   std::unique_ptr<DBFileReader> reader = DBFileReader::Open(path, meta, hold, e);
   if (e.code != kSuccess) return e;

@@ -130,11 +130,6 @@ TEST_P(DocumentPowerCutTest, EveryCutLeavesADocumentThatChecksSound) {
                                                          << (found[i] < 0 ? "a file that is not sound" : "other objects");
 }
 
-INSTANTIATE_TEST_SUITE_P(Saves, DocumentPowerCutTest, testing::ValuesIn(kDocSaves), [](const auto& info) {
-  std::string name = info.param.name;
-  for (char& c : name)
-    if (c == ' ') c = '_';
-  return name;
-});
+INSTANTIATE_TEST_SUITE_P(Saves, DocumentPowerCutTest, testing::ValuesIn(kDocSaves), [](const auto& info) { return powercut::TestName(info.param.name); });
 
 }  // namespace

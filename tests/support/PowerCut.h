@@ -231,4 +231,11 @@ inline Ledger& ArmChild(int n) {
   return ledger;
 }
 
+// A save's name as a test name: its spaces made underscores.
+inline std::string TestName(std::string name) {
+  for (char& c : name)
+    if (c == ' ') c = '_';
+  return name;
+}
+
 }  // namespace powercut

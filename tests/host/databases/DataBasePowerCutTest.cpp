@@ -195,11 +195,6 @@ TEST_P(DataBasePowerCutTest, EveryCutLeavesTheOldOrTheNewContentWhole) {
   (void)newAfterCut;
 }
 
-INSTANTIATE_TEST_SUITE_P(Saves, DataBasePowerCutTest, testing::ValuesIn(kSaves), [](const auto& info) {
-  std::string name = info.param.name;
-  for (char& c : name)
-    if (c == ' ') c = '_';
-  return name;
-});
+INSTANTIATE_TEST_SUITE_P(Saves, DataBasePowerCutTest, testing::ValuesIn(kSaves), [](const auto& info) { return powercut::TestName(info.param.name); });
 
 }  // namespace
