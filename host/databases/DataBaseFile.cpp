@@ -48,8 +48,13 @@ DBFileError Error(ErrorCode code, int16 stage, int32 engine = 0, uint32 uid = 0)
 
 struct Connection {
   sqlite3* db = nullptr;
+  // A new file's descriptor through which its write-back is started while rows still go in,
+  // so that the flush at the end has little left to do. Closed after the connection: closing
+  // a descriptor of the file drops SQLite's locks on it.
+  int writeBack = -1;
   ~Connection() {
     if (db) sqlite3_close_v2(db);
+    if (writeBack >= 0) ::close(writeBack);
   }
 };
 
@@ -677,6 +682,16 @@ DBFileError BeginNewFile(Connection& c, const std::filesystem::path& path, const
   // The file is not in use until it is renamed into place: no journal, one flush at the end.
   sqlite3_exec(c.db, "PRAGMA journal_mode=OFF", nullptr, nullptr, nullptr);
   sqlite3_exec(c.db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+  c.writeBack = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (c.writeBack >= 0)
+    sqlite3_progress_handler(
+        c.db, 50000,
+        [](void* fd) {
+          // Only a start: what the disk keeps is decided by the flush at the end.
+          ::sync_file_range(*static_cast<int*>(fd), 0, 0, SYNC_FILE_RANGE_WRITE);
+          return 0;
+        },
+        &c.writeBack);
   const std::string schema = std::string("CREATE TABLE meta(key TEXT PRIMARY KEY NOT NULL, value);") + kObjectsTable + ";";
   rc = sqlite3_exec(c.db, schema.c_str(), nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return Error(WriteErrorCode(rc), kStageWrite, rc);
