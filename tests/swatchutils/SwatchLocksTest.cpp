@@ -329,6 +329,7 @@ TEST_F(LockCountRebuildTest, ATreeThatLoopsInStoredDataCountsEachItemOnce) {
     out->XferObject(third);
     out->Close();
   }
+  ASSERT_EQ(Get<IHierarchy>(group)->GetChildUID(1), spread);
   IDocument* doc = OpenAsOld("loop.vldb", {{kQuire, {5, 13}}});
   ASSERT_TRUE(doc);
   EXPECT_EQ(StateOf(GetDataBase(doc), color), Locked(1));
