@@ -74,6 +74,8 @@ class LockSwatchRefCountPhase2Converter : public CResponder {
     CountUses(root);
     fVisited.clear();
     UnlockStaleLockedSwatches();
+    // The database may close long before the next rebuild.
+    fStale = UIDList();
   }
 
  private:
