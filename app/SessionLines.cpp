@@ -44,21 +44,25 @@ const SessionLine kSessionLines[] = {
      &RunRenderLine},
     {"blackbox", "N set KEY VALUE|get KEY|remove KEY", 3, 4, "black-box data of document N under a numeric key",
      &RunBlackBoxLine},
-    {"item", "N new rect PAGE X Y W H|copy UID... [to M]|dupoffset [DX DY]|apply UID TARGET SWATCH [tint=T]|attrs UID",
+    {"item", "N new rect PAGE X Y W H|copy UID... [to M]|dupoffset [DX DY]|apply UID TARGET SWATCH [tint=T]|attrs UID|"
+             "locked UID [SWATCH...|none]",
      2, 64,
      "page items of document N: a new rectangle (points from the page's corner), copies into the scrap or "
      "document M, the duplicate offsets in points, a swatch (name or UID) applied to paint target 0 (fill), "
-     "1 (stroke) or 2, the paint attributes per target (each change undoable)",
+     "1 (stroke) or 2, the paint attributes per target, the swatches the item keeps locked (print, set or "
+     "clear; each change undoable)",
      &RunItemLine},
     {"object", "N copy UID to M|scrap", 5, 5, "copy an object of document N, and what it owns, into M or the scrap (undoable)",
      &RunObjectLine},
     {"scrap", "show|clear", 1, 1, "what the scrap holds, or empty it", &RunScrapLine},
     {"swatch", "N list [all]|new NAME rgb|cmyk|lab V... [spot] [hidden]|new NAME mix INK PCT...|tint BASE PCT|none|"
-               "delete NAME...|init|overprint [on|off]|show NAME|convert NAME to SPACE|chip NAME OUT.png [tint=T]",
+               "delete NAME...|init|overprint [on|off]|show NAME|convert NAME to SPACE|chip NAME OUT.png [tint=T]|"
+               "lock add|release NAME...",
      2, 64,
      "the swatches of document N (or app): list, make, tint, delete, fill, overprint black; what a swatch is "
-     "(kind, base, root, color, value name, flags, paint, density), its color at its tint in another space, "
-     "and a chip of its paint",
+     "(kind, base, root, color, value name, flags, lock count, paint, density), its color at its tint in another "
+     "space, a chip of its paint, and a lock reference added to (locking) or released from swatches of "
+     "document N (undoable)",
      &RunSwatchLine},
     {"ink", "N list [sorted=FLAGS]|add NAME [order=K] [process]|alias NAME TARGET|none|delete NAME...", 2, 64,
      "the inks of document N (or app)", &RunInkLine},

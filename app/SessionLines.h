@@ -9,6 +9,8 @@
 #include "Session.h"
 #include "vellora/IDType.h"
 
+class IDataBase;
+
 namespace vlapp {
 
 // The words after the line's name.
@@ -80,6 +82,10 @@ LineOutcome RunUIColorLine(Session& session, const LineWords& words);
 // "swatch N show|convert|chip …" and "color N convert …" (SessionSwatchUtilsLines.cpp).
 LineOutcome RunSwatchUtilsLine(Session& session, const LineWords& words);
 LineOutcome RunColorConvertLine(Session& session, const LineWords& words);
+// "swatch N lock …", "item N locked …" and a swatch's lock count (SessionSwatchLockLines.cpp).
+LineOutcome RunSwatchLockLine(Session& session, const LineWords& words);
+LineOutcome RunItemLockedLine(IDocument* document, const LineWords& words);
+std::string LockCountText(IDataBase* db, UID swatch);
 
 // ---- color management (SessionProfileLines.cpp)
 LineOutcome RunColorLine(Session& session, const LineWords& words);

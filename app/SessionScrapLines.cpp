@@ -218,9 +218,10 @@ LineOutcome RunItemLine(Session& session, const LineWords& words) {
   if (verb == "copy") return CopyItems(session, db, words);
   if (verb == "dupoffset") return DuplicateOffsets(document, words);
   if (verb == "apply" || verb == "attrs") return RunItemPaintLine(document, words);
+  if (verb == "locked") return RunItemLockedLine(document, words);
   return LineOutcome::Failed(kFailure,
                              "item N new rect PAGE X Y W H | copy UID... [to M] | dupoffset [DX DY] | "
-                             "apply UID TARGET SWATCH [tint=T] | attrs UID");
+                             "apply UID TARGET SWATCH [tint=T] | attrs UID | locked UID [SWATCH...|none]");
 }
 
 LineOutcome RunObjectLine(Session& session, const LineWords& words) {

@@ -182,6 +182,7 @@ LineOutcome Show(Session& session, const LineWords& words) {
   flag(utils->IsDerivedSwatch(ref), "derived");
   flag(colors->IsWhite(ref, -1, kFalse), "white");
   std::printf("flags: %s\n", flags.empty() ? "none" : flags.c_str());
+  std::printf("lock count: %s\n", LockCountText(at.db, at.uid).c_str());
   RpxColorSpaceHandle cs = colors->CreateColorSpaceForSwatch(ref);
   std::printf("paint: %s\n", SpaceText(cs, true).c_str());
   if (cs) colors->ReleaseColorSpace(cs);

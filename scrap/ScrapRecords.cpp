@@ -1,5 +1,7 @@
 // Three small records boss definitions place on bosses: a stored UID, a stored reference
 // count and two flavor values (not stored).
+#include <limits>
+
 #include "plugin/ImplementationFactory.h"
 #include "scrap/IFlavorData.h"
 #include "scrap/IPersistUIDData.h"
@@ -48,13 +50,18 @@ class UIDRefCount : public BossForwarding<IUIDRefCount> {
 
   void Increment() override {
     ::PreDirty(fBoss, this, kUIDRefCountImpl, kTrue);
-    ++fCount;
+    if (fCount < std::numeric_limits<int32>::max()) ++fCount;
   }
   void Decrement() override {
     ::PreDirty(fBoss, this, kUIDRefCountImpl, kTrue);
-    --fCount;
+    if (fCount > std::numeric_limits<int32>::min()) --fCount;
   }
   int32 GetCount() const override { return fCount; }
+  void SetCount(int32 count) override {
+    if (count == fCount) return;
+    ::PreDirty(fBoss, this, kUIDRefCountImpl, kTrue);
+    fCount = count;
+  }
 
   void ReadWrite(IRvStream* stream, const ImplementationID&) override { stream->XferInt32(fCount); }
 

@@ -1,9 +1,9 @@
 // Plain stand-ins for placed images and their links, which the layout model does not
 // hold yet: a document's links, link objects, image items with their object, resource,
-// transform and bounds, image resources with their keyed values, the workspace's record
-// of resources, and the command that crops and downsamples images, which records its
-// runs. Every value is set by whoever makes the objects (tests).
-#include <map>
+// transform and bounds, image resources (whose keyed values are the locked-swatch data's
+// unstored form), the workspace's record of resources, and the command that crops and
+// downsamples images, which records its runs. Every value is set by whoever makes the
+// objects (tests).
 #include <vector>
 
 #include "vellora/Command.h"
@@ -17,7 +17,6 @@
 #include "vellora/ILinkCurrent.h"
 #include "vellora/ILinkManager.h"
 #include "vellora/ILinkedObject.h"
-#include "vellora/ILockedSwatchListData.h"
 #include "vellora/IWorkspaceResources.h"
 #include "vellora/ObjectModel.h"
 #include "vlhost/HostImplementation.h"
@@ -31,7 +30,6 @@ constexpr ImplementationID kLinkedObjectImpl{0xf2a42};
 constexpr ImplementationID kImageResourceRefImpl{0xf2a43};
 constexpr ImplementationID kLinkCurrentImpl{0xf2a44};
 constexpr ImplementationID kWorkspaceResourcesImpl{0xf2a45};
-constexpr ImplementationID kResourceValuesImpl{0xf2a46};
 constexpr ImplementationID kItemTransformImpl{0xf2a47};
 constexpr ImplementationID kItemBoundsImpl{0xf2a48};
 constexpr ImplementationID kImageOptimizeCmdImpl{0xf2a49};
@@ -112,20 +110,6 @@ class WorkspaceResources : public CRvUnknown<IWorkspaceResources> {
   std::vector<std::pair<UID, int32>> fResources;
 };
 VL_HOST_IMPLEMENTATION(WorkspaceResources, kWorkspaceResourcesImpl);
-
-class ResourceValues : public CRvUnknown<ILockedSwatchListData> {
- public:
-  using CRvUnknown::CRvUnknown;
-  uint32 GetFlags(uint32 key) const override {
-    const auto at = fValues.find(key);
-    return at == fValues.end() ? 0 : at->second;
-  }
-  void SetFlags(uint32 key, uint32 value) override { fValues[key] = value; }
-
- private:
-  std::map<uint32, uint32> fValues;
-};
-VL_HOST_IMPLEMENTATION(ResourceValues, kResourceValuesImpl);
 
 class ItemTransform : public CRvUnknown<IItemTransform> {
  public:

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include "ScrapTestSupport.h"
@@ -83,6 +84,29 @@ TEST_F(ScrapRecordsTest, AReferenceCountMarksEveryStepAndHasNoBound) {
   count->Decrement();
   EXPECT_EQ(count->GetCount(), -1);
   EXPECT_EQ(SavedAndOpened<IUIDRefCount>()->GetCount(), -1);
+}
+
+// A count set marks only a change; at either end of its range it stays rather than wrapping.
+TEST_F(ScrapRecordsTest, AReferenceCountIsSetOnceAndStaysAtTheEndsOfItsRange) {
+  InterfacePtr<IUIDRefCount> count = Records<IUIDRefCount>();
+  ASSERT_TRUE(count);
+  DirtyRecord dirty;
+  count->SetCount(0);
+  EXPECT_EQ(dirty.Count(), 0u);
+  struct Case {
+    int32 from;
+    bool up;
+    int32 to;
+  };
+  constexpr int32 kMax = std::numeric_limits<int32>::max(), kMin = std::numeric_limits<int32>::min();
+  for (const Case& c : {Case{kMax, true, kMax}, Case{kMax, false, kMax - 1}, Case{kMin, false, kMin},
+                        Case{kMin, true, kMin + 1}}) {
+    count->SetCount(c.from);
+    c.up ? count->Increment() : count->Decrement();
+    EXPECT_EQ(count->GetCount(), c.to) << c.from << (c.up ? " up" : " down");
+  }
+  EXPECT_EQ(dirty.Take().size(), 6u);  // the steps, and two sets that changed the count
+  EXPECT_EQ(SavedAndOpened<IUIDRefCount>()->GetCount(), kMin + 1);
 }
 
 TEST_F(ScrapRecordsTest, FlavorValuesStartAtZeroAndAreNotStored) {

@@ -10,6 +10,8 @@ constexpr ClassID kMasterSpreadBoss{0xf8f01};
 constexpr ClassID kSplineItemBoss{0xf8f02};
 // A group: a page item whose only content is its children.
 constexpr ClassID kGroupItemBoss{0xf8f03};
+// A generic page item: a node of the tree (IGenericItemMarker 0x254) with children.
+constexpr ClassID kGenericItemBoss{0x262};
 // The scrap's root node: the parent of the page items on the scrap.
 constexpr ClassID kScrapRootNodeBoss{0xf0b};
 
