@@ -86,6 +86,13 @@ class SwatchScriptTest : public swatchtest::SwatchUtilsFixture {
     return uid;
   }
 
+  // A mixed ink that answers the tint test too: a base (its group) and a tint of its own.
+  UID TintedMember(UID group) {
+    const UID member = NewMember("Tinted member", group, {0.2, 0.2});
+    Get<IColorOverrides>(member)->SetTint(50);
+    return member;
+  }
+
   // One swatch of every kind, by name, with the type each must have.
   struct Kind {
     std::string name;
@@ -112,6 +119,7 @@ class SwatchScriptTest : public swatchtest::SwatchUtilsFixture {
         {"mixed-ink group", group, "MxSg"},
         // A member names its group as its base: the mixed-ink test comes before the tint test.
         {"member of a group", NewMember("Member", group, {0.3, 0.6}), "MxSw"},
+        {"member with a tint", TintedMember(group), "MxSw"},
         {"gradient", NewGradient("Gradient", {red, spot}), "grad"},
         {"shade", NewShade("Shade"), "ctbb"},
         {"none", none, "swch"},
@@ -254,6 +262,9 @@ TEST_F(SwatchScriptTest, TheTargetOfASwatchsScriptObjectIsTheSwatch) {
       static_cast<IRenderingObject*>(script->QueryTargetInterface(kRenderingObjectIID, ScriptInfo::RequestContext())));
   ASSERT_TRUE(rendering);
   EXPECT_EQ(::GetUID(rendering.get()), red);
+  // The type is the same for every request.
+  EXPECT_EQ(script->GetObjectType(ScriptInfo::RequestContext(ScriptInfo::kLY2ScriptVersion)), ScriptCodes::kColor);
+  EXPECT_EQ(script->GetObjectType(ScriptInfo::RequestContext(ScriptInfo::ScriptVersion{9, 9})), ScriptCodes::kColor);
   // Nothing of the swatch's own answers nil rather than something of another object.
   EXPECT_EQ(script->QueryTargetInterface(RvIID(0xfd9ff), ScriptInfo::RequestContext()), nullptr);
 }
