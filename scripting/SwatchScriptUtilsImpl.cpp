@@ -85,14 +85,14 @@ class SwatchScriptUtilsImpl : public CRvUnknown<ISwatchScriptUtils> {
   bool16 GetSwatchesByName(IScriptRequestData* request, IDataBase* db, const ScriptID& type, const RvString& name,
                            UIDList& out) override {
     InterfacePtr<ISwatchScriptUtils> self(this, kSwatchScriptUtilsIID);
+    if (!self) return kFalse;
     self->GetAllSwatchesOfType(request, db, type, out);
     for (int32 i = out.Length() - 1; i >= 0; --i) {
-      InterfacePtr<IRenderingObject> rendering(out.GetDataBase() ? static_cast<IRenderingObject*>(
-                                                                       out.GetDataBase()->Instantiate(out[i], kRenderingObjectIID))
-                                                                 : nullptr);
+      InterfacePtr<IRenderingObject> rendering(
+          db ? static_cast<IRenderingObject*>(db->Instantiate(out[i], kRenderingObjectIID)) : nullptr);
       RvString swatchName;
       if (rendering) {
-        InterfacePtr<IScript> script(static_cast<IScript*>(out.GetDataBase()->Instantiate(out[i], kScriptIID)));
+        InterfacePtr<IScript> script(static_cast<IScript*>(db->Instantiate(out[i], kScriptIID)));
         const bool tint = script && script->GetObjectType(ContextOf(request)) == ScriptCodes::kTint;
         swatchName = tint ? rendering->GetSwatchUIName() : rendering->GetSwatchName();
       }
