@@ -4,6 +4,7 @@
 #include <string>
 
 #include "SessionLines.h"
+#include "SessionSwatchScriptLines.h"
 #include "color/IColorData.h"
 #include "color/IInkData.h"
 #include "color/IInkList.h"
@@ -194,6 +195,7 @@ LineOutcome Show(Session& session, const LineWords& words) {
     std::printf("density: %s\n",
                 Number(privateUtils->GetNeutralDensity(at.document, at.inks.get(), kCMYKColorSpace, cmyk)).c_str());
   }
+  std::printf("%s\n", ScriptTypeLine(at.db, at.uid).c_str());
   return LineOutcome::Done();
 }
 

@@ -2,7 +2,9 @@
 // plug-in's, through a read stream, then written back: nothing may crash, hang or
 // allocate beyond the bytes. The first two bytes pick the implementation, the third the
 // byte order; the rest is its stored data. A seed may name its implementation instead:
-// 0xff 0xff, the implementation ID (four bytes, low first), then the byte order and data.
+// 0xff 0xff, the implementation ID (four bytes, low first), then the byte order and data;
+// 0xff 0xfe instead picks the second stream function of a record that carries both, which
+// transfers the object's complete state.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -27,6 +29,7 @@ struct Target {
   ImplementationID impl;
   ClassID cls;  // a class that carries it
   ImplReadWriteFn readWrite;
+  bool fullState;  // the record's second stream function
 };
 
 std::vector<Target>* gTargets = nullptr;
@@ -62,7 +65,15 @@ void Collect(vlhost::ObjectModel& model) {
     seen.push_back(call.impl);
     ClassID cls = CarrierOf(model, call.impl);
     if (!cls.IsValid()) cls = AddCarrier(model, call.impl, carriers++);
-    if (cls.IsValid()) gTargets->push_back({call.impl, cls, record->StreamFunction()});
+    if (cls.IsValid()) gTargets->push_back({call.impl, cls, record->StreamFunction(), false});
+  }
+  // After the others, so that adding one shifts no seed of a stored form.
+  const std::size_t stored = gTargets->size();
+  for (std::size_t i = 0; i < stored; ++i) {
+    const Target target = (*gTargets)[i];
+    const vlhost::ImplementationRecord* record = model.FindImplementation(target.impl);
+    if (record && record->FullStateFunction())
+      gTargets->push_back({target.impl, target.cls, record->FullStateFunction(), true});
   }
 }
 
@@ -74,7 +85,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fprintf(stderr, "%zu persistent implementations\n", gTargets->size());
   // For seeding the corpus: which first two bytes pick which implementation.
   if (getenv("VELLORA_FUZZ_LIST_TARGETS"))
-    for (size_t i = 0; i < gTargets->size(); ++i) fprintf(stderr, "target %zu: %s\n", i, ToString((*gTargets)[i].impl).c_str());
+    for (size_t i = 0; i < gTargets->size(); ++i)
+      fprintf(stderr, "target %zu: %s%s\n", i, ToString((*gTargets)[i].impl).c_str(),
+              (*gTargets)[i].fullState ? " (complete state)" : "");
   return 0;
 }
 
@@ -82,10 +95,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!gTargets || gTargets->empty() || size < 3) return 0;
   const Target* chosen = &(*gTargets)[(data[0] | (data[1] << 8)) % gTargets->size()];
   // A seed that names its implementation keeps reaching it when others are added.
-  if (size >= 7 && data[0] == 0xff && data[1] == 0xff) {
+  if (size >= 7 && data[0] == 0xff && (data[1] == 0xff || data[1] == 0xfe)) {
     const uint32 id = data[2] | (data[3] << 8) | (data[4] << 16) | (uint32(data[5]) << 24);
+    const bool fullState = data[1] == 0xfe;
     for (const Target& t : *gTargets)
-      if (t.impl.Get() == id) chosen = &t;
+      if (t.impl.Get() == id && t.fullState == fullState) chosen = &t;
     if (chosen->impl.Get() == id) {
       data += 4;
       size -= 4;

@@ -750,6 +750,37 @@ bool DataBase::WriteImplementation(UID uid, Boss* boss, ImplementationID impl, s
   return stream.get()->GetError() == kStreamOK;
 }
 
+namespace {
+ImplReadWriteFn FullStateFunctionOf(ImplementationID impl) {
+  ObjectModel* model = ObjectModel::Current();
+  const ImplementationRecord* record = model ? model->FindImplementation(impl) : nullptr;
+  return record ? record->FullStateFunction() : nullptr;
+}
+}  // namespace
+
+bool DataBase::WriteFullState(UID uid, Boss* boss, ImplementationID impl, std::vector<uint8>& out) {
+  void* object = boss ? boss->FindImplementation(impl) : nullptr;
+  ImplReadWriteFn fn = object ? FullStateFunctionOf(impl) : nullptr;
+  if (!fn) return false;
+  PooledStream stream(*this, false);
+  if (!stream) return false;
+  stream.Aim(uid, impl);
+  fn(object, stream.get(), impl);
+  out = stream.Written();
+  return stream.get()->GetError() == kStreamOK;
+}
+
+void DataBase::ReadFullState(UID uid, Entry& entry, ImplementationID impl, std::span<const uint8> body) {
+  void* object = entry.boss ? entry.boss->FindImplementation(impl) : nullptr;
+  ImplReadWriteFn fn = object ? FullStateFunctionOf(impl) : nullptr;
+  if (!fn) return;
+  PooledStream stream(*this, true);
+  if (!stream) return;
+  stream.View(body);
+  stream.Aim(uid, impl);
+  fn(object, stream.get(), impl);
+}
+
 void DataBase::ReadImplementation(UID uid, Boss*, ImplementationID impl, void* object, std::span<const uint8> body) {
   ImplReadWriteFn fn = StreamFunctionOf(impl);
   if (!fn || !object) return;

@@ -62,6 +62,12 @@ struct DataImage {
   std::vector<uint8> before;
   bool hasAfter = false;
   std::vector<uint8> after;
+  // The complete state of a live implementation whose record has a second stream
+  // function, read back over the stored form when the implementation is live again.
+  bool hasBeforeState = false;
+  std::vector<uint8> beforeState;
+  bool hasAfterState = false;
+  std::vector<uint8> afterState;
 };
 
 // A whole object: its class and row.
@@ -457,6 +463,9 @@ class DataBase final : public IDataBase, public BossOwner, public DataBaseJourna
   bool FindItem(Entry& entry, ImplementationID impl, std::span<const uint8>& body, bool& damaged);
   bool WriteImplementation(UID uid, Boss* boss, ImplementationID impl, std::vector<uint8>& out);
   void ReadImplementation(UID uid, Boss* boss, ImplementationID impl, void* object, std::span<const uint8> body);
+  // The complete state through the record's second stream function; false without one.
+  bool WriteFullState(UID uid, Boss* boss, ImplementationID impl, std::vector<uint8>& out);
+  void ReadFullState(UID uid, Entry& entry, ImplementationID impl, std::span<const uint8> body);
   // Replaces a live implementation by a new one read from body (nullopt: left new).
   void Reconstruct(UID uid, Entry& entry, ImplementationID impl, std::optional<std::span<const uint8>> body);
   void RestoreImplementation(UID uid, Entry& entry, ImplementationID impl, bool absent, std::span<const uint8> bytes);

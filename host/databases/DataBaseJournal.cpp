@@ -28,6 +28,7 @@ void DataBase::CaptureBefore(UID uid, ImplementationID impl) {
     BuildRow(uid, *entry, false, image.before);
   } else if (entry->boss && entry->boss->FindImplementation(impl)) {
     WriteImplementation(uid, entry->boss, impl, image.before);
+    image.hasBeforeState = WriteFullState(uid, entry->boss, impl, image.beforeState);
   } else {
     std::span<const uint8> body;
     bool damaged = false;
@@ -61,6 +62,7 @@ void DataBase::FinishStep(DataBaseChanges& changes) {
       image.hasAfter = BuildRow(image.uid, *entry, false, image.after);
     } else if (entry->boss && entry->boss->FindImplementation(image.impl)) {
       image.hasAfter = WriteImplementation(image.uid, entry->boss, image.impl, image.after);
+      image.hasAfterState = WriteFullState(image.uid, entry->boss, image.impl, image.afterState);
     } else {
       std::span<const uint8> body;
       bool damaged = false;
@@ -119,6 +121,9 @@ void DataBase::Undo(const ChangeSet& changes) {
       RestoreRow(it->uid, *entry, it->before);
     else
       RestoreImplementation(it->uid, *entry, it->impl, it->beforeAbsent, it->before);
+    // Restoring ran the implementation's code, which may have moved the entries.
+    if (Entry* restored = it->hasBeforeState ? Find(it->uid) : nullptr)
+      ReadFullState(it->uid, *restored, it->impl, it->beforeState);
   }
   fApplying = applying;
   ArriveAtState(c->stateBefore);
@@ -135,6 +140,8 @@ void DataBase::Redo(const ChangeSet& changes) {
       RestoreRow(image.uid, *entry, image.after);
     else
       RestoreImplementation(image.uid, *entry, image.impl, false, image.after);
+    if (Entry* restored = image.hasAfterState ? Find(image.uid) : nullptr)
+      ReadFullState(image.uid, *restored, image.impl, image.afterState);
   }
   for (const RowImage& row : c->deleted) DeleteEntry(row.uid, false);
   for (const RowImage& row : c->created) {

@@ -23,6 +23,9 @@ struct ImplementationRecord {
   void* reserved = nullptr;
   // The stream function the host uses: the second one where only it is given.
   ImplReadWriteFn StreamFunction() const { return readWrite ? readWrite : secondStream; }
+  // Where a record carries both, the second transfers the object's complete state, more
+  // than it stores: undo images of a live object go through it as well.
+  ImplReadWriteFn FullStateFunction() const { return readWrite ? secondStream : nullptr; }
 };
 
 struct InterfacePair {
