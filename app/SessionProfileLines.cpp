@@ -41,6 +41,7 @@ LineOutcome PrintProfiles() {
 
 LineOutcome RunColorLine(Session& session, const LineWords& words) {
   if (words.size() == 1 && words[0] == "profiles") return PrintProfiles();
+  if (words[0] == "settings") return RunColorSettingsLine(session, words);
   if (words.size() > 1 && words[1] == "convert") return RunColorConvertLine(session, words);
   if (words.size() < 2 || words[1] != "profile") return Usage();
   LineOutcome failure;
