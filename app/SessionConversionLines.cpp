@@ -114,11 +114,10 @@ LineOutcome ConvertValues(Session& session, const LineWords& words) {
   data->SetSourceSwatch(UIDRef(from.db, source));
   data->SetTargetSwatch(UIDRef(to.db, target));
   data->SetOwner(to.owner.get());
-  ErrorUtils::RvClearGlobalError();
-  // As the copy of a swatch schedules it: it runs once nothing else does, here at once.
-  if (CmdUtils::ScheduleCommand(cmd.get(), ICommand::kHighPriority) != kSuccess ||
-      ErrorUtils::RvGetGlobalErrorCode() != kSuccess)
-    return LineOutcome::FromGlobalError("the swatch was not converted");
+  // As the copy of a swatch schedules it: it runs once nothing else does, here at once,
+  // and keeps its error to itself; a command that failed or was cancelled is not done.
+  if (CmdUtils::ScheduleCommand(cmd.get(), ICommand::kHighPriority) != kSuccess || !cmd->IsDone())
+    return LineOutcome::Failed(kFailure, "swatch " + words[5] + " was not converted (cancelled or failed)");
   InterfacePtr<IColorData> color(static_cast<IColorData*>(to.db->Instantiate(target, kColorDataIID)));
   std::string values;
   for (RvReal v : color ? color->GetComponents() : Q7Vector<RvReal>()) {
