@@ -17,6 +17,7 @@
 #include "vlhost/ColorManagement.h"
 #include "vlhost/CommandManager.h"
 #include "vlhost/Files.h"
+#include "vlhost/ObjectModel.h"
 
 namespace swatchtest {
 namespace {
@@ -308,6 +309,12 @@ TEST_F(ConvertSwatchCmdTest, CancelKeepANilOwnerAndAFailedConversionChangeNothin
   manager.InjectFailure({vlhost::FailurePoint::kAnyDo, 0x4321, kConvertSwatchColorCmdClass, 0});
   process(otherWorkspace.get(), 1, 0x4321, "the conversion failed");
   EXPECT_EQ(fHost.GetAlerts().size(), 3u);
+  manager.ClearInjectedFailures();
+  // A host without the conversion command: the utilities answer a failure of their own,
+  // with no error left behind, and the command fails with it.
+  ASSERT_TRUE(fHost->GetObjectModel().RemoveClass(kConvertSwatchColorCmdClass));
+  process(otherWorkspace.get(), 1, kFailure, "no conversion command");
+  EXPECT_EQ(fHost.GetAlerts().size(), 4u);
   EXPECT_EQ(ValuesOf(otherDb, target), rgb);
   EXPECT_EQ(manager.CountUndoSteps(otherDb), steps) << "no step";
 }
