@@ -119,13 +119,15 @@ LineOutcome ConvertValues(Session& session, const LineWords& words) {
   if (CmdUtils::ScheduleCommand(cmd.get(), ICommand::kHighPriority) != kSuccess || !cmd->IsDone())
     return LineOutcome::Failed(kFailure, "swatch " + words[5] + " was not converted (cancelled or failed)");
   InterfacePtr<IColorData> color(static_cast<IColorData*>(to.db->Instantiate(target, kColorDataIID)));
-  std::string values;
+  // As the other swatch lines write values: RGB 0 to 255, CMYK in percent.
+  const int32 space = color ? color->GetColorSpace() : kNoColorSpace;
+  std::string values = space == kRGBColorSpace ? "rgb" : space == kCMYKColorSpace ? "cmyk" : "other";
   for (RvReal v : color ? color->GetComponents() : Q7Vector<RvReal>()) {
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, " %.6g", v);
+    std::snprintf(buffer, sizeof buffer, " %.6g", v * (space == kRGBColorSpace ? 255 : space == kCMYKColorSpace ? 100 : 1));
     values += buffer;
   }
-  std::printf("swatch %s:%s\n", words[5].c_str(), values.c_str());
+  std::printf("swatch %s: %s\n", words[5].c_str(), values.c_str());
   return LineOutcome::Done();
 }
 

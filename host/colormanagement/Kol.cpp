@@ -82,6 +82,7 @@ std::atomic<int32> gTransformsMade{0};
 // One conversion of the session: kept while the session runs, counted by its holders.
 struct KolTransform {
   cmsHPROFILE from = nullptr, to = nullptr;
+  cmsColorSpaceSignature fromSpace{}, toSpace{};
   int32 intent = 0;
   bool blackPoint = false;
   std::atomic<int32> references{0};
@@ -119,6 +120,25 @@ Cache& TheCache() {
 
 std::atomic<int32> gLiveTransforms{0};
 
+// The conversions made last, by a hash of what names them: entries live as long as the
+// session, so a slot read without the cache's lock names either nil or a whole entry.
+constexpr size_t kRecentSlots = 64;
+std::array<std::atomic<KolTransform*>, kRecentSlots> gRecent{};
+
+size_t RecentSlot(cmsHPROFILE from, cmsHPROFILE to, int32 intent, bool blackPoint) {
+  const auto a = reinterpret_cast<uintptr_t>(from), b = reinterpret_cast<uintptr_t>(to);
+  return ((a >> 4) * 31 + (b >> 4) * 17 + static_cast<uintptr_t>(intent) * 5 + (blackPoint ? 1 : 0)) % kRecentSlots;
+}
+
+KolTransform* Recall(cmsHPROFILE from, cmsHPROFILE to, int32 intent, bool blackPoint) {
+  KolTransform* t = gRecent[RecentSlot(from, to, intent, blackPoint)].load(std::memory_order_acquire);
+  return t && t->from == from && t->to == to && t->intent == intent && t->blackPoint == blackPoint ? t : nullptr;
+}
+
+void Remember(KolTransform* t) {
+  gRecent[RecentSlot(t->from, t->to, t->intent, t->blackPoint)].store(t, std::memory_order_release);
+}
+
 int32 SlotOfProfile(cmsHPROFILE profile, bool floats) {
   switch (cmsGetColorSpace(profile)) {
     case cmsSigRgbData:
@@ -140,6 +160,13 @@ KolErr MakeColorTransform(KolTransformRef* out, KolProfileRef src, KolProfileRef
   if (intent < kKolPerceptual || intent > kKolAbsoluteColorimetric) return kKolBadIntent;
   Options read;
   if (KolErr err = ReadOptions(options, read); err != kKolNoErr) return err;
+  // A conversion made before and joinable: no lock, no search.
+  if (KolTransform* known = Recall(src->handle, dst->handle, intent, read.blackPoint)) {
+    known->references.fetch_add(1, std::memory_order_relaxed);
+    gLiveTransforms.fetch_add(1, std::memory_order_relaxed);
+    *out = known;
+    return kKolNoErr;
+  }
   const int32 fromSlot = SlotOfProfile(src->handle, true), toSlot = SlotOfProfile(dst->handle, true);
   if (fromSlot < 0 || toSlot < 0) return kKolBadFormat;
   KolTransform* entry = nullptr;
@@ -151,6 +178,8 @@ KolErr MakeColorTransform(KolTransformRef* out, KolProfileRef src, KolProfileRef
       slot = std::make_unique<KolTransform>();
       slot->from = src->handle;
       slot->to = dst->handle;
+      slot->fromSpace = cmsGetColorSpace(src->handle);
+      slot->toSpace = cmsGetColorSpace(dst->handle);
       slot->intent = intent;
       slot->blackPoint = read.blackPoint;
     }
@@ -158,6 +187,7 @@ KolErr MakeColorTransform(KolTransformRef* out, KolProfileRef src, KolProfileRef
   }
   // The profiles' own float formats show whether lcms2 can join them at all.
   if (!entry->For(fromSlot, toSlot)) return kKolCannotTransform;
+  Remember(entry);
   entry->references.fetch_add(1, std::memory_order_relaxed);
   gLiveTransforms.fetch_add(1, std::memory_order_relaxed);
   *out = entry;
@@ -170,8 +200,8 @@ KolErr ApplyTransform(KolTransformRef transform, const void* in, void* out, int3
   Options read;
   if (KolErr err = ReadOptions(options, read); err != kKolNoErr) return err;
   const int32 fromSlot = FormatSlot(srcFormat), toSlot = FormatSlot(dstFormat);
-  if (fromSlot < 0 || toSlot < 0 || SpaceOfSlot(fromSlot) != cmsGetColorSpace(transform->from) ||
-      SpaceOfSlot(toSlot) != cmsGetColorSpace(transform->to))
+  if (fromSlot < 0 || toSlot < 0 || SpaceOfSlot(fromSlot) != transform->fromSpace ||
+      SpaceOfSlot(toSlot) != transform->toSpace)
     return kKolBadFormat;
   cmsHTRANSFORM t = transform->For(fromSlot, toSlot);
   if (!t) return kKolCannotTransform;
