@@ -13,8 +13,8 @@
 #include "vellora/CmdUtils.h"
 #include "vellora/DBUtils.h"
 #include "vellora/ErrorUtils.h"
-#include "vellora/ICommand.h"
 #include "vellora/IColorSettingsUtils.h"
+#include "vellora/ICommand.h"
 #include "vellora/IRenderingObject.h"
 #include "vellora/ISession.h"
 #include "vlhost/ColorManagement.h"
@@ -124,7 +124,10 @@ LineOutcome ConvertValues(Session& session, const LineWords& words) {
   std::string values = space == kRGBColorSpace ? "rgb" : space == kCMYKColorSpace ? "cmyk" : "other";
   for (RvReal v : color ? color->GetComponents() : Q7Vector<RvReal>()) {
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, " %.6g", v * (space == kRGBColorSpace ? 255 : space == kCMYKColorSpace ? 100 : 1));
+    std::snprintf(buffer, sizeof buffer, " %.6g",
+                  v * (space == kRGBColorSpace    ? 255
+                       : space == kCMYKColorSpace ? 100
+                                                  : 1));
     values += buffer;
   }
   std::printf("swatch %s: %s\n", words[5].c_str(), values.c_str());
@@ -148,7 +151,8 @@ LineOutcome RunColorSettingsLine(Session&, const LineWords& words) {
     if (key == "intent") ok = ParseInt32(value, intent) && intent >= 0 && intent <= 3;
     if (key == "kptc") ok = OnOff(value, kptc);
     if (key == "convert") ok = OnOff(value, convert);
-    if (!ok) return LineOutcome::Failed(kFailure, "color settings [intent=0-3] [kptc=on|off] [convert=on|off]: " + word);
+    if (!ok)
+      return LineOutcome::Failed(kFailure, "color settings [intent=0-3] [kptc=on|off] [convert=on|off]: " + word);
   }
   vlhost::SetColorSettings(intent, kptc);
   vlhost::SetConversionSuppressed(!convert);

@@ -25,7 +25,9 @@ const char* KindName(int32 kind) {
 }
 
 LineOutcome Usage() {
-  return LineOutcome::Failed(kFailure, "color profiles | N profile [rgb|cmyk NAME]");
+  return LineOutcome::Failed(kFailure,
+                             "color profiles | settings [intent=0-3] [kptc=on|off] [convert=on|off] | "
+                             "N profile [rgb|cmyk NAME]");
 }
 
 LineOutcome PrintProfiles() {

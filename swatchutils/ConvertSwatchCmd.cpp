@@ -7,8 +7,8 @@
 #include "swatchutils/IConvertSwatchCmdData.h"
 #include "swatchutils/ISwatchUtils.h"
 #include "swatchutils/ProfileConversion.h"
-#include "vellora/Command.h"
 #include "vellora/CRvUnknown.h"
+#include "vellora/Command.h"
 #include "vellora/ErrorUtils.h"
 #include "vellora/IDataBase.h"
 #include "vellora/ISession.h"
@@ -76,9 +76,8 @@ class ConvertSwatchCmd : public Command {
         return;
       case swatchutils::kMakeConvertedSwatch: {
         // A conversion that fails fails the command, which puts the copy back.
-        const ErrorCode code =
-            utils->ConvertSwatchValuesToTarget(owner, UIDList(source.GetDataBase(), source.GetUID()),
-                                               UIDList(targetDb, target.GetUID()), targetDb);
+        const ErrorCode code = utils->ConvertSwatchValuesToTarget(owner, UIDList(source.GetDataBase(), source.GetUID()),
+                                                                  UIDList(targetDb, target.GetUID()), targetDb);
         if (code != kSuccess) ErrorUtils::RvSetGlobalErrorCode(code);
         return;
       }

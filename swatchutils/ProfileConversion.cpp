@@ -13,9 +13,9 @@
 #include "swatchutils/SwatchObjects.h"
 #include "vellora/CmdUtils.h"
 #include "vellora/DBUtils.h"
-#include "vellora/ICommand.h"
 #include "vellora/IColorProfile.h"
 #include "vellora/IColorSettingsUtils.h"
+#include "vellora/ICommand.h"
 #include "vellora/IConvertSwatchColorCmdData.h"
 #include "vellora/IDataBase.h"
 #include "vellora/IRenderingObject.h"
@@ -144,9 +144,8 @@ int32 ConvertSwatchForTarget(int32 state, bool16 mayAsk, const UIDRef& source, I
   InterfacePtr<IRenderingObject> object = Open<IRenderingObject>(source);
   const RvString name = object ? RvString(object->GetSwatchName()) : RvString();
   UIDRef scratch;
-  if (!name.IsEmpty() &&
-      ConvertColorToTargetSettings(sourceProfile.get(), targetProfile.get(), source, targetList,
-                                   outMatch ? outMatch : &scratch))
+  if (!name.IsEmpty() && ConvertColorToTargetSettings(sourceProfile.get(), targetProfile.get(), source, targetList,
+                                                      outMatch ? outMatch : &scratch))
     return kTakeCounterpart;
 
   if (mayAsk) {
@@ -168,8 +167,8 @@ int32 ConvertSwatchForTarget(int32 state, bool16 mayAsk, const UIDRef& source, I
 ErrorCode ConvertSwatchValuesToTarget(IRvUnknown* owner, const UIDList& sources, const UIDList& targets,
                                       IDataBase* targetDatabase) {
   Utils<IColorSettingsUtils> settingsUtils;
-  InterfacePtr<IDocumentProfileProvider> provider(
-      settingsUtils ? settingsUtils->QueryProfileProvider(kInvalidClass, 0) : nullptr);
+  InterfacePtr<IDocumentProfileProvider> provider(settingsUtils ? settingsUtils->QueryProfileProvider(kInvalidClass, 0)
+                                                                : nullptr);
   InterfacePtr<IColorSettings> settings(settingsUtils ? settingsUtils->QueryColorSettings() : nullptr);
   InterfacePtr<IDocument> sourceDocument = DocumentOf(sources.GetDataBase());
   InterfacePtr<IDocument> targetDocument = DocumentOf(targetDatabase);

@@ -47,8 +47,9 @@ class SwatchConversionQuery : public CRvUnknown<ISwatchConversionQuery> {
     spaceName.SetTranslatable(kFalse);
     StringUtils::ReplaceStringParameters(&message, spaceName, ProfileName(sourceProfile), ProfileName(targetProfile));
     constexpr int16 kConvertButton = 1, kCancelButton = 3;
-    const int16 button = CAlert::ModalAlert(message, RvString("ConvertSwatchButton"), RvString("KeepSwatchValuesButton"),
-                                            RvString("CancelSwatchConversionButton"), kConvertButton, kCancelButton);
+    const int16 button =
+        CAlert::ModalAlert(message, RvString("ConvertSwatchButton"), RvString("KeepSwatchValuesButton"),
+                           RvString("CancelSwatchConversionButton"), kConvertButton, kCancelButton);
     const int32 answer = button - 1;  // buttons 1 to 3 are the answers 0 to 2
     if (oncePerPaste) fKept = answer;
     return answer;

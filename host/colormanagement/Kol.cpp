@@ -95,9 +95,9 @@ struct KolTransform {
     if (cmsHTRANSFORM t = slot.load(std::memory_order_acquire)) return t;
     std::lock_guard lock(mutex);
     if (cmsHTRANSFORM t = slot.load(std::memory_order_relaxed)) return t;
-    cmsHTRANSFORM t = cmsCreateTransform(from, LcmsFormat(fromSlot), to, LcmsFormat(toSlot),
-                                         static_cast<cmsUInt32Number>(intent),
-                                         (blackPoint ? cmsFLAGS_BLACKPOINTCOMPENSATION : 0) | cmsFLAGS_NOCACHE);
+    cmsHTRANSFORM t =
+        cmsCreateTransform(from, LcmsFormat(fromSlot), to, LcmsFormat(toSlot), static_cast<cmsUInt32Number>(intent),
+                           (blackPoint ? cmsFLAGS_BLACKPOINTCOMPENSATION : 0) | cmsFLAGS_NOCACHE);
     if (t) {
       slot.store(t, std::memory_order_release);
       ++gTransformsMade;

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "color/IColorData.h"
-#include "vellora/Command.h"
 #include "vellora/CRvUnknown.h"
+#include "vellora/Command.h"
 #include "vellora/ErrorUtils.h"
 #include "vellora/IConvertSwatchColorCmdData.h"
 #include "vellora/IDataBase.h"

@@ -288,7 +288,8 @@ void Host::SetUtilsWithdrawn(RvIID iid, bool withdrawn) {
 }
 
 bool Host::IsUtilsWithdrawn(RvIID iid) const {
-  return !fWithdrawnUtils.empty() && std::find(fWithdrawnUtils.begin(), fWithdrawnUtils.end(), iid) != fWithdrawnUtils.end();
+  return !fWithdrawnUtils.empty() &&
+         std::find(fWithdrawnUtils.begin(), fWithdrawnUtils.end(), iid) != fWithdrawnUtils.end();
 }
 
 }  // namespace vlhost

@@ -82,9 +82,9 @@ class ProfileConversionTest : public SwatchUtilsFixture {
     const int32 channels = cmyk ? 4 : 3;
     Q7Vector<RvReal> result;
     if (bytes) {
-      cmsHTRANSFORM t = cmsCreateTransform(vlhost::LcmsProfileOf(from), cmyk ? TYPE_CMYK_8 : TYPE_RGB_8,
-                                           vlhost::LcmsProfileOf(to), cmyk ? TYPE_CMYK_8 : TYPE_RGB_8, 2,
-                                           cmsFLAGS_BLACKPOINTCOMPENSATION);
+      cmsHTRANSFORM t =
+          cmsCreateTransform(vlhost::LcmsProfileOf(from), cmyk ? TYPE_CMYK_8 : TYPE_RGB_8, vlhost::LcmsProfileOf(to),
+                             cmyk ? TYPE_CMYK_8 : TYPE_RGB_8, 2, cmsFLAGS_BLACKPOINTCOMPENSATION);
       uint8 in[4] = {}, out[4] = {};
       for (int32 i = 0; i < channels; ++i) in[i] = static_cast<uint8>(values[static_cast<size_t>(i)] * 255);
       cmsDoTransform(t, in, out, 1);
@@ -92,9 +92,9 @@ class ProfileConversionTest : public SwatchUtilsFixture {
       for (int32 i = 0; i < channels; ++i) result.push_back(out[i] / 255.0);
       return result;
     }
-    cmsHTRANSFORM t = cmsCreateTransform(vlhost::LcmsProfileOf(from), cmyk ? TYPE_CMYK_FLT : TYPE_RGB_FLT,
-                                         vlhost::LcmsProfileOf(to), cmyk ? TYPE_CMYK_FLT : TYPE_RGB_FLT, 1,
-                                         cmsFLAGS_BLACKPOINTCOMPENSATION);
+    cmsHTRANSFORM t =
+        cmsCreateTransform(vlhost::LcmsProfileOf(from), cmyk ? TYPE_CMYK_FLT : TYPE_RGB_FLT, vlhost::LcmsProfileOf(to),
+                           cmyk ? TYPE_CMYK_FLT : TYPE_RGB_FLT, 1, cmsFLAGS_BLACKPOINTCOMPENSATION);
     float in[4] = {}, out[4] = {};
     for (int32 i = 0; i < channels; ++i) in[i] = static_cast<float>(values[static_cast<size_t>(i)]) * (cmyk ? 100 : 1);
     cmsDoTransform(t, in, out, 1);
@@ -125,7 +125,9 @@ TEST_F(ProfileConversionTest, TheDecisionForACopiedSwatch) {
   const UID gold = AddInk("Gold");
   const UID mix = NewMix("Mix", UIDList(db, gold), {0.5});
   // The target holds the converted color of Sky under another name.
-  const UID counterpart = InOther([&] { return NewColor("Sky There", kRGBColorSpace, Lcms(vlhost::kSRGBProfileName, kWideRGB, false, true, rgb)); });
+  const UID counterpart = InOther([&] {
+    return NewColor("Sky There", kRGBColorSpace, Lcms(vlhost::kSRGBProfileName, kWideRGB, false, true, rgb));
+  });
   for (UID made : {named, spot, local, cmyk, lab, mix, counterpart}) ASSERT_NE(made, kInvalidUID);
   ASSERT_EQ(vlhost::SetWorkingProfile(otherDb, 1, vlhost::kInkCMYKProfileName), kSuccess) << "equal CMYK profiles";
 
@@ -134,7 +136,7 @@ TEST_F(ProfileConversionTest, TheDecisionForACopiedSwatch) {
     int32 state;
     UID source;
     bool mayAsk;
-    std::vector<int16> buttons;       // queued alert answers
+    std::vector<int16> buttons;        // queued alert answers
     std::optional<int32> fixedAnswer;  // the question answers this itself
     bool offered;
     bool suppressed;
@@ -188,7 +190,9 @@ TEST_F(ProfileConversionTest, EqualRGBProfilesNeedNothingAndHalfIsTheByte127) {
   // the target's exact 0.5 is no counterpart, and 127/255 is.
   ASSERT_EQ(vlhost::SetWorkingProfile(otherDb, 0, kSRGBCopy), kSuccess);
   EXPECT_EQ(Decide(1, false, half), 4);
-  const UID bytes = InOther([&] { return NewColor("Byte There", kRGBColorSpace, {127 / 255.0, 127 / 255.0, 127 / 255.0}); });
+  const UID bytes = InOther([&] {
+    return NewColor("Byte There", kRGBColorSpace, {127 / 255.0, 127 / 255.0, 127 / 255.0});
+  });
   UIDRef match;
   EXPECT_EQ(Decide(1, false, half, &match), 0);
   EXPECT_EQ(match.GetUID(), bytes);
@@ -322,8 +326,9 @@ TEST_F(ConvertSwatchCmdTest, CancelKeepANilOwnerAndAFailedConversionChangeNothin
 TEST_F(ConvertSwatchCmdTest, ADeletedTargetIsLeftAlone) {
   const UID source = NewColor("Gone", kRGBColorSpace, {0.1, 0.2, 0.3});
   const UID target = InOther([&] { return NewColor("Gone", kRGBColorSpace, {0.1, 0.2, 0.3}); });
-  ASSERT_EQ(Run(kDeleteSwatchesCmdBoss, otherList.get(), [&](ICommand* cmd) { cmd->SetItemList(UIDList(otherDb, target)); }),
-            kSuccess);
+  ASSERT_EQ(
+      Run(kDeleteSwatchesCmdBoss, otherList.get(), [&](ICommand* cmd) { cmd->SetItemList(UIDList(otherDb, target)); }),
+      kSuccess);
   ASSERT_FALSE(otherDb->IsValidUID(target));
   fHost.QueueAlertAnswers({1});
   EXPECT_EQ(Schedule(NewCmd(source, target, otherWorkspace.get()).get()), kSuccess);

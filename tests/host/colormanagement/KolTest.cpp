@@ -116,9 +116,9 @@ TEST_F(KolTest, TransformsGiveLcms2sAnswersOnTheSameProfiles) {
     KolTransformRef t = nullptr;
     const std::vector<uint8> options = Options(c.kptc);
     ASSERT_EQ(kol->Kol_MakeColorTransformProc2(&t, Engine(c.from), Engine(c.to), c.intent, options.data()), kKolNoErr);
-    cmsHTRANSFORM direct = cmsCreateTransform(vlhost::LcmsProfileOf(c.from), c.in.lcms, vlhost::LcmsProfileOf(c.to),
-                                              c.out.lcms, static_cast<cmsUInt32Number>(c.intent),
-                                              c.kptc ? cmsFLAGS_BLACKPOINTCOMPENSATION : 0);
+    cmsHTRANSFORM direct =
+        cmsCreateTransform(vlhost::LcmsProfileOf(c.from), c.in.lcms, vlhost::LcmsProfileOf(c.to), c.out.lcms,
+                           static_cast<cmsUInt32Number>(c.intent), c.kptc ? cmsFLAGS_BLACKPOINTCOMPENSATION : 0);
     ASSERT_TRUE(direct);
     if (!c.in.floats) {
       uint8 in[4] = {}, got[4] = {}, want[4] = {};
@@ -204,9 +204,9 @@ TEST_F(KolTest, BadArgumentsAreRefusedAndLeaveNoHandle) {
             kKolBadArgument);
   EXPECT_EQ(kol->Kol_ApplyTransformProc2(t, nullptr, bytes, 1, kKolRGBRecordFormat, kKolCMYKRecordFormat, good.data()),
             kKolBadArgument);
-  EXPECT_EQ(kol->Kol_ApplyTransformProc2(nullptr, bytes, bytes, 1, kKolRGBRecordFormat, kKolCMYKRecordFormat,
-                                         good.data()),
-            kKolBadArgument);
+  EXPECT_EQ(
+      kol->Kol_ApplyTransformProc2(nullptr, bytes, bytes, 1, kKolRGBRecordFormat, kKolCMYKRecordFormat, good.data()),
+      kKolBadArgument);
   EXPECT_EQ(std::vector<uint8>(bytes, bytes + 4), (std::vector<uint8>{1, 2, 3, 4})) << "refusals change nothing";
   kol->Kol_UnReferenceTransformProc2(t);
 }
@@ -222,9 +222,9 @@ TEST_F(KolTest, HandlesAreCountedAndTransformsCached) {
   EXPECT_EQ(vlhost::CountKolTransformsMade(), made) << "made once";
   EXPECT_EQ(vlhost::CountLiveKolTransforms(), 2);
   uint8 color[3] = {10, 20, 30};
-  ASSERT_EQ(kol->Kol_ApplyTransformProc2(first, color, color, 1, kKolRGBRecordFormat, kKolRGBRecordFormat,
-                                         options.data()),
-            kKolNoErr);
+  ASSERT_EQ(
+      kol->Kol_ApplyTransformProc2(first, color, color, 1, kKolRGBRecordFormat, kKolRGBRecordFormat, options.data()),
+      kKolNoErr);
   EXPECT_EQ(vlhost::CountKolTransformsMade(), made + 1) << "the record formats' lcms2 transform";
   kol->Kol_UnReferenceTransformProc2(first);
   kol->Kol_UnReferenceTransformProc2(second);
@@ -286,8 +286,9 @@ TEST_F(ConversionQuestionTest, ButtonsAreTheAnswersAndTheTextNamesBothProfiles) 
   }
   const std::vector<vlhost::AlertRecord> alerts = fHost.GetAlerts();
   ASSERT_EQ(alerts.size(), 3u);
-  EXPECT_EQ(alerts[0].text, "The CMYK values of this swatch were chosen in the profile \u201CsRGB IEC61966-2.1\u201D. "
-                            "Convert them to this document's profile \u201CsRGB IEC61966-2.1\u201D?");
+  EXPECT_EQ(alerts[0].text,
+            "The CMYK values of this swatch were chosen in the profile \u201CsRGB IEC61966-2.1\u201D. "
+            "Convert them to this document's profile \u201CsRGB IEC61966-2.1\u201D?");
   EXPECT_EQ(alerts[0].labels, (std::vector<std::string>{"Convert", "Keep Values", "Cancel"}));
   EXPECT_EQ(alerts[0].defaultButton, 1);
   EXPECT_EQ(alerts[0].cancelButton, 3);
