@@ -57,21 +57,25 @@ const SessionLine kSessionLines[] = {
     {"scrap", "show|clear", 1, 1, "what the scrap holds, or empty it", &RunScrapLine},
     {"swatch", "N list [all]|new NAME rgb|cmyk|lab V... [spot] [hidden]|new NAME mix INK PCT...|tint BASE PCT|none|"
                "delete NAME...|init|overprint [on|off]|show NAME|convert NAME to SPACE|chip NAME OUT.png [tint=T]|"
-               "lock add|release NAME...",
+               "lock add|release NAME...|convertcheck NAME to M [ask]|convertvalues NAME to M TARGET",
      2, 64,
      "the swatches of document N (or app): list, make, tint, delete, fill, overprint black; what a swatch is "
      "(kind, base, root, color, value name, flags, lock count, paint, density), its color at its tint in another "
      "space, a chip of its paint, and a lock reference added to (locking) or released from swatches of "
-     "document N (undoable)",
+     "document N (undoable); whether a copy in document M would take X (its counterpart), be new, be "
+     "converted or be cancelled (ask: the conversion question may be asked), and the swatch conversion command "
+     "from NAME onto M's TARGET (one undo step in M)",
      &RunSwatchLine},
     {"ink", "N list [sorted=FLAGS]|add NAME [order=K] [process]|alias NAME TARGET|none|delete NAME...", 2, 64,
      "the inks of document N (or app)", &RunInkLine},
     {"uicolor", "N list|add R G B|set POS R G B", 2, 6, "the UI colors of document N (or app), R G B from 0 to 255",
      &RunUIColorLine},
-    {"color", "profiles|N profile [rgb|cmyk NAME]|N convert rgb|cmyk|lab V... to SPACE", 1, 64,
-     "the color profiles the session knows (built in, and the ICC files of <data>/Profiles), or document N's RGB "
-     "and CMYK working profiles: print them, or set one (undoable, saved with the document); convert values in "
-     "document N's working profiles",
+    {"color", "profiles|settings [intent=0-3] [kptc=on|off] [convert=on|off]|N profile [rgb|cmyk NAME]|"
+              "N convert rgb|cmyk|lab V... to SPACE", 1, 64,
+     "the color profiles the session knows (built in, and the ICC files of <data>/Profiles); the session's color "
+     "settings (rendering intent, black-point compensation, convert=off: no swatch values are converted between "
+     "documents); document N's RGB and CMYK working profiles: print them, or set one (undoable, saved with the "
+     "document); convert values in document N's working profiles",
      &RunColorLine},
     {"units", "N|app set KIND UNIT|get, or units parse UNIT TEXT|format UNIT POINTS", 2, 4,
      "the unit settings of document N or of the application: set KIND (x y text textsize print line) to UNIT "

@@ -89,6 +89,9 @@ std::string LockCountText(IDataBase* db, UID swatch);
 
 // ---- color management (SessionProfileLines.cpp)
 LineOutcome RunColorLine(Session& session, const LineWords& words);
+// "color settings …" and "swatch N convertcheck|convertvalues …" (SessionConversionLines.cpp).
+LineOutcome RunColorSettingsLine(Session& session, const LineWords& words);
+LineOutcome RunSwatchConversionLine(Session& session, const LineWords& words);
 
 // ---- unit settings (SessionUnitsLines.cpp)
 LineOutcome RunUnitsLine(Session& session, const LineWords& words);

@@ -25,7 +25,9 @@ const char* KindName(int32 kind) {
 }
 
 LineOutcome Usage() {
-  return LineOutcome::Failed(kFailure, "color profiles | N profile [rgb|cmyk NAME]");
+  return LineOutcome::Failed(kFailure,
+                             "color profiles | settings [intent=0-3] [kptc=on|off] [convert=on|off] | "
+                             "N profile [rgb|cmyk NAME]");
 }
 
 LineOutcome PrintProfiles() {
@@ -41,6 +43,7 @@ LineOutcome PrintProfiles() {
 
 LineOutcome RunColorLine(Session& session, const LineWords& words) {
   if (words.size() == 1 && words[0] == "profiles") return PrintProfiles();
+  if (words[0] == "settings") return RunColorSettingsLine(session, words);
   if (words.size() > 1 && words[1] == "convert") return RunColorConvertLine(session, words);
   if (words.size() < 2 || words[1] != "profile") return Usage();
   LineOutcome failure;

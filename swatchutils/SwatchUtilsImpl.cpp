@@ -16,6 +16,7 @@
 #include "scrap/IPersistUIDData.h"
 #include "swatchutils/IColorSystemUtils.h"
 #include "swatchutils/ISwatchUtils.h"
+#include "swatchutils/ProfileConversion.h"
 #include "swatchutils/SwatchObjects.h"
 #include "vellora/CmdUtils.h"
 #include "vellora/CRvUnknown.h"
@@ -475,11 +476,13 @@ class SwatchUtilsImpl : public CRvUnknown<ISwatchUtils> {
     return Fail(0);
   }
   RvString GetAlternateColorBookSuffix(const RvString&) override { return Fail(RvString()); }
-  ErrorCode ConvertSwatchValuesToTarget(IRvUnknown*, const UIDList&, const UIDList&, IDataBase*) override {
-    return Fail(kFailure);
+  ErrorCode ConvertSwatchValuesToTarget(IRvUnknown* owner, const UIDList& sources, const UIDList& targets,
+                                        IDataBase* targetDatabase) override {
+    return swatchutils::ConvertSwatchValuesToTarget(owner, sources, targets, targetDatabase);
   }
-  int32 ConvertSwatchForTarget(int32 state, bool16, const UIDRef&, ISwatchList*, UIDRef*, bool16) override {
-    return Fail(state);
+  int32 ConvertSwatchForTarget(int32 state, bool16 mayAsk, const UIDRef& source, ISwatchList* targetList,
+                               UIDRef* outMatch, bool16 questionFlag) override {
+    return swatchutils::ConvertSwatchForTarget(state, mayAsk, source, targetList, outMatch, questionFlag);
   }
   bool16 IsSwatchUsed(IDataBase*, const UID&, int32) override { return Fail(kTrue); }
 

@@ -21,10 +21,6 @@
 #include "vlhost/HostImplementation.h"
 #include "vlhost/Rpx.h"
 
-struct ColorEngineProfile {
-  cmsHPROFILE handle;
-};
-
 namespace {
 
 constexpr ImplementationID kColorManagementUtilsImpl{0xf2b00};
@@ -320,5 +316,12 @@ void ReleaseEngineProfile(ColorEngineProfileRef profile) {
 
 namespace vlhost {
 int32 CountLiveEngineProfiles() { return gLiveEngineProfiles; }
+ColorEngineProfileRef QueryEngineProfileByValue(int32 value, int32* kind) {
+  const vlcm::Profile* p = vlcm::FindProfileByValue(value);
+  if (kind) *kind = p ? p->kind : -1;
+  if (!p) return nullptr;
+  ++gLiveEngineProfiles;
+  return new ColorEngineProfile{p->handle};
+}
 void* LcmsProfileOf(ColorEngineProfileRef profile) { return profile ? profile->handle : nullptr; }
 }  // namespace vlhost

@@ -322,6 +322,17 @@ const Profile* FindProfile(const std::string& name) {
   return Find(s, name);
 }
 
+const Profile* FindProfileByValue(int32 value) {
+  Store& s = TheStore();
+  std::lock_guard lock(s.mutex);
+  // Every profile ever read stays open, so a number given once keeps naming its profile.
+  for (const auto& p : s.builtIn)
+    if (p->value == value) return p.get();
+  for (const auto& p : s.files)
+    if (p->value == value) return p.get();
+  return nullptr;
+}
+
 std::vector<const Profile*> AllProfiles() {
   Store& s = TheStore();
   std::lock_guard lock(s.mutex);

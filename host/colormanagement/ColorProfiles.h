@@ -11,6 +11,12 @@
 
 class IDataBase;
 
+// What an engine profile reference points at: the session's lcms2 profile, which stays
+// open while the session runs.
+struct ColorEngineProfile {
+  cmsHPROFILE handle;
+};
+
 namespace vlcm {
 
 struct Profile {
@@ -26,6 +32,8 @@ constexpr int32 kLabKind = 2;
 
 // Looks in <data>/Profiles again when the name is not known yet.
 const Profile* FindProfile(const std::string& name);
+// The profile the session numbered so (Profile::value); nil for a number never given.
+const Profile* FindProfileByValue(int32 value);
 // Every profile, built-in first; reads <data>/Profiles again when it changed.
 std::vector<const Profile*> AllProfiles();
 // The session default of a kind (RGB, CMYK; L*a*b* is always the built-in one).

@@ -2,20 +2,33 @@
 // plug-ins start with the host's lookup function.
 #include "vellora/Zeb.h"
 
-#include <map>
+#include <array>
+#include <atomic>
+#include <cstdlib>
 #include <mutex>
-#include <utility>
+#include <string>
 
 #include "vlhost/Zeb.h"
 
 namespace {
 
+// Tables are looked up on every call of a library's procedure, so the look-up takes no
+// lock: entries are only ever added (a withdrawn table leaves its entry with nil), each
+// whole before the count that shows it.
+struct Entry {
+  std::string name;
+  int32 version = 0;
+  std::atomic<const void*> table{nullptr};
+};
+constexpr size_t kMaxTables = 128;
+
 struct Container {
-  std::mutex mutex;
-  std::map<std::pair<std::string, int32>, const void*> tables;
+  std::mutex mutex;  // adding entries; the client's starts
+  std::array<Entry, kMaxTables> entries;
+  std::atomic<size_t> count{0};
   bool startupFails = false;
   int32 clientStarts = 0;
-  ZebLookupFn clientLookup = nullptr;
+  std::atomic<ZebLookupFn> clientLookup{nullptr};
 };
 
 // Never destroyed: a library's static teardown may still stop its client.
@@ -24,9 +37,17 @@ Container& TheContainer() {
   return *container;
 }
 
+Entry* FindEntry(Container& c, const char* name, int32 version) {
+  const size_t n = c.count.load(std::memory_order_acquire);
+  for (size_t i = 0; i < n; ++i)
+    if (c.entries[i].version == version && c.entries[i].name == name) return &c.entries[i];
+  return nullptr;
+}
+
 const void* LookUp(const char* name, int32 version) {
   if (!name) return nullptr;
-  return vlhost::FindZebTable(name, version);
+  Entry* entry = FindEntry(TheContainer(), name, version);
+  return entry ? entry->table.load(std::memory_order_acquire) : nullptr;
 }
 
 }  // namespace
@@ -36,21 +57,22 @@ namespace vlhost {
 void PublishZebTable(const std::string& name, int32 version, const void* table) {
   Container& c = TheContainer();
   std::lock_guard lock(c.mutex);
-  if (!table) {
-    c.tables.erase({name, version});
+  if (Entry* entry = FindEntry(c, name.c_str(), version)) {
+    entry->table.store(table, std::memory_order_release);
     return;
   }
-  c.tables[{name, version}] = table;
+  if (!table) return;
+  const size_t n = c.count.load(std::memory_order_relaxed);
+  if (n == kMaxTables) std::abort();  // the host's own tables are far fewer
+  c.entries[n].name = name;
+  c.entries[n].version = version;
+  c.entries[n].table.store(table, std::memory_order_relaxed);
+  c.count.store(n + 1, std::memory_order_release);
 }
 
 void WithdrawZebTable(const std::string& name, int32 version) { PublishZebTable(name, version, nullptr); }
 
-const void* FindZebTable(const std::string& name, int32 version) {
-  Container& c = TheContainer();
-  std::lock_guard lock(c.mutex);
-  auto it = c.tables.find({name, version});
-  return it == c.tables.end() ? nullptr : it->second;
-}
+const void* FindZebTable(const std::string& name, int32 version) { return LookUp(name.c_str(), version); }
 
 void SetZebClientStartupFails(bool fails) {
   Container& c = TheContainer();
@@ -77,7 +99,7 @@ int32 ZebClientStartup(ZebLookupFn lookup) {
   Container& c = TheContainer();
   std::lock_guard lock(c.mutex);
   if (!lookup || c.startupFails) return 0;
-  c.clientLookup = lookup;
+  c.clientLookup.store(lookup, std::memory_order_release);
   ++c.clientStarts;
   return 1;
 }
@@ -86,7 +108,7 @@ void ZebClientShutdown() {
   Container& c = TheContainer();
   std::lock_guard lock(c.mutex);
   if (c.clientStarts == 0) return;
-  if (--c.clientStarts == 0) c.clientLookup = nullptr;
+  if (--c.clientStarts == 0) c.clientLookup.store(nullptr, std::memory_order_release);
 }
 
 bool ZebClientIsRunning() {
@@ -96,11 +118,6 @@ bool ZebClientIsRunning() {
 }
 
 const void* ZebClientGetTable(const char* name, int32 version) {
-  ZebLookupFn lookup = nullptr;
-  {
-    Container& c = TheContainer();
-    std::lock_guard lock(c.mutex);
-    lookup = c.clientLookup;
-  }
+  ZebLookupFn lookup = TheContainer().clientLookup.load(std::memory_order_acquire);
   return lookup ? lookup(name, version) : nullptr;
 }

@@ -18,6 +18,7 @@
 #include "vlhost/ObjectModel.h"
 #include "vlhost/Schemas.h"
 #include "vlhost/Services.h"
+#include "vlhost/Strings.h"
 
 namespace vlhost {
 namespace {
@@ -123,9 +124,16 @@ Host::Host(HostOptions options) : fModel(std::make_unique<ObjectModel>()) {
   std::vector<HostResourceFile> files(HostResourceFiles().begin(), HostResourceFiles().end());
   std::stable_partition(files.begin(), files.end(),
                         [](const HostResourceFile& f) { return std::string(f.name) == "core.bosses"; });
-  for (const HostResourceFile& file : files)
-    if (std::string(file.name).ends_with(".bosses"))
-      fModel->LoadDefinitions(file.text, kHostCorePluginID, file.name, errors);
+  for (const HostResourceFile& file : files) {
+    const std::string name = file.name;
+    if (name.ends_with(".bosses")) fModel->LoadDefinitions(file.text, kHostCorePluginID, name, errors);
+    // "<name>.<locale>.strings": the host's own texts for its keys.
+    if (name.ends_with(".strings")) {
+      const std::string stem = name.substr(0, name.size() - 8);
+      const size_t dot = stem.rfind('.');
+      if (dot != std::string::npos) LoadStringTable(kHostCorePluginID, stem.substr(dot + 1), file.text, name, errors);
+    }
+  }
   if (!errors.empty()) {
     for (const std::string& e : errors) fprintf(stderr, "%s\n", e.c_str());
     std::abort();  // the host's own resources are part of its build
@@ -274,6 +282,16 @@ std::filesystem::path Host::GetResourceFolder(uint32 handle) const {
   return {};
 }
 
+void Host::SetUtilsWithdrawn(RvIID iid, bool withdrawn) {
+  std::erase(fWithdrawnUtils, iid);
+  if (withdrawn) fWithdrawnUtils.push_back(iid);
+}
+
+bool Host::IsUtilsWithdrawn(RvIID iid) const {
+  return !fWithdrawnUtils.empty() &&
+         std::find(fWithdrawnUtils.begin(), fWithdrawnUtils.end(), iid) != fWithdrawnUtils.end();
+}
+
 }  // namespace vlhost
 
 // ---- Object-model entry points ----
@@ -303,6 +321,6 @@ ISession* GetExecutionContextSession() {
 
 IRvUnknown* UtilsBoss::QueryUtils(RvIID iid) {
   vlhost::Host* host = vlhost::Host::Current();
-  IRvUnknown* utils = host ? host->GetUtilsBoss() : nullptr;
+  IRvUnknown* utils = host && !host->IsUtilsWithdrawn(iid) ? host->GetUtilsBoss() : nullptr;
   return utils ? utils->QueryInterface(iid) : nullptr;
 }

@@ -3,10 +3,12 @@
 // <data>/Profiles), documents' working profiles, the session's defaults and the test
 // switches.
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "vellora/IColorProfile.h"
+#include "vellora/Kol.h"
 #include "vellora/RvString.h"
 #include "vellora/Types.h"
 
@@ -65,6 +67,37 @@ VL_API void SetColorSettings(int32 intent, bool kptc);
 VL_API int32 CountTransformsMade();
 // Engine profiles handed out and not given back.
 VL_API int32 CountLiveEngineProfiles();
+
+// The color engine's table "KolInterface2": published (true, the default) or withdrawn
+// from the interface container, so that LoadKolInterface2 fails.
+VL_API void SetKolInterfaceLoaded(bool loaded);
+VL_API bool GetKolInterfaceLoaded();
+class KolUnloadedScope {
+ public:
+  KolUnloadedScope() : fBefore(GetKolInterfaceLoaded()) { SetKolInterfaceLoaded(false); }
+  ~KolUnloadedScope() { SetKolInterfaceLoaded(fBefore); }
+  KolUnloadedScope(const KolUnloadedScope&) = delete;
+  KolUnloadedScope& operator=(const KolUnloadedScope&) = delete;
+
+ private:
+  bool fBefore;
+};
+// The table itself, for host code, loaded or not.
+VL_API const KolInterface2& GetKolTable();
+// The engine profile of the profile the session numbered so (a profile object's value
+// under 0x1007), with one reference for the caller and its kind in *kind (0 RGB, 1 CMYK,
+// 2 L*a*b*); nil for a number never given.
+VL_API ColorEngineProfileRef QueryEngineProfileByValue(int32 value, int32* kind);
+// Transform references handed out and not given back; lcms2 transforms the engine made.
+VL_API int32 CountLiveKolTransforms();
+VL_API int32 CountKolTransformsMade();
+
+// The conversion question (utils 0x7e06): whether the utilities boss offers it (true to
+// start with), and an answer it gives without asking (nullopt: it asks through the
+// alerts).
+VL_API void SetConversionQuestionOffered(bool offered);
+VL_API bool GetConversionQuestionOffered();
+VL_API void SetConversionQuestionAnswer(std::optional<int32> answer);
 
 // A color of a device or L*a*b* space family (0 gray, 1 RGB, 2 CMYK, 3 L*a*b*) in the
 // named profile (empty: the session default of the family) to display sRGB, 0 to 1 each;

@@ -71,6 +71,11 @@ class VL_API Host {
   // The resource folder recorded under a handle given to SetResourceHandle.
   std::filesystem::path GetResourceFolder(uint32 handle) const;
 
+  // A host that does not offer a utility: UtilsBoss::QueryUtils answers nil for it while
+  // it is withdrawn (tests, and what the host offers in a session).
+  void SetUtilsWithdrawn(RvIID iid, bool withdrawn);
+  bool IsUtilsWithdrawn(RvIID iid) const;
+
  private:
   const LoadedPlugIn* Attach(std::unique_ptr<LoadedPlugIn> record, std::string& error);
   void UnloadPlugIns();
@@ -85,6 +90,7 @@ class VL_API Host {
   IRvUnknown* fUtils = nullptr;
   std::vector<std::unique_ptr<LoadedPlugIn>> fPlugIns;
   uint64 fPlugInGeneration = 0;
+  std::vector<RvIID> fWithdrawnUtils;
 };
 
 // What a plug-in's manifest says ("id 0x16301", "name Quire", "version 1.0" lines).
