@@ -269,6 +269,7 @@ LineOutcome DeleteNamed(const LineWords& words, IDataBase* db, ClassID cmdClass,
 
 LineOutcome RunSwatchLine(Session& session, const LineWords& words) {
   if (words[1] == "show" || words[1] == "convert" || words[1] == "chip") return RunSwatchUtilsLine(session, words);
+  if (words[1] == "uniquename" || words[1] == "valuename") return RunSwatchNameLine(session, words);
   ColorTarget target;
   LineOutcome failure;
   if (!ResolveTarget(session, words[0], target, failure)) return failure;

@@ -54,12 +54,19 @@ const SessionLine kSessionLines[] = {
      &RunObjectLine},
     {"scrap", "show|clear", 1, 1, "what the scrap holds, or empty it", &RunScrapLine},
     {"swatch", "N list [all]|new NAME rgb|cmyk|lab V... [spot] [hidden]|new NAME mix INK PCT...|tint BASE PCT|none|"
-               "delete NAME...|init|overprint [on|off]|show NAME|convert NAME to SPACE|chip NAME OUT.png [tint=T]",
+               "delete NAME...|init|overprint [on|off]|show NAME|convert NAME to SPACE|chip NAME OUT.png [tint=T]|"
+               "uniquename NAME [suffix=S] [force] [strip]|valuename rgb|cmyk|lab|mix V... [unique]",
      2, 64,
      "the swatches of document N (or app): list, make, tint, delete, fill, overprint black; what a swatch is "
      "(kind, base, root, color, value name, flags, paint, density), its color at its tint in another space, "
-     "and a chip of its paint",
+     "a chip of its paint, a name no swatch of the list has yet (suffix S before the number, force: the base "
+     "always ends with S, strip: a trailing number is dropped from the base), and the value name of a color "
+     "(unique: made unique in the list)",
      &RunSwatchLine},
+    {"colorbook", "find NAME", 2, 2,
+     "look a color name up in the color books of <data>/Color Books: the book, the entry, which name form "
+     "matched and the entry's other form, or none",
+     &RunColorBookLine},
     {"ink", "N list [sorted=FLAGS]|add NAME [order=K] [process]|alias NAME TARGET|none|delete NAME...", 2, 64,
      "the inks of document N (or app)", &RunInkLine},
     {"uicolor", "N list|add R G B|set POS R G B", 2, 6, "the UI colors of document N (or app), R G B from 0 to 255",

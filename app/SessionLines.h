@@ -80,6 +80,9 @@ LineOutcome RunUIColorLine(Session& session, const LineWords& words);
 // "swatch N show|convert|chip …" and "color N convert …" (SessionSwatchUtilsLines.cpp).
 LineOutcome RunSwatchUtilsLine(Session& session, const LineWords& words);
 LineOutcome RunColorConvertLine(Session& session, const LineWords& words);
+// "swatch N uniquename|valuename …" and "colorbook find NAME" (SessionSwatchNameLines.cpp).
+LineOutcome RunSwatchNameLine(Session& session, const LineWords& words);
+LineOutcome RunColorBookLine(Session& session, const LineWords& words);
 
 // ---- color management (SessionProfileLines.cpp)
 LineOutcome RunColorLine(Session& session, const LineWords& words);
