@@ -123,8 +123,12 @@ LineOutcome RunColorBookLine(Session&, const LineWords& words) {
       s ? static_cast<IColorBookManager*>(s->QueryInterface(kColorBookManagerIID)) : nullptr);
   InterfacePtr<ISwatchUtils> utils = SwatchUtils();
   if (!manager || !utils) return LineOutcome::Failed(kFailure, "the session has no color books");
-  for (const vlhost::ColorBookProblem& skipped : vlhost::SkippedColorBooks())
-    std::fprintf(stderr, "colorbook: skipped %s: %s\n", skipped.file.string().c_str(), skipped.why.c_str());
+  // The books are read once a session; so is what was wrong with them said.
+  static bool told = false;
+  if (!told)
+    for (const vlhost::ColorBookProblem& skipped : vlhost::SkippedColorBooks())
+      std::fprintf(stderr, "colorbook: skipped %s: %s\n", skipped.file.string().c_str(), skipped.why.c_str());
+  told = true;
   const RvString name = Plain(words[1]);
   UIDRef book(nullptr, kInvalidUID);
   int32 entry = -1;
