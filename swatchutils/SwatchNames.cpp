@@ -1,5 +1,6 @@
 // Unique swatch names, value names, and the promotion of a local color to a named swatch.
 #include <algorithm>
+#include <string_view>
 
 #include "color/ColorIDs.h"
 #include "color/IColorData.h"
@@ -30,6 +31,18 @@ bool IsDigit(UTF16TextChar c) { return c >= u'0' && c <= u'9'; }
 // number (which would only drag the walk below 1).
 int32 NumberAfterBase(const RvString& name, const RvString& base) {
   if (name.IndexOfString(base) != 0) return -1;
+  // The common tails, white space and up to nine digits, read without copies.
+  const std::u16string_view text(name.GetUTF16());
+  size_t at = static_cast<size_t>(base.CharCount()), end = text.size();
+  while (at < end && RvString::IsWhiteSpace(text[at])) ++at;
+  while (end > at && RvString::IsWhiteSpace(text[end - 1])) --end;
+  if (at == end) return 1;
+  if (end - at <= 9) {
+    int32 number = 0;
+    size_t i = at;
+    for (; i < end && IsDigit(text[i]); ++i) number = number * 10 + (text[i] - u'0');
+    if (i == end) return number;
+  }
   RvString rest = name.Substring(base.CharCount());
   rest.StripWhiteSpace(RvString::kLeadingWhiteSpace);
   rest.StripWhiteSpace(RvString::kTrailingWhiteSpace);
@@ -90,6 +103,16 @@ RvString SwatchNameOf(const UIDRef& swatch) {
   return object ? object->GetSwatchName() : RvString();
 }
 
+// The number a listed swatch's name gives after the base; -2 when it does not begin with
+// the base (the walk ends there).
+int32 ListedNumber(const UIDRef& swatch, const RvString& base) {
+  InterfacePtr<IRenderingObject> object = Open<IRenderingObject>(swatch);
+  if (!object) return -2;
+  const RvString& name = object->GetSwatchName();
+  if (!name.BeginsWith(base)) return -2;
+  return NumberAfterBase(name, base);
+}
+
 }  // namespace
 
 bool16 IsNotSingleNumber(const RvString& text) {
@@ -131,11 +154,14 @@ RvString GetUniqueSwatchName(ISwatchList* list, const RvString& name, const RvSt
     Utils<IPrivateSwatchUtils> privateUtils;
     UIDRef first;
     const int32 index = list && privateUtils ? privateUtils->FindFirstSwatchWithPrefix(list, base, &first) : -1;
-    for (int32 i = std::max(index, 0); index >= 0 && i < list->CountNamedSwatches(); ++i) {
-      const RvString listed = SwatchNameOf(list->GetNthNamedSwatch(i));
-      if (listed.IndexOfString(base) != 0) break;
-      Record(record, NumberAfterBase(listed, base));
+    // Appended as found and sorted once: names come in name order, not number order.
+    const int32 named = list ? list->CountNamedSwatches() : 0;
+    for (int32 i = std::max(index, 0); index >= 0 && i < named; ++i) {
+      const int32 number = ListedNumber(list->GetNthNamedSwatch(i), base);
+      if (number == -2) break;
+      if (number >= 0) record->numbers.push_back(number);
     }
+    std::sort(record->numbers.begin(), record->numbers.end());
   }
 
   RvString result;
