@@ -101,6 +101,8 @@ TEST_F(UniqueNamesTest, TheTranslatedBlackAndTranslatableNames) {
 TEST_F(UniqueNamesTest, ARecordHandsOutARunOfNames) {
   NewColor("Red", kRGBColorSpace, {1, 0, 0});
   NewColor("Red 3", kRGBColorSpace, {1, 0, 0});
+  NewColor("Blue 3", kRGBColorSpace, {0, 0, 1});
+  NewColor("Blue 5", kRGBColorSpace, {0, 0, 1});
   struct Run {
     const char* what;
     const char* wanted;
@@ -112,6 +114,8 @@ TEST_F(UniqueNamesTest, ARecordHandsOutARunOfNames) {
       {"a free name", "Green", {"Green", "Green 2", "Green 3"}},
       // A free numbered name is recorded as its number.
       {"a free numbered name", "Red 7", {"Red 7", "Red 2", "Red 4", "Red 5", "Red 6", "Red 8"}},
+      // Taken, with the base free: the base handed out is recorded as 1.
+      {"a taken name whose base is free", "Blue 3", {"Blue", "Blue 2", "Blue 4", "Blue 6"}},
   };
   for (const Run& run : runs) {
     UniqueNameCache record;
