@@ -3,6 +3,7 @@
 #include "swatchutils/SwatchNaming.h"
 #include "swatchutils/SwatchUtilsFixture.h"
 #include "color/IColorCmdDataFlags.h"
+#include "vlhost/Strings.h"
 
 namespace swatchtest {
 namespace {
@@ -96,6 +97,24 @@ TEST_F(UniqueNamesTest, TheTranslatedBlackAndTranslatableNames) {
   const RvString free = utils->GetUniqueSwatchName(swatches.get(), key, RvString(), kFalse, kTrue, nullptr);
   EXPECT_EQ(free.GetUTF8String(), "Blue");
   EXPECT_FALSE(free.IsTranslatable());
+}
+
+TEST_F(UniqueNamesTest, TheBlackOfTheUsersLanguage) {
+  const std::string before = vlhost::GetTranslationLocale();
+  std::vector<std::string> errors;
+  ASSERT_TRUE(vlhost::LoadStringTable(PluginID(0xf7f30), "de", "Black = Schwarz\n\" copy\" = \" Kopie\"\n", "test",
+                                      errors));
+  vlhost::SetTranslationLocale("de");
+  const RvString black("Black", RvString::kTranslateDuringCall);
+  ASSERT_EQ(black.GetUTF8String(), "Schwarz");
+  // The translated Black hands out its base, the suffix translated; the same text typed
+  // in is a name like any other.
+  EXPECT_EQ(utils->GetUniqueSwatchName(swatches.get(), black, RvString(" copy"), kTrue, kTrue, nullptr).GetUTF8String(),
+            "Schwarz Kopie");
+  EXPECT_EQ(
+      utils->GetUniqueSwatchName(swatches.get(), Plain("Schwarz"), RvString(" copy"), kTrue, kTrue, nullptr).GetUTF8String(),
+      "Schwarz");
+  vlhost::SetTranslationLocale(before);
 }
 
 TEST_F(UniqueNamesTest, ARecordHandsOutARunOfNames) {
