@@ -57,15 +57,22 @@ const SessionLine kSessionLines[] = {
     {"scrap", "show|clear", 1, 1, "what the scrap holds, or empty it", &RunScrapLine},
     {"swatch", "N list [all]|new NAME rgb|cmyk|lab V... [spot] [hidden]|new NAME mix INK PCT...|tint BASE PCT|none|"
                "delete NAME...|init|overprint [on|off]|show NAME|convert NAME to SPACE|chip NAME OUT.png [tint=T]|"
-               "lock add|release NAME...|convertcheck NAME to M [ask]|convertvalues NAME to M TARGET",
+               "lock add|release NAME...|convertcheck NAME to M [ask]|convertvalues NAME to M TARGET|"
+               "uniquename NAME [suffix=S] [force] [strip]|valuename rgb|cmyk|lab|mix V... [unique]",
      2, 64,
      "the swatches of document N (or app): list, make, tint, delete, fill, overprint black; what a swatch is "
      "(kind, base, root, color, value name, flags, lock count, paint, density), its color at its tint in another "
      "space, a chip of its paint, and a lock reference added to (locking) or released from swatches of "
      "document N (undoable); whether a copy in document M would take X (its counterpart), be new, be "
      "converted or be cancelled (ask: the conversion question may be asked), and the swatch conversion command "
-     "from NAME onto M's TARGET (one undo step in M)",
+     "from NAME onto M's TARGET (one undo step in M); a name no swatch of the list has yet (suffix S before the "
+     "number, force: the base always ends with S, strip: a trailing number is dropped from the base), and the "
+     "value name of a color (unique: made unique in the list)",
      &RunSwatchLine},
+    {"colorbook", "find NAME", 2, 2,
+     "look a color name up in the color books of <data>/Color Books: the book, the entry, which name form "
+     "matched and the entry's other form, or none",
+     &RunColorBookLine},
     {"ink", "N list [sorted=FLAGS]|add NAME [order=K] [process]|alias NAME TARGET|none|delete NAME...", 2, 64,
      "the inks of document N (or app)", &RunInkLine},
     {"uicolor", "N list|add R G B|set POS R G B", 2, 6, "the UI colors of document N (or app), R G B from 0 to 255",

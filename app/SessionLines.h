@@ -86,6 +86,9 @@ LineOutcome RunColorConvertLine(Session& session, const LineWords& words);
 LineOutcome RunSwatchLockLine(Session& session, const LineWords& words);
 LineOutcome RunItemLockedLine(IDocument* document, const LineWords& words);
 std::string LockCountText(IDataBase* db, UID swatch);
+// "swatch N uniquename|valuename …" and "colorbook find NAME" (SessionSwatchNameLines.cpp).
+LineOutcome RunSwatchNameLine(Session& session, const LineWords& words);
+LineOutcome RunColorBookLine(Session& session, const LineWords& words);
 
 // ---- color management (SessionProfileLines.cpp)
 LineOutcome RunColorLine(Session& session, const LineWords& words);

@@ -17,6 +17,7 @@
 #include "swatchutils/IColorSystemUtils.h"
 #include "swatchutils/ISwatchUtils.h"
 #include "swatchutils/ProfileConversion.h"
+#include "swatchutils/SwatchNaming.h"
 #include "swatchutils/SwatchObjects.h"
 #include "vellora/CmdUtils.h"
 #include "vellora/CRvUnknown.h"
@@ -404,12 +405,12 @@ class SwatchUtilsImpl : public CRvUnknown<ISwatchUtils> {
 
   // Operations built with later parts: each fails with code 1 and answers nothing. -------
 
-  RvString GetUniqueSwatchName(ISwatchList*, const RvString&, const RvString&, bool16, bool16,
-                               UniqueNameCache*) override {
-    return Fail(RvString());
+  RvString GetUniqueSwatchName(ISwatchList* list, const RvString& name, const RvString& suffix, bool16 forceSuffix,
+                               bool16 strip, UniqueNameCache* cache) override {
+    return swatchutils::GetUniqueSwatchName(list, name, suffix, forceSuffix, strip, cache);
   }
-  RvString GetValueSwatchName(ISwatchList*, int32, const Q7Vector<RvReal>&, bool16) override {
-    return Fail(RvString());
+  RvString GetValueSwatchName(ISwatchList* list, int32 space, const Q7Vector<RvReal>& values, bool16 unique) override {
+    return swatchutils::GetValueSwatchName(this, list, space, values, unique);
   }
   UID CreateSwatch(const ClassID&, IRvUnknown*, IDataBase*, bool16, int32) override { return Fail(kInvalidUID); }
   UID CreateSwatchForOwner(const ClassID&, IRvUnknown*, IRvUnknown*, bool16, int32) override {
@@ -420,7 +421,9 @@ class SwatchUtilsImpl : public CRvUnknown<ISwatchUtils> {
     return Fail(UIDList(swatches.GetDataBase()));
   }
   ErrorCode DeleteSwatchesWithReplacement(UIDList*, const UID&) override { return Fail(kFailure); }
-  bool16 PromoteLocalColor(ISwatchList*, const UID&, UID*) override { return Fail(kFalse); }
+  bool16 PromoteLocalColor(ISwatchList* list, const UID& color, UID* out) override {
+    return swatchutils::PromoteLocalColor(this, list, color, out);
+  }
   UID GetOrCreateTintSwatch(const UIDRef&, const RvReal&) override { return Fail(kInvalidUID); }
   UID CreateProcessCMYKSwatch(IRvUnknown*, const RvString&, const RvReal&, const RvReal&, const RvReal&,
                               const RvReal&) override {
@@ -456,8 +459,11 @@ class SwatchUtilsImpl : public CRvUnknown<ISwatchUtils> {
                                  const Q7Vector<RvReal>&, const int32&, bool16, int32) override {
     return Fail(kInvalidUID);
   }
-  int32 ShowColorNameExistsAlert() override { return Fail(3); }
-  int32 AskSwatchConflict(const int32&, RvString&, bool16, bool16, const RvString&) override { return Fail(0); }
+  int32 ShowColorNameExistsAlert() override { return swatchutils::ShowColorNameExistsAlert(); }
+  int32 AskSwatchConflict(const int32& kind, RvString& name1, bool16 spot, bool16 allowCancel,
+                          const RvString& name2) override {
+    return swatchutils::AskSwatchConflict(kind, name1, spot, allowCancel, name2);
+  }
   UID GetOrCreateSwatchForInkName(ISwatchList*, const RvString&, int32, const Q7Vector<RvReal>&) override {
     return Fail(kInvalidUID);
   }
@@ -470,12 +476,14 @@ class SwatchUtilsImpl : public CRvUnknown<ISwatchUtils> {
   UID CreateSwatchFromColorBook(IRvUnknown*, const UIDRef&, int32, const RvString&, bool16) override {
     return Fail(kInvalidUID);
   }
-  RvString GetColorBookName(const RvString&) override { return Fail(RvString()); }
+  RvString GetColorBookName(const RvString& name) override { return swatchutils::GetColorBookName(name); }
   int32 FindSwatchForInkName(ISwatchList*, const RvString&, UIDRef* out, RvString*) override {
     if (out) *out = UIDRef::gNull;
     return Fail(0);
   }
-  RvString GetAlternateColorBookSuffix(const RvString&) override { return Fail(RvString()); }
+  RvString GetAlternateColorBookSuffix(const RvString& suffix) override {
+    return swatchutils::GetAlternateColorBookSuffix(suffix);
+  }
   ErrorCode ConvertSwatchValuesToTarget(IRvUnknown* owner, const UIDList& sources, const UIDList& targets,
                                         IDataBase* targetDatabase) override {
     return swatchutils::ConvertSwatchValuesToTarget(owner, sources, targets, targetDatabase);

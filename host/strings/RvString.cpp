@@ -471,7 +471,12 @@ int32 RvString::GetAsNumber(int32* error, int32* numChars) const {
     overflow = true;
     value = INT32_MAX;
   }
-  if (error) *error = none || overflow ? 1 : 0;
+  // Text after the number, other than white space, makes the whole text no number, as
+  // for GetAsDouble: "Red 12" and "3 4" do not convert; the number read is still answered.
+  std::size_t rest = i;
+  while (rest < fText.size() && IsWhiteSpace(fText[rest])) ++rest;
+  const bool trailing = !none && rest < fText.size();
+  if (error) *error = none || overflow || trailing ? 1 : 0;
   if (numChars) *numChars = none ? 0 : static_cast<int32>(i);
   return none ? 0 : static_cast<int32>(value);
 }

@@ -31,9 +31,9 @@ enum SwatchKind : uint8 {
 // A caller's record that lets a run of unique names be handed out without scanning
 // the list again; zeroed to start.
 struct UniqueNameCache {
-  Q7Vector<int32> numbers;
+  Q7Vector<int32> numbers;  // the numbers in use after the base; 1 is the base itself
+  bool16 nameTaken = kFalse;
   bool16 scanned = kFalse;
-  bool16 bareTaken = kFalse;
 };
 
 class ISwatchUtils : public IRvUnknown {

@@ -134,8 +134,9 @@ class VL_API RvString {
   RvString& AsNumber(double value, int32 decimals, bool16 round = kTrue, bool16 dropTrailingZeros = kTrue);
 
   // Reading a number at the start, after leading white space. error (when given) gets 0,
-  // or 1 when no number is there (the answer is then 0) or it overflows (clamped);
-  // numChars gets the units read, white space included (0 on error).
+  // or 1 when no number is there (the answer is then 0), it overflows (clamped) or
+  // anything but white space follows it (the number read is still answered); numChars
+  // gets the units read, white space included (0 when no number is there).
   int32 GetAsNumber(int32* error = nullptr, int32* numChars = nullptr) const;
   // [sign] digits [. digits], '.' as the decimal separator; an error when anything but
   // white space follows (numChars still counts what was read), exponents included.
