@@ -32,12 +32,6 @@ namespace {
 
 RvString Text(const std::string& text) { return RvString(text, RvString::kNoTranslate); }
 
-std::string Hex(uint32 value) {
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "0x%x", value);
-  return buffer;
-}
-
 std::string Number(double value) {
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%.6g", value);

@@ -24,12 +24,6 @@ namespace {
 
 constexpr RvIID kWorkspaceIID{0x2201};
 
-std::string Hex(UID uid) {
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "0x%x", uid.Get());
-  return buffer;
-}
-
 bool OnOff(const std::string& word, bool& out) {
   if (word != "on" && word != "off") return false;
   out = word == "on";

@@ -144,6 +144,12 @@ bool ParseUID(const std::string& word, UID& out) {
   return true;
 }
 
+std::string Hex(uint32 value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%x", value);
+  return text;
+}
+
 std::span<const SessionLine> SessionLines() { return kSessionLines; }
 
 const SessionLine* FindSessionLine(const std::string& name) {

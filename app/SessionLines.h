@@ -34,6 +34,9 @@ struct SessionLine {
 bool ParseReal(const std::string& word, double& out);
 bool ParseInt32(const std::string& word, int32& out);
 bool ParseUID(const std::string& word, UID& out);
+// UIDs and IDs as the session prints them: 0x and lower-case hex.
+std::string Hex(uint32 value);
+inline std::string Hex(UID uid) { return Hex(uid.Get()); }
 
 std::span<const SessionLine> SessionLines();
 const SessionLine* FindSessionLine(const std::string& name);

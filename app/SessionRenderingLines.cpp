@@ -30,12 +30,6 @@ namespace vlapp {
 namespace {
 
 // UIDs as every line prints them.
-std::string Hex(UID uid) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%x", uid.Get());
-  return text;
-}
-
 // A swatch of the database's list by its name, or by its UID.
 UID FindSwatch(IDataBase* db, const std::string& word) {
   Utils<IPaintAttributeUtils> utils;

@@ -29,12 +29,6 @@
 namespace vlapp {
 namespace {
 
-std::string Hex(UID uid) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%" PRIx32, uid.Get());
-  return text;
-}
-
 std::string Real(double value) {
   char text[32];
   std::snprintf(text, sizeof text, "%.15g", value);

@@ -20,12 +20,6 @@
 namespace vlapp {
 namespace {
 
-std::string Hex(UID uid) {
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "0x%x", uid.Get());
-  return buffer;
-}
-
 // A swatch of the document's list by its name, else by its UID.
 UID FindListedSwatch(IDataBase* db, const std::string& word) {
   Utils<ISwatchUtils> utils;

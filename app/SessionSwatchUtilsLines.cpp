@@ -21,12 +21,6 @@
 namespace vlapp {
 namespace {
 
-std::string Hex(UID uid) {
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "0x%x", uid.Get());
-  return buffer;
-}
-
 std::string Number(double value) {
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%.6g", value == 0 ? 0.0 : value);

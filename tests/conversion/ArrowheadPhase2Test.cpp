@@ -33,6 +33,7 @@
 #include "vellora/StreamUtil.h"
 #include "vlhost/CommandManager.h"
 #include "vlhost/ObjectModel.h"
+#include "support/TestDataBase.h"
 
 namespace {
 
@@ -128,10 +129,7 @@ void Install(IImplementationRegistry* registry, ImplementationID id) {
                                   nullptr, nullptr);
 }
 
-struct DBDeleter {
-  void operator()(IDataBase* db) const { DBUtils::DeleteDataBase(db); }
-};
-using DBPtr = std::unique_ptr<IDataBase, DBDeleter>;
+using DBPtr = quiretest::DBPtr;
 
 template <class T>
 InterfacePtr<T> Get(IDataBase* db, UID uid, RvIID iid = T::kDefaultIID) {

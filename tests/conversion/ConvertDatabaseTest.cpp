@@ -21,6 +21,7 @@
 #include "vellora/ISignalMgr.h"
 #include "vlhost/CommandManager.h"
 #include "vlhost/ProgressService.h"
+#include "support/TestDataBase.h"
 
 namespace {
 
@@ -106,10 +107,7 @@ FakeStep ObjectsStep(ClassID renumberedTo = dbtest::kItemBoss) {
   return step;
 }
 
-struct DBDeleter {
-  void operator()(IDataBase* db) const { DBUtils::DeleteDataBase(db); }
-};
-using DBPtr = std::unique_ptr<IDataBase, DBDeleter>;
+using DBPtr = quiretest::DBPtr;
 
 template <class T>
 InterfacePtr<T> Get(IDataBase* db, UID uid, RvIID iid = T::kDefaultIID) {

@@ -10,15 +10,13 @@
 #include "vellora/IDataBase.h"
 #include "vellora/ISignalMgr.h"
 #include "vellora/RvString.h"
+#include "support/TestDataBase.h"
 
 namespace {
 
 using namespace convtest;
 
-struct DBDeleter {
-  void operator()(IDataBase* db) const { DBUtils::DeleteDataBase(db); }
-};
-using DBPtr = std::unique_ptr<IDataBase, DBDeleter>;
+using DBPtr = quiretest::DBPtr;
 
 InterfacePtr<IPhase2Conversion> NewPhase2Data() {
   return InterfacePtr<IPhase2Conversion>(CreateObject<IPhase2Conversion>(kPhase2SignalMgrBoss));

@@ -24,6 +24,7 @@
 #include "vellora/UIDList.h"
 #include "vlhost/ObjectModel.h"
 #include "vlhost/ProgressService.h"
+#include "support/TestDataBase.h"
 
 namespace {
 
@@ -100,10 +101,7 @@ boss 0x14d kTestUnwalkedBoss parent 0xf95f0 {
 }
 )";
 
-struct DBDeleter {
-  void operator()(IDataBase* db) const { DBUtils::DeleteDataBase(db); }
-};
-using DBPtr = std::unique_ptr<IDataBase, DBDeleter>;
+using DBPtr = quiretest::DBPtr;
 
 // One finding of a group, by the builder's names ("?" + hex for a UID it did not name).
 struct Finding {

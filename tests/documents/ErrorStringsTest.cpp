@@ -19,6 +19,7 @@
 #include "vellora/IServiceProvider.h"
 #include "vellora/ISession.h"
 #include "vellora/ObjectModel.h"
+#include "support/TestDataBase.h"
 
 namespace {
 
@@ -26,10 +27,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kNoDBInfo = "No further information about the error is available.";
 
-struct DBDeleter {
-  void operator()(IDataBase* db) const { DBUtils::DeleteDataBase(db); }
-};
-using DBPtr = std::unique_ptr<IDataBase, DBDeleter>;
+using DBPtr = quiretest::DBPtr;
 
 // A database that only reports an error record and its files: the host's databases
 // never put a number into a file entry, which the database part of a text reads.

@@ -32,6 +32,7 @@
 #include "vlhost/ObjectModel.h"
 #include "vlhost/ScriptEvents.h"
 #include "vlhost/Scripting.h"
+#include "support/TestDataBase.h"
 
 namespace {
 
@@ -81,10 +82,7 @@ void Install(ImplementationID id) {
                                   &ImplementationCallbacks<T>::ReadWrite, nullptr, nullptr);
 }
 
-struct DBDeleter {
-  void operator()(IDataBase* db) const { DBUtils::DeleteDataBase(db); }
-};
-using DBPtr = std::unique_ptr<IDataBase, DBDeleter>;
+using DBPtr = quiretest::DBPtr;
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path);

@@ -14,6 +14,7 @@
 #include "vellora/IDataBase.h"
 #include "vellora/Preferences.h"
 #include "vlhost/DataBaseHost.h"
+#include "support/TestDataBase.h"
 
 namespace {
 
@@ -128,10 +129,7 @@ class StoredDialogPathsTest : public FileDialogPathsTest {
       })",
                               "dialogpaths-test.bosses");
   }
-  struct DBDeleter {
-    void operator()(IDataBase* db) const { DBUtils::DeleteDataBase(db); }
-  };
-  using DBPtr = std::unique_ptr<IDataBase, DBDeleter>;
+  using DBPtr = quiretest::DBPtr;
   static InterfacePtr<IFileDialogPaths> PathsIn(IDataBase* db, UID uid) {
     return InterfacePtr<IFileDialogPaths>(static_cast<IFileDialogPaths*>(db->Instantiate(uid, kFileDialogPathsIID)));
   }

@@ -27,6 +27,7 @@
 #include "vellora/ISignalMgr.h"
 #include "vellora/ObjectModel.h"
 #include "vlhost/DataBaseHost.h"
+#include "support/TestDataBase.h"
 
 namespace {
 
@@ -78,10 +79,7 @@ void Install(IImplementationRegistry* registry, ImplementationID id) {
                                   nullptr, nullptr);
 }
 
-struct DBDeleter {
-  void operator()(IDataBase* db) const { DBUtils::DeleteDataBase(db); }
-};
-using DBPtr = std::unique_ptr<IDataBase, DBDeleter>;
+using DBPtr = quiretest::DBPtr;
 
 class OpenedFileInfoTest : public quiretest::QuireTest {
  protected:

@@ -24,6 +24,7 @@
 #include "vellora/Preferences.h"
 #include "vellora/UserPreferences.h"
 #include "vlhost/Services.h"
+#include "support/TestDataBase.h"
 
 namespace {
 
@@ -258,10 +259,7 @@ class StoredFileListTest : public RecentFilesTest {
       })",
                               "recentfiles-test.bosses");
   }
-  struct DBDeleter {
-    void operator()(IDataBase* db) const { DBUtils::DeleteDataBase(db); }
-  };
-  using DBPtr = std::unique_ptr<IDataBase, DBDeleter>;
+  using DBPtr = quiretest::DBPtr;
 
   static DBPtr NewDataBase() {
     DBPtr db(DBUtils::CreateDataBase(2, kTrue));

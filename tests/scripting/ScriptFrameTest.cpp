@@ -15,6 +15,7 @@
 #include "vlhost/ObjectModel.h"
 #include "vlhost/Scripting.h"
 #include "vlhost/Services.h"
+#include "support/TestDataBase.h"
 
 namespace {
 
@@ -81,10 +82,7 @@ class TestProvider : public QuireScriptProvider<CScriptProvider> {
   }
 };
 
-struct DBDeleter {
-  void operator()(IDataBase* db) const { DBUtils::DeleteDataBase(db); }
-};
-using DBPtr = std::unique_ptr<IDataBase, DBDeleter>;
+using DBPtr = quiretest::DBPtr;
 
 template <class T>
 void Install(ImplementationID id, ImplReadWriteFn readWrite = nullptr) {

@@ -15,6 +15,7 @@
 #include "vellora/MemXferBytes.h"
 #include "vellora/StreamUtil.h"
 #include "vlhost/DataBaseHost.h"
+#include "support/TestDataBase.h"
 
 namespace {
 
@@ -23,10 +24,7 @@ namespace fs = std::filesystem;
 
 constexpr ImplementationID kSettingsImpl{0x1202};
 
-struct DBDeleter {
-  void operator()(IDataBase* db) const { DBUtils::DeleteDataBase(db); }
-};
-using DBPtr = std::unique_ptr<IDataBase, DBDeleter>;
+using DBPtr = quiretest::DBPtr;
 
 // Settings of their own, on a new session-workspace boss.
 InterfacePtr<IUnitOfMeasureSettings> MakeSettings() {

@@ -27,6 +27,7 @@
 #include "vlhost/Files.h"
 #include "vlhost/Rpx.h"
 #include "vltest/TestHost.h"
+#include "support/TestDataBase.h"
 
 namespace {
 
@@ -35,10 +36,7 @@ namespace fs = std::filesystem;
 constexpr ClassID kDocWorkspaceBoss{0x2202};
 constexpr const char* kWideRGB = "Test Wide RGB";
 
-struct DBDeleter {
-  void operator()(IDataBase* db) const { DBUtils::DeleteDataBase(db); }
-};
-using DBPtr = std::unique_ptr<IDataBase, DBDeleter>;
+using DBPtr = quiretest::DBPtr;
 
 using quiretest::WriteRGBProfile;
 

@@ -23,16 +23,14 @@
 #include "vlhost/DataBaseStreams.h"
 #include "vlhost/Services.h"
 #include "vlhost/StoredItems.h"
+#include "support/TestDataBase.h"
 
 namespace {
 
 using namespace dbtest;
 namespace fs = std::filesystem;
 
-struct DBDeleter {
-  void operator()(IDataBase* db) const { DBUtils::DeleteDataBase(db); }
-};
-using DBPtr = std::unique_ptr<IDataBase, DBDeleter>;
+using DBPtr = quiretest::DBPtr;
 
 class DataBaseTest : public ::testing::Test {
  protected:

@@ -37,6 +37,7 @@
 #include "vlhost/Host.h"
 #include "vlhost/Layers.h"
 #include "vlhost/ObjectModel.h"
+#include "support/TestDataBase.h"
 
 namespace {
 
@@ -47,10 +48,7 @@ constexpr ImplementationID kHierarchyImpl{0xf1203};
 constexpr ImplementationID kPathGeometryImpl{0xf1208};
 constexpr ImplementationID kGraphicAttributesImpl{0xf1207};
 
-struct DBDeleter {
-  void operator()(IDataBase* db) const { DBUtils::DeleteDataBase(db); }
-};
-using DBPtr = std::unique_ptr<IDataBase, DBDeleter>;
+using DBPtr = quiretest::DBPtr;
 
 template <class T>
 InterfacePtr<T> Get(IDataBase* db, UID uid, RvIID iid = T::kDefaultIID) {

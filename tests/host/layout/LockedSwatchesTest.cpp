@@ -27,6 +27,7 @@
 #include "vlhost/Images.h"
 #include "vlhost/LockedSwatches.h"
 #include "vlhost/ObjectModel.h"
+#include "support/TestDataBase.h"
 
 namespace {
 
@@ -37,10 +38,7 @@ constexpr ClassID kSomeObjectBoss{0xf8a42};  // any class of the host that store
 constexpr ImplementationID kLockedSwatchListDataImpl{0xf3000};
 constexpr RvIID kListIIDs[] = {kPathLockedSwatchListIID, kGroupLockedSwatchListIID, kLockedSwatchListDataIID};
 
-struct DBDeleter {
-  void operator()(IDataBase* db) const { DBUtils::DeleteDataBase(db); }
-};
-using DBPtr = std::unique_ptr<IDataBase, DBDeleter>;
+using DBPtr = quiretest::DBPtr;
 
 template <class T>
 InterfacePtr<T> Get(IDataBase* db, UID uid, RvIID iid = T::kDefaultIID) {
