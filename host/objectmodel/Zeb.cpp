@@ -10,16 +10,18 @@
 
 #include "vlhost/Zeb.h"
 
-namespace {
-
 // Tables are looked up on every call of a library's procedure, so the look-up takes no
 // lock: entries are only ever added (a withdrawn table leaves its entry with nil), each
-// whole before the count that shows it.
-struct Entry {
+// whole before the count that shows it. An entry is the place callers may keep.
+struct ZebTablePlace {
   std::string name;
   int32 version = 0;
   std::atomic<const void*> table{nullptr};
 };
+
+namespace {
+
+using Entry = ZebTablePlace;
 constexpr size_t kMaxTables = 128;
 
 struct Container {
@@ -120,4 +122,16 @@ bool ZebClientIsRunning() {
 const void* ZebClientGetTable(const char* name, int32 version) {
   ZebLookupFn lookup = TheContainer().clientLookup.load(std::memory_order_acquire);
   return lookup ? lookup(name, version) : nullptr;
+}
+
+const ZebTablePlace* ZebFindTablePlace(const char* name, int32 version) {
+  return name ? FindEntry(TheContainer(), name, version) : nullptr;
+}
+
+const void* ZebClientGetTableAt(const ZebTablePlace* place) {
+  ZebLookupFn lookup = TheContainer().clientLookup.load(std::memory_order_acquire);
+  if (!lookup || !place) return nullptr;
+  // A client started with another lookup function is asked by name, as it would be.
+  if (lookup != &LookUp) return lookup(place->name.c_str(), place->version);
+  return place->table.load(std::memory_order_acquire);
 }

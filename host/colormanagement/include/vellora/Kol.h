@@ -3,6 +3,8 @@
 // in the interface container. Transforms and profiles are counted: every transform made
 // and every engine profile handed out is given back through the table.
 #pragma once
+#include <atomic>
+
 #include "vellora/IColorProfile.h"
 #include "vellora/Types.h"
 #include "vellora/Zeb.h"
@@ -71,7 +73,15 @@ struct KolInterface2 {
 };
 
 // The table through the running interface-container client; nil when the client does not
-// run or the engine is not loaded.
+// run or the engine is not loaded. Swatches load it one at a time, so its place in the
+// container is found once and kept; every load still asks the client there.
 inline const KolInterface2* LoadKolInterface2() {
-  return static_cast<const KolInterface2*>(ZebClientGetTable(KolInterface2::kName, KolInterface2::kVersion));
+  static std::atomic<const ZebTablePlace*> place{nullptr};
+  const ZebTablePlace* at = place.load(std::memory_order_acquire);
+  if (!at) {
+    at = ZebFindTablePlace(KolInterface2::kName, KolInterface2::kVersion);
+    if (!at) return static_cast<const KolInterface2*>(ZebClientGetTable(KolInterface2::kName, KolInterface2::kVersion));
+    place.store(at, std::memory_order_release);
+  }
+  return static_cast<const KolInterface2*>(ZebClientGetTableAt(at));
 }

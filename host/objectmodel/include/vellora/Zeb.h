@@ -26,3 +26,12 @@ VL_API bool ZebClientIsRunning();
 // A procedure table through the running client; nil when the client is not running or
 // no table is published under the name and version.
 VL_API const void* ZebClientGetTable(const char* name, int32 version);
+
+// A table's place in the container, for callers that look the same table up on every use:
+// found once by name and version (nil while nothing was ever published there), then read
+// through the running client without comparing names. A place stays valid for the session;
+// what it answers follows publishing, withdrawal and the client's starts.
+struct ZebTablePlace;
+VL_API const ZebTablePlace* ZebFindTablePlace(const char* name, int32 version);
+// What ZebClientGetTable answers for the place's name and version.
+VL_API const void* ZebClientGetTableAt(const ZebTablePlace* place);
