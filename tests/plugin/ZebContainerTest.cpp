@@ -2,6 +2,8 @@
 // reaches them only while it runs.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "vellora/Zeb.h"
 #include "vlhost/Zeb.h"
 
@@ -59,6 +61,34 @@ TEST_F(ZebContainer, TheClientRunsFromEachStartToItsShutdown) {
   ZebClientShutdown();  // one too many does nothing
   EXPECT_FALSE(ZebClientIsRunning());
   EXPECT_EQ(ZebClientGetTable("QuireTestInterface", 1), nullptr);
+}
+
+// Another lookup function's answers, for a client started with it.
+const void* OtherLookUp(const char* name, int32 version) {
+  return name && std::string(name) == "QuireTestInterface" && version == 1 ? &kTableB : nullptr;
+}
+
+TEST_F(ZebContainer, AKeptPlaceAnswersAsTheLookupByName) {
+  EXPECT_EQ(ZebFindTablePlace("QuireTestInterface", 1), nullptr) << "never published";
+  EXPECT_EQ(ZebFindTablePlace(nullptr, 1), nullptr);
+  vlhost::PublishZebTable("QuireTestInterface", 1, &kTableA);
+  const ZebTablePlace* place = ZebFindTablePlace("QuireTestInterface", 1);
+  ASSERT_NE(place, nullptr);
+  EXPECT_EQ(ZebFindTablePlace("QuireTestInterface", 2), nullptr);
+  EXPECT_EQ(ZebClientGetTableAt(place), nullptr) << "not started";
+  ASSERT_NE(ZebClientStartup(GRUser::Instance()->GetLookupFunction()), 0);
+  EXPECT_EQ(ZebClientGetTableAt(place), &kTableA);
+  vlhost::WithdrawZebTable("QuireTestInterface", 1);
+  EXPECT_EQ(ZebClientGetTableAt(place), nullptr) << "withdrawn";
+  vlhost::PublishZebTable("QuireTestInterface", 1, &kTableA);
+  EXPECT_EQ(ZebFindTablePlace("QuireTestInterface", 1), place) << "the same place again";
+  EXPECT_EQ(ZebClientGetTableAt(place), &kTableA);
+  EXPECT_EQ(ZebClientGetTableAt(nullptr), nullptr);
+  ZebClientShutdown();
+  EXPECT_EQ(ZebClientGetTableAt(place), nullptr) << "stopped";
+  ASSERT_NE(ZebClientStartup(&OtherLookUp), 0);
+  EXPECT_EQ(ZebClientGetTableAt(place), &kTableB) << "that client's lookup is asked";
+  ZebClientShutdown();
 }
 
 TEST_F(ZebContainer, TheTestSwitchKeepsTheClientFromStarting) {
