@@ -149,122 +149,6 @@ void Remember(KolTransform* t) {
   gRecent[RecentSlot(t->from, t->to, t->intent, t->blackPoint)].store(t, std::memory_order_release);
 }
 
-// References a thread holds of the transforms it used last, kept in a ledger of its own so
-// that making and giving back a cached transform takes no atomic read-modify-write (the
-// cache keeps every entry anyway; the counts only show what was not given back). Only the
-// thread writes its places; counting reads them. References beyond the places, those
-// given back on another thread and those of a thread that ended are in the entry's count,
-// which may go below zero when it gives back one held in another ledger.
-struct Ledger {
-  struct Place {
-    std::atomic<KolTransform*> entry{nullptr};
-    std::atomic<int32> count{0};
-  };
-  std::array<Place, 4> places;
-};
-
-struct Ledgers {
-  std::mutex mutex;
-  std::vector<Ledger*> all;
-};
-// Never destroyed, like the cache.
-Ledgers& TheLedgers() {
-  static Ledgers* ledgers = new Ledgers;
-  return *ledgers;
-}
-
-// The ledger is reached through a plain pointer, so the hot path pays no initialisation
-// check; the owner below gives its counts to the entries when the thread ends.
-[[gnu::tls_model("initial-exec")]] thread_local Ledger* tLedger = nullptr;
-[[gnu::tls_model("initial-exec")]] thread_local bool tLedgerEnded = false;
-
-struct LedgerOwner {
-  Ledger ledger;
-  LedgerOwner() {
-    Ledgers& ledgers = TheLedgers();
-    std::lock_guard lock(ledgers.mutex);
-    ledgers.all.push_back(&ledger);
-  }
-  ~LedgerOwner() {
-    Ledgers& ledgers = TheLedgers();
-    std::lock_guard lock(ledgers.mutex);
-    for (Ledger::Place& place : ledger.places)
-      if (KolTransform* entry = place.entry.load(std::memory_order_relaxed))
-        entry->references.fetch_add(place.count.load(std::memory_order_relaxed), std::memory_order_relaxed);
-    std::erase(ledgers.all, &ledger);
-    tLedger = nullptr;
-    tLedgerEnded = true;
-  }
-};
-
-// The thread's ledger; nil once the thread is ending.
-Ledger* ThisThreadsLedger() {
-  if (Ledger* ledger = tLedger) return ledger;
-  if (tLedgerEnded) return nullptr;
-  thread_local LedgerOwner owner;
-  tLedger = &owner.ledger;
-  return tLedger;
-}
-
-void Hold(KolTransform* entry) {
-  if (Ledger* ledger = ThisThreadsLedger()) {
-    Ledger::Place* free = nullptr;
-    for (Ledger::Place& place : ledger->places) {
-      const int32 count = place.count.load(std::memory_order_relaxed);
-      if (place.entry.load(std::memory_order_relaxed) == entry) {
-        place.count.store(count + 1, std::memory_order_relaxed);
-        return;
-      }
-      if (count == 0 && !free) free = &place;
-    }
-    if (free) {
-      free->entry.store(entry, std::memory_order_relaxed);
-      free->count.store(1, std::memory_order_relaxed);
-      return;
-    }
-  }
-  entry->references.fetch_add(1, std::memory_order_relaxed);
-}
-
-// The references to the entry in every ledger and the entry's own count.
-int32 CountHeldLocked(Ledgers& ledgers, const KolTransform* entry) {
-  int32 held = entry->references.load(std::memory_order_relaxed);
-  for (const Ledger* ledger : ledgers.all)
-    for (const Ledger::Place& place : ledger->places)
-      if (place.entry.load(std::memory_order_relaxed) == entry) held += place.count.load(std::memory_order_relaxed);
-  return held;
-}
-
-void Release(KolTransform* entry) {
-  Ledger::Place* mine = nullptr;
-  if (Ledger* ledger = tLedger) {
-    for (Ledger::Place& place : ledger->places)
-      if (place.count.load(std::memory_order_relaxed) > 0 && place.entry.load(std::memory_order_relaxed) == entry)
-        mine = &place;
-  }
-  // Held here while no other thread gave back more than the entry's count: the total
-  // stays above zero without a look at the others.
-  if (mine && entry->references.load(std::memory_order_relaxed) >= 0) {
-    mine->count.store(mine->count.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
-    return;
-  }
-  if (!mine) {
-    int32 held = entry->references.load(std::memory_order_relaxed);
-    while (held > 0 && !entry->references.compare_exchange_weak(held, held - 1, std::memory_order_relaxed)) {
-    }
-    if (held > 0) return;
-  }
-  // Held in another thread's ledger, or given back once too often: only a reference that
-  // is held somewhere may go back.
-  Ledgers& ledgers = TheLedgers();
-  std::lock_guard lock(ledgers.mutex);
-  if (CountHeldLocked(ledgers, entry) <= 0) return;
-  if (mine)
-    mine->count.store(mine->count.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
-  else
-    entry->references.fetch_sub(1, std::memory_order_relaxed);
-}
-
 int32 RecordFormatOfSlot(int32 slot) {
   static constexpr int32 kRecords[] = {kKolRGBRecordFormat, kKolCMYKRecordFormat, kKolLabRecordFormat};
   return kRecords[slot];
@@ -293,7 +177,7 @@ KolErr MakeColorTransform(KolTransformRef* out, KolProfileRef src, KolProfileRef
   if (KolErr err = ReadOptions(options, &blackPoint); err != kKolNoErr) return err;
   // A conversion made before and joinable: no lock, no search.
   if (KolTransform* known = Recall(src->handle, dst->handle, intent, blackPoint)) {
-    Hold(known);
+    known->references.fetch_add(1, std::memory_order_relaxed);
     *out = known;
     return kKolNoErr;
   }
@@ -322,7 +206,7 @@ KolErr MakeColorTransform(KolTransformRef* out, KolProfileRef src, KolProfileRef
   // The profiles' own float formats show whether lcms2 can join them at all.
   if (!entry->For(fromSlot, toSlot)) return kKolCannotTransform;
   Remember(entry);
-  Hold(entry);
+  entry->references.fetch_add(1, std::memory_order_relaxed);
   *out = entry;
   return kKolNoErr;
 }
@@ -369,8 +253,11 @@ KolErr ApplyTransform(KolTransformRef transform, const void* in, void* out, int3
 }
 
 void UnReferenceTransform(KolTransformRef transform) {
+  if (!transform) return;
   // A reference given back twice would let the count go below what was handed out.
-  if (transform) Release(transform);
+  int32 held = transform->references.load(std::memory_order_relaxed);
+  while (held > 0 && !transform->references.compare_exchange_weak(held, held - 1, std::memory_order_relaxed)) {
+  }
 }
 
 void UnReferenceProfile(KolProfileRef profile) { ReleaseEngineProfile(profile); }
@@ -393,12 +280,10 @@ void SetKolInterfaceLoaded(bool loaded) {
 bool GetKolInterfaceLoaded() { return gLoaded; }
 const KolInterface2& GetKolTable() { return kKolTable; }
 int32 CountLiveKolTransforms() {
-  Ledgers& ledgers = TheLedgers();
-  std::lock_guard ledgersLock(ledgers.mutex);
   Cache& cache = TheCache();
   std::lock_guard lock(cache.mutex);
   int32 live = 0;
-  for (const auto& [key, entry] : cache.entries) live += CountHeldLocked(ledgers, entry.get());
+  for (const auto& [key, entry] : cache.entries) live += entry->references.load(std::memory_order_relaxed);
   return live;
 }
 int32 CountKolTransformsMade() { return gTransformsMade; }
