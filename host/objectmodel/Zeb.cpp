@@ -10,18 +10,18 @@
 
 #include "vlhost/Zeb.h"
 
+namespace {
+
 // Tables are looked up on every call of a library's procedure, so the look-up takes no
 // lock: entries are only ever added (a withdrawn table leaves its entry with nil), each
-// whole before the count that shows it. An entry is the place callers may keep.
-struct ZebTablePlace {
+// whole before the count that shows it. The answer is what the running client gets, kept
+// beside the table for callers that hold the entry's cell.
+struct Entry {
   std::string name;
   int32 version = 0;
   std::atomic<const void*> table{nullptr};
+  ZebTableCell answer{nullptr};
 };
-
-namespace {
-
-using Entry = ZebTablePlace;
 constexpr size_t kMaxTables = 128;
 
 struct Container {
@@ -52,6 +52,18 @@ const void* LookUp(const char* name, int32 version) {
   return entry ? entry->table.load(std::memory_order_acquire) : nullptr;
 }
 
+// Under the container's lock.
+void UpdateAnswer(const Container& c, Entry& entry) {
+  const ZebLookupFn lookup = c.clientLookup.load(std::memory_order_relaxed);
+  const void* answer = !lookup ? nullptr : lookup == &LookUp ? entry.table.load(std::memory_order_relaxed) : ZebAskByName();
+  entry.answer.store(answer, std::memory_order_release);
+}
+
+void UpdateAnswers(Container& c) {
+  const size_t n = c.count.load(std::memory_order_relaxed);
+  for (size_t i = 0; i < n; ++i) UpdateAnswer(c, c.entries[i]);
+}
+
 }  // namespace
 
 namespace vlhost {
@@ -61,6 +73,7 @@ void PublishZebTable(const std::string& name, int32 version, const void* table) 
   std::lock_guard lock(c.mutex);
   if (Entry* entry = FindEntry(c, name.c_str(), version)) {
     entry->table.store(table, std::memory_order_release);
+    UpdateAnswer(c, *entry);
     return;
   }
   if (!table) return;
@@ -69,6 +82,7 @@ void PublishZebTable(const std::string& name, int32 version, const void* table) 
   c.entries[n].name = name;
   c.entries[n].version = version;
   c.entries[n].table.store(table, std::memory_order_relaxed);
+  UpdateAnswer(c, c.entries[n]);
   c.count.store(n + 1, std::memory_order_release);
 }
 
@@ -102,6 +116,7 @@ int32 ZebClientStartup(ZebLookupFn lookup) {
   std::lock_guard lock(c.mutex);
   if (!lookup || c.startupFails) return 0;
   c.clientLookup.store(lookup, std::memory_order_release);
+  UpdateAnswers(c);
   ++c.clientStarts;
   return 1;
 }
@@ -110,7 +125,10 @@ void ZebClientShutdown() {
   Container& c = TheContainer();
   std::lock_guard lock(c.mutex);
   if (c.clientStarts == 0) return;
-  if (--c.clientStarts == 0) c.clientLookup.store(nullptr, std::memory_order_release);
+  if (--c.clientStarts == 0) {
+    c.clientLookup.store(nullptr, std::memory_order_release);
+    UpdateAnswers(c);
+  }
 }
 
 bool ZebClientIsRunning() {
@@ -124,14 +142,7 @@ const void* ZebClientGetTable(const char* name, int32 version) {
   return lookup ? lookup(name, version) : nullptr;
 }
 
-const ZebTablePlace* ZebFindTablePlace(const char* name, int32 version) {
-  return name ? FindEntry(TheContainer(), name, version) : nullptr;
-}
-
-const void* ZebClientGetTableAt(const ZebTablePlace* place) {
-  ZebLookupFn lookup = TheContainer().clientLookup.load(std::memory_order_acquire);
-  if (!lookup || !place) return nullptr;
-  // A client started with another lookup function is asked by name, as it would be.
-  if (lookup != &LookUp) return lookup(place->name.c_str(), place->version);
-  return place->table.load(std::memory_order_acquire);
+const ZebTableCell* ZebFindTableCell(const char* name, int32 version) {
+  Entry* entry = name ? FindEntry(TheContainer(), name, version) : nullptr;
+  return entry ? &entry->answer : nullptr;
 }

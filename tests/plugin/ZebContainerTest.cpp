@@ -68,27 +68,30 @@ const void* OtherLookUp(const char* name, int32 version) {
   return name && std::string(name) == "QuireTestInterface" && version == 1 ? &kTableB : nullptr;
 }
 
-TEST_F(ZebContainer, AKeptPlaceAnswersAsTheLookupByName) {
-  EXPECT_EQ(ZebFindTablePlace("QuireTestInterface", 1), nullptr) << "never published";
-  EXPECT_EQ(ZebFindTablePlace(nullptr, 1), nullptr);
-  vlhost::PublishZebTable("QuireTestInterface", 1, &kTableA);
-  const ZebTablePlace* place = ZebFindTablePlace("QuireTestInterface", 1);
-  ASSERT_NE(place, nullptr);
-  EXPECT_EQ(ZebFindTablePlace("QuireTestInterface", 2), nullptr);
-  EXPECT_EQ(ZebClientGetTableAt(place), nullptr) << "not started";
+TEST_F(ZebContainer, AKeptCellAnswersAsTheLookupByName) {
+  constexpr const char* kName = "QuireTestInterface";
+  EXPECT_EQ(ZebFindTableCell(kName, 1), nullptr) << "never published";
+  EXPECT_EQ(ZebFindTableCell(nullptr, 1), nullptr);
+  vlhost::PublishZebTable(kName, 1, &kTableA);
+  const ZebTableCell* cell = ZebFindTableCell(kName, 1);
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(ZebFindTableCell(kName, 2), nullptr);
+  auto answer = [&] { return ZebClientGetTableIn(cell, kName, 1); };
+  EXPECT_EQ(answer(), nullptr) << "not started";
   ASSERT_NE(ZebClientStartup(GRUser::Instance()->GetLookupFunction()), 0);
-  EXPECT_EQ(ZebClientGetTableAt(place), &kTableA);
-  vlhost::WithdrawZebTable("QuireTestInterface", 1);
-  EXPECT_EQ(ZebClientGetTableAt(place), nullptr) << "withdrawn";
-  vlhost::PublishZebTable("QuireTestInterface", 1, &kTableA);
-  EXPECT_EQ(ZebFindTablePlace("QuireTestInterface", 1), place) << "the same place again";
-  EXPECT_EQ(ZebClientGetTableAt(place), &kTableA);
-  EXPECT_EQ(ZebClientGetTableAt(nullptr), nullptr);
+  EXPECT_EQ(answer(), &kTableA);
+  vlhost::WithdrawZebTable(kName, 1);
+  EXPECT_EQ(answer(), nullptr) << "withdrawn";
+  vlhost::PublishZebTable(kName, 1, &kTableA);
+  EXPECT_EQ(ZebFindTableCell(kName, 1), cell) << "the same cell again";
+  EXPECT_EQ(answer(), &kTableA);
+  EXPECT_EQ(ZebClientGetTableIn(nullptr, kName, 1), nullptr);
   ZebClientShutdown();
-  EXPECT_EQ(ZebClientGetTableAt(place), nullptr) << "stopped";
+  EXPECT_EQ(answer(), nullptr) << "stopped";
   ASSERT_NE(ZebClientStartup(&OtherLookUp), 0);
-  EXPECT_EQ(ZebClientGetTableAt(place), &kTableB) << "that client's lookup is asked";
+  EXPECT_EQ(answer(), &kTableB) << "that client's lookup is asked";
   ZebClientShutdown();
+  EXPECT_EQ(answer(), nullptr);
 }
 
 TEST_F(ZebContainer, TheTestSwitchKeepsTheClientFromStarting) {

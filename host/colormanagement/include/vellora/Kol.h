@@ -73,15 +73,15 @@ struct KolInterface2 {
 };
 
 // The table through the running interface-container client; nil when the client does not
-// run or the engine is not loaded. Swatches load it one at a time, so its place in the
-// container is found once and kept; every load still asks the client there.
+// run or the engine is not loaded. Swatches load it one at a time, so its cell in the
+// container is found once and kept; every load still reads what the client answers there.
 inline const KolInterface2* LoadKolInterface2() {
-  static std::atomic<const ZebTablePlace*> place{nullptr};
-  const ZebTablePlace* at = place.load(std::memory_order_acquire);
+  static std::atomic<const ZebTableCell*> cell{nullptr};
+  const ZebTableCell* at = cell.load(std::memory_order_acquire);
   if (!at) {
-    at = ZebFindTablePlace(KolInterface2::kName, KolInterface2::kVersion);
+    at = ZebFindTableCell(KolInterface2::kName, KolInterface2::kVersion);
     if (!at) return static_cast<const KolInterface2*>(ZebClientGetTable(KolInterface2::kName, KolInterface2::kVersion));
-    place.store(at, std::memory_order_release);
+    cell.store(at, std::memory_order_release);
   }
-  return static_cast<const KolInterface2*>(ZebClientGetTableAt(at));
+  return static_cast<const KolInterface2*>(ZebClientGetTableIn(at, KolInterface2::kName, KolInterface2::kVersion));
 }
