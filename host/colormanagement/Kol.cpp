@@ -167,20 +167,9 @@ int32 SlotOfProfile(cmsHPROFILE profile, bool floats) {
   }
 }
 
-KolErr MakeColorTransform(KolTransformRef* out, KolProfileRef src, KolProfileRef dst, int32 intent,
-                          const void* options) {
-  if (!out) return kKolBadArgument;
-  *out = nullptr;
-  if (!src || !dst || !src->handle || !dst->handle) return kKolBadArgument;
-  if (intent < kKolPerceptual || intent > kKolAbsoluteColorimetric) return kKolBadIntent;
-  bool blackPoint = false;
-  if (KolErr err = ReadOptions(options, &blackPoint); err != kKolNoErr) return err;
-  // A conversion made before and joinable: no lock, no search.
-  if (KolTransform* known = Recall(src->handle, dst->handle, intent, blackPoint)) {
-    known->references.fetch_add(1, std::memory_order_relaxed);
-    *out = known;
-    return kKolNoErr;
-  }
+// A conversion not made before, or not recalled: the cache under its lock.
+[[gnu::noinline]] KolErr MakeNewColorTransform(KolTransformRef* out, KolProfileRef src, KolProfileRef dst,
+                                               int32 intent, bool blackPoint) {
   const int32 fromSlot = SlotOfProfile(src->handle, true), toSlot = SlotOfProfile(dst->handle, true);
   if (fromSlot < 0 || toSlot < 0) return kKolBadFormat;
   KolTransform* entry = nullptr;
@@ -211,6 +200,27 @@ KolErr MakeColorTransform(KolTransformRef* out, KolProfileRef src, KolProfileRef
   return kKolNoErr;
 }
 
+KolErr MakeColorTransform(KolTransformRef* out, KolProfileRef src, KolProfileRef dst, int32 intent,
+                          const void* options) {
+  if (!out) return kKolBadArgument;
+  *out = nullptr;
+  if (!src || !dst || !src->handle || !dst->handle) return kKolBadArgument;
+  if (intent < kKolPerceptual || intent > kKolAbsoluteColorimetric) return kKolBadIntent;
+  bool blackPoint = false;
+  if (KolErr err = ReadOptions(options, &blackPoint); err != kKolNoErr) return err;
+  // A conversion made before and joinable: no lock, no search.
+  if (KolTransform* known = Recall(src->handle, dst->handle, intent, blackPoint)) {
+    known->references.fetch_add(1, std::memory_order_relaxed);
+    *out = known;
+    return kKolNoErr;
+  }
+  return MakeNewColorTransform(out, src, dst, intent, blackPoint);
+}
+
+// Every format pair, and every refusal.
+[[gnu::noinline]] KolErr ApplyAnyTransform(KolTransformRef transform, const void* in, void* out, int32 count,
+                                           int32 srcFormat, int32 dstFormat, const void* options);
+
 KolErr ApplyTransform(KolTransformRef transform, const void* in, void* out, int32 count, int32 srcFormat,
                       int32 dstFormat, const void* options) {
   // The swatch utilities' case first: records in the profiles' own formats, through the
@@ -223,6 +233,11 @@ KolErr ApplyTransform(KolTransformRef transform, const void* in, void* out, int3
       return kKolNoErr;
     }
   }
+  return ApplyAnyTransform(transform, in, out, count, srcFormat, dstFormat, options);
+}
+
+KolErr ApplyAnyTransform(KolTransformRef transform, const void* in, void* out, int32 count, int32 srcFormat,
+                         int32 dstFormat, const void* options) {
   if (!transform || !in || !out || count < 0) return kKolBadArgument;
   bool blackPoint = false;  // the transform's own, from its make
   if (KolErr err = ReadOptions(options, &blackPoint); err != kKolNoErr) return err;
