@@ -55,7 +55,9 @@ const void* LookUp(const char* name, int32 version) {
 // Under the container's lock.
 void UpdateAnswer(const Container& c, Entry& entry) {
   const ZebLookupFn lookup = c.clientLookup.load(std::memory_order_relaxed);
-  const void* answer = !lookup ? nullptr : lookup == &LookUp ? entry.table.load(std::memory_order_relaxed) : ZebAskByName();
+  const void* answer = !lookup             ? nullptr
+                       : lookup == &LookUp ? entry.table.load(std::memory_order_relaxed)
+                                           : ZebAskByName();
   entry.answer.store(answer, std::memory_order_release);
 }
 
