@@ -2,10 +2,12 @@
 // color record (table loaded, transform made between the two engine profiles, the record's
 // bytes converted in place, transform given back) against lcms2's own 8-bit transform of
 // the same profiles, made once, in the same run. Reports the ratio per swatch for RGB and
-// CMYK records.
+// CMYK records. The machine is shared: each side runs in many short rounds taken in turn,
+// and the fastest round of each stands for it.
 #include <benchmark/benchmark.h>
 #include <lcms2.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -18,7 +20,8 @@
 
 namespace {
 
-constexpr int32 kSwatches = 50000;
+constexpr int32 kSwatches = 20000;
+constexpr int32 kRounds = 25;
 
 KolProfileRef EngineProfile(const char* name) {
   void* lcms = vlhost::LcmsProfileOf(name);
@@ -107,11 +110,14 @@ void BM_KolTransformPerSwatchAgainstLcms2(benchmark::State& state) {
   std::vector<uint8> colors;
   for (int32 i = 0; i < 64 * 4; ++i) colors.push_back(static_cast<uint8>((i * 37) % 256));
   double kolRGB = 0, lcmsRGB = 0, kolCMYK = 0, lcmsCMYK = 0;
+  auto fastest = [](double& best, double seconds) { best = best == 0 ? seconds : std::min(best, seconds); };
   for (auto _ : state) {
-    lcmsRGB = Direct(vlhost::kSRGBProfileName, kWideRGB, TYPE_RGB_8, 3, colors);
-    kolRGB = ThroughKol(srgb, wide, kKolRGBRecordFormat, 3, colors);
-    lcmsCMYK = Direct(vlhost::kInkCMYKProfileName, vlhost::kInkCMYKProfileName, TYPE_CMYK_8, 4, colors);
-    kolCMYK = ThroughKol(cmyk, cmyk, kKolCMYKRecordFormat, 4, colors);
+    for (int32 round = 0; round < kRounds; ++round) {
+      fastest(lcmsRGB, Direct(vlhost::kSRGBProfileName, kWideRGB, TYPE_RGB_8, 3, colors));
+      fastest(kolRGB, ThroughKol(srgb, wide, kKolRGBRecordFormat, 3, colors));
+      fastest(lcmsCMYK, Direct(vlhost::kInkCMYKProfileName, vlhost::kInkCMYKProfileName, TYPE_CMYK_8, 4, colors));
+      fastest(kolCMYK, ThroughKol(cmyk, cmyk, kKolCMYKRecordFormat, 4, colors));
+    }
   }
   ReleaseEngineProfile(srgb);
   ReleaseEngineProfile(wide);

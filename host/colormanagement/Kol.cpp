@@ -20,15 +20,27 @@
 
 namespace {
 
-// The formats in one order, for the entry's table.
-constexpr int32 kFormats[] = {kKolRGBRecordFormat, kKolCMYKRecordFormat, kKolLabRecordFormat,
-                              kKolRGBFloatFormat,  kKolCMYKFloatFormat,  kKolLabFloatFormat};
+// The formats in one order, for the entry's table: record RGB, CMYK and L*a*b*, then the
+// float ones.
 constexpr int32 kFormatCount = 6;
 
 int32 FormatSlot(int32 format) {
-  for (int32 i = 0; i < kFormatCount; ++i)
-    if (kFormats[i] == format) return i;
-  return -1;
+  switch (format) {
+    case kKolRGBRecordFormat:
+      return 0;
+    case kKolCMYKRecordFormat:
+      return 1;
+    case kKolLabRecordFormat:
+      return 2;
+    case kKolRGBFloatFormat:
+      return 3;
+    case kKolCMYKFloatFormat:
+      return 4;
+    case kKolLabFloatFormat:
+      return 5;
+    default:
+      return -1;
+  }
 }
 
 cmsColorSpaceSignature SpaceOfSlot(int32 slot) {
@@ -52,27 +64,23 @@ cmsUInt32Number LcmsFormat(int32 slot) {
   return kLcms[slot];
 }
 
-struct Options {
-  bool blackPoint = false;
-};
-
-// Reads the option list; nil is none.
-KolErr ReadOptions(const void* list, Options& out) {
-  out = {};
+// Reads the option list into *blackPoint; nil is none.
+inline KolErr ReadOptions(const void* list, bool* blackPoint) {
+  *blackPoint = false;
   if (!list) return kKolNoErr;
   const auto* bytes = static_cast<const uint8*>(list);
   int32 count = 0;
   std::memcpy(&count, bytes, 4);
   if (count < 0 || count > kKolMaxOptions) return kKolBadArgument;
+  bool engineKnown = true;
   for (int32 i = 0; i < count; ++i) {
-    int32 key = 0, value = 0;
-    std::memcpy(&key, bytes + 4 + 8 * i, 4);
-    std::memcpy(&value, bytes + 8 + 8 * i, 4);
-    if (key == kKolBlackPointKey) out.blackPoint = value != 0;
-    if (key == kKolEngineKey && value != 0 && value != kKolEngineID) return kKolUnknownEngine;
-    if (key == kKolModuleKey && value != 0 && value != kKolModuleID) return kKolUnknownEngine;
+    int32 pair[2];
+    std::memcpy(pair, bytes + 4 + 8 * i, 8);
+    if (pair[0] == kKolBlackPointKey) *blackPoint = pair[1] != 0;
+    if (pair[0] == kKolEngineKey) engineKnown &= pair[1] == 0 || pair[1] == kKolEngineID;
+    if (pair[0] == kKolModuleKey) engineKnown &= pair[1] == 0 || pair[1] == kKolModuleID;
   }
-  return kKolNoErr;
+  return engineKnown ? kKolNoErr : kKolUnknownEngine;
 }
 
 std::atomic<int32> gTransformsMade{0};
@@ -83,6 +91,10 @@ std::atomic<int32> gTransformsMade{0};
 struct KolTransform {
   cmsHPROFILE from = nullptr, to = nullptr;
   cmsColorSpaceSignature fromSpace{}, toSpace{};
+  // The profiles' own record formats and their pair's place in made: a swatch's record
+  // takes this pair without a search.
+  int32 recordFrom = 0, recordTo = 0;
+  size_t recordPair = 0;
   int32 intent = 0;
   bool blackPoint = false;
   std::atomic<int32> references{0};
@@ -118,8 +130,6 @@ Cache& TheCache() {
   return *cache;
 }
 
-std::atomic<int32> gLiveTransforms{0};
-
 // The conversions made last, by a hash of what names them: entries live as long as the
 // session, so a slot read without the cache's lock names either nil or a whole entry.
 constexpr size_t kRecentSlots = 64;
@@ -139,6 +149,11 @@ void Remember(KolTransform* t) {
   gRecent[RecentSlot(t->from, t->to, t->intent, t->blackPoint)].store(t, std::memory_order_release);
 }
 
+int32 RecordFormatOfSlot(int32 slot) {
+  static constexpr int32 kRecords[] = {kKolRGBRecordFormat, kKolCMYKRecordFormat, kKolLabRecordFormat};
+  return kRecords[slot];
+}
+
 int32 SlotOfProfile(cmsHPROFILE profile, bool floats) {
   switch (cmsGetColorSpace(profile)) {
     case cmsSigRgbData:
@@ -152,36 +167,28 @@ int32 SlotOfProfile(cmsHPROFILE profile, bool floats) {
   }
 }
 
-KolErr MakeColorTransform(KolTransformRef* out, KolProfileRef src, KolProfileRef dst, int32 intent,
-                          const void* options) {
-  if (!out) return kKolBadArgument;
-  *out = nullptr;
-  if (!src || !dst || !src->handle || !dst->handle) return kKolBadArgument;
-  if (intent < kKolPerceptual || intent > kKolAbsoluteColorimetric) return kKolBadIntent;
-  Options read;
-  if (KolErr err = ReadOptions(options, read); err != kKolNoErr) return err;
-  // A conversion made before and joinable: no lock, no search.
-  if (KolTransform* known = Recall(src->handle, dst->handle, intent, read.blackPoint)) {
-    known->references.fetch_add(1, std::memory_order_relaxed);
-    gLiveTransforms.fetch_add(1, std::memory_order_relaxed);
-    *out = known;
-    return kKolNoErr;
-  }
+// A conversion not made before, or not recalled: the cache under its lock.
+[[gnu::noinline]] KolErr MakeNewColorTransform(KolTransformRef* out, KolProfileRef src, KolProfileRef dst,
+                                               int32 intent, bool blackPoint) {
   const int32 fromSlot = SlotOfProfile(src->handle, true), toSlot = SlotOfProfile(dst->handle, true);
   if (fromSlot < 0 || toSlot < 0) return kKolBadFormat;
   KolTransform* entry = nullptr;
   {
     Cache& cache = TheCache();
     std::lock_guard lock(cache.mutex);
-    auto& slot = cache.entries[{src->handle, dst->handle, intent, read.blackPoint}];
+    auto& slot = cache.entries[{src->handle, dst->handle, intent, blackPoint}];
     if (!slot) {
       slot = std::make_unique<KolTransform>();
       slot->from = src->handle;
       slot->to = dst->handle;
       slot->fromSpace = cmsGetColorSpace(src->handle);
       slot->toSpace = cmsGetColorSpace(dst->handle);
+      const int32 recordFrom = SlotOfProfile(src->handle, false), recordTo = SlotOfProfile(dst->handle, false);
+      slot->recordFrom = RecordFormatOfSlot(recordFrom);
+      slot->recordTo = RecordFormatOfSlot(recordTo);
+      slot->recordPair = static_cast<size_t>(recordFrom * kFormatCount + recordTo);
       slot->intent = intent;
-      slot->blackPoint = read.blackPoint;
+      slot->blackPoint = blackPoint;
     }
     entry = slot.get();
   }
@@ -189,16 +196,51 @@ KolErr MakeColorTransform(KolTransformRef* out, KolProfileRef src, KolProfileRef
   if (!entry->For(fromSlot, toSlot)) return kKolCannotTransform;
   Remember(entry);
   entry->references.fetch_add(1, std::memory_order_relaxed);
-  gLiveTransforms.fetch_add(1, std::memory_order_relaxed);
   *out = entry;
   return kKolNoErr;
 }
 
+KolErr MakeColorTransform(KolTransformRef* out, KolProfileRef src, KolProfileRef dst, int32 intent,
+                          const void* options) {
+  if (!out) return kKolBadArgument;
+  *out = nullptr;
+  if (!src || !dst || !src->handle || !dst->handle) return kKolBadArgument;
+  if (intent < kKolPerceptual || intent > kKolAbsoluteColorimetric) return kKolBadIntent;
+  bool blackPoint = false;
+  if (KolErr err = ReadOptions(options, &blackPoint); err != kKolNoErr) return err;
+  // A conversion made before and joinable: no lock, no search.
+  if (KolTransform* known = Recall(src->handle, dst->handle, intent, blackPoint)) {
+    known->references.fetch_add(1, std::memory_order_relaxed);
+    *out = known;
+    return kKolNoErr;
+  }
+  return MakeNewColorTransform(out, src, dst, intent, blackPoint);
+}
+
+// Every format pair, and every refusal.
+[[gnu::noinline]] KolErr ApplyAnyTransform(KolTransformRef transform, const void* in, void* out, int32 count,
+                                           int32 srcFormat, int32 dstFormat, const void* options);
+
 KolErr ApplyTransform(KolTransformRef transform, const void* in, void* out, int32 count, int32 srcFormat,
                       int32 dstFormat, const void* options) {
+  // The swatch utilities' case first: records in the profiles' own formats, through the
+  // transform made for them. Anything else, or a refusal, takes the full path below.
+  if (transform && in && out && count > 0 && srcFormat == transform->recordFrom && dstFormat == transform->recordTo) {
+    bool blackPoint = false;
+    cmsHTRANSFORM t = transform->made[transform->recordPair].load(std::memory_order_acquire);
+    if (t && ReadOptions(options, &blackPoint) == kKolNoErr) {
+      cmsDoTransform(t, in, out, static_cast<cmsUInt32Number>(count));
+      return kKolNoErr;
+    }
+  }
+  return ApplyAnyTransform(transform, in, out, count, srcFormat, dstFormat, options);
+}
+
+KolErr ApplyAnyTransform(KolTransformRef transform, const void* in, void* out, int32 count, int32 srcFormat,
+                         int32 dstFormat, const void* options) {
   if (!transform || !in || !out || count < 0) return kKolBadArgument;
-  Options read;
-  if (KolErr err = ReadOptions(options, read); err != kKolNoErr) return err;
+  bool blackPoint = false;  // the transform's own, from its make
+  if (KolErr err = ReadOptions(options, &blackPoint); err != kKolNoErr) return err;
   const int32 fromSlot = FormatSlot(srcFormat), toSlot = FormatSlot(dstFormat);
   if (fromSlot < 0 || toSlot < 0 || SpaceOfSlot(fromSlot) != transform->fromSpace ||
       SpaceOfSlot(toSlot) != transform->toSpace)
@@ -231,7 +273,6 @@ void UnReferenceTransform(KolTransformRef transform) {
   int32 held = transform->references.load(std::memory_order_relaxed);
   while (held > 0 && !transform->references.compare_exchange_weak(held, held - 1, std::memory_order_relaxed)) {
   }
-  if (held > 0) gLiveTransforms.fetch_sub(1, std::memory_order_relaxed);
 }
 
 void UnReferenceProfile(KolProfileRef profile) { ReleaseEngineProfile(profile); }
@@ -253,7 +294,13 @@ void SetKolInterfaceLoaded(bool loaded) {
 }
 bool GetKolInterfaceLoaded() { return gLoaded; }
 const KolInterface2& GetKolTable() { return kKolTable; }
-int32 CountLiveKolTransforms() { return gLiveTransforms; }
+int32 CountLiveKolTransforms() {
+  Cache& cache = TheCache();
+  std::lock_guard lock(cache.mutex);
+  int32 live = 0;
+  for (const auto& [key, entry] : cache.entries) live += entry->references.load(std::memory_order_relaxed);
+  return live;
+}
 int32 CountKolTransformsMade() { return gTransformsMade; }
 
 }  // namespace vlhost

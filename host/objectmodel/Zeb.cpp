@@ -14,11 +14,13 @@ namespace {
 
 // Tables are looked up on every call of a library's procedure, so the look-up takes no
 // lock: entries are only ever added (a withdrawn table leaves its entry with nil), each
-// whole before the count that shows it.
+// whole before the count that shows it. The answer is what the running client gets, kept
+// beside the table for callers that hold the entry's cell.
 struct Entry {
   std::string name;
   int32 version = 0;
   std::atomic<const void*> table{nullptr};
+  ZebTableCell answer{nullptr};
 };
 constexpr size_t kMaxTables = 128;
 
@@ -50,6 +52,20 @@ const void* LookUp(const char* name, int32 version) {
   return entry ? entry->table.load(std::memory_order_acquire) : nullptr;
 }
 
+// Under the container's lock.
+void UpdateAnswer(const Container& c, Entry& entry) {
+  const ZebLookupFn lookup = c.clientLookup.load(std::memory_order_relaxed);
+  const void* answer = !lookup             ? nullptr
+                       : lookup == &LookUp ? entry.table.load(std::memory_order_relaxed)
+                                           : ZebAskByName();
+  entry.answer.store(answer, std::memory_order_release);
+}
+
+void UpdateAnswers(Container& c) {
+  const size_t n = c.count.load(std::memory_order_relaxed);
+  for (size_t i = 0; i < n; ++i) UpdateAnswer(c, c.entries[i]);
+}
+
 }  // namespace
 
 namespace vlhost {
@@ -59,6 +75,7 @@ void PublishZebTable(const std::string& name, int32 version, const void* table) 
   std::lock_guard lock(c.mutex);
   if (Entry* entry = FindEntry(c, name.c_str(), version)) {
     entry->table.store(table, std::memory_order_release);
+    UpdateAnswer(c, *entry);
     return;
   }
   if (!table) return;
@@ -67,6 +84,7 @@ void PublishZebTable(const std::string& name, int32 version, const void* table) 
   c.entries[n].name = name;
   c.entries[n].version = version;
   c.entries[n].table.store(table, std::memory_order_relaxed);
+  UpdateAnswer(c, c.entries[n]);
   c.count.store(n + 1, std::memory_order_release);
 }
 
@@ -100,6 +118,7 @@ int32 ZebClientStartup(ZebLookupFn lookup) {
   std::lock_guard lock(c.mutex);
   if (!lookup || c.startupFails) return 0;
   c.clientLookup.store(lookup, std::memory_order_release);
+  UpdateAnswers(c);
   ++c.clientStarts;
   return 1;
 }
@@ -108,7 +127,10 @@ void ZebClientShutdown() {
   Container& c = TheContainer();
   std::lock_guard lock(c.mutex);
   if (c.clientStarts == 0) return;
-  if (--c.clientStarts == 0) c.clientLookup.store(nullptr, std::memory_order_release);
+  if (--c.clientStarts == 0) {
+    c.clientLookup.store(nullptr, std::memory_order_release);
+    UpdateAnswers(c);
+  }
 }
 
 bool ZebClientIsRunning() {
@@ -120,4 +142,9 @@ bool ZebClientIsRunning() {
 const void* ZebClientGetTable(const char* name, int32 version) {
   ZebLookupFn lookup = TheContainer().clientLookup.load(std::memory_order_acquire);
   return lookup ? lookup(name, version) : nullptr;
+}
+
+const ZebTableCell* ZebFindTableCell(const char* name, int32 version) {
+  Entry* entry = name ? FindEntry(TheContainer(), name, version) : nullptr;
+  return entry ? &entry->answer : nullptr;
 }

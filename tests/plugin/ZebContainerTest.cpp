@@ -2,6 +2,8 @@
 // reaches them only while it runs.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "vellora/Zeb.h"
 #include "vlhost/Zeb.h"
 
@@ -59,6 +61,37 @@ TEST_F(ZebContainer, TheClientRunsFromEachStartToItsShutdown) {
   ZebClientShutdown();  // one too many does nothing
   EXPECT_FALSE(ZebClientIsRunning());
   EXPECT_EQ(ZebClientGetTable("QuireTestInterface", 1), nullptr);
+}
+
+// Another lookup function's answers, for a client started with it.
+const void* OtherLookUp(const char* name, int32 version) {
+  return name && std::string(name) == "QuireTestInterface" && version == 1 ? &kTableB : nullptr;
+}
+
+TEST_F(ZebContainer, AKeptCellAnswersAsTheLookupByName) {
+  constexpr const char* kName = "QuireTestInterface";
+  EXPECT_EQ(ZebFindTableCell(kName, 1), nullptr) << "never published";
+  EXPECT_EQ(ZebFindTableCell(nullptr, 1), nullptr);
+  vlhost::PublishZebTable(kName, 1, &kTableA);
+  const ZebTableCell* cell = ZebFindTableCell(kName, 1);
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(ZebFindTableCell(kName, 2), nullptr);
+  auto answer = [&] { return ZebClientGetTableIn(cell, kName, 1); };
+  EXPECT_EQ(answer(), nullptr) << "not started";
+  ASSERT_NE(ZebClientStartup(GRUser::Instance()->GetLookupFunction()), 0);
+  EXPECT_EQ(answer(), &kTableA);
+  vlhost::WithdrawZebTable(kName, 1);
+  EXPECT_EQ(answer(), nullptr) << "withdrawn";
+  vlhost::PublishZebTable(kName, 1, &kTableA);
+  EXPECT_EQ(ZebFindTableCell(kName, 1), cell) << "the same cell again";
+  EXPECT_EQ(answer(), &kTableA);
+  EXPECT_EQ(ZebClientGetTableIn(nullptr, kName, 1), nullptr);
+  ZebClientShutdown();
+  EXPECT_EQ(answer(), nullptr) << "stopped";
+  ASSERT_NE(ZebClientStartup(&OtherLookUp), 0);
+  EXPECT_EQ(answer(), &kTableB) << "that client's lookup is asked";
+  ZebClientShutdown();
+  EXPECT_EQ(answer(), nullptr);
 }
 
 TEST_F(ZebContainer, TheTestSwitchKeepsTheClientFromStarting) {

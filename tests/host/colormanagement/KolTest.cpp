@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 #include <lcms2.h>
 
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/TestProfiles.h"
@@ -234,6 +236,69 @@ TEST_F(KolTest, HandlesAreCountedAndTransformsCached) {
   EXPECT_EQ(vlhost::CountLiveKolTransforms(), 0);
   kol->Kol_UnReferenceTransformProc2(nullptr);
   kol->Kol_UnReferenceProfileProc2(nullptr);
+}
+
+TEST_F(KolTest, HandlesAreCountedAcrossThreads) {
+  KolProfileRef rgb = Engine(vlhost::kSRGBProfileName), wide = Engine(kWideRGB);
+  auto make = [&](int32 intent, int32 kptc) {
+    KolTransformRef t = nullptr;
+    EXPECT_EQ(kol->Kol_MakeColorTransformProc2(&t, rgb, wide, intent, Options(kptc).data()), kKolNoErr);
+    return t;
+  };
+  // More conversions held at once than a thread keeps apart.
+  std::vector<KolTransformRef> held;
+  for (int32 intent = 0; intent < 4; ++intent)
+    for (int32 kptc = 0; kptc < 2; ++kptc) held.push_back(make(intent, kptc));
+  held.push_back(make(1, 1));
+  EXPECT_EQ(vlhost::CountLiveKolTransforms(), 9);
+  for (KolTransformRef t : held) kol->Kol_UnReferenceTransformProc2(t);
+  EXPECT_EQ(vlhost::CountLiveKolTransforms(), 0);
+
+  // Made on a thread that ends, given back here.
+  KolTransformRef first = nullptr, second = nullptr;
+  std::thread([&] { first = make(2, 1), second = make(2, 1); }).join();
+  EXPECT_EQ(vlhost::CountLiveKolTransforms(), 2) << "the ended thread's references still count";
+  kol->Kol_UnReferenceTransformProc2(first);
+  EXPECT_EQ(vlhost::CountLiveKolTransforms(), 1);
+  kol->Kol_UnReferenceTransformProc2(second);
+  kol->Kol_UnReferenceTransformProc2(second);
+  EXPECT_EQ(vlhost::CountLiveKolTransforms(), 0) << "one given back too many";
+
+  // Made here, given back on a running thread (once too often), while this one holds another.
+  KolTransformRef mine = make(2, 1), theirs = make(2, 1);
+  std::thread([&] {
+    kol->Kol_UnReferenceTransformProc2(theirs);
+    EXPECT_EQ(vlhost::CountLiveKolTransforms(), 1);
+    kol->Kol_UnReferenceTransformProc2(theirs);
+    kol->Kol_UnReferenceTransformProc2(theirs);
+    EXPECT_EQ(vlhost::CountLiveKolTransforms(), 0);
+  }).join();
+  kol->Kol_UnReferenceTransformProc2(mine);
+  EXPECT_EQ(vlhost::CountLiveKolTransforms(), 0) << "the place emptied on the other thread is not taken twice";
+
+  // Threads converting at once give this thread's answers and leave nothing held.
+  const std::vector<uint8> options = Options(1);
+  auto convert = [&](uint8 seed) {
+    uint8 color[3] = {seed, static_cast<uint8>(seed * 7), static_cast<uint8>(255 - seed)};
+    const KolInterface2* table = LoadKolInterface2();
+    KolTransformRef t = nullptr;
+    if (!table || table->Kol_MakeColorTransformProc2(&t, rgb, wide, 3, options.data()) != kKolNoErr) return -1;
+    table->Kol_ApplyTransformProc2(t, color, color, 1, kKolRGBRecordFormat, kKolRGBRecordFormat, options.data());
+    table->Kol_UnReferenceTransformProc2(t);
+    return color[0] << 16 | color[1] << 8 | color[2];
+  };
+  std::vector<int32> want;
+  for (int32 i = 0; i < 256; ++i) want.push_back(convert(static_cast<uint8>(i)));
+  std::atomic<int32> wrong{0};
+  std::vector<std::thread> threads;
+  for (int32 n = 0; n < 4; ++n)
+    threads.emplace_back([&] {
+      for (int32 i = 0; i < 4096; ++i)
+        if (convert(static_cast<uint8>(i)) != want[static_cast<size_t>(i % 256)]) ++wrong;
+    });
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(vlhost::CountLiveKolTransforms(), 0);
 }
 
 TEST_F(KolTest, TheSwitchFailsTheLoad) {

@@ -3,6 +3,8 @@
 // in the interface container. Transforms and profiles are counted: every transform made
 // and every engine profile handed out is given back through the table.
 #pragma once
+#include <atomic>
+
 #include "vellora/IColorProfile.h"
 #include "vellora/Types.h"
 #include "vellora/Zeb.h"
@@ -71,7 +73,15 @@ struct KolInterface2 {
 };
 
 // The table through the running interface-container client; nil when the client does not
-// run or the engine is not loaded.
+// run or the engine is not loaded. Swatches load it one at a time, so its cell in the
+// container is found once and kept; every load still reads what the client answers there.
 inline const KolInterface2* LoadKolInterface2() {
-  return static_cast<const KolInterface2*>(ZebClientGetTable(KolInterface2::kName, KolInterface2::kVersion));
+  static std::atomic<const ZebTableCell*> cell{nullptr};
+  const ZebTableCell* at = cell.load(std::memory_order_acquire);
+  if (!at) {
+    at = ZebFindTableCell(KolInterface2::kName, KolInterface2::kVersion);
+    if (!at) return static_cast<const KolInterface2*>(ZebClientGetTable(KolInterface2::kName, KolInterface2::kVersion));
+    cell.store(at, std::memory_order_release);
+  }
+  return static_cast<const KolInterface2*>(ZebClientGetTableIn(at, KolInterface2::kName, KolInterface2::kVersion));
 }
