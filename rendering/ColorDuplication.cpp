@@ -158,12 +158,17 @@ UIDList* ColorRenderObjectService::DuplicateSwatches(IDataBase* target, const UI
   }
   if (colors.IsEmpty() || !target) return nullptr;
 
-  InterfacePtr<IUIDTransferMap> map(GetExecutionContextSession(), kUIDTransferMapIID);
+  // Pairs are kept only for the transfer of these two databases that runs now: outside
+  // one, a second duplication must make new copies.
+  InterfacePtr<IUIDTransferMap> session(GetExecutionContextSession(), kUIDTransferMapIID);
+  IUIDTransferMap* map =
+      session && session->GetSourceDataBase() == source && session->GetTargetDataBase() == target ? session.get()
+                                                                                                  : nullptr;
   Q7Vector<DuplicateOptions> options;
   CopyContext c;
   c.source = source;
   c.target = target;
-  c.map = map.get();
+  c.map = map;
   ReadDuplicateOptions(colors, command, useKeepNamedList, useUnlockList, useToProcessList, &options, &c.suffix);
   InterfacePtr<ISwatchList> targetList(QueryTargetSwatchList(target));
   swatchutils::CopyNames names(targetList.get());
