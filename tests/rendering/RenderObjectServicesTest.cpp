@@ -491,6 +491,34 @@ TEST_F(RenderObjectServicesTest, DuplicatesFollowTheirOptionsAndReservedSwatches
   ExpectUndoRedo(before, 4);
 }
 
+TEST_F(RenderObjectServicesTest, OptionsStayInStepWithTheColorItemsTheCommandLacksOrHasNoEntryFor) {
+  InterfacePtr<IRenderObjectService> color(ServiceOf(kColorBoss));
+  const UID sky = NewColor("Sky", kRGBColorSpace, {0, 0.5, 1});
+  const UID sea = NewColor("Sea", kRGBColorSpace, {0, 0.3, 1});
+  const UID moss = NewColor("Moss", kRGBColorSpace, {0, 0.6, 0.2});
+  InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kTestDuplicateCmdBoss));
+  ASSERT_TRUE(cmd);
+  UIDList own(db);
+  own.Append(sea);
+  own.Append(sky);
+  cmd->SetItemList(own);
+  // One entry only, although the lists are said to be read: sky's entry is past the end.
+  InterfacePtr<IBoolListData>(cmd, RvIID{0x1021})->Set(Q7Vector<bool16>{kFalse});
+  InterfacePtr<IBoolListData>(cmd, RvIID{0x1f16})->Set(Q7Vector<bool16>{kTrue});
+  UIDList offered(db);
+  offered.Append(moss);  // not among the command's items
+  offered.Append(sky);
+  offered.Append(sea);
+  UIDList passedOn(db);
+  std::unique_ptr<UIDList> copies(color->DuplicateSwatches(db, offered, &passedOn, cmd.get(), kTrue, kTrue, kTrue));
+  ASSERT_TRUE(copies);
+  ASSERT_EQ(copies->Length(), 3);
+  EXPECT_EQ(Name((*copies)[0]), "Moss 2");
+  EXPECT_TRUE(Object((*copies)[1])->GetVisibility());
+  EXPECT_EQ(Name((*copies)[1]), "Sky 2");
+  EXPECT_FALSE(Object((*copies)[2])->GetVisibility());
+}
+
 TEST_F(RenderObjectServicesTest, CopiesOfOneDuplicationNeverShareAName) {
   const UID sky = NewColor("Sky", kRGBColorSpace, {0, 0.5, 1});
   const UID sky3 = NewColor("Sky 3", kRGBColorSpace, {0, 0.4, 1});
