@@ -491,6 +491,20 @@ TEST_F(RenderObjectServicesTest, DuplicatesFollowTheirOptionsAndReservedSwatches
   ExpectUndoRedo(before, 4);
 }
 
+TEST_F(RenderObjectServicesTest, ATintAtFullStrengthIsCopiedAsAPlainColorOfItsBasesValues) {
+  const UID sky = NewColor("Sky", kRGBColorSpace, {0, 0.5, 1});
+  UIDList tints(db);
+  tints.Append(NewTint(sky, -1));
+  tints.Append(NewTint(sky, 100));
+  const UIDList copies = Duplicate(tints);
+  for (UID copy : copies) {
+    ASSERT_NE(copy, kInvalidUID);
+    EXPECT_EQ(Base(copy), kInvalidUID);
+    EXPECT_EQ(Space(copy), kRGBColorSpace);
+    EXPECT_EQ(Values(copy), Values(sky));
+  }
+}
+
 TEST_F(RenderObjectServicesTest, OptionsStayInStepWithTheColorItemsTheCommandLacksOrHasNoEntryFor) {
   InterfacePtr<IRenderObjectService> color(ServiceOf(kColorBoss));
   const UID sky = NewColor("Sky", kRGBColorSpace, {0, 0.5, 1});
