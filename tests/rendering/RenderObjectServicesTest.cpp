@@ -396,6 +396,22 @@ TEST_F(RenderObjectServicesTest, CreatedSwatchesAreShapedLikeTheirSourceWithAUni
   ExpectUndoRedo(before, 9);
 }
 
+TEST_F(RenderObjectServicesTest, ACreationTheCommandRefusesAnswersNoSwatch) {
+  InterfacePtr<IRenderObjectService> color(ServiceOf(kColorBoss));
+  const UID sky = NewColor("Sky", kRGBColorSpace, {0, 0.5, 1});
+  InterfacePtr<IRenderingObject> source(color->NewRenderingObject(Object(sky).get()));
+  // A mixed ink of one ink and two values is refused once its swatch is made: the command
+  // fails and rolls the swatch back.
+  const UID red = NewColor("Red Spot", kCMYKColorSpace, {0, 1, 1, 0}, kSpotColorModel);
+  InterfacePtr<IInkData>(source, kInkDataIID)->SetColorModel(kMixedInkColorModel);
+  InterfacePtr<IInkData>(source, kInkDataIID)->SetInkUIDs(UIDList(db, InkOf(red)));
+  InterfacePtr<IColorData>(source, kColorDataIID)->SetColorData(kMixedInkColorSpace, {0.5, 0.5});
+  const colortest::Snapshot before = colortest::TakeSnapshot(db);
+  EXPECT_EQ(color->CreateSwatch(db, source.get()), kInvalidUID);
+  ErrorUtils::RvClearGlobalError();
+  EXPECT_TRUE(colortest::TakeSnapshot(db) == before);
+}
+
 // -- The chains with a second provider ------------------------------------------------------
 
 TEST_F(RenderObjectServicesTest, TheLastProviderOfAClassMakesWhileEveryProviderJoinsTheChains) {
