@@ -412,6 +412,23 @@ TEST_F(RenderObjectServicesTest, ACreationTheCommandRefusesAnswersNoSwatch) {
   EXPECT_TRUE(colortest::TakeSnapshot(db) == before);
 }
 
+TEST_F(RenderObjectServicesTest, AMixedInkMemberWithoutANameIsNamedAfterItsGroup) {
+  InterfacePtr<IRenderObjectService> color(ServiceOf(kColorBoss));
+  const UID red = NewColor("Red Spot", kCMYKColorSpace, {0, 1, 1, 0}, kSpotColorModel);
+  const UID blue = NewColor("Blue Spot", kCMYKColorSpace, {1, 1, 0, 0}, kSpotColorModel);
+  UIDList inkList(db);
+  inkList.Append(InkOf(red));
+  inkList.Append(InkOf(blue));
+  const UID group = NewMix("Group", inkList, {}, true);
+  const UID member = NewMember("", group, {0.2, 0.8});
+  InterfacePtr<IRenderingObject> source(color->NewRenderingObject(Object(member).get()));
+  const UID made = color->CreateSwatch(db, source.get());
+  ASSERT_NE(made, kInvalidUID);
+  EXPECT_EQ(Base(made), group);
+  EXPECT_EQ(Name(made), "Group Swatch");
+  EXPECT_EQ(Values(made), (Q7Vector<RvReal>{0.2, 0.8}));
+}
+
 // -- The chains with a second provider ------------------------------------------------------
 
 TEST_F(RenderObjectServicesTest, TheLastProviderOfAClassMakesWhileEveryProviderJoinsTheChains) {
