@@ -6,12 +6,12 @@
 #include <cmath>
 
 #include "color/NewDocSwatchesFlag.h"
+#include "plugin/ImplementationFactory.h"
 #include "rendering/IRenderObjectService.h"
 #include "swatchutils/CopyNames.h"
 #include "swatchutils/SwatchUtilsFixture.h"
 #include "vellora/CRvUnknown.h"
 #include "vellora/Command.h"
-#include "vlhost/ObjectModel.h"
 #include "vellora/IBoolListData.h"
 #include "vellora/IComponentSwatchListData.h"
 #include "vellora/IPaintAttributeUtils.h"
@@ -20,7 +20,7 @@
 #include "vellora/IUIDTransferMap.h"
 #include "vellora/ObjectModel.h"
 #include "vellora/VlThreading.h"
-#include "plugin/ImplementationFactory.h"
+#include "vlhost/ObjectModel.h"
 
 namespace swatchtest {
 namespace {
@@ -140,7 +140,8 @@ class RenderObjectServicesTest : public SwatchUtilsFixture {
     SwatchUtilsFixture::SetUp();
     gOffers = {};
     std::vector<std::string> errors;
-    ASSERT_TRUE(fHost.GetHost().GetObjectModel().LoadDefinitions(kDefinitions, kTestPlugin, "duplicate.bosses", errors));
+    ASSERT_TRUE(
+        fHost.GetHost().GetObjectModel().LoadDefinitions(kDefinitions, kTestPlugin, "duplicate.bosses", errors));
     // The reserved swatches as a new document has them.
     UIDList none;
     Run(kNewNoneSwatchCmdBoss, swatches.get(), nullptr, &none);
@@ -174,7 +175,8 @@ class RenderObjectServicesTest : public SwatchUtilsFixture {
   // The duplicate command on the items into the list (the document's own by default).
   UIDList Duplicate(const UIDList& items, const Options& o = {}, ISwatchList* into = nullptr) {
     UIDList made;
-    EXPECT_EQ(Run(kTestDuplicateCmdBoss, into ? into : swatches.get(),
+    EXPECT_EQ(Run(
+                  kTestDuplicateCmdBoss, into ? into : swatches.get(),
                   [&](ICommand* cmd) {
                     cmd->SetItemList(items);
                     auto set = [&](RvIID iid, const std::vector<bool16>& v) {
@@ -280,8 +282,7 @@ TEST_F(RenderObjectServicesTest, TheNoneServiceKeepsItsSwatchAndPassesEverything
   both.Append(noneSwatch);
   both.Append(swatches->GetPaperSwatchUID());
   EXPECT_EQ(none->DeleteSwatches(both, &passedOn), kSuccess);
-  EXPECT_EQ(std::vector<UID>(passedOn.begin(), passedOn.end()),
-            (std::vector<UID>{sky, swatches->GetPaperSwatchUID()}));
+  EXPECT_EQ(std::vector<UID>(passedOn.begin(), passedOn.end()), (std::vector<UID>{sky, swatches->GetPaperSwatchUID()}));
   UIDList dupPassed(db);
   EXPECT_EQ(none->DuplicateSwatches(db, both, &dupPassed, nullptr, kFalse, kFalse, kFalse), nullptr);
 }
@@ -435,7 +436,8 @@ TEST_F(RenderObjectServicesTest, TheLastProviderOfAClassMakesWhileEveryProviderJ
   LoadSecondProvider();
   InterfacePtr<IRenderObjectService> last(ServiceOf(kColorBoss));
   ASSERT_TRUE(last);
-  InterfacePtr<IPaintAttributeUtils> paint(static_cast<IPaintAttributeUtils*>(UtilsBoss::QueryUtils(kPaintAttributeUtilsIID)));
+  InterfacePtr<IPaintAttributeUtils> paint(
+      static_cast<IPaintAttributeUtils*>(UtilsBoss::QueryUtils(kPaintAttributeUtilsIID)));
   ASSERT_TRUE(paint);
   InterfacePtr<IRenderObjectService> chosen(paint->QueryRenderObjectService(kColorBoss));
   EXPECT_EQ(chosen.get(), last.get());
@@ -506,7 +508,8 @@ TEST_F(RenderObjectServicesTest, DuplicatesFollowTheirOptionsAndReservedSwatches
   EXPECT_NEAR(Tint(plain[1]), 30, 1e-9);
 
   // Per item: unlocked, to process, unnamed.
-  const UIDList changed = Duplicate(items, {{kTrue, kTrue, kFalse}, {kTrue, kFalse, kTrue}, {kFalse, kTrue, kFalse}, ""});
+  const UIDList changed =
+      Duplicate(items, {{kTrue, kTrue, kFalse}, {kTrue, kFalse, kTrue}, {kFalse, kTrue, kFalse}, ""});
   EXPECT_TRUE(Object(changed[0])->GetCanDelete());
   EXPECT_EQ(Object(changed[0])->GetSpecialEditInfo(), 0);
   EXPECT_EQ(Base(changed[1]), kInvalidUID);
@@ -671,8 +674,10 @@ TEST_F(RenderObjectServicesTest, TheTransferMapCopiesASwatchOnceAndForgetsACopyT
   const UIDList copies = Duplicate(items, {}, otherList.get());
   ASSERT_NE(copies[0], kInvalidUID);
   ASSERT_NE(copies[1], kInvalidUID);
-  EXPECT_EQ(InterfacePtr<IPersistUIDData>(static_cast<IPersistUIDData*>(
-                otherDb->Instantiate(copies[1], kBaseUIDDataIID)))->GetUID(), copies[0]);
+  EXPECT_EQ(
+      InterfacePtr<IPersistUIDData>(static_cast<IPersistUIDData*>(otherDb->Instantiate(copies[1], kBaseUIDDataIID)))
+          ->GetUID(),
+      copies[0]);
   EXPECT_EQ(map->FindMapping(db, otherDb, sky), copies[0]);
   // Asked again, the same copy.
   EXPECT_EQ(Duplicate(UIDList(db, sky), {}, otherList.get())[0], copies[0]);
