@@ -689,6 +689,19 @@ TEST_F(RenderObjectServicesTest, TheTransferMapCopiesASwatchOnceAndForgetsACopyT
   const UID again = Duplicate(UIDList(db, sky), {}, otherList.get())[0];
   EXPECT_NE(again, kInvalidUID);
   EXPECT_NE(again, copies[0]);
+  // A spot color comes across with a new ink of the target, of the source ink's properties.
+  const UID red = NewColor("Red Spot", kCMYKColorSpace, {0, 1, 1, 0}, kSpotColorModel);
+  Get<IRvInkBossData>(InkOf(red))->SetNeutralDensity(0.75);
+  const UID redCopy = Duplicate(UIDList(db, red), {}, otherList.get())[0];
+  ASSERT_NE(redCopy, kInvalidUID);
+  InterfacePtr<IInkData> copyInks(static_cast<IInkData*>(otherDb->Instantiate(redCopy, kInkDataIID)));
+  ASSERT_TRUE(copyInks);
+  EXPECT_EQ(copyInks->GetColorModel(), kSpotColorModel);
+  const UID otherInk = copyInks->GetInkUIDs().First();
+  InterfacePtr<IRvInkBossData> inkData(static_cast<IRvInkBossData*>(otherDb->Instantiate(otherInk, kInkBossDataIID)));
+  ASSERT_TRUE(inkData);
+  EXPECT_NEAR(inkData->GetNeutralDensity(), 0.75, 1e-9);
+  EXPECT_EQ(RvString(inkData->GetInkName()).GetUTF8String(), "Red Spot");
   // Alone, a tint whose base the map does not know is not copied across.
   map->EndTransfer();
   EXPECT_EQ(Duplicate(UIDList(db, tint), {}, otherList.get())[0], kInvalidUID);
