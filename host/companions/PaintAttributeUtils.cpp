@@ -83,8 +83,8 @@ class PaintAttributeUtils : public CRvUnknown<IPaintAttributeUtils> {
     ISession* session = GetExecutionContextSession();
     InterfacePtr<IServiceRegistry> registry(session, UseDefaultIID());
     if (!registry || !swatchClass.IsValid()) return nullptr;
-    const int32 count = registry->GetServiceProviderCount(kRenderObjectService);
-    for (int32 i = 0; i < count; ++i) {
+    // The last provider of the class makes and creates its swatches.
+    for (int32 i = registry->GetServiceProviderCount(kRenderObjectService) - 1; i >= 0; --i) {
       InterfacePtr<IServiceProvider> provider(registry->QueryNthServiceProvider(kRenderObjectService, i));
       InterfacePtr<IRenderObjectService> service(provider, kRenderObjectServiceIID);
       if (service && service->GetRenderingClass() == swatchClass) return service.forget();
