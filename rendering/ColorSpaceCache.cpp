@@ -1,6 +1,10 @@
 // The color-space cache of a color swatch: the space is built once through the color
 // utilities and handed out again until a swatch it was built from (a spot ink of a mixed
 // ink) paints in another space, or until it is invalidated.
+#include "color/ColorIDs.h"
+#include "color/IColorData.h"
+#include "color/IInkData.h"
+#include "color/IRvInkBossData.h"
 #include "plugin/ImplementationFactory.h"
 #include "rendering/IPrivateColorSpaceCache.h"
 #include "swatchutils/IColorSystemUtils.h"
@@ -10,6 +14,9 @@
 #include "vellora/IComponentSwatchListData.h"
 #include "vellora/IDataBase.h"
 #include "vellora/ISession.h"
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -30,6 +37,10 @@ class RpxColorSpaceCache : public CRvUnknown<IPrivateColorSpaceCache> {
     // here through the check: the inner request answers none, and so does not match.
     if (fBusy) return nullptr;
     Busy busy(fBusy);
+    // A change undone or redone reaches the color's data but not this cache: the space
+    // counts only while what it was made from stays the same.
+    Source source = CurrentSource();
+    if (fValid && !(source == fBuiltFrom)) Invalidate();
     if (fValid) {
       const Check check = CheckComponents();
       if (check == Check::kSame) return fSpace;
@@ -39,6 +50,7 @@ class RpxColorSpaceCache : public CRvUnknown<IPrivateColorSpaceCache> {
     Utils<IColorSystemUtils> colors;
     fSpace = colors ? colors->CreateColorSpaceForSwatch(::GetUIDRef(this)) : nullptr;
     fValid = fSpace ? kTrue : kFalse;
+    fBuiltFrom = std::move(source);
     return fSpace;
   }
 
@@ -62,6 +74,43 @@ class RpxColorSpaceCache : public CRvUnknown<IPrivateColorSpaceCache> {
     fSpace = nullptr;
     if (Utils<IColorSystemUtils> colors; colors) colors->ReleaseColorSpace(space);
     else ZebContainerInterface::Release(reinterpret_cast<ZebHandle>(space));
+  }
+
+  // What the space is made of: the root color's values, its alternate, its model and inks
+  // and the name of its first ink.
+  struct Source {
+    int32 space = kNoColorSpace, alternateSpace = kNoColorSpace, model = -1;
+    Q7Vector<RvReal> values, alternate;
+    std::vector<UID> inks;
+    std::string inkName;
+    bool operator==(const Source&) const = default;
+  };
+
+  Source CurrentSource() const {
+    Source source;
+    Utils<IColorSystemUtils> colors;
+    InterfacePtr<IInkData> inks(
+        colors ? static_cast<IInkData*>(colors->QueryRootColorInterfaceOf(const_cast<RpxColorSpaceCache*>(this),
+                                                                           kInkDataIID))
+               : nullptr);
+    if (!inks) return source;
+    source.model = inks->GetColorModel();
+    const UIDList list = inks->GetInkUIDs();
+    for (int32 i = 0; i < list.Length(); ++i) source.inks.push_back(list[i]);
+    if (!list.IsEmpty() && list.GetDataBase()) {
+      InterfacePtr<IRvInkBossData> first(
+          static_cast<IRvInkBossData*>(list.GetDataBase()->Instantiate(list[0], kInkBossDataIID)));
+      if (first) source.inkName = first->GetInkName().GetUTF8String();
+    }
+    if (InterfacePtr<IColorData> color(static_cast<IColorData*>(inks->QueryInterface(kColorDataIID))); color) {
+      source.space = color->GetColorSpace();
+      source.values = color->GetComponents();
+    }
+    if (InterfacePtr<IColorData> alternate(static_cast<IColorData*>(inks->QueryInterface(kAltColorDataIID))); alternate) {
+      source.alternateSpace = alternate->GetColorSpace();
+      source.alternate = alternate->GetComponents();
+    }
+    return source;
   }
 
   enum class Check { kSame, kDiffers, kFailed };
@@ -100,6 +149,7 @@ class RpxColorSpaceCache : public CRvUnknown<IPrivateColorSpaceCache> {
   }
 
   RpxColorSpaceHandle fSpace = nullptr;
+  Source fBuiltFrom;
   bool16 fValid = kFalse;
   bool fBusy = false;
 };

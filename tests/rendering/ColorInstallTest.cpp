@@ -311,6 +311,17 @@ TEST_F(ColorInstallTest, TheCacheKeepsItsSpaceUntilAComponentChanges) {
     EXPECT_EQ(vlhost::CountRpxReferences(reinterpret_cast<ZebHandle>(first)), 1) << "the cache's one reference";
   }
 
+  // The color's data changing under the cache, as an undo or redo changes it, reaches
+  // the space: a separation's alternate follows the values.
+  {
+    InterfacePtr<IPrivateColorSpaceCache> goldCache = Cache(gold);
+    auto original = ZebHandleHolder<RpxColorSpaceHandle>::Borrow(goldCache->GetColorSpace());
+    Get<IColorData>(gold)->SetColorData(kCMYKColorSpace, {0.6, 0, 0.2, 0});
+    EXPECT_FALSE(spaces->ColorSpaceEqual(goldCache->GetColorSpace(), original.Get())) << "changed";
+    Get<IColorData>(gold)->SetColorData(kCMYKColorSpace, {0, 0.2, 1, 0});
+    EXPECT_TRUE(spaces->ColorSpaceEqual(goldCache->GetColorSpace(), original.Get())) << "back";
+  }
+
   // A mixed ink checks its spot channels against its components' spaces.
   InterfacePtr<IPrivateColorSpaceCache> cache = Cache(mix);
   auto held = ZebHandleHolder<RpxColorSpaceHandle>::Borrow(cache->GetColorSpace());
