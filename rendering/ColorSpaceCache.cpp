@@ -1,6 +1,9 @@
 // The color-space cache of a color swatch: the space is built once through the color
 // utilities and handed out again until a swatch it was built from (a spot ink of a mixed
-// ink) paints in another space, or until it is invalidated.
+// ink) paints in another space, until the color it was made from changes, or until it is
+// invalidated.
+#include <vector>
+
 #include "color/ColorIDs.h"
 #include "color/IColorData.h"
 #include "color/IInkData.h"
@@ -14,9 +17,6 @@
 #include "vellora/IComponentSwatchListData.h"
 #include "vellora/IDataBase.h"
 #include "vellora/ISession.h"
-
-#include <string>
-#include <vector>
 
 namespace {
 
@@ -39,8 +39,7 @@ class RpxColorSpaceCache : public CRvUnknown<IPrivateColorSpaceCache> {
     Busy busy(fBusy);
     // A change undone or redone reaches the color's data but not this cache: the space
     // counts only while what it was made from stays the same.
-    Source source = CurrentSource();
-    if (fValid && !(source == fBuiltFrom)) Invalidate();
+    if (fValid && !StillBuiltFrom()) Invalidate();
     if (fValid) {
       const Check check = CheckComponents();
       if (check == Check::kSame) return fSpace;
@@ -50,7 +49,7 @@ class RpxColorSpaceCache : public CRvUnknown<IPrivateColorSpaceCache> {
     Utils<IColorSystemUtils> colors;
     fSpace = colors ? colors->CreateColorSpaceForSwatch(::GetUIDRef(this)) : nullptr;
     fValid = fSpace ? kTrue : kFalse;
-    fBuiltFrom = std::move(source);
+    fBuiltFrom = CurrentSource();
     return fSpace;
   }
 
@@ -82,17 +81,45 @@ class RpxColorSpaceCache : public CRvUnknown<IPrivateColorSpaceCache> {
     int32 space = kNoColorSpace, alternateSpace = kNoColorSpace, model = -1;
     Q7Vector<RvReal> values, alternate;
     std::vector<UID> inks;
-    std::string inkName;
+    RvString inkName;
     bool operator==(const Source&) const = default;
   };
 
-  Source CurrentSource() const {
-    Source source;
+  InterfacePtr<IInkData> RootInks() const {
     Utils<IColorSystemUtils> colors;
-    InterfacePtr<IInkData> inks(
+    return InterfacePtr<IInkData>(
         colors ? static_cast<IInkData*>(colors->QueryRootColorInterfaceOf(const_cast<RpxColorSpaceCache*>(this),
                                                                            kInkDataIID))
                : nullptr);
+  }
+
+  // The check of every request, without copying what it compares.
+  bool StillBuiltFrom() const {
+    InterfacePtr<IInkData> inks = RootInks();
+    if (!inks) return fBuiltFrom.model == -1;
+    if (inks->GetColorModel() != fBuiltFrom.model) return false;
+    const UIDList list = inks->GetInkUIDs();
+    if (static_cast<size_t>(list.Length()) != fBuiltFrom.inks.size()) return false;
+    for (int32 i = 0; i < list.Length(); ++i)
+      if (list[i] != fBuiltFrom.inks[static_cast<size_t>(i)]) return false;
+    if (!list.IsEmpty() && list.GetDataBase()) {
+      InterfacePtr<IRvInkBossData> first(
+          static_cast<IRvInkBossData*>(list.GetDataBase()->Instantiate(list[0], kInkBossDataIID)));
+      if (first && !(first->GetInkName() == fBuiltFrom.inkName)) return false;
+    }
+    InterfacePtr<IColorData> color(static_cast<IColorData*>(inks->QueryInterface(kColorDataIID)));
+    if (color && (color->GetColorSpace() != fBuiltFrom.space || !(color->GetComponents() == fBuiltFrom.values)))
+      return false;
+    InterfacePtr<IColorData> alternate(static_cast<IColorData*>(inks->QueryInterface(kAltColorDataIID)));
+    if (alternate && (alternate->GetColorSpace() != fBuiltFrom.alternateSpace ||
+                      !(alternate->GetComponents() == fBuiltFrom.alternate)))
+      return false;
+    return true;
+  }
+
+  Source CurrentSource() const {
+    Source source;
+    InterfacePtr<IInkData> inks = RootInks();
     if (!inks) return source;
     source.model = inks->GetColorModel();
     const UIDList list = inks->GetInkUIDs();
@@ -100,7 +127,7 @@ class RpxColorSpaceCache : public CRvUnknown<IPrivateColorSpaceCache> {
     if (!list.IsEmpty() && list.GetDataBase()) {
       InterfacePtr<IRvInkBossData> first(
           static_cast<IRvInkBossData*>(list.GetDataBase()->Instantiate(list[0], kInkBossDataIID)));
-      if (first) source.inkName = first->GetInkName().GetUTF8String();
+      if (first) source.inkName = first->GetInkName();
     }
     if (InterfacePtr<IColorData> color(static_cast<IColorData*>(inks->QueryInterface(kColorDataIID))); color) {
       source.space = color->GetColorSpace();
