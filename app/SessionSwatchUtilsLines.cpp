@@ -1,7 +1,9 @@
 // The lines that ask the swatch and color-system utilities: what a swatch is and paints
 // with, conversions in a document's working profiles, and a chip of a swatch's paint.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "SessionLines.h"
 #include "SessionSwatchScriptLines.h"
@@ -15,6 +17,8 @@
 #include "swatchutils/ISwatchUtils.h"
 #include "vellora/DBUtils.h"
 #include "vellora/IGraphicsPort.h"
+#include "vellora/IRenderingObject.h"
+#include "vellora/RenderingObjectInstallData.h"
 #include "vellora/ISession.h"
 #include "vlhost/Drawing.h"
 
@@ -207,29 +211,64 @@ LineOutcome ConvertSwatch(Session& session, const LineWords& words) {
   return LineOutcome::Done();
 }
 
+// What the port's log says was installed last: the space's family and colorants, the
+// components and the overprint.
+struct Installed {
+  int32 family = -1;
+  std::vector<std::string> colorants;
+  std::string components;
+  bool overprint = false;
+};
+
+Installed ReadInstalled(const std::vector<std::string>& log) {
+  Installed installed;
+  for (const std::string& line : log) {
+    if (line.rfind("SetColorSpace family ", 0) == 0) {
+      installed = Installed{};
+      installed.family = std::atoi(line.c_str() + 21);
+      // The quoted colorants, up to the profile's name.
+      const std::string names = line.substr(0, line.find(" profile \""));
+      for (size_t open = names.find('"'); open != std::string::npos; open = names.find('"', open)) {
+        const size_t close = names.find('"', open + 1);
+        if (close == std::string::npos) break;
+        installed.colorants.push_back(names.substr(open + 1, close - open - 1));
+        open = close + 1;
+      }
+    } else if (line.rfind("SetColorComponents", 0) == 0) {
+      installed.components = line.size() > 18 ? line.substr(18) : std::string();
+    } else if (line.rfind("SetOverprint ", 0) == 0) {
+      installed.overprint = line.compare(13, 1, "1") == 0;
+    }
+  }
+  return installed;
+}
+
+// The swatch's rendering object installs its paint into a recording image port, which
+// then fills the chip.
 LineOutcome Chip(Session& session, const LineWords& words) {
   if (words.size() < 4 || words.size() > 5) return LineOutcome::Failed(kFailure, "swatch N chip NAME OUT.png [tint=T]");
-  double tint = -1;
+  double tint = 100;
   if (words.size() == 5 && (words[4].rfind("tint=", 0) != 0 || !ParseReal(words[4].substr(5), tint)))
     return LineOutcome::Failed(kFailure, "tint=T takes a number: " + words[4]);
   SwatchAt at;
   if (LineOutcome found = FindSwatch(session, words, at); found.code != kSuccess) return found;
-  InterfacePtr<IColorSystemUtils> colors = Query<IColorSystemUtils>();
+  InterfacePtr<IRenderingObject> object(static_cast<IRenderingObject*>(at.db->Instantiate(at.uid, kRenderingObjectIID)));
+  if (!object) return LineOutcome::Failed(kFailure, "swatch " + words[2] + " has no rendering object");
   constexpr int32 kSide = 32;
   InterfacePtr<IGraphicsPort> port(vlhost::NewImagePort(kSide, kSide));
-  RpxColorSpaceHandle cs = nullptr;
-  Q7Vector<float> components;
-  colors->GetSwatchPaint(kFalse, UIDRef(at.db, at.uid), tint, &cs, &components, port.get());
-  if (!cs) return LineOutcome::Failed(kFailure, "swatch " + words[2] + " paints with no color");
-  port->SetColorSpace(cs);
-  port->SetColorComponents(components.data());
+  RenderingObjectInstallData data(tint);
+  object->Install(port.get(), &data, RvRect(0, 0, kSide, kSide), IRenderingObject::kInstallTarget0);
+  const Installed installed = ReadInstalled(vlhost::PortLog(port.get()));
+  if (installed.family < 0) return LineOutcome::Failed(kFailure, "swatch " + words[2] + " paints with no color");
   port->RectFill(0, 0, kSide, kSide);
-  const std::string space = SpaceText(cs, false);
-  colors->ReleaseColorSpace(cs);
   if (!vlhost::WritePng(port.get(), words[3])) return LineOutcome::Failed(kFailure, "cannot write " + words[3]);
-  std::string text;
-  for (float v : components) text += " " + Number(v);
-  std::printf("chip: %s  space: %s  components:%s\n", words[3].c_str(), space.c_str(), text.c_str());
+  std::string space = FamilyName(installed.family);
+  if (installed.family >= kRpxFamilySeparation) {
+    space += "  colorants:";
+    for (size_t i = 0; i < installed.colorants.size(); ++i) space += (i ? ", " : " ") + installed.colorants[i];
+  }
+  std::printf("chip: %s  space: %s  components:%s  overprint: %s\n", words[3].c_str(), space.c_str(),
+              installed.components.c_str(), installed.overprint ? "on" : "off");
   return LineOutcome::Done();
 }
 

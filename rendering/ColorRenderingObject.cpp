@@ -14,6 +14,7 @@
 #include "vellora/IGraphicsPort.h"
 #include "vellora/IRealAttrData.h"
 #include "plugin/ImplementationFactory.h"
+#include "rendering/ColorInstall.h"
 #include "scrap/IPersistUIDData.h"
 #include "vellora/CRenderingObject.h"
 #include "vellora/DBUtils.h"
@@ -45,10 +46,31 @@ class ColorRenderingObject : public CRenderingObject {
   ColorRenderingObject(const ColorRenderingObject&) = delete;
   ColorRenderingObject& operator=(const ColorRenderingObject&) = delete;
 
-  // Drawing with the paint comes with the installer.
-  void InstallFromStyleDescriptor(IGraphicsPort*, const IGraphicStyleDescriptor*, InstallAction) override {}
-  void InstallFromTintSource(IGraphicsPort*, ITintSource*, InstallAction) override {}
-  void InstallPreview(IGraphicsPort*, const RvRect&) override {}
+  void InstallFromStyleDescriptor(IGraphicsPort* port, const IGraphicStyleDescriptor* descriptor,
+                                  InstallAction target) override {
+    colorinstall::Subject subject = InstallSubject();
+    colorinstall::FromStyleDescriptor(subject, port, descriptor, target);
+  }
+  void InstallFromTintSource(IGraphicsPort* port, ITintSource* source, InstallAction target) override {
+    colorinstall::Subject subject = InstallSubject();
+    colorinstall::FromTintSource(subject, port, source, target);
+  }
+  void Install(IGraphicsPort* port, IGraphicAttributeSuite* suite, InstallAction target, const RvRect&) override {
+    colorinstall::Subject subject = InstallSubject();
+    colorinstall::FromSuite(subject, port, suite, target);
+  }
+  void Install(IGraphicsPort* port, const AttributeBossList* attributes, const RvRect&, InstallAction) override {
+    colorinstall::Subject subject = InstallSubject();
+    colorinstall::FromAttributes(subject, port, attributes);
+  }
+  void InstallPreview(IGraphicsPort* port, const RvRect&) override {
+    colorinstall::Subject subject = InstallSubject();
+    colorinstall::Preview(subject, port);
+  }
+  void Install(IGraphicsPort* port, RenderingObjectInstallData* data, const RvRect&, InstallAction) override {
+    colorinstall::Subject subject = InstallSubject();
+    colorinstall::FromInstallData(subject, port, data);
+  }
 
   const RvString& GetSwatchName() override {
     fName = NameAt(0);
@@ -165,7 +187,7 @@ class ColorRenderingObject : public CRenderingObject {
   UID fAlias = kInvalidUID;
   int32 fEditInfo = 0;
   // -1 not yet asked, 0 no, 1 yes: whether this is the Black swatch; asked by the installer.
-  [[maybe_unused]] int8 fIsBlack = -1;
+  int8 fIsBlack = -1;
   int32 fCreator = kDefaultSwatchCreatorID;
   mutable IColorData* fColorData = nullptr;
   mutable IInkData* fInkData = nullptr;
@@ -175,6 +197,11 @@ class ColorRenderingObject : public CRenderingObject {
   mutable IPersistUIDData* fBaseData = nullptr;
   mutable IColorData* fAltColorData = nullptr;
   UIDRef fSelf;
+
+  // install
+  colorinstall::Subject InstallSubject() {
+    return {this, fSelf, Color(), AltColor(), Inks(), Overrides(), BaseData(), &fColorManagement, &fIsBlack};
+  }
 };
 
 class NoneRenderingObject : public CRenderingObject {

@@ -131,7 +131,8 @@ class SwatchPaintMaker {
 
  private:
   RpxColorSpaceHandle Separation(const PaintRequest& request, Q7Vector<float>* components) const {
-    components->push_back(static_cast<float>(request.tint / 100));
+    // No tint is full strength, not a negative one.
+    components->push_back(swatchutils::IsNoTint(request.tint) ? 1.0f : static_cast<float>(request.tint / 100));
     ZebHandleHolder<RpxColorSpaceHandle> alternate = DeviceSpace(request, request.colorSpace);
     if (!alternate || !fSpaces || !fMakers) return nullptr;
     // One alternate value per component of the alternate space, whatever the data holds.

@@ -519,7 +519,7 @@ TEST_F(PaintAttributesTest, ItemsAreFilledAndStrokedWithWhatTheirSwatchesInstall
   storedtest::DefineClasses(fHost.GetHost(), "boss 0xf9e90 kRedSwatchBoss {\n  0x14c -> 0xf9e90\n}\n", "test");
   const UID redSwatch = db->NewUID(kRedSwatchBoss);
   const UID blue = NewColor("Blue", 5, {0, 0, 1});
-  const vlhost::Pixel white{255, 255, 255, 255}, red{255, 0, 0, 255};
+  const vlhost::Pixel white{255, 255, 255, 255}, red{255, 0, 0, 255}, pureBlue{0, 0, 255, 255};
   // The outline's row above the item: half covered by a one-point line, over white.
   auto dark = [](vlhost::Pixel p) { return p.r < 200 && p.r == p.g && p.g == p.b; };
   auto reddish = [](vlhost::Pixel p) { return p.r == 255 && p.g < 200 && p.g == p.b; };
@@ -528,12 +528,12 @@ TEST_F(PaintAttributesTest, ItemsAreFilledAndStrokedWithWhatTheirSwatchesInstall
     UID fill, stroke;
     bool inside, outlineRed, outlineBlack;
   };
-  // A color swatch installs nothing yet: no fill, the black outline stays.
+  // A color swatch installs its own paint: a blue fill and a blue outline.
   const std::vector<Case> cases = {
       {"red fill", redSwatch, kInvalidUID, true, false, true},
       {"red stroke", kInvalidUID, redSwatch, false, true, false},
       {"both red", redSwatch, redSwatch, true, true, false},
-      {"color swatches", blue, blue, false, false, true},
+      {"color swatches", blue, blue, false, false, false},
   };
   for (const Case& c : cases) {
     const UID target = NewRect(RvRect(20, 50, 60, 70));
@@ -544,7 +544,7 @@ TEST_F(PaintAttributesTest, ItemsAreFilledAndStrokedWithWhatTheirSwatchesInstall
     InterfacePtr<IGraphicsPort> port(Render());
     EXPECT_EQ(vlhost::PixelAt(port.get(), 40, 60) == red, c.inside) << c.what;
     if (!c.inside) {
-      EXPECT_EQ(vlhost::PixelAt(port.get(), 40, 60), white) << c.what;
+      EXPECT_EQ(vlhost::PixelAt(port.get(), 40, 60), c.fill == blue ? pureBlue : white) << c.what;
     }
     EXPECT_EQ(reddish(vlhost::PixelAt(port.get(), 40, 49)), c.outlineRed) << c.what;
     EXPECT_EQ(dark(vlhost::PixelAt(port.get(), 40, 49)), c.outlineBlack) << c.what;
