@@ -17,6 +17,7 @@
 #include "swatchutils/IColorSystemUtils.h"
 #include "swatchutils/ISwatchUtils.h"
 #include "vellora/CmdUtils.h"
+#include "vellora/IBookColorModePref.h"
 #include "vellora/IBoolListData.h"
 #include "vellora/ICommand.h"
 #include "vellora/IComponentSwatchListData.h"
@@ -102,9 +103,22 @@ struct InkMap {
   IDataBase* target = nullptr;
 };
 
-// The mode of the target's spot representation, false when the target has no such
-// setting. The setting arrives with the book color-mode preference of the workspaces.
-bool SpotRepresentationMode(IDataBase*, int32*) { return false; }
+// The mode of the target's spot representation: a document's is on its workspace, any
+// other database's on its root. False when the target has no such setting.
+bool SpotRepresentationMode(IDataBase* target, int32* mode) {
+  if (!target) return false;
+  InterfacePtr<IBookColorModePref> pref;
+  if (InterfacePtr<IDocument> document = Open<IDocument>(target, target->GetRootUID(), kDocumentIID)) {
+    const UIDRef workspace = document->GetDocWorkSpace();
+    if (workspace.GetDataBase())
+      pref = Open<IBookColorModePref>(workspace.GetDataBase(), workspace.GetUID(), kSpotRepresentationIID);
+  } else {
+    pref = Open<IBookColorModePref>(target, target->GetRootUID(), kBookColorModeRootIID);
+  }
+  if (!pref) return false;
+  *mode = pref->GetBookColorMode();
+  return true;
+}
 
 // Mode 0 prefers the LAB value over CMYK, every other mode CMYK over LAB.
 void ApplySpotRepresentation(IDataBase* target, IRvUnknown* copy) {

@@ -12,6 +12,7 @@
 #include "swatchutils/SwatchUtilsFixture.h"
 #include "vellora/CRvUnknown.h"
 #include "vellora/Command.h"
+#include "vellora/IBookColorModePref.h"
 #include "vellora/IBoolListData.h"
 #include "vellora/IComponentSwatchListData.h"
 #include "vellora/IPaintAttributeUtils.h"
@@ -705,6 +706,30 @@ TEST_F(RenderObjectServicesTest, TheTransferMapCopiesASwatchOnceAndForgetsACopyT
   // Alone, a tint whose base the map does not know is not copied across.
   map->EndTransfer();
   EXPECT_EQ(Duplicate(UIDList(db, tint), {}, otherList.get())[0], kInvalidUID);
+}
+
+TEST_F(RenderObjectServicesTest, ASpotCopyTakesTheRepresentationTheTargetsBookColorModeNames) {
+  IDocument* other = NewDocument();
+  IDataBase* otherDb = GetDataBase(other);
+  const UIDRef ows = other->GetDocWorkSpace();
+  InterfacePtr<ISwatchList> otherList(static_cast<ISwatchList*>(otherDb->Instantiate(ows.GetUID(), kSwatchListIID)));
+  InterfacePtr<IBookColorModePref> mode(
+      static_cast<IBookColorModePref*>(otherDb->Instantiate(ows.GetUID(), kSpotRepresentationIID)));
+  ASSERT_TRUE(otherList);
+  ASSERT_TRUE(mode);
+  const UID spot = NewColor("Book Red", kCMYKColorSpace, {0, 1, 1, 0}, kSpotColorModel);
+  Get<IColorData>(spot, kAltColorDataIID)->SetColorData(kLABColorSpace, {50, 70, 50});
+  auto copyAs = [&](int32 m) {
+    mode->SetBookColorMode(m);
+    const UID copy = Duplicate(UIDList(db, spot), {}, otherList.get())[0];
+    EXPECT_NE(copy, kInvalidUID);
+    InterfacePtr<IColorData> color(static_cast<IColorData*>(otherDb->Instantiate(copy, kColorDataIID)));
+    InterfacePtr<IColorData> alt(static_cast<IColorData*>(otherDb->Instantiate(copy, kAltColorDataIID)));
+    return std::pair<int32, int32>(color->GetColorSpace(), alt->GetColorSpace());
+  };
+  // Mode 0 takes the L*a*b* representation of a CMYK book color; any other keeps CMYK.
+  EXPECT_EQ(copyAs(0), (std::pair<int32, int32>(kLABColorSpace, kCMYKColorSpace)));
+  EXPECT_EQ(copyAs(1), (std::pair<int32, int32>(kCMYKColorSpace, kLABColorSpace)));
 }
 
 }  // namespace
