@@ -73,7 +73,12 @@ LineOutcome LocalCopy(Session& session, const LineWords& words) {
   if (!object) return LineOutcome::Failed(kFailure, "no swatch named " + words[2]);
   ErrorUtils::RvClearGlobalError();
   const UID copy = object->DuplicateAsLocal(tint);
-  if (copy == kInvalidUID) return LineOutcome::FromGlobalError("no local copy of " + words[2] + " was made");
+  if (copy == kInvalidUID) {
+    const ErrorCode code = ErrorUtils::RvGetGlobalErrorCode();
+    ErrorUtils::RvClearGlobalError();
+    return LineOutcome::Failed(code == kSuccess ? kFailure : code,
+                               "no local copy of " + words[2] + " was made: the swatch utilities created no swatch");
+  }
   std::printf("swatch %s: (unnamed)\n", Hex(copy).c_str());
   InterfacePtr<IColorData> color(static_cast<IColorData*>(named.db->Instantiate(copy, kColorDataIID)));
   std::string values = color && color->GetColorSpace() == kCMYKColorSpace ? "cmyk" : "color";
