@@ -234,6 +234,18 @@ TEST_F(ColorNamesTest, LinksThatLoopInADamagedDocumentAnswerFalse) {
   EXPECT_EQ(Name(a), "");
   Tip(a);
   EXPECT_EQ(Name(self), "");
+
+  // The same from the damaged file opened again.
+  const std::filesystem::path path = folder / "looping links.vldoc";
+  ASSERT_EQ(db->SaveAs(VlFile(path), kFalse), kSuccess);
+  IDataBase* reopened = GetDataBase(OpenDocument(path, false));
+  ASSERT_TRUE(reopened);
+  for (const Case& k : cases) {
+    InterfacePtr<IRenderingObject> object(
+        static_cast<IRenderingObject*>(reopened->Instantiate(k.swatch, kRenderingObjectIID)));
+    ASSERT_TRUE(object) << k.what;
+    EXPECT_EQ(bool(object->NeedUpdate(k.changed)), k.concerned) << k.what << ", opened again";
+  }
 }
 
 TEST_F(ColorNamesTest, ALocalCopyWaitsForSwatchCreationAndChangesNothing) {
