@@ -93,14 +93,19 @@ RvString TipText(const OwnSwatch& own) {
     tint = own.overrides ? own.overrides->GetTint() : kNoTint;
     InterfacePtr<IColorOverrides> baseOverrides(
         db ? static_cast<IColorOverrides*>(db->Instantiate(own.base, kColorOverridesIID)) : nullptr);
-    InterfacePtr<IColorData> root(static_cast<IColorData*>(colors->QueryRootColorInterfaceOf(own.object, kColorDataIID)));
-    if (baseOverrides && baseOverrides->GetColorType() == kMixedInkGroupColorType && own.color) {
+    if (baseOverrides && baseOverrides->GetColorType() == kMixedInkGroupColorType) {
       // A member of a mixed-ink group mixes its own values of the group's inks.
-      space = own.color->GetColorSpace();
-      values = own.color->GetComponents();
-    } else if (root) {
-      space = root->GetColorSpace();
-      values = root->GetComponents();
+      if (own.color) {
+        space = own.color->GetColorSpace();
+        values = own.color->GetComponents();
+      }
+    } else {
+      InterfacePtr<IColorData> root(
+          static_cast<IColorData*>(colors->QueryRootColorInterfaceOf(own.object, kColorDataIID)));
+      if (root) {
+        space = root->GetColorSpace();
+        values = root->GetComponents();
+      }
     }
   } else if (own.color) {
     space = own.color->GetColorSpace();
