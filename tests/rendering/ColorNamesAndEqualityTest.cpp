@@ -27,7 +27,8 @@ class ColorNamesTest : public SwatchUtilsFixture {
   // An unnamed local color: made by the command, kept out of the list.
   UID Local(int32 space, Q7Vector<RvReal> values, int32 model = kProcessColorModel, UIDList inkUIDs = UIDList()) {
     UIDList made;
-    EXPECT_EQ(Run(kNewColorCmdBoss, swatches.get(),
+    EXPECT_EQ(Run(
+                  kNewColorCmdBoss, swatches.get(),
                   [&](ICommand* cmd) {
                     InterfacePtr<IColorData>(cmd, kColorDataIID)->SetColorData(space, values);
                     InterfacePtr<IInkData> data(cmd, kInkDataIID);
@@ -114,15 +115,16 @@ TEST_F(ColorNamesTest, TintTextsAreCutAtTheDecimalPoint) {
   const struct {
     RvReal tint;
     const char* shown;
-  } cases[] = {{33.7, "Red 33%"}, {50, "Red 50%"}, {0.5, "Red 0%"}, {99.99, "Red 99%"}, {100, "Red 100%"},
-               {12.0000001, "Red 12%"}, {1e-7, "Red 0%"}};
+  } cases[] = {{33.7, "Red 33%"}, {50, "Red 50%"},         {0.5, "Red 0%"}, {99.99, "Red 99%"},
+               {100, "Red 100%"}, {12.0000001, "Red 12%"}, {1e-7, "Red 0%"}};
   for (const auto& c : cases) EXPECT_EQ(UIName(NewTint(red, c.tint)), c.shown) << c.tint;
 }
 
 TEST_F(ColorNamesTest, EqualityOfColorsTintsAndMixedInks) {
   const UID red = NewColor("Red", kRGBColorSpace, {1, 0, 0});
   const UID otherRed = Local(kRGBColorSpace, {1, 0, 0});
-  const UID cyan = Ink("Process Cyan"), gold = InkOf(NewColor("Gold", kCMYKColorSpace, {0, 0.2, 1, 0}, kSpotColorModel));
+  const UID cyan = Ink("Process Cyan"),
+            gold = InkOf(NewColor("Gold", kCMYKColorSpace, {0, 0.2, 1, 0}, kSpotColorModel));
   const UID magenta = Ink("Process Magenta");
   auto mixed = [&](UIDList list, Q7Vector<RvReal> values) {
     return Local(kMixedInkColorSpace, values, kMixedInkColorModel, list);
@@ -139,7 +141,8 @@ TEST_F(ColorNamesTest, EqualityOfColorsTintsAndMixedInks) {
   };
   const std::vector<Case> cases = {
       {"the same values", Local(kRGBColorSpace, {0.2, 0.4, 0.6}), Local(kRGBColorSpace, {0.2, 0.4, 0.6}), true},
-      {"values within 1e-8", Local(kRGBColorSpace, {0.2, 0.4, 0.6}), Local(kRGBColorSpace, {0.2, 0.4 + 1e-9, 0.6}), true},
+      {"values within 1e-8", Local(kRGBColorSpace, {0.2, 0.4, 0.6}), Local(kRGBColorSpace, {0.2, 0.4 + 1e-9, 0.6}),
+       true},
       {"values 1e-6 apart", Local(kRGBColorSpace, {0.2, 0.4, 0.6}), Local(kRGBColorSpace, {0.2, 0.400001, 0.6}), false},
       {"another space", Local(kRGBColorSpace, {0, 0, 0}), Local(kCMYKColorSpace, {0, 0, 0}), false},
       {"another model", Local(kCMYKColorSpace, {0, 0, 0, 1}),
@@ -150,10 +153,10 @@ TEST_F(ColorNamesTest, EqualityOfColorsTintsAndMixedInks) {
       {"two tints of one base at 40", NewTint(red, 40), NewTint(red, 40), true},
       {"tints 40 and 41", NewTint(red, 40), NewTint(red, 41), false},
       {"tints 40 and 40.000000001", NewTint(red, 40), NewTint(red, 40.000000001), true},
-      {"tints of equal bases", NewTint(Local(kRGBColorSpace, {0, 1, 0}), 30), NewTint(Local(kRGBColorSpace, {0, 1, 0}), 30),
-       true},
-      {"tints of other bases", NewTint(Local(kRGBColorSpace, {0, 1, 0}), 30), NewTint(Local(kRGBColorSpace, {0, 1, 1}), 30),
-       false},
+      {"tints of equal bases", NewTint(Local(kRGBColorSpace, {0, 1, 0}), 30),
+       NewTint(Local(kRGBColorSpace, {0, 1, 0}), 30), true},
+      {"tints of other bases", NewTint(Local(kRGBColorSpace, {0, 1, 0}), 30),
+       NewTint(Local(kRGBColorSpace, {0, 1, 1}), 30), false},
       {"mixed inks in opposite orders", mixed(Inks({cyan, gold}), {0.2, 0.8}), mixed(Inks({gold, cyan}), {0.8, 0.2}),
        true},
       {"one ink 0.001 off", mixed(Inks({cyan, gold}), {0.2, 0.8}), mixed(Inks({gold, cyan}), {0.801, 0.2}), false},
@@ -224,9 +227,9 @@ TEST_F(ColorNamesTest, LinksThatLoopInADamagedDocumentAnswerFalse) {
     bool concerned;
   };
   const std::vector<Case> cases = {
-      {"bases in a loop", a, outside, false},       {"a base in the loop", a, b, true},
-      {"aliases in a loop", c, outside, false},     {"an alias in the loop", d, c, true},
-      {"components in a loop", m, outside, false},  {"a component past the loop", n, gold, true},
+      {"bases in a loop", a, outside, false},      {"a base in the loop", a, b, true},
+      {"aliases in a loop", c, outside, false},    {"an alias in the loop", d, c, true},
+      {"components in a loop", m, outside, false}, {"a component past the loop", n, gold, true},
       {"its own base", self, outside, false},
   };
   for (const Case& k : cases) EXPECT_EQ(bool(Rendering(k.swatch)->NeedUpdate(k.changed)), k.concerned) << k.what;
@@ -263,7 +266,8 @@ TEST_F(ColorNamesTest, ALocalCopyWaitsForSwatchCreationAndChangesNothing) {
       EXPECT_EQ(ErrorUtils::RvGetGlobalErrorCode(), kFailure) << "the creation is not there yet";
     }
     ErrorUtils::RvClearGlobalError();
-    EXPECT_EQ(object->DuplicateAsLocal(static_cast<const IGraphicStyleDescriptor*>(nullptr), IRenderingObject::kInstallTarget0),
+    EXPECT_EQ(object->DuplicateAsLocal(static_cast<const IGraphicStyleDescriptor*>(nullptr),
+                                       IRenderingObject::kInstallTarget0),
               kInvalidUID);
     EXPECT_EQ(object->DuplicateAsLocal(&noTints, IRenderingObject::kInstallTarget2), kInvalidUID);
     ErrorUtils::RvClearGlobalError();

@@ -1,11 +1,11 @@
 // Local copies of color swatches up to their creation: a stand-in of the swatch
 // utilities' CreateSwatch takes the new rendering object, so the values, space and
 // visibility a copy is made with are read as the creation would see them.
-#include "swatchutils/SwatchUtilsFixture.h"
 #include "support/SwatchStubs.h"
+#include "swatchutils/SwatchUtilsFixture.h"
+#include "vellora/AttributeBossList.h"
 #include "vellora/IImplementationRegistry.h"
 #include "vellora/ImplementationCallbacks.h"
-#include "vellora/AttributeBossList.h"
 #include "vlhost/Host.h"
 #include "vlhost/ObjectModel.h"
 
@@ -129,7 +129,8 @@ TEST_F(LocalCopyTest, TheCopyTakesTheColorAtTheTintAndIsCreatedAsALocalColor) {
     EXPECT_EQ(gCreation.option, 0) << c.what;
     EXPECT_EQ(gCreation.space, c.space) << c.what;
     ASSERT_EQ(gCreation.values.size(), c.values.size()) << c.what;
-    for (size_t i = 0; i < c.values.size(); ++i) EXPECT_NEAR(gCreation.values[i], c.values[i], 1e-9) << c.what << " " << i;
+    for (size_t i = 0; i < c.values.size(); ++i)
+      EXPECT_NEAR(gCreation.values[i], c.values[i], 1e-9) << c.what << " " << i;
     EXPECT_EQ(bool(gCreation.visible), c.visible) << c.what;
   }
 
