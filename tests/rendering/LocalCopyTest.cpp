@@ -4,6 +4,8 @@
 #include "support/SwatchStubs.h"
 #include "swatchutils/SwatchUtilsFixture.h"
 #include "vellora/AttributeBossList.h"
+#include "vellora/IRealAttrData.h"
+#include "vellora/ObjectModel.h"
 #include "vellora/IImplementationRegistry.h"
 #include "vellora/ImplementationCallbacks.h"
 #include "vlhost/Host.h"
@@ -132,6 +134,27 @@ TEST_F(LocalCopyTest, TheCopyTakesTheColorAtTheTintAndIsCreatedAsALocalColor) {
     for (size_t i = 0; i < c.values.size(); ++i)
       EXPECT_NEAR(gCreation.values[i], c.values[i], 1e-9) << c.what << " " << i;
     EXPECT_EQ(bool(gCreation.visible), c.visible) << c.what;
+  }
+
+  // The text tints of an attribute list: target 0 reads 0x1b41, target 1 0x1b42.
+  AttributeBossList texts;
+  for (auto [cls, value] : {std::pair{ClassID(0x1b41), 40.0}, std::pair{ClassID(0x1b42), 50.0}}) {
+    InterfacePtr<IRealAttrData> attr(::CreateObject<IRealAttrData>(cls, kRealAttrDataIID));
+    ASSERT_TRUE(attr);
+    attr->SetValue(value);
+    texts.ApplyAttribute(attr.get(), kInvalidClass);
+  }
+  const struct {
+    IRenderingObject::InstallAction target;
+    Q7Vector<RvReal> values;
+  } targets[] = {{IRenderingObject::kInstallTarget0, {0.08, 0.16, 0.24, 0.32}},
+                 {IRenderingObject::kInstallTarget1, {0.1, 0.2, 0.3, 0.4}},
+                 {IRenderingObject::kInstallTarget2, {0.2, 0.4, 0.6, 0.8}}};
+  for (const auto& t : targets) {
+    gCreation = Creation();
+    EXPECT_EQ(Rendering(sky)->DuplicateAsLocal(&texts, t.target), kMadeUID);
+    ASSERT_EQ(gCreation.values.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(gCreation.values[i], t.values[i], 1e-9) << t.target;
   }
 
   // The variants that read the tint from a paint target: none found is no tint.
