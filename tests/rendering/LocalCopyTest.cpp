@@ -4,6 +4,15 @@
 #include "support/SwatchStubs.h"
 #include "swatchutils/SwatchUtilsFixture.h"
 #include "vellora/AttributeBossList.h"
+#include "vellora/AttributeClasses.h"
+#include "vellora/IGraphicStyleDescriptor.h"
+#include "vellora/IHierarchy.h"
+#include "vellora/INewPageItemCmdData.h"
+#include "vellora/IPaintAttributeUtils.h"
+#include "vellora/ISpread.h"
+#include "vellora/LayoutIDs.h"
+#include "vlhost/DataBaseHost.h"
+#include "vlhost/Render.h"
 #include "vellora/IRealAttrData.h"
 #include "vellora/ObjectModel.h"
 #include "vellora/IImplementationRegistry.h"
@@ -153,6 +162,37 @@ TEST_F(LocalCopyTest, TheCopyTakesTheColorAtTheTintAndIsCreatedAsALocalColor) {
   for (const auto& t : targets) {
     gCreation = Creation();
     EXPECT_EQ(Rendering(sky)->DuplicateAsLocal(&texts, t.target), kMadeUID);
+    ASSERT_EQ(gCreation.values.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(gCreation.values[i], t.values[i], 1e-9) << t.target;
+  }
+
+  // A page item's tints through its style descriptor: its own tint of target 0.
+  ASSERT_NE(vlhost::AddFirstSpread(db, RvRect(0, 0, 100, 100)), kInvalidUID);
+  vlhost::PageLocation where;
+  ASSERT_TRUE(vlhost::FindPage(db, 0, where));
+  InterfacePtr<ISpread> spread(static_cast<ISpread*>(db->Instantiate(where.spread.GetUID(), kSpreadIID)));
+  InterfacePtr<IHierarchy> layer(spread->QueryLayer(spread->GetNumLayers() - 1));
+  InterfacePtr<ICommand> newItem(CmdUtils::CreateCommand(kNewPageItemCmdBoss));
+  InterfacePtr<INewPageItemCmdData> itemData(newItem, kNewPageItemCmdDataIID);
+  itemData->Set(db, kSplineItemBoss, {RvPoint(10, 10), RvPoint(50, 30)}, ::GetUID(layer.get()));
+  ASSERT_EQ(CmdUtils::ProcessCommand(newItem.get()), kSuccess);
+  const UID item = newItem->GetItemList()->First();
+  AttributeBossList itemTints;
+  InterfacePtr<IRealAttrData> itemTint(::CreateObject<IRealAttrData>(kItemTintAttr0Boss, kRealAttrDataIID));
+  itemTint->SetValue(25);
+  itemTints.ApplyAttribute(itemTint.get(), kInvalidClass);
+  Utils<IPaintAttributeUtils> paint;
+  ASSERT_EQ(paint->ApplyAttributeList(&itemTints, nullptr, nullptr, UIDList(db, item), kTrue, kFalse), kSuccess);
+  InterfacePtr<IGraphicStyleDescriptor> descriptor(Get<IGraphicStyleDescriptor>(item, kGraphicStyleDescriptorIID));
+  ASSERT_TRUE(descriptor);
+  const struct {
+    IRenderingObject::InstallAction target;
+    Q7Vector<RvReal> values;
+  } itemTargets[] = {{IRenderingObject::kInstallTarget0, {0.05, 0.1, 0.15, 0.2}},
+                     {IRenderingObject::kInstallTarget1, {0.2, 0.4, 0.6, 0.8}}};
+  for (const auto& t : itemTargets) {
+    gCreation = Creation();
+    EXPECT_EQ(Rendering(sky)->DuplicateAsLocal(descriptor.get(), t.target), kMadeUID);
     ASSERT_EQ(gCreation.values.size(), 4u);
     for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(gCreation.values[i], t.values[i], 1e-9) << t.target;
   }
