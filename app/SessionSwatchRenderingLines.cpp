@@ -81,12 +81,15 @@ LineOutcome LocalCopy(Session& session, const LineWords& words) {
   }
   std::printf("swatch %s: (unnamed)\n", Hex(copy).c_str());
   InterfacePtr<IColorData> color(static_cast<IColorData*>(named.db->Instantiate(copy, kColorDataIID)));
-  std::string values = color && color->GetColorSpace() == kCMYKColorSpace ? "cmyk" : "color";
-  const double scale = color && color->GetColorSpace() == kRGBColorSpace ? 255 : 100;
-  if (color && color->GetColorSpace() == kRGBColorSpace) values = "rgb";
-  if (color && color->GetColorSpace() == kLABColorSpace) values = "lab";
+  const int32 space = color ? color->GetColorSpace() : kNoColorSpace;
+  // As the lines write values: RGB 0 to 255, CMYK in percent, LAB as stored.
+  std::string values = space == kRGBColorSpace    ? "rgb"
+                       : space == kCMYKColorSpace ? "cmyk"
+                       : space == kLABColorSpace  ? "lab"
+                                                  : "none";
+  const double scale = space == kRGBColorSpace ? 255 : space == kCMYKColorSpace ? 100 : 1;
   for (int32 i = 0; color && i < color->CountComponents(); ++i)
-    values += " " + Number(color->GetNthComponent(i) * (color->GetColorSpace() == kLABColorSpace ? 1 : scale));
+    values += " " + Number(color->GetNthComponent(i) * scale);
   std::printf("color: %s\n", values.c_str());
   return LineOutcome::Done();
 }
