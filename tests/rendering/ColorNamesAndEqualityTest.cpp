@@ -89,6 +89,7 @@ TEST_F(ColorNamesTest, NamesAndTipsOfEveryKindOfSwatch) {
       {"a tint of Black", NewTint(black, 50), "Black", "[Black] 50%", "C=0, M=0, Y=0, K=50"},
       {"Paper in brackets", paper, "Paper", "[Paper]", nullptr},
       {"Registration in brackets", registration, "Registration", "[Registration]", nullptr},
+      {"a process-ink swatch in brackets", Reserved("Cyan", kProcessInkColorType), "Cyan", "[Cyan]", nullptr},
   };
   for (const Case& c : cases) {
     ASSERT_NE(c.swatch, kInvalidUID) << c.what;
