@@ -58,7 +58,8 @@ const SessionLine kSessionLines[] = {
     {"swatch", "N list [all]|new NAME rgb|cmyk|lab V... [spot] [hidden]|new NAME mix INK PCT...|tint BASE PCT|none|"
                "delete NAME...|init|overprint [on|off]|show NAME|convert NAME to SPACE|chip NAME OUT.png [tint=T]|"
                "lock add|release NAME...|convertcheck NAME to M [ask]|convertvalues NAME to M TARGET|"
-               "uniquename NAME [suffix=S] [force] [strip]|valuename rgb|cmyk|lab|mix V... [unique]",
+               "uniquename NAME [suffix=S] [force] [strip]|valuename rgb|cmyk|lab|mix V... [unique]|equal A B|"
+               "localcopy NAME TINT",
      2, 64,
      "the swatches of document N (or app): list, make, tint, delete, fill, overprint black; what a swatch is "
      "(kind, base, root, color, value name, flags, lock count, paint, density), its color at its tint in another "
@@ -67,7 +68,8 @@ const SessionLine kSessionLines[] = {
      "converted or be cancelled (ask: the conversion question may be asked), and the swatch conversion command "
      "from NAME onto M's TARGET (one undo step in M); a name no swatch of the list has yet (suffix S before the "
      "number, force: the base always ends with S, strip: a trailing number is dropped from the base), and the "
-     "value name of a color (unique: made unique in the list)",
+     "value name of a color (unique: made unique in the list); whether two swatches are equal, and the unnamed "
+     "local copy of a swatch at a tint (-1 for none)",
      &RunSwatchLine},
     {"colorbook", "find NAME", 2, 2,
      "look a color name up in the color books of <data>/Color Books: the book, the entry, which name form "

@@ -92,6 +92,10 @@ std::string LockCountText(IDataBase* db, UID swatch);
 // "swatch N uniquename|valuename …" and "colorbook find NAME" (SessionSwatchNameLines.cpp).
 LineOutcome RunSwatchNameLine(Session& session, const LineWords& words);
 LineOutcome RunColorBookLine(Session& session, const LineWords& words);
+// "swatch N equal|localcopy …" and the display name and tool tip lines of "swatch N show"
+// (SessionSwatchRenderingLines.cpp).
+LineOutcome RunSwatchRenderingLine(Session& session, const LineWords& words);
+std::string RenderingNameLines(IDataBase* db, UID swatch);
 
 // ---- color management (SessionProfileLines.cpp)
 LineOutcome RunColorLine(Session& session, const LineWords& words);

@@ -168,6 +168,7 @@ LineOutcome Show(Session& session, const LineWords& words) {
   std::printf("color: %s  tint: %s\n", ValuesText(space, values).c_str(), Number(tint).c_str());
   std::printf("value name: %s\n",
               colors->MakeValueColorName(space, Scaled(space, values), kFalse).GetUTF8String().c_str());
+  std::printf("%s\n", RenderingNameLines(at.db, at.uid).c_str());
   std::string flags;
   auto flag = [&](bool on, const char* name) {
     if (on) flags += std::string(flags.empty() ? "" : " ") + name;

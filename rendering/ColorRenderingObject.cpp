@@ -14,6 +14,7 @@
 #include "vellora/IGraphicsPort.h"
 #include "vellora/IRealAttrData.h"
 #include "plugin/ImplementationFactory.h"
+#include "rendering/ColorEquality.h"
 #include "rendering/ColorInstall.h"
 #include "scrap/IPersistUIDData.h"
 #include "vellora/CRenderingObject.h"
@@ -123,6 +124,22 @@ class ColorRenderingObject : public CRenderingObject {
   void SetSpecialEditInfo(int32 info) override { Set(fEditInfo, info); }
   ClassID GetRenderingClass() const override { return kColorBoss; }
 
+  RvString GetTipText() override { return colorrendering::TipText(Own()); }
+  RvString GetTipText(int32 colorSpace, const Q7Vector<RvReal>& values) override {
+    return colorrendering::TipText(Own(), colorSpace, values);
+  }
+  bool16 IsEqual(const IRenderingObject* other) override {
+    return CRenderingObject::IsEqual(other) ? colorrendering::IsEqualColor(Own(), other) : kFalse;
+  }
+  bool16 NeedUpdate(const UID& changed) override { return colorrendering::NeedUpdate(Own(), changed); }
+  UID DuplicateAsLocal(const IGraphicStyleDescriptor* descriptor, InstallAction action) override {
+    return DuplicateAsLocal(colorrendering::TintOf(descriptor, action));
+  }
+  UID DuplicateAsLocal(const AttributeBossList* attributes, InstallAction action) override {
+    return DuplicateAsLocal(colorrendering::TintOf(attributes, action));
+  }
+  UID DuplicateAsLocal(RvReal tint) override { return colorrendering::DuplicateAsLocal(Own(), tint); }
+
   void ReadWrite(IRvStream* stream, const ImplementationID& implementation) override {
     CRenderingObject::ReadWrite(stream, implementation);
     stream->XferInt32(fEditInfo);
@@ -201,6 +218,11 @@ class ColorRenderingObject : public CRenderingObject {
   // install
   colorinstall::Subject InstallSubject() {
     return {this, fSelf, Color(), AltColor(), Inks(), Overrides(), BaseData(), &fColorManagement, &fIsBlack};
+  }
+
+  // names
+  colorrendering::OwnSwatch Own() {
+    return {this, fSelf, Color(), Overrides(), Inks(), BaseUID()};
   }
 };
 

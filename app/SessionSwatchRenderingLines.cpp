@@ -1,0 +1,111 @@
+// The lines that ask a color swatch's rendering object: its display name and tool tip,
+// whether two swatches are equal, and its unnamed local copy at a tint.
+#include <cstdio>
+#include <string>
+
+#include "SessionLines.h"
+#include "color/IColorData.h"
+#include "color/ISwatchList.h"
+#include "documents/IDocument.h"
+#include "swatchutils/ISwatchUtils.h"
+#include "vellora/DBUtils.h"
+#include "vellora/ErrorUtils.h"
+#include "vellora/IDataBase.h"
+#include "vellora/IRenderingObject.h"
+#include "vellora/ISession.h"
+
+namespace vlapp {
+namespace {
+
+InterfacePtr<IRenderingObject> RenderingOf(IDataBase* db, UID swatch) {
+  return InterfacePtr<IRenderingObject>(
+      db && swatch != kInvalidUID ? static_cast<IRenderingObject*>(db->Instantiate(swatch, kRenderingObjectIID))
+                                  : nullptr);
+}
+
+std::string Number(double value) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.6g", value == 0 ? 0.0 : value);
+  return buffer;
+}
+
+struct Named {
+  IDataBase* db = nullptr;
+  InterfacePtr<ISwatchList> list;
+};
+
+LineOutcome ListOf(Session& session, const LineWords& words, Named& named) {
+  LineOutcome failure;
+  IDocument* document = session.ResolveDocument(words[0], failure);
+  if (!document) return failure;
+  named.db = ::GetDataBase(document);
+  InterfacePtr<ISwatchUtils> utils(static_cast<ISwatchUtils*>(UtilsBoss::QueryUtils(kSwatchUtilsIID)));
+  named.list = InterfacePtr<ISwatchList>(utils ? utils->QuerySwatchList(named.db) : nullptr);
+  if (!named.list) return LineOutcome::Failed(kFailure, "document " + words[0] + " has no swatch list");
+  return LineOutcome::Done();
+}
+
+UID Find(const Named& named, const std::string& name) {
+  return named.list->FindSwatchByName(RvString(name, RvString::kNoTranslate)).GetUID();
+}
+
+// swatch N equal A B
+LineOutcome Equal(Session& session, const LineWords& words) {
+  if (words.size() != 4) return LineOutcome::Failed(kFailure, "swatch N equal A B");
+  Named named;
+  if (LineOutcome found = ListOf(session, words, named); found.code != kSuccess) return found;
+  InterfacePtr<IRenderingObject> a(RenderingOf(named.db, Find(named, words[2])));
+  InterfacePtr<IRenderingObject> b(RenderingOf(named.db, Find(named, words[3])));
+  if (!a) return LineOutcome::Failed(kFailure, "no swatch named " + words[2]);
+  if (!b) return LineOutcome::Failed(kFailure, "no swatch named " + words[3]);
+  std::printf("%s\n", a->IsEqual(b.get()) ? "equal" : "unequal");
+  return LineOutcome::Done();
+}
+
+// swatch N localcopy NAME TINT
+LineOutcome LocalCopy(Session& session, const LineWords& words) {
+  double tint = 0;
+  if (words.size() != 4 || !ParseReal(words[3], tint))
+    return LineOutcome::Failed(kFailure, "swatch N localcopy NAME TINT (TINT a number, -1 for none)");
+  Named named;
+  if (LineOutcome found = ListOf(session, words, named); found.code != kSuccess) return found;
+  InterfacePtr<IRenderingObject> object(RenderingOf(named.db, Find(named, words[2])));
+  if (!object) return LineOutcome::Failed(kFailure, "no swatch named " + words[2]);
+  ErrorUtils::RvClearGlobalError();
+  const UID copy = object->DuplicateAsLocal(tint);
+  if (copy == kInvalidUID) {
+    const ErrorCode code = ErrorUtils::RvGetGlobalErrorCode();
+    ErrorUtils::RvClearGlobalError();
+    return LineOutcome::Failed(code == kSuccess ? kFailure : code,
+                               "no local copy of " + words[2] + " was made: the swatch utilities created no swatch");
+  }
+  std::printf("swatch %s: (unnamed)\n", Hex(copy).c_str());
+  InterfacePtr<IColorData> color(static_cast<IColorData*>(named.db->Instantiate(copy, kColorDataIID)));
+  const int32 space = color ? color->GetColorSpace() : kNoColorSpace;
+  // As the lines write values: RGB 0 to 255, CMYK in percent, LAB as stored.
+  std::string values = space == kRGBColorSpace    ? "rgb"
+                       : space == kCMYKColorSpace ? "cmyk"
+                       : space == kLABColorSpace  ? "lab"
+                                                  : "none";
+  const double scale = space == kRGBColorSpace ? 255 : space == kCMYKColorSpace ? 100 : 1;
+  for (int32 i = 0; color && i < color->CountComponents(); ++i)
+    values += " " + Number(color->GetNthComponent(i) * scale);
+  std::printf("color: %s\n", values.c_str());
+  return LineOutcome::Done();
+}
+
+}  // namespace
+
+std::string RenderingNameLines(IDataBase* db, UID swatch) {
+  InterfacePtr<IRenderingObject> object(RenderingOf(db, swatch));
+  if (!object) return "ui name: none\ntip: none";
+  return "ui name: " + RvString(object->GetSwatchUIName()).GetUTF8String() +
+         "\ntip: " + object->GetTipText().GetUTF8String();
+}
+
+LineOutcome RunSwatchRenderingLine(Session& session, const LineWords& words) {
+  if (words[1] == "equal") return Equal(session, words);
+  return LocalCopy(session, words);
+}
+
+}  // namespace vlapp
