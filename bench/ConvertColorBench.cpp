@@ -26,6 +26,7 @@
 #include "vlhost/ColorManagement.h"
 #include "vlhost/Host.h"
 #include "vlhost/SessionStart.h"
+#include "BenchSupport.h"
 
 namespace {
 
@@ -40,19 +41,9 @@ struct Fixture {
   bool ready = false;
 
   Fixture() {
-    std::string error;
-    if (!host.LoadPlugIn(std::filesystem::path(VELLORA_PLUGIN_DIR) / "libquire.so", error)) {
-      std::fprintf(stderr, "plug-in not loaded: %s\n", error.c_str());
-      return;
-    }
+    if (!benchsupport::LoadPlugIn(host)) return;
     vlhost::StartSession();
-    db = DBUtils::CreateDataBase(2, kFalse);
-    db->CreateNew(0);
-    db->NewUID(kDocBoss);
-    document = static_cast<IDocument*>(db->Instantiate(db->GetRootUID(), kDocumentIID));
-    const UIDRef workspace = document->GetDocWorkSpace();
-    db->EndTransaction();
-    InterfacePtr<ISwatchList> list(static_cast<ISwatchList*>(db->Instantiate(workspace.GetUID(), kSwatchListIID)));
+    InterfacePtr<ISwatchList> list = benchsupport::NewDocument(db, document);
     for (int32 i = 0; i < kSwatches; ++i) {
       InterfacePtr<ICommand> make(CmdUtils::CreateCommand(kNewColorCmdBoss));
       InterfacePtr<ITargetUIDData>(make, kTargetUIDDataIID)->Set(list.get());
@@ -69,15 +60,10 @@ struct Fixture {
   }
 };
 
-Fixture* gFixture = nullptr;
-
-double Seconds(const std::chrono::steady_clock::time_point& start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+using benchsupport::Seconds;
 
 void BM_ConvertColorPerSwatchAgainstLcms2(benchmark::State& state) {
-  if (!gFixture) gFixture = new Fixture();
-  Fixture& f = *gFixture;
+  Fixture f;  // its host goes with it: one host at a time in a process
   if (!f.ready) {
     state.SkipWithError("the plug-in did not load");
     return;

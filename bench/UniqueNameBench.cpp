@@ -21,6 +21,7 @@
 #include "vellora/ObjectModel.h"
 #include "vlhost/Host.h"
 #include "vlhost/ObjectModel.h"
+#include "BenchSupport.h"
 
 class ISwatchList;
 
@@ -44,11 +45,7 @@ struct BenchHost {
   vlhost::Host host;
   bool ready = false;
   BenchHost() {
-    std::string error;
-    if (!host.LoadPlugIn(std::filesystem::path(VELLORA_PLUGIN_DIR) / "libquire.so", error)) {
-      std::fprintf(stderr, "plug-in not loaded: %s\n", error.c_str());
-      return;
-    }
+    if (!benchsupport::LoadPlugIn(host)) return;
     std::vector<std::string> errors;
     host.GetObjectModel().LoadDefinitions(kDefinitions, PluginID(0xf7f62), "namebench.bosses", errors);
     ready = errors.empty();

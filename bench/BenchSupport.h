@@ -1,0 +1,42 @@
+// What the benchmarks share: the plug-in loaded into their host, a document of their own
+// and the clock.
+#pragma once
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "color/ISwatchList.h"
+#include "documents/IDocument.h"
+#include "vellora/DBUtils.h"
+#include "vellora/IDataBase.h"
+#include "vellora/InterfacePtr.h"
+#include "vlhost/Host.h"
+
+namespace benchsupport {
+
+// The built plug-in loaded into the host; false, and why on stderr, when it does not load.
+inline bool LoadPlugIn(vlhost::Host& host) {
+  std::string error;
+  if (host.LoadPlugIn(std::filesystem::path(VELLORA_PLUGIN_DIR) / "libquire.so", error)) return true;
+  std::fprintf(stderr, "plug-in not loaded: %s\n", error.c_str());
+  return false;
+}
+
+// A new document database with its workspace made: the document (one reference, the
+// caller's) and the workspace's swatch list.
+inline InterfacePtr<ISwatchList> NewDocument(IDataBase*& db, IDocument*& document) {
+  db = DBUtils::CreateDataBase(2, kFalse);
+  db->CreateNew(0);
+  db->NewUID(kDocBoss);
+  document = static_cast<IDocument*>(db->Instantiate(db->GetRootUID(), kDocumentIID));
+  const UIDRef workspace = document->GetDocWorkSpace();
+  db->EndTransaction();
+  return InterfacePtr<ISwatchList>(static_cast<ISwatchList*>(db->Instantiate(workspace.GetUID(), kSwatchListIID)));
+}
+
+inline double Seconds(const std::chrono::steady_clock::time_point& start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace benchsupport
