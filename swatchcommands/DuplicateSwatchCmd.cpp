@@ -3,6 +3,7 @@
 // list is replaced by the copies, position for position. Adding the copies to the target
 // list is the caller's.
 #include <memory>
+#include <vector>
 
 #include "color/ISwatchList.h"
 #include "plugin/ImplementationFactory.h"
@@ -60,7 +61,10 @@ class DuplicateSwatchCmd : public SwatchCommand {
     fDuplicateNames = std::make_unique<swatchutils::CopyNames>(targetList.get());
     UIDList result(targetDb);
     for (int32 i = 0; i < n; ++i) result.Append(kInvalidUID);
+    // The item positions of what is left, so that a swatch given twice gets two copies.
     UIDList remaining = items;
+    std::vector<int32> positions(static_cast<size_t>(n));
+    for (int32 i = 0; i < n; ++i) positions[static_cast<size_t>(i)] = i;
 
     InterfacePtr<IServiceRegistry> registry(GetExecutionContextSession(), kServiceRegistryIID);
     const int32 providers = registry ? registry->GetServiceProviderCount(kRenderObjectService) : 0;
@@ -72,21 +76,28 @@ class DuplicateSwatchCmd : public SwatchCommand {
       std::unique_ptr<UIDList> copies(service->DuplicateSwatches(targetDb, remaining, &passedOn, this, keepNamedValid,
                                                                  unlockValid, toProcessValid));
       if (!copies || copies->IsEmpty()) continue;
+      UIDList left(sourceDb);
+      std::vector<int32> leftPositions;
       int32 k = 0;
-      for (UID s : remaining) {
-        if (passedOn.Contains(s)) continue;
-        // A service that answers fewer copies than it took leaves the rest uncopied.
-        if (k >= copies->Length()) break;
-        result.Replace(items.Location(s), (*copies)[k++]);
+      for (int32 j = 0; j < remaining.Length(); ++j) {
+        const int32 position = positions[static_cast<size_t>(j)];
+        if (passedOn.Contains(remaining[j])) {
+          left.Append(remaining[j]);
+          leftPositions.push_back(position);
+        } else if (k < copies->Length()) {
+          // A service that answers fewer copies than it took leaves the rest uncopied.
+          result.Replace(position, (*copies)[k++]);
+        }
       }
-      remaining = passedOn;
+      remaining = left;
+      positions = std::move(leftPositions);
     }
 
     if (!remaining.IsEmpty()) {
-      const UIDList own = CopyUnhandledSwatches(targetDb, targetList.get(), remaining, keepNamedValid, unlockValid,
-                                                suffix);
+      const UIDList own = CopyUnhandledSwatches(targetDb, targetList.get(), remaining, positions, keepNamedValid,
+                                                unlockValid, suffix);
       for (int32 j = 0; j < remaining.Length() && j < own.Length(); ++j)
-        result.Replace(items.Location(remaining[j]), own[j]);
+        result.Replace(positions[static_cast<size_t>(j)], own[j]);
     }
 
     SetItemList(result);
@@ -111,12 +122,12 @@ class DuplicateSwatchCmd : public SwatchCommand {
     return list->Get()[static_cast<size_t>(index)];
   }
 
-  // Copies of the swatches that no service duplicated, one per swatch and in order,
-  // kInvalidUID where nothing could be copied.
+  // Copies of the swatches that no service duplicated (at the given item positions), one
+  // per swatch and in order, kInvalidUID where nothing could be copied.
   UIDList CopyUnhandledSwatches(IDataBase* targetDb, ISwatchList* targetList, const UIDList& swatches,
-                                bool16 keepNamedValid, bool16 unlockValid, const RvString& suffix) {
+                                const std::vector<int32>& positions, bool16 keepNamedValid, bool16 unlockValid,
+                                const RvString& suffix) {
     IDataBase* sourceDb = swatches.GetDataBase();
-    const UIDList& items = GetItemListReference();
     UIDList out(targetDb);
     Utils<IScrapUtils> scrap;
     for (UID uid : swatches)
@@ -128,7 +139,7 @@ class DuplicateSwatchCmd : public SwatchCommand {
       InterfacePtr<IRenderingObject> object(
           static_cast<IRenderingObject*>(targetDb->Instantiate(out[i], kRenderingObjectIID)));
       if (!object) continue;
-      const int32 index = items.Location(swatches[i]);
+      const int32 index = positions[static_cast<size_t>(i)];
       // Without their lists a copy stays named and keeps the source's lock state.
       const bool16 keepNamed = Option(kDuplicateKeepNamedFlagsIID, keepNamedValid, index, kTrue);
       const bool16 unlock = Option(kDuplicateUnlockFlagsIID, unlockValid, index, kFalse);
