@@ -3,8 +3,12 @@
 // the display order after a move, undo and redo, and documents saved and opened again.
 #include <memory>
 
+#include "plugin/ImplementationFactory.h"
+#include "rendering/IRenderObjectService.h"
 #include "swatchcommands/CopyAndMoveIDs.h"
 #include "swatchutils/SwatchUtilsFixture.h"
+#include "vellora/CRvUnknown.h"
+#include "vlhost/ObjectModel.h"
 #include "vellora/IBoolListData.h"
 #include "vellora/IStringData.h"
 #include "vellora/VlFile.h"
@@ -13,6 +17,40 @@ namespace swatchtest {
 namespace {
 
 using Names = std::vector<std::string>;
+
+// A provider of gradients that takes every gradient offered but answers one copy fewer.
+class ShortGradientService final : public CRvUnknown<IRenderObjectService> {
+ public:
+  using CRvUnknown::CRvUnknown;
+  ClassID GetRenderingClass() override { return ClassID(0x5503); }
+  IRenderingObject* NewRenderingObject(const IRenderingObject*) override { return nullptr; }
+  UID CreateDefaultSwatch(IRvUnknown*) override { return kInvalidUID; }
+  UID CreateSwatch(IDataBase*, IRenderingObject*) override { return kInvalidUID; }
+  UID CreateUnnamedSwatch(IDataBase*, IRenderingObject*) override { return kInvalidUID; }
+  ErrorCode DeleteSwatches(const UIDList&, UIDList*) override { return kSuccess; }
+  UIDList* DuplicateSwatches(IDataBase* target, const UIDList& swatches, UIDList* passedOn, ICommand*, bool16, bool16,
+                             bool16) override {
+    auto* copies = new UIDList(target);
+    int32 taken = 0;
+    for (UID uid : swatches) {
+      if (swatches.GetDataBase()->GetClass(uid) != ClassID(0x5503)) {
+        passedOn->Append(uid);
+      } else if (++taken > 1) {
+        copies->Append(target->NewUID(ClassID(0x5503)));
+      }
+    }
+    return copies;
+  }
+};
+
+QUIRE_IMPLEMENTATION(ShortGradientService, ImplementationID{0xf3610});
+
+const char* kShortProvider = R"(
+boss 0xfaf00 kShortGradientServiceBoss {
+  0xfd003 -> 0xf0b03
+  0x6e43  -> 0xf3610
+}
+)";
 
 struct Lists {
   std::vector<bool16> keepNamed, unlock, toProcess;
@@ -173,6 +211,22 @@ TEST_F(CopyAndMoveSwatchCmdTest, CopiesIntoAnotherDocumentKeepFreeNamesAndNeverS
   EXPECT_TRUE(colortest::TakeSnapshot(db) == source);
   ASSERT_EQ(vlhost::CommandManager::Get().Undo(otherDb), kSuccess);
   for (UID copy : copies) EXPECT_FALSE(otherDb->IsValidUID(copy));
+}
+
+TEST_F(CopyAndMoveSwatchCmdTest, CopiesAServiceDidNotAnswerStayMissing) {
+  std::vector<std::string> errors;
+  ASSERT_TRUE(fHost.GetHost().GetObjectModel().LoadDefinitions(kShortProvider, PluginID(0xf9bf4), "short.bosses",
+                                                                errors));
+  const UID sky = NewColor("Sky", kRGBColorSpace, {0, 0.5, 1});
+  UIDList items(db);
+  for (const char* name : {"Ramp", "Fade"}) items.Append(NewGradient(name, {sky, swatches->GetPaperSwatchUID()}));
+  items.Append(sky);
+  const UIDList copies = Duplicate(items);
+  ASSERT_EQ(copies.Length(), 3);
+  // The one copy goes to the first gradient; the second is not read past the answer.
+  EXPECT_NE(copies[0], kInvalidUID);
+  EXPECT_EQ(copies[1], kInvalidUID);
+  EXPECT_EQ(Name(copies[2]), "Sky 2");
 }
 
 TEST_F(CopyAndMoveSwatchCmdTest, WithoutASwatchListNothingIsCopied) {
