@@ -101,7 +101,8 @@ class CopyAndMoveSwatchCmdTest : public SwatchUtilsFixture {
 
   Names DisplayNames() const {
     Names names;
-    for (int32 i = 0; i < swatches->CountDisplayed(); ++i) names.push_back(Name(swatches->GetNthDisplayedSwatch(i).GetUID()));
+    for (int32 i = 0; i < swatches->CountDisplayed(); ++i)
+      names.push_back(Name(swatches->GetNthDisplayedSwatch(i).GetUID()));
     return names;
   }
 
