@@ -95,6 +95,7 @@ LineOutcome RunColorBookLine(Session& session, const LineWords& words);
 // "swatch N equal|localcopy …" and the display name and tool tip lines of "swatch N show"
 // (SessionSwatchRenderingLines.cpp).
 LineOutcome RunSwatchRenderingLine(Session& session, const LineWords& words);
+LineOutcome RunSwatchCopyLine(Session& session, const LineWords& words);
 std::string RenderingNameLines(IDataBase* db, UID swatch);
 
 // ---- color management (SessionProfileLines.cpp)

@@ -2,6 +2,7 @@
 // the transfer of references, the naming of the copies, and the copying of plain colors,
 // Black, tints, spot colors, mixed inks and mixed-ink groups.
 #include <cmath>
+#include <unordered_map>
 
 #include "color/ColorIDs.h"
 #include "color/IColorData.h"
@@ -140,9 +141,13 @@ void ReadDuplicateOptions(const UIDList& colorItems, ICommand* command, bool16 u
                           bool16 useUnlockList, bool16 useToProcessList, Q7Vector<DuplicateOptions>* options,
                           RvString* suffix) {
   const UIDList* items = command ? command->GetItemList() : nullptr;
+  // Each item's first position, found once: a search per item would grow with the square.
+  std::unordered_map<uint32, int32> firstIndex;
+  for (int32 i = 0; items && i < items->Length(); ++i) firstIndex.emplace((*items)[i].Get(), i);
   for (UID item : colorItems) {
     DuplicateOptions o;
-    const int32 index = items ? items->Location(item) : -1;
+    const auto found = firstIndex.find(item.Get());
+    const int32 index = found != firstIndex.end() ? found->second : -1;
     if (index >= 0) {
       // A list that is not read keeps the copy named and locked, and as it is.
       bool16 keepNamed = kTrue;

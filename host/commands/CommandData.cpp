@@ -57,6 +57,7 @@ class TargetUIDData : public CRvUnknown<ITargetUIDData> {
   bool fSelf = false;
 };
 VL_HOST_IMPLEMENTATION(TargetUIDData, kTargetUIDDataImpl);
+VL_HOST_IMPLEMENTATION(TargetUIDData, kSecondTargetUIDDataImpl);
 
 class BooleanCmdData : public CRvUnknown<IBooleanCmdData> {
  public:

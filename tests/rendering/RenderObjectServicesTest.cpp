@@ -8,6 +8,7 @@
 #include "color/NewDocSwatchesFlag.h"
 #include "plugin/ImplementationFactory.h"
 #include "rendering/IRenderObjectService.h"
+#include "swatchcommands/CopyAndMoveIDs.h"
 #include "swatchutils/CopyNames.h"
 #include "swatchutils/SwatchUtilsFixture.h"
 #include "vellora/CRvUnknown.h"
@@ -27,7 +28,6 @@ namespace swatchtest {
 namespace {
 
 constexpr PluginID kTestPlugin{0xf9bf3};
-constexpr ClassID kTestDuplicateCmdBoss{0xfac00};
 constexpr ClassID kOrphanSwatchBoss{0xfac02};
 
 // Every call a second provider of color swatches is offered.
@@ -62,52 +62,7 @@ class SecondColorService final : public CRvUnknown<IRenderObjectService> {
   }
 };
 
-// The duplicate command's service loop: each provider in registry order is offered what
-// is left; the copies go to the items' places.
-class TestDuplicateCmd final : public Command {
- public:
-  using Command::Command;
-
- protected:
-  void SetUpTarget() override {
-    InterfacePtr<ITargetUIDData> target(this, kTargetUIDDataIID);
-    if (target && target->GetDataBase()) SetTarget(target->GetDataBase());
-  }
-  void Do() override {
-    InterfacePtr<ITargetUIDData> target(this, kTargetUIDDataIID);
-    IDataBase* targetDb = target ? target->GetDataBase() : nullptr;
-    const UIDList items = GetItemListReference();
-    const size_t n = static_cast<size_t>(items.Length());
-    auto valid = [&](RvIID iid) {
-      InterfacePtr<IBoolListData> list(this, iid);
-      return list && list->Get().size() == n ? kTrue : kFalse;
-    };
-    UIDList result(targetDb);
-    for (size_t i = 0; i < n; ++i) result.Append(kInvalidUID);
-    UIDList remaining = items;
-    InterfacePtr<IServiceRegistry> registry(GetExecutionContextSession(), kServiceRegistryIID);
-    const int32 count = registry->GetServiceProviderCount(kRenderObjectService);
-    for (int32 e = 0; e < count && !remaining.IsEmpty(); ++e) {
-      InterfacePtr<IServiceProvider> provider(registry->QueryNthServiceProvider(kRenderObjectService, e));
-      InterfacePtr<IRenderObjectService> service(provider, kRenderObjectServiceIID);
-      if (!service) continue;
-      UIDList passedOn(items.GetDataBase());
-      UIDList* copies = service->DuplicateSwatches(targetDb, remaining, &passedOn, this, valid(RvIID{0x1021}),
-                                                   valid(RvIID{0x1f1c}), valid(RvIID{0x1f16}));
-      if (!copies) continue;
-      int32 k = 0;
-      for (UID s : remaining)
-        if (!passedOn.Contains(s)) result.Replace(items.Location(s), (*copies)[k++]);
-      delete copies;
-      remaining = passedOn;
-    }
-    SetItemList(result);
-  }
-  RvString* CreateName() override { return new RvString("Duplicate Swatch", RvString::kNoTranslate); }
-};
-
 QUIRE_IMPLEMENTATION(SecondColorService, ImplementationID{0xf3300});
-QUIRE_IMPLEMENTATION(TestDuplicateCmd, ImplementationID{0xf3301});
 
 const char* kSecondProvider = R"(
 boss 0xfac01 kSecondColorServiceBoss {
@@ -117,14 +72,6 @@ boss 0xfac01 kSecondColorServiceBoss {
 )";
 
 const char* kDefinitions = R"(
-boss 0xfac00 kTestDuplicateCmdBoss {
-  0x1001 -> 0xf3301
-  0x1004 -> 0xf0610
-  0x1021 -> 0xf0616
-  0x1f1c -> 0xf0617
-  0x1f16 -> 0xf0618
-  0x1007 -> 0xf0613
-}
 boss 0xfac02 kOrphanSwatchBoss {
   0x14c -> 0x1f30
 }
@@ -177,7 +124,7 @@ class RenderObjectServicesTest : public SwatchUtilsFixture {
   UIDList Duplicate(const UIDList& items, const Options& o = {}, ISwatchList* into = nullptr) {
     UIDList made;
     EXPECT_EQ(Run(
-                  kTestDuplicateCmdBoss, into ? into : swatches.get(),
+                  kDuplicateSwatchCmdBoss, into ? into : swatches.get(),
                   [&](ICommand* cmd) {
                     cmd->SetItemList(items);
                     auto set = [&](RvIID iid, const std::vector<bool16>& v) {
@@ -467,7 +414,9 @@ TEST_F(RenderObjectServicesTest, TheLastProviderOfAClassMakesWhileEveryProviderJ
   const UIDList copies = Duplicate(items);
   ASSERT_EQ(copies.Length(), 2);
   EXPECT_EQ(Name(copies[0]), "Sky 2");
-  EXPECT_EQ(copies[1], kInvalidUID);
+  // What no service copied, the command copies as the object it is.
+  ASSERT_NE(copies[1], kInvalidUID);
+  EXPECT_EQ(db->GetClass(copies[1]), kNoneSwatchBoss);
   ASSERT_EQ(gOffers.duplicates.size(), 1u);
   EXPECT_EQ(gOffers.duplicates[0], std::vector<UID>{swatches->GetNoneSwatchUID()});
 }
@@ -547,7 +496,7 @@ TEST_F(RenderObjectServicesTest, OptionsStayInStepWithTheColorItemsTheCommandLac
   const UID sky = NewColor("Sky", kRGBColorSpace, {0, 0.5, 1});
   const UID sea = NewColor("Sea", kRGBColorSpace, {0, 0.3, 1});
   const UID moss = NewColor("Moss", kRGBColorSpace, {0, 0.6, 0.2});
-  InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kTestDuplicateCmdBoss));
+  InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kDuplicateSwatchCmdBoss));
   ASSERT_TRUE(cmd);
   UIDList own(db);
   own.Append(sea);

@@ -9,6 +9,8 @@ constexpr RvIID kUIDRefDataIID{0x1004};
 constexpr RvIID kTargetObjectRefIID{0x1004};
 constexpr RvIID kCmdUIDDataIID{0x1004};
 constexpr ImplementationID kTargetUIDDataImpl{0xf0610};
+// A second reference on the same boss (the move command's anchor) needs its own instance.
+constexpr ImplementationID kSecondTargetUIDDataImpl{0xf3600};
 
 class VL_API ITargetUIDData : public IRvUnknown {
  public:

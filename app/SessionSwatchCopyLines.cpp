@@ -1,0 +1,167 @@
+// The lines that duplicate swatches (in their document or into another one) and move a
+// swatch in the display order.
+#include <cstdio>
+#include <string>
+
+#include "SessionLines.h"
+#include "color/ColorIDs.h"
+#include "color/ISwatchList.h"
+#include "documents/IDocument.h"
+#include "swatchcommands/CopyAndMoveIDs.h"
+#include "swatchutils/ISwatchUtils.h"
+#include "vellora/CmdUtils.h"
+#include "vellora/DBUtils.h"
+#include "vellora/ErrorUtils.h"
+#include "vellora/IBoolListData.h"
+#include "vellora/ICommand.h"
+#include "vellora/IDataBase.h"
+#include "vellora/IRenderingObject.h"
+#include "vellora/ISession.h"
+#include "vellora/IStringData.h"
+#include "vellora/ITargetUIDData.h"
+
+namespace vlapp {
+namespace {
+
+struct Listed {
+  IDataBase* db = nullptr;
+  InterfacePtr<ISwatchList> list;
+};
+
+LineOutcome ListOf(Session& session, const std::string& word, Listed& listed) {
+  LineOutcome failure;
+  IDocument* document = session.ResolveDocument(word, failure);
+  if (!document) return failure;
+  listed.db = ::GetDataBase(document);
+  InterfacePtr<ISwatchUtils> utils(static_cast<ISwatchUtils*>(UtilsBoss::QueryUtils(kSwatchUtilsIID)));
+  listed.list = InterfacePtr<ISwatchList>(utils ? utils->QuerySwatchList(listed.db) : nullptr);
+  if (!listed.list) return LineOutcome::Failed(kFailure, "document " + word + " has no swatch list");
+  return LineOutcome::Done();
+}
+
+UID Find(const Listed& listed, const std::string& name) {
+  return listed.list->FindSwatchByName(RvString(name, RvString::kNoTranslate)).GetUID();
+}
+
+std::string NameOf(IDataBase* db, UID uid) {
+  InterfacePtr<IRenderingObject> object(
+      uid != kInvalidUID ? static_cast<IRenderingObject*>(db->Instantiate(uid, kRenderingObjectIID)) : nullptr);
+  if (!object) return "none";
+  const std::string name = RvString(object->GetSwatchName()).GetUTF8String();
+  return name.empty() ? "(unnamed) " + Hex(uid) : name;
+}
+
+InterfacePtr<ICommand> CommandOn(ClassID cls, ISwatchList* list) {
+  InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(cls));
+  InterfacePtr<ITargetUIDData> target(cmd, kTargetUIDDataIID);
+  if (target) target->Set(list);
+  return cmd;
+}
+
+// swatch N duplicate NAME... [to M] [suffix=TEXT] [unnamed] [process] [unlock]
+LineOutcome Duplicate(Session& session, const LineWords& words) {
+  const char* usage = "swatch N duplicate NAME... [to M] [suffix=TEXT] [unnamed] [process] [unlock]";
+  Listed source;
+  if (LineOutcome found = ListOf(session, words[0], source); found.code != kSuccess) return found;
+  std::vector<std::string> names;
+  std::string into, suffix;
+  bool unnamed = false, process = false, unlock = false;
+  for (size_t i = 2; i < words.size(); ++i) {
+    const std::string& w = words[i];
+    if (w == "to" && i + 1 < words.size()) {
+      into = words[++i];
+    } else if (w.rfind("suffix=", 0) == 0) {
+      suffix = w.substr(7);
+    } else if (w == "unnamed") {
+      unnamed = true;
+    } else if (w == "process") {
+      process = true;
+    } else if (w == "unlock") {
+      unlock = true;
+    } else {
+      names.push_back(w);
+    }
+  }
+  if (names.empty()) return LineOutcome::Failed(kFailure, usage);
+  Listed target;
+  if (into.empty()) {
+    target.db = source.db;
+    target.list = source.list;
+  } else if (LineOutcome found = ListOf(session, into, target); found.code != kSuccess) {
+    return found;
+  }
+  UIDList items(source.db);
+  for (const std::string& name : names) {
+    const UID uid = Find(source, name);
+    if (uid == kInvalidUID) return LineOutcome::Failed(kFailure, "no swatch named " + name);
+    items.Append(uid);
+  }
+
+  // The copies are made and then added, as one undo step of the target document.
+  const int32 n = items.Length();
+  ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+  if (sequence) sequence->SetName(RvString(n == 1 ? "Duplicate Swatch" : "Duplicate Swatches"));
+  UIDList copies(target.db);
+  InterfacePtr<ICommand> cmd(CommandOn(kDuplicateSwatchCmdBoss, target.list.get()));
+  if (cmd) {
+    cmd->SetItemList(items);
+    auto set = [&](RvIID iid, bool16 value) {
+      InterfacePtr<IBoolListData> list(cmd, iid);
+      if (list) list->Set(Q7Vector<bool16>(static_cast<size_t>(n), value));
+    };
+    if (unnamed) set(kDuplicateKeepNamedFlagsIID, kFalse);
+    if (process) set(kDuplicateToProcessFlagsIID, kTrue);
+    if (unlock) set(kDuplicateUnlockFlagsIID, kTrue);
+    InterfacePtr<IStringData> text(cmd, kDuplicateSuffixIID);
+    if (text && !suffix.empty()) text->Set(RvString(suffix, RvString::kNoTranslate));
+    if (CmdUtils::ProcessCommand(cmd.get()) == kSuccess) {
+      copies = cmd->GetItemListReference();
+      UIDList added(target.db);
+      for (UID uid : copies)
+        if (uid != kInvalidUID && target.list->IndexOf(uid) < 0 && !added.Contains(uid)) added.Append(uid);
+      if (!added.IsEmpty()) {
+        InterfacePtr<ICommand> add(CommandOn(kAddSwatchesCmdBoss, target.list.get()));
+        add->SetItemList(added);
+        CmdUtils::ProcessCommand(add.get());
+      }
+    }
+  } else {
+    ErrorUtils::RvSetGlobalErrorCode(kFailure);
+  }
+  if (CmdUtils::EndCommandSequence(sequence) != kSuccess) return LineOutcome::FromGlobalError("nothing was copied");
+  for (int32 i = 0; i < n && i < copies.Length(); ++i)
+    std::printf("copy: %s -> %s\n", names[static_cast<size_t>(i)].c_str(), NameOf(target.db, copies[i]).c_str());
+  return LineOutcome::Done();
+}
+
+// swatch N move NAME [before=ANCHOR]
+LineOutcome Move(Session& session, const LineWords& words) {
+  if (words.size() < 3 || words.size() > 4 || (words.size() == 4 && words[3].rfind("before=", 0) != 0))
+    return LineOutcome::Failed(kFailure, "swatch N move NAME [before=ANCHOR]");
+  Listed listed;
+  if (LineOutcome found = ListOf(session, words[0], listed); found.code != kSuccess) return found;
+  const UID swatch = Find(listed, words[2]);
+  if (swatch == kInvalidUID) return LineOutcome::Failed(kFailure, "no swatch named " + words[2]);
+  UID anchor = kInvalidUID;
+  if (words.size() == 4) {
+    const std::string name = words[3].substr(7);
+    anchor = Find(listed, name);
+    if (anchor == kInvalidUID) return LineOutcome::Failed(kFailure, "no swatch named " + name);
+  }
+  InterfacePtr<ICommand> cmd(CommandOn(kMoveSwatchCmdBoss, listed.list.get()));
+  if (!cmd) return LineOutcome::Failed(kFailure, "the move command is missing");
+  cmd->SetItemList(UIDList(listed.db, swatch));
+  InterfacePtr<ITargetUIDData> anchorData(cmd, kMoveSwatchAnchorIID);
+  if (anchorData && anchor != kInvalidUID) anchorData->SetRef(UIDRef(listed.db, anchor));
+  if (CmdUtils::ProcessCommand(cmd.get()) != kSuccess) return LineOutcome::FromGlobalError("nothing was moved");
+  return LineOutcome::Done();
+}
+
+}  // namespace
+
+LineOutcome RunSwatchCopyLine(Session& session, const LineWords& words) {
+  if (words[1] == "move") return Move(session, words);
+  return Duplicate(session, words);
+}
+
+}  // namespace vlapp

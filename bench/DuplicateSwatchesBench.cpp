@@ -1,0 +1,130 @@
+// Duplicating n named swatches of one list in one duplicate command, n = 10^4 and then
+// 2 x 10^4 in the same run. Every copy is named uniquely against the list and the copies
+// before it; the counter "ratio_2n_over_n" is the larger duplication's time over the
+// smaller's (near 2 when no copy walks the names before it).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "vellora/CmdUtils.h"
+#include "vellora/DBUtils.h"
+#include "vellora/ICommand.h"
+#include "vellora/IDataBase.h"
+#include "vellora/IRenderingObject.h"
+#include "vellora/ISession.h"
+#include "vellora/ITargetUIDData.h"
+#include "vellora/ObjectModel.h"
+#include "vlhost/Host.h"
+#include "vlhost/ObjectModel.h"
+
+namespace {
+
+constexpr ClassID kNewColorCmdBoss{0x1f03};
+constexpr ClassID kAddSwatchesCmdBoss{0x1f1a};
+constexpr ClassID kDuplicateSwatchCmdBoss{0x1f17};
+constexpr RvIID kSwatchListIID{0x1f02};
+constexpr ClassID kBenchListBoss{0xf85fc};
+
+const char* kDefinitions = R"(
+boss 0xf85fc kBenchDuplicateListBoss {
+  0x1f02 -> 0x1f02
+  0x1f05 -> 0x1f0c
+}
+)";
+
+struct Fixture {
+  vlhost::Host host;
+  IDataBase* db = nullptr;
+  UID root;
+  bool ready = false;
+
+  Fixture() {
+    std::string error;
+    if (!host.LoadPlugIn(std::filesystem::path(VELLORA_PLUGIN_DIR) / "libquire.so", error)) {
+      std::fprintf(stderr, "plug-in not loaded: %s\n", error.c_str());
+      return;
+    }
+    std::vector<std::string> errors;
+    host.GetObjectModel().LoadDefinitions(kDefinitions, PluginID(0xf7f64), "duplicatebench.bosses", errors);
+    db = DBUtils::CreateDataBase(2, kFalse);
+    db->CreateNew(0);
+    root = db->NewUID(kBenchListBoss);
+    db->EndTransaction();
+    ready = true;
+  }
+  ~Fixture() {
+    if (db) DBUtils::DeleteDataBase(db);
+  }
+
+  InterfacePtr<ICommand> Command(ClassID cls, IRvUnknown* list) {
+    InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(cls));
+    InterfacePtr<ITargetUIDData>(cmd, kTargetUIDDataIID)->Set(list);
+    return cmd;
+  }
+
+  // n named colors, all made and added by one command each.
+  UIDList Fill(IRvUnknown* list, int32 n) {
+    UIDList made(db);
+    for (int32 i = 0; i < n; ++i) {
+      char name[32];
+      std::snprintf(name, sizeof name, "S%08x", static_cast<unsigned>(i * 2654435761u));
+      InterfacePtr<ICommand> one(Command(kNewColorCmdBoss, list));
+      InterfacePtr<IRenderingObject>(one, kRenderingObjectIID)->SetSwatchName(RvString(name, RvString::kNoTranslate));
+      CmdUtils::ProcessCommand(one.get());
+      made.Append(one->GetItemListReference().First());
+    }
+    InterfacePtr<ICommand> add(Command(kAddSwatchesCmdBoss, list));
+    add->SetItemList(made);
+    CmdUtils::ProcessCommand(add.get());
+    return made;
+  }
+
+  // Seconds for one duplicate command on n named swatches.
+  double Duplicate(int32 n) {
+    InterfacePtr<IRvUnknown> list(db->Instantiate(root, kSwatchListIID));
+    const UIDList items = Fill(list.get(), n);
+    InterfacePtr<ICommand> cmd(Command(kDuplicateSwatchCmdBoss, list.get()));
+    cmd->SetItemList(items);
+    const auto start = std::chrono::steady_clock::now();
+    CmdUtils::ProcessCommand(cmd.get());
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    benchmark::DoNotOptimize(cmd->GetItemListReference().Length());
+    return seconds;
+  }
+};
+
+void BM_DuplicateNamedSwatches(benchmark::State& state) {
+  constexpr int32 kN = 10000;
+  double small = 0, large = 0;
+  for (auto _ : state) {
+    // The median of three rounds, each a fresh list of each size.
+    std::vector<double> a, b;
+    for (int round = 0; round < 3; ++round) {
+      {
+        Fixture fixture;
+        if (!fixture.ready) {
+          state.SkipWithError("the plug-in did not load");
+          return;
+        }
+        a.push_back(fixture.Duplicate(kN));
+      }
+      Fixture fixture;
+      b.push_back(fixture.Duplicate(2 * kN));
+    }
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    small = a[1];
+    large = b[1];
+  }
+  state.counters["ratio_2n_over_n"] = small > 0 ? large / small : 0;
+  state.counters["ms_n"] = small * 1e3;
+  state.counters["ms_2n"] = large * 1e3;
+}
+BENCHMARK(BM_DuplicateNamedSwatches)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
