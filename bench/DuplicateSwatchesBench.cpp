@@ -21,6 +21,7 @@
 #include "vellora/ObjectModel.h"
 #include "vlhost/Host.h"
 #include "vlhost/ObjectModel.h"
+#include "BenchSupport.h"
 
 namespace {
 
@@ -44,11 +45,7 @@ struct Fixture {
   bool ready = false;
 
   Fixture() {
-    std::string error;
-    if (!host.LoadPlugIn(std::filesystem::path(VELLORA_PLUGIN_DIR) / "libquire.so", error)) {
-      std::fprintf(stderr, "plug-in not loaded: %s\n", error.c_str());
-      return;
-    }
+    if (!benchsupport::LoadPlugIn(host)) return;
     std::vector<std::string> errors;
     host.GetObjectModel().LoadDefinitions(kDefinitions, PluginID(0xf7f64), "duplicatebench.bosses", errors);
     db = DBUtils::CreateDataBase(2, kFalse);
