@@ -18,6 +18,9 @@ class ISwatchList;
 
 using RvReal = double;
 
+// A full change that the swatches or the command's data do not allow.
+constexpr ErrorCode kColorChangeNotAllowedError = 0x1f07;
+
 enum ChangeColorMode : int32 {
   kChangeColorUndecided = 0,
   kChangeColorTint = 1,
@@ -97,8 +100,11 @@ class ChangeColorCmd : public SwatchCommand {
                          bool16 makeUnique);
 
  protected:
+  void SetUpTarget() override;
   void Do() override;
   void DoNotify() override;
+  // Whether every item is a color swatch of the target database.
+  bool16 ItemsBelongToTarget(IDataBase* db, const UIDList& items) const;
   RvString* CreateName() override;
 
  public:
