@@ -30,13 +30,11 @@
 #include "vellora/IScript.h"
 #include "vellora/ISession.h"
 #include "vellora/ITargetUIDData.h"
+#include "vellora/IValueNameCmdData.h"
 #include "vellora/ErrorUtils.h"
 #include "vellora/InterfacePtr.h"
 
 namespace {
-
-// The refusal of a full change.
-constexpr ErrorCode kColorChangeNotAllowedError = 0x1f07;
 
 template <class T>
 InterfacePtr<T> Open(IDataBase* db, UID uid, RvIID iid = T::kDefaultIID) {
@@ -227,6 +225,7 @@ ErrorCode ChangeColorCmd::ApplyFullChange(ISwatchList* list, const UIDList& item
   IDataBase* db = items.GetDataBase();
   Utils<IColorSystemUtils> colors;
   auto baseData = OfCommand<IPersistUIDData>(this, kBaseUIDDataIID);
+  auto valueNames = OfCommand<IValueNameCmdData>(this, kValueNameCmdDataIID);
   auto render = OfCommand<IRenderingObject>(this, kRenderingObjectIID);
   auto flags = OfCommand<IColorCmdDataFlags>(this, kColorCmdDataFlagsIID);
   auto inkData = OfCommand<IInkData>(this, kInkDataIID);
@@ -293,6 +292,17 @@ ErrorCode ChangeColorCmd::ApplyFullChange(ISwatchList* list, const UIDList& item
       nameSet = true;
       const int32 type = overrides->GetColorType();
       if (type != kNormalColorType && type != kMixedInkGroupColorType) result = kColorChangeNotAllowedError;
+    } else if (valueNames && valueNames->GetNameWithValue() && object->GetVisibility()) {
+      object->SetSwatchName(MakeValueName(list, uid, newColorSpaces[i], newColorValues[i], kTrue));
+      nameSet = true;
+    } else if (valueNames && ink->GetColorModel() == kProcessColorModel && valueNames->GetUpdateValueNames() &&
+               takesNewValues[i] && object->GetVisibility()) {
+      // A swatch named after its old value follows its color.
+      const RvString old = MakeValueName(list, uid, oldColorSpaces[i], oldColorValues[i], kFalse);
+      if (RvString(object->GetSwatchName()).Contains(old)) {
+        object->SetSwatchName(MakeValueName(list, uid, newColorSpaces[i], newColorValues[i], kTrue));
+        nameSet = true;
+      }
     }
 
     if (colorSpaceStale[i]) InvalidateColorSpaceCache(db, uid);
