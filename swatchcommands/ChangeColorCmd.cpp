@@ -255,6 +255,36 @@ bool16 ChangeColorCmd::ItemsBelongToTarget(IDataBase* db, const UIDList& items) 
   return kTrue;
 }
 
+void ChangeColorCmd::BeginFullChange(IDataBase* db, int32 itemCount) {
+  const auto room = static_cast<size_t>(std::max<int32>(itemCount, 0));
+  oldColorSpaces.reserve(room);
+  oldColorValues.reserve(room);
+  oldVisibilities.reserve(room);
+  oldCanEdits.reserve(room);
+  oldSpecialEditInfos.reserve(room);
+  oldCanDeletes.reserve(room);
+  oldSwatchNames.reserve(room);
+  oldCreatorIDs.reserve(room);
+  oldColorModels.reserve(room);
+  oldBaseUIDs.reserve(room);
+  oldAltColorSpaces.reserve(room);
+  oldAltColorValues.reserve(room);
+  oldInkLists = new SwatchUIDListTable(db, itemCount);
+  oldComponentLists = new SwatchUIDListTable(db, itemCount);
+  newInkLists = new SwatchUIDListTable(db, itemCount);
+  newComponentLists = new SwatchUIDListTable(db, itemCount);
+  newListIndices.reserve(room);
+  newSwatchNames.reserve(room);
+  nameChanges.reserve(room);
+  takesNewValues.reserve(room);
+  newColorSpaces.reserve(room);
+  newColorValues.reserve(room);
+  colorSpaceStale.reserve(room);
+  mixedInkModelChanges.reserve(room);
+  newAltColorSpaces.reserve(room);
+  newAltColorValues.reserve(room);
+}
+
 void ChangeColorCmd::Do() {
   const UIDList items = GetItemListReference();
   const int32 n = items.Length();
@@ -304,33 +334,7 @@ void ChangeColorCmd::Do() {
       break;
     }
     default: {
-      const auto room = static_cast<size_t>(n);
-      oldColorSpaces.reserve(room);
-      oldColorValues.reserve(room);
-      oldVisibilities.reserve(room);
-      oldCanEdits.reserve(room);
-      oldSpecialEditInfos.reserve(room);
-      oldCanDeletes.reserve(room);
-      oldSwatchNames.reserve(room);
-      oldCreatorIDs.reserve(room);
-      oldColorModels.reserve(room);
-      oldBaseUIDs.reserve(room);
-      oldAltColorSpaces.reserve(room);
-      oldAltColorValues.reserve(room);
-      oldInkLists = new SwatchUIDListTable(db, n);
-      oldComponentLists = new SwatchUIDListTable(db, n);
-      newInkLists = new SwatchUIDListTable(db, n);
-      newComponentLists = new SwatchUIDListTable(db, n);
-      newListIndices.reserve(room);
-      newSwatchNames.reserve(room);
-      nameChanges.reserve(room);
-      takesNewValues.reserve(room);
-      newColorSpaces.reserve(room);
-      newColorValues.reserve(room);
-      colorSpaceStale.reserve(room);
-      mixedInkModelChanges.reserve(room);
-      newAltColorSpaces.reserve(room);
-      newAltColorValues.reserve(room);
+      BeginFullChange(db, n);
       ErrorCode stage = PrepareFullChange(db, items);
       if (stage == kSuccess) stage = ValidateFullChange(items);
       if (stage == kSuccess) stage = UpdateInksForFullChange(db, items);

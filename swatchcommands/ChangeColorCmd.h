@@ -77,6 +77,8 @@ class ChangeColorCmd : public SwatchCommand {
   // Full change: stage 1 records (ChangeColorPrepare.cpp), stage 2 validates
   // (ChangeColorValidate.cpp), stage 3 updates inks, stage 4 applies, and the rollback
   // (ChangeColorFullStages.cpp).
+  // Room in every record for the items and the four tables, before stage 1.
+  void BeginFullChange(IDataBase* db, int32 itemCount);
   ErrorCode PrepareFullChange(IDataBase* db, const UIDList& items);
   ErrorCode ValidateFullChange(const UIDList& items);
   ErrorCode UpdateInksForFullChange(IDataBase* db, const UIDList& items);
