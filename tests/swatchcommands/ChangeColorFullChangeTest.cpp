@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 
 #include "color/ColorTestSupport.h"
@@ -286,6 +287,28 @@ TEST_F(ChangeColorFullChangeTest, AReservedSwatchKeepsItsName) {
     EXPECT_EQ(Apply({other, reserved}, {.name = "Renamed"}), kNotAllowed);
     EXPECT_TRUE(TakeSnapshot(db) == before);
   }
+}
+
+// A process swatch made a renamed spot reads back from the file with its new ink, in its
+// sorted place.
+TEST_F(ChangeColorFullChangeTest, AChangedSwatchReadsBackFromTheFile) {
+  const UID swatch = NewColor("Swatch", kRGBColorSpace, {1, 0, 0});
+  ASSERT_EQ(Apply({swatch}, {.model = kSpotColorModel, .name = "Spot"}), kSuccess);
+  const std::vector<std::string> listed = ListNames();
+  const std::filesystem::path path = folder / "changed.vldb";
+  ASSERT_EQ(db->SaveAs(VlFile(path), kFalse), kSuccess);
+  List()->CloseAllDocs();
+  IDocument* reopened = OpenDocument(path);
+  db = GetDataBase(reopened);
+  const UID ws = reopened->GetDocWorkSpace().GetUID();
+  swatches = InterfacePtr<ISwatchList>(At<ISwatchList>(ws, kSwatchListIID));
+  inks = InterfacePtr<IInkList>(At<IInkList>(ws, kInkListIID));
+  const UID found = swatches->FindSwatchByName(RvString("Spot", RvString::kNoTranslate)).GetUID();
+  ASSERT_NE(found, kInvalidUID);
+  EXPECT_EQ(ModelOf(found), kSpotColorModel);
+  EXPECT_EQ(InkNames(InksOf(found)), std::vector<std::string>{"Spot"});
+  EXPECT_GE(inks->IndexOf(InksOf(found).First()), 0);
+  EXPECT_EQ(ListNames(), listed);
 }
 
 }  // namespace
