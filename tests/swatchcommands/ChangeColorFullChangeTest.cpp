@@ -10,6 +10,7 @@
 #include "color/IColorCmdDataFlags.h"
 #include "vellora/IBooleanCmdData.h"
 #include "vellora/IComponentSwatchListData.h"
+#include "vellora/IValueNameCmdData.h"
 #include "vlhost/CommandManager.h"
 
 namespace {
@@ -28,6 +29,7 @@ struct Change {
   Q7Vector<RvReal> values{};
   std::optional<bool> visible{};
   std::optional<bool> keepAlias{};
+  int32 valueName = 0;  // the naming option, 0 for none
 };
 
 class ChangeColorFullChangeTest : public ColorFixture {
@@ -51,6 +53,7 @@ class ChangeColorFullChangeTest : public ColorFixture {
       if (c.space) InterfacePtr<IColorData>(cmd, kColorDataIID)->SetColorSpace(*c.space);
       if (!c.values.empty()) InterfacePtr<IColorData>(cmd, kColorDataIID)->SetComponents(c.values);
       if (c.keepAlias) InterfacePtr<IBooleanCmdData>(cmd, kBooleanCmdDataIID)->Set(*c.keepAlias);
+      if (c.valueName) InterfacePtr<IValueNameCmdData>(cmd, kValueNameCmdDataIID)->SetValueNameOption(c.valueName);
       UIDList list(db);
       for (UID uid : items) list.Append(uid);
       cmd->SetItemList(list);
@@ -309,6 +312,32 @@ TEST_F(ChangeColorFullChangeTest, AChangedSwatchReadsBackFromTheFile) {
   EXPECT_EQ(InkNames(InksOf(found)), std::vector<std::string>{"Spot"});
   EXPECT_GE(inks->IndexOf(InksOf(found).First()), 0);
   EXPECT_EQ(ListNames(), listed);
+}
+
+// Swatches named after their value: named so on request, following a new value when
+// their name holds the old one, left alone otherwise.
+TEST_F(ChangeColorFullChangeTest, AValueNameFollowsTheNewValues) {
+  struct Case {
+    const char* what;
+    const char* name;
+    int32 option;
+    const char* after;
+  };
+  const Case cases[] = {
+      {"named with the value", "Old", IValueNameCmdData::kNameWithValue, "R=0 G=255 B=0"},
+      {"the old value name follows", "R=255 G=0 B=0", IValueNameCmdData::kUpdateValueNames, "R=0 G=255 B=0"},
+      {"a made-unique old value name follows", "R=255 G=0 B=0 2", IValueNameCmdData::kUpdateValueNames,
+       "R=0 G=255 B=0"},
+      {"another name stays", "Old", IValueNameCmdData::kUpdateValueNames, "Old"},
+      {"no option: the name stays", "R=255 G=0 B=0", 0, "R=255 G=0 B=0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    const UID swatch = NewColor(c.name, kRGBColorSpace, {1, 0, 0});
+    ASSERT_EQ(Apply({swatch}, {.values = {0, 1, 0}, .valueName = c.option}), kSuccess);
+    EXPECT_EQ(Name(swatch), c.after);
+  }
 }
 
 }  // namespace
