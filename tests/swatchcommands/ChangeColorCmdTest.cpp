@@ -9,6 +9,8 @@
 #include "color/IColorCmdDataFlags.h"
 #include "swatchcommands/ChangeColorCmd.h"
 #include "vellora/ErrorUtils.h"
+#include "vellora/IValueNameCmdData.h"
+#include "vlhost/Scripting.h"
 
 namespace {
 
@@ -270,6 +272,45 @@ TEST_F(ChangeColorCmdTest, SeveralItemsGivenOneFreeNameGetUniqueNames) {
     for (const RvString& name : change->newSwatchNames) got.push_back(name.GetUTF8String());
     EXPECT_EQ(got, row.names) << row.name;
   }
+}
+
+TEST_F(ChangeColorCmdTest, ValueNamesAndScriptsDecideTheNameWithoutANewOne) {
+  const UID named = NewColor("R=255 G=0 B=0", kRGBColorSpace, {1, 0, 0});
+  const UID other = NewColor("Red", kRGBColorSpace, {1, 0, 0});
+  struct Row {
+    const char* what;
+    UID item;
+    bool script;
+    std::function<void(ICommand*)> fill;
+    bool16 renames;
+    std::string name;
+  };
+  auto spot = [](int32 option) {
+    return [option](ICommand* c) {
+      InterfacePtr<IInkData>(c, kInkDataIID)->SetColorModel(kSpotColorModel);
+      if (option) InterfacePtr<IValueNameCmdData>(c, kValueNameCmdDataIID)->SetValueNameOption(option);
+    };
+  };
+  auto hide = [](ICommand* c) { InterfacePtr<IRenderingObject>(c, kRenderingObjectIID)->SetVisibility(kFalse); };
+  const std::vector<Row> rows = {
+      {"named after its value, made spot, value names followed", named, false, spot(1), kTrue, "New Color Swatch"},
+      {"named after its value, made spot, value names kept", named, false, spot(0), kFalse, ""},
+      {"named after its value, made spot, named with value", named, false, spot(2), kFalse, ""},
+      {"not named after its value", other, false, spot(1), kFalse, ""},
+      {"hidden by a script", other, true, hide, kTrue, ""},
+      {"hidden, no script", other, false, hide, kFalse, ""},
+  };
+  for (const Row& row : rows) {
+    vlhost::GetScriptHostSettings().scriptRunning = row.script;
+    InterfacePtr<ICommand> cmd(NewChange());
+    row.fill(cmd.get());
+    ChangeColorCmd* change = Of(cmd.get());
+    change->BeginFullChange(db, 1);
+    ASSERT_EQ(change->PrepareFullChange(db, UIDList(db, row.item)), kSuccess) << row.what;
+    EXPECT_EQ(change->nameChanges[0], row.renames) << row.what;
+    EXPECT_EQ(change->newSwatchNames[0].GetUTF8String(), row.name) << row.what;
+  }
+  vlhost::GetScriptHostSettings().scriptRunning = false;
 }
 
 }  // namespace
