@@ -266,6 +266,7 @@ LineOutcome RunSwatchLine(Session& session, const LineWords& words) {
   if (words[1] == "lock") return RunSwatchLockLine(session, words);
   if (words[1] == "convertcheck" || words[1] == "convertvalues") return RunSwatchConversionLine(session, words);
   if (words[1] == "uniquename" || words[1] == "valuename") return RunSwatchNameLine(session, words);
+  if (words[1] == "change") return RunSwatchChangeLine(session, words);
   if (words[1] == "equal" || words[1] == "localcopy") return RunSwatchRenderingLine(session, words);
   if (words[1] == "duplicate" || words[1] == "move") return RunSwatchCopyLine(session, words);
   ColorTarget target;

@@ -59,8 +59,8 @@ const SessionLine kSessionLines[] = {
                "delete NAME...|init|overprint [on|off]|show NAME|convert NAME to SPACE|chip NAME OUT.png [tint=T]|"
                "lock add|release NAME...|convertcheck NAME to M [ask]|convertvalues NAME to M TARGET|"
                "uniquename NAME [suffix=S] [force] [strip]|valuename rgb|cmyk|lab|mix V... [unique]|equal A B|"
-               "localcopy NAME TINT|duplicate NAME... [to M] [suffix=TEXT] [unnamed] [process] [unlock]|"
-               "move NAME [before=ANCHOR]",
+               "localcopy NAME TINT|change NAME... KEY=VALUE...|"
+               "duplicate NAME... [to M] [suffix=TEXT] [unnamed] [process] [unlock]|move NAME [before=ANCHOR]",
      2, 64,
      "the swatches of document N (or app): list, make, tint, delete, fill, overprint black; what a swatch is "
      "(kind, base, root, color, value name, flags, lock count, paint, density), its color at its tint in another "
@@ -70,7 +70,9 @@ const SessionLine kSessionLines[] = {
      "from NAME onto M's TARGET (one undo step in M); a name no swatch of the list has yet (suffix S before the "
      "number, force: the base always ends with S, strip: a trailing number is dropped from the base), and the "
      "value name of a color (unique: made unique in the list); whether two swatches are equal, and the unnamed "
-     "local copy of a swatch at a tint (-1 for none); copies of swatches in N or in M (suffix TEXT for names "
+     "local copy of a swatch at a tint (-1 for none); swatches changed by one change color command (keys name=, "
+     "tint=, base=, alias=, space=, values=, altspace=, altvalues=, model=, inks=, visible=, editable=, "
+     "deletable=, editinfo=, creator=, valuename=, switch keepalias); copies of swatches in N or in M (suffix TEXT for names "
      "that are taken; unnamed: hidden without a name; process: spot colors become process colors; unlock: "
      "the copies can be edited and deleted), each printed as copy: NAME -> NEW, and a swatch moved in front "
      "of ANCHOR in the display order, or last (each one undo step)",

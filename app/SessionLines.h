@@ -91,6 +91,8 @@ LineOutcome RunItemLockedLine(IDocument* document, const LineWords& words);
 std::string LockCountText(IDataBase* db, UID swatch);
 // "swatch N uniquename|valuename …" and "colorbook find NAME" (SessionSwatchNameLines.cpp).
 LineOutcome RunSwatchNameLine(Session& session, const LineWords& words);
+// "swatch N change NAME… KEY=VALUE…" (SessionSwatchChangeLines.cpp).
+LineOutcome RunSwatchChangeLine(Session& session, const LineWords& words);
 LineOutcome RunColorBookLine(Session& session, const LineWords& words);
 // "swatch N equal|localcopy …" and the display name and tool tip lines of "swatch N show"
 // (SessionSwatchRenderingLines.cpp).

@@ -144,7 +144,10 @@ ListLazyNotificationData<UID>* SwatchCommand::ConstructListNotificationCookie() 
   return cookie;
 }
 
-void SwatchCommand::Do() { fRecorded = kTrue; }
+void SwatchCommand::Do() {
+  fRecorded = kTrue;
+  vlhost::CommandManager::Get().StrikeInjectedFailure(vlhost::FailurePoint::kSwatchCommandDo, fSwatchCmdClass);
+}
 
 void SwatchCommand::DoNotify() {
   InterfacePtr<ISubject> subject(static_cast<ISubject*>(QueryTargetObject(this, kSubjectIID)));

@@ -14,6 +14,7 @@
 #include "vellora/IStringData.h"
 #include "vellora/ISubCommandList.h"
 #include "vellora/ITargetUIDData.h"
+#include "vellora/IValueNameCmdData.h"
 #include "vlhost/Boss.h"
 #include "vellora/HostIDs.h"
 #include "vlhost/HostImplementation.h"
@@ -80,6 +81,22 @@ class CommandIntData : public CRvUnknown<ICommandIntData> {
   int32 fValue = 0;
 };
 VL_HOST_IMPLEMENTATION(CommandIntData, kCommandIntDataImpl);
+
+class ValueNameCmdData : public CRvUnknown<IValueNameCmdData> {
+ public:
+  using CRvUnknown::CRvUnknown;
+  void SetValueNameOption(int32 option) override { fOption = option; }
+  int32 GetValueNameOption() const override { return fOption; }
+  bool16 GetUpdateValueNames() const override { return fOption == kUpdateValueNames ? kTrue : kFalse; }
+  bool16 GetNameWithValue() const override { return fOption == kNameWithValue ? kTrue : kFalse; }
+  void SetIntOption(int32 value) override { fIntOption = value; }
+  int32 GetIntOption() const override { return fIntOption; }
+
+ private:
+  int32 fOption = 0;
+  int32 fIntOption = 0;
+};
+VL_HOST_IMPLEMENTATION(ValueNameCmdData, kValueNameCmdDataImpl);
 
 class StringData : public CRvUnknown<IStringData> {
  public:

@@ -289,7 +289,8 @@ struct CommandManager::State {
   void ApplyInjected(FailurePoint point, ClassID cls) {
     for (auto it = failures.begin(); it != failures.end(); ++it) {
       const bool pointMatches = it->point == point ||
-                                (it->point == FailurePoint::kAnyDo && point != FailurePoint::kSequence);
+                                (it->point == FailurePoint::kAnyDo && point != FailurePoint::kSequence &&
+                                 point != FailurePoint::kSwatchCommandDo);
       if (!pointMatches || (it->commandClass.IsValid() && it->commandClass != cls)) continue;
       if (it->skip > 0) {
         --it->skip;
@@ -594,6 +595,9 @@ void CommandManager::LeaveScope() {
 
 void CommandManager::InjectFailure(const InjectedFailure& failure) { fState->failures.push_back(failure); }
 void CommandManager::ClearInjectedFailures() { fState->failures.clear(); }
+void CommandManager::StrikeInjectedFailure(FailurePoint point, ClassID commandClass) {
+  fState->ApplyInjected(point, commandClass);
+}
 
 void CommandManager::Reset() {
   // Moved out first: releasing a command may come back here.

@@ -144,6 +144,13 @@ class InkUtils : public CRvUnknown<IInkUtils> {
 
   RvString GetColorantName(const IRvInkBossData* ink) override { return ink ? ink->GetInkName() : RvString(); }
 
+  bool16 TestInk(IInkList* inkList, const UIDRef& ink) override {
+    IDataBase* db = ink.GetDataBase();
+    if (!inkList || !db || inkList->IndexOf(ink.GetUID()) < 0) return kTrue;
+    InterfacePtr<IRvInkBossData> data(static_cast<IRvInkBossData*>(db->Instantiate(ink.GetUID(), kInkBossDataIID)));
+    return !data || data->IsProcessInk() ? kTrue : kFalse;
+  }
+
  private:
   static ISwatchList* QuerySwatchList(IDataBase* db) {
     if (!db) return nullptr;

@@ -2,6 +2,7 @@
 #include "vlhost/Scripting.h"
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -265,8 +266,19 @@ void ResetScriptProviders() {
   Table() = ProviderTable{};
 }
 
+namespace {
+std::atomic<int> gRunningRequests{0};
+struct RunningRequest {
+  RunningRequest() { ++gRunningRequests; }
+  ~RunningRequest() { --gRunningRequests; }
+};
+}  // namespace
+
+bool IsScriptRequestRunning() { return gRunningRequests.load() > 0; }
+
 ErrorCode RunScriptRequest(ScriptRequest& request) {
   std::lock_guard lock(gTableMutex);
+  const RunningRequest running;
   if (request.GetAccess() == ScriptAccess::kElements) return RunElements(request);
   ErrorCode first = 0;
   ScriptObjectList targets = request.GetTargets();

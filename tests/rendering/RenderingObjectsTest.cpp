@@ -200,14 +200,18 @@ TEST_F(RenderingObjectsTest, TheChangeColorCommandsRenderDataRaisesOneBitPerSett
   }
   EXPECT_EQ(RvString(data->GetSwatchName()).GetUTF8String(), "Sky");
   EXPECT_FALSE(data->GetCanEdit());
-  // Changing the swatches is not there yet: the command refuses and changes nothing.
+  // Processed, the command gives a swatch what it carries; an alias is not among what
+  // a full change writes.
   const UID blue = NewColor("Blue", 5, {0, 0, 1});
   InterfacePtr<ITargetUIDData> target(cmd, kTargetUIDDataIID);
   target->Set(swatches.get());
   cmd->SetItemList(UIDList(db, blue));
-  EXPECT_EQ(CmdUtils::ProcessCommand(cmd.get()), kFailure);
+  EXPECT_EQ(CmdUtils::ProcessCommand(cmd.get()), kSuccess);
   ErrorUtils::RvClearGlobalError();
-  EXPECT_EQ(RvString(Rendering(blue)->GetSwatchName()).GetUTF8String(), "Blue");
+  EXPECT_EQ(RvString(Rendering(blue)->GetSwatchName()).GetUTF8String(), "Sky");
+  EXPECT_FALSE(Rendering(blue)->GetCanEdit());
+  EXPECT_EQ(Rendering(blue)->GetCreatorID(), 7);
+  EXPECT_EQ(Rendering(blue)->GetSwatchAliasUID(), kInvalidUID);
 }
 
 TEST_F(RenderingObjectsTest, TheNoneSwatchShowsItsBracketedNameOnceAndDrawsTheNoneMark) {

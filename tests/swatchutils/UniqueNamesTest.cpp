@@ -214,12 +214,18 @@ TEST_F(UniqueNamesTest, PromotingLocalColors) {
   const colortest::Snapshot before = colortest::TakeSnapshot(db);
   UID out = UID(0x1234);
   ErrorUtils::RvClearGlobalError();
-  // The change command does not change swatches yet: its failure is the answer.
-  EXPECT_FALSE(utils->PromoteLocalColor(swatches.get(), local, &out));
-  EXPECT_EQ(out, kInvalidUID);
-  EXPECT_EQ(ErrorUtils::RvGetGlobalErrorCode(), kFailure);
+  // The change command names it after its value, made unique in the list, and shows it;
+  // undone, it is a local color again.
+  EXPECT_TRUE(utils->PromoteLocalColor(swatches.get(), local, &out));
+  EXPECT_EQ(out, local);
+  EXPECT_EQ(ErrorUtils::RvGetGlobalErrorCode(), kSuccess);
+  {
+    InterfacePtr<IRenderingObject> promoted(static_cast<IRenderingObject*>(db->Instantiate(local, kRenderingObjectIID)));
+    EXPECT_EQ(RvString(promoted->GetSwatchName()).GetUTF8String(), "C=0 M=100 Y=50 K=0 2");
+    EXPECT_TRUE(promoted->GetVisibility());
+  }
+  ASSERT_EQ(vlhost::CommandManager::Get().Undo(db), kSuccess);
   EXPECT_TRUE(colortest::TakeSnapshot(db) == before);
-  ErrorUtils::RvClearGlobalError();
 
   // Matching process swatches: the last in list order is given out, nothing changes.
   const UID first = NewColor("C=0 M=100 Y=50 K=0", kCMYKColorSpace, {0, 1, 0.5, 0.000000001});

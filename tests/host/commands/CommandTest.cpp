@@ -135,6 +135,9 @@ class ScriptedSequenceCmd : public SequenceCmd {
   void DoNotify() override { LogNotify(*this); }
 };
 
+// What a swatch command's own code saw right after the base's Do.
+ErrorCode gCodeAfterSwatchDo = kSuccess;
+
 class TestSwatchCmd : public SwatchCommand {
  public:
   explicit TestSwatchCmd(IRvUnknown* boss) : SwatchCommand(boss, kSwatchCmdKindNew, kSwatchCmd) {}
@@ -147,6 +150,7 @@ class TestSwatchCmd : public SwatchCommand {
   void Do() override {
     RunScript(*this);
     SwatchCommand::Do();
+    gCodeAfterSwatchDo = ErrorUtils::RvGetGlobalErrorCode();
   }
 };
 
@@ -745,6 +749,28 @@ TEST_F(CommandTest, SwatchCommandBroadcastsOnTheTargetWorkspace) {
   EXPECT_TRUE(observer.lazy[1].first.empty());
   EXPECT_EQ(observer.lazy[1].second, (std::vector<UID>{fA, fB}));
   subject->DetachObserver(&observer, kSwatchListChangeProtocolIID, kObserverIID);
+}
+
+// A failure injected for the base's Do strikes there, so the swatch command itself sees it;
+// a failure of any Do waits until the command's whole Do has returned.
+TEST_F(CommandTest, AnInjectedFailureStrikesInsideTheSwatchCommandsDo) {
+  const UID workspace = NewObject(fDB, 0, kWorkspaceBoss);
+  struct Case {
+    const char* name;
+    vlhost::FailurePoint point;
+    ErrorCode seenInside;
+  };
+  for (const Case& c : {Case{"at the base's Do", vlhost::FailurePoint::kSwatchCommandDo, kTestError},
+                        Case{"after any Do", vlhost::FailurePoint::kAnyDo, kSuccess}}) {
+    SCOPED_TRACE(c.name);
+    gCodeAfterSwatchDo = kSuccess;
+    const Snapshot before = Take(fDB);
+    Manager().InjectFailure({c.point, kTestError, kSwatchCmd, 0});
+    EXPECT_EQ(CmdUtils::ProcessCommand(Make(kSwatchCmd, fDB, workspace, 5).get()), kTestError);
+    EXPECT_EQ(gCodeAfterSwatchDo, c.seenInside);
+    EXPECT_TRUE(Take(fDB) == before);
+    ErrorUtils::RvClearGlobalError();
+  }
 }
 
 }  // namespace

@@ -25,6 +25,9 @@ enum class FailurePoint : int32 {
   kOutermostDo = 1,  // a command processed outside any command or sequence
   kNestedDo = 2,     // a command processed inside another command or a sequence
   kSequence = 3,     // a command sequence or auto-undo sequence, at its end
+  // Inside a swatch command's Do, as the base's Do returns to the command's own code,
+  // which then sees the code (kAnyDo does not strike here).
+  kSwatchCommandDo = 4,
 };
 
 struct InjectedFailure {
@@ -81,6 +84,8 @@ class VL_API CommandManager {
   // ---- failures for tests ----
   void InjectFailure(const InjectedFailure& failure);
   void ClearInjectedFailures();
+  // Strikes a failure injected for the point and class, once; the command sources call it.
+  void StrikeInjectedFailure(FailurePoint point, ClassID commandClass);
 
   // Drops the history, the queue and open frames; the host calls it before it unloads.
   void Reset();

@@ -24,6 +24,9 @@ class IInkUtils : public IRvUnknown {
   virtual UIDRef GetSwatchForInk(const UIDRef& ink, IRvUnknown* context) = 0;
   // The ink's name as shown.
   virtual RvString GetColorantName(const IRvInkBossData* ink) = 0;
+  // True for an ink that callers walking a list for spot inks pass over: one the list
+  // does not hold, one without ink data, or a process ink.
+  virtual bool16 TestInk(IInkList* inkList, const UIDRef& ink) = 0;
   virtual ~IInkUtils() = default;
 };
 

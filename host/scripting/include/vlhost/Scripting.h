@@ -104,8 +104,11 @@ struct ScriptHostSettings {
   bool testRequestContext = false;   // IScriptUtils::TestRequestContext
   bool restrictTargets = false;      // IScriptEditRestriction::IsTargetRestricted
   bool nullObjectIsError = false;
+  bool scriptRunning = false;        // IScriptStateUtils::IsScriptRunning besides a running request
 };
 VL_API ScriptHostSettings& GetScriptHostSettings();
+// Whether a script request runs now (RunScriptRequest on the stack).
+VL_API bool IsScriptRequestRunning();
 // The databases whose script objects were released, in order (for checks).
 VL_API const std::vector<const void*>& ReleasedScriptDataBases();
 
