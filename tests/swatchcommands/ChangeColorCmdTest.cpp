@@ -136,6 +136,40 @@ TEST_F(ChangeColorCmdTest, TintBaseAndAliasChangesUndoAndRedo) {
   EXPECT_EQ(Get<IRvInkBossData>(blueInk)->GetAliasInkUID(), navyInk);
 }
 
+TEST_F(ChangeColorCmdTest, AFailingInkChangeOrChangeLeavesTheDocumentAsItWas) {
+  const UID blue = NewColor("Blue", kRGBColorSpace, {0, 0, 255}, kSpotColorModel);
+  const UID green = NewColor("Green", kRGBColorSpace, {0, 255, 0}, kSpotColorModel);
+  const UID navy = NewColor("Navy", kRGBColorSpace, {0, 0, 128}, kSpotColorModel);
+  const UID tint = NewTint(blue, 50.0);
+  struct Row {
+    const char* what;
+    ClassID failing;
+    int32 skip;
+    UIDList items;
+    std::function<void(ICommand*)> fill;
+  };
+  auto alias = [&](ICommand* c) { InterfacePtr<IRenderingObject>(c, kRenderingObjectIID)->SetSwatchAliasUID(navy); };
+  const std::vector<Row> rows = {
+      {"the first ink change", kChangeInkCmdBoss, 0, UIDList(db, {blue, green}), alias},
+      {"the second ink change", kChangeInkCmdBoss, 1, UIDList(db, {blue, green}), alias},
+      {"the alias change itself", kChangeColorCmdBoss, 0, UIDList(db, {blue, green}), alias},
+      {"a tint change", kChangeColorCmdBoss, 0, UIDList(db, tint),
+       [](ICommand* c) { InterfacePtr<IColorOverrides>(c, kColorOverridesIID)->SetTint(10.0); }},
+      {"a base change", kChangeColorCmdBoss, 0, UIDList(db, tint),
+       [&](ICommand* c) { InterfacePtr<IPersistUIDData>(c, kBaseUIDDataIID)->SetUID(green); }},
+  };
+  for (const Row& row : rows) {
+    const colortest::Snapshot before = TakeSnapshot(db);
+    vlhost::InjectedFailure failure;
+    failure.commandClass = row.failing;
+    failure.skip = row.skip;
+    manager.InjectFailure(failure);
+    EXPECT_EQ(Change(row.items, row.fill), kFailure) << row.what;
+    manager.ClearInjectedFailures();
+    EXPECT_TRUE(TakeSnapshot(db) == before) << row.what;
+  }
+}
+
 TEST_F(ChangeColorCmdTest, NoSwatchListOrItemsOfAnotherDatabaseChangeNothing) {
   const UID blue = NewColor("Blue", kRGBColorSpace, {0, 0, 255});
   const UID tint = NewTint(blue, 50.0);
