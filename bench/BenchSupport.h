@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "color/ISwatchList.h"
 #include "documents/IDocument.h"
@@ -12,6 +13,7 @@
 #include "vellora/IDataBase.h"
 #include "vellora/InterfacePtr.h"
 #include "vlhost/Host.h"
+#include "vlhost/ObjectModel.h"
 
 namespace benchsupport {
 
@@ -33,6 +35,19 @@ inline InterfacePtr<ISwatchList> NewDocument(IDataBase*& db, IDocument*& documen
   const UIDRef workspace = document->GetDocWorkSpace();
   db->EndTransaction();
   return InterfacePtr<ISwatchList>(static_cast<ISwatchList*>(db->Instantiate(workspace.GetUID(), kSwatchListIID)));
+}
+
+// A database of its own whose root is of class `root`, which `definitions` (a boss file's
+// text) defines, such as a swatch list as the application's is; the root's UID.
+inline UID NewRootedDataBase(vlhost::Host& host, const char* definitions, PluginID plugin, const char* file,
+                             ClassID root, IDataBase*& db) {
+  std::vector<std::string> errors;
+  host.GetObjectModel().LoadDefinitions(definitions, plugin, file, errors);
+  db = DBUtils::CreateDataBase(2, kFalse);
+  db->CreateNew(0);
+  const UID uid = db->NewUID(root);
+  db->EndTransaction();
+  return uid;
 }
 
 inline double Seconds(const std::chrono::steady_clock::time_point& start) {

@@ -46,12 +46,7 @@ struct Fixture {
 
   Fixture() {
     if (!benchsupport::LoadPlugIn(host)) return;
-    std::vector<std::string> errors;
-    host.GetObjectModel().LoadDefinitions(kDefinitions, PluginID(0xf7f64), "duplicatebench.bosses", errors);
-    db = DBUtils::CreateDataBase(2, kFalse);
-    db->CreateNew(0);
-    root = db->NewUID(kBenchListBoss);
-    db->EndTransaction();
+    root = benchsupport::NewRootedDataBase(host, kDefinitions, PluginID(0xf7f64), "duplicatebench.bosses", kBenchListBoss, db);
     ready = true;
   }
   ~Fixture() {
