@@ -18,6 +18,7 @@
 #include "vellora/CmdUtils.h"
 #include "vellora/DBUtils.h"
 #include "vellora/ErrorUtils.h"
+#include "vellora/IBooleanCmdData.h"
 #include "vellora/ICommand.h"
 #include "vellora/IDataBase.h"
 #include "vellora/IRenderingObject.h"
@@ -97,8 +98,12 @@ LineOutcome RunSwatchChangeLine(Session& session, const LineWords& words) {
     const std::string& word = words[i];
     const size_t eq = word.find('=');
     if (eq == std::string::npos) {
-      if (word == "keepalias")
-        return LineOutcome::Failed(kFailure, "keepalias is not taken by the change color command yet");
+      if (word == "keepalias") {
+        InterfacePtr<IBooleanCmdData> keep(cmd, kBooleanCmdDataIID);
+        if (!keep) return LineOutcome::Failed(kFailure, "the change color command takes no keepalias");
+        keep->Set(kTrue);
+        continue;
+      }
       const UID uid = find(word);
       if (uid == kInvalidUID) return LineOutcome::Failed(kFailure, "no swatch named " + word);
       items.Append(uid);
@@ -170,8 +175,15 @@ LineOutcome RunSwatchChangeLine(Session& session, const LineWords& words) {
     }
   }
   if (!values.empty()) {
+    // Without space=, the values are written as the first swatch's space is.
+    const Space* written = space;
+    if (!written && items.Length() > 0) {
+      InterfacePtr<IColorData> current(static_cast<IColorData*>(db->Instantiate(items.First(), kColorDataIID)));
+      for (const Space& s : kSpaces)
+        if (current && current->GetColorSpace() == s.code) written = &s;
+    }
     Q7Vector<RvReal> parsed;
-    if (!Values(values, space ? space->scale : 1, parsed)) return LineOutcome::Failed(kFailure, "values are numbers: " + values);
+    if (!Values(values, written ? written->scale : 1, parsed)) return LineOutcome::Failed(kFailure, "values are numbers: " + values);
     color->SetColorData(space ? space->code : -1, parsed);
   } else if (space) {
     color->SetColorSpace(space->code);

@@ -84,7 +84,10 @@ ErrorCode ChangeColorCmd::ValidateFullChange(const UIDList& items) {
     switch (newModel) {
       case kProcessColorModel:
         if (altIsMix) ++violations;
-        if (oldModel == kMixedInkColorModel) violations += ColorViolations(newColorSpaces[at], newColorValues[at].size());
+        if (oldModel == kMixedInkColorModel)
+          violations += ColorViolations(newColorSpaces[at], newColorValues[at].size());
+        else if (takesNewValues[at] && ColorViolations(newColorSpaces[at], newColorValues[at].size()) == 1)
+          ++violations;  // an RGB color of two values is no color
         break;
       case kSpotColorModel:
         if (altIsMix) ++violations;

@@ -229,6 +229,10 @@ TEST_F(ChangeColorCmdTest, ValidationCountsEveryBrokenRule) {
       {"spot to mixed ink with one ink", spot, both(model(kMixedInkColorModel), color(kMixedInkColorSpace, {50})),
        kColorChangeNotAllowedError},
       {"a spot swatch's new values", spot, color(kRGBColorSpace, {0, 255, 0}), kSuccess},
+      {"a process swatch's new values", process, color(kRGBColorSpace, {0, 255, 0}), kSuccess},
+      {"a process swatch's RGB values two", process, color(kRGBColorSpace, {0, 255}), kColorChangeNotAllowedError},
+      {"a process swatch's CMYK values three", process, color(kCMYKColorSpace, {0, 10, 20}),
+       kColorChangeNotAllowedError},
   };
   for (const Row& row : rows) {
     const colortest::Snapshot before = TakeSnapshot(db);

@@ -40,6 +40,22 @@ TEST(VelloraSwatchChangeLines, AnAliasChangeIsShownUndoneAndRedone) {
   EXPECT_EQ(after.substr(redone).find(": Blue  type"), std::string::npos) << run.out;
 }
 
+// Values are written as the other swatch lines write them: with space= in its ranges, and
+// without it in the ranges of the swatch's own space.
+TEST(VelloraSwatchChangeLines, ValuesAreWrittenAsTheSwatchLinesWriteThem) {
+  const quiretest::ScratchFolder folder;
+  const quiretest::Outcome run = RunSession(folder,
+                                            "new\n"
+                                            "swatch 1 new Red rgb 255 0 0\n"
+                                            "swatch 1 change Red name=Crimson values=200,0,0\n"
+                                            "swatch 1 change Crimson space=cmyk values=0,100,50,0\n"
+                                            "swatch 1 change Crimson keepalias name=Deep\n");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("color: rgb 200 0 0  tint: 100"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("color: cmyk 0 100 50 0  tint: 100"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(": Deep\n"), std::string::npos) << run.out;
+}
+
 TEST(VelloraSwatchChangeLines, UnknownSwatchesKeysAndValuesAreRefused) {
   const quiretest::ScratchFolder folder;
   const char* lines[] = {"swatch 1 change Nothing tint=20\n", "swatch 1 change Blue bogus=1\n",
