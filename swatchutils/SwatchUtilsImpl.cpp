@@ -19,6 +19,7 @@
 #include "swatchutils/ProfileConversion.h"
 #include "swatchutils/SwatchNaming.h"
 #include "swatchutils/SwatchObjects.h"
+#include "swatchutils/SwatchReplace.h"
 #include "vellora/CmdUtils.h"
 #include "vellora/CRvUnknown.h"
 #include "vellora/DBUtils.h"
@@ -451,10 +452,10 @@ class SwatchUtilsImpl : public CRvUnknown<ISwatchUtils> {
   int32 ResolveSwatchInTarget(const UIDRef&, ISwatchList*, bool16, int32, UIDRef*, int32*) override {
     return Fail(0);
   }
-  void RebaseDependentSwatches(IRvUnknown*, const UIDRef&, const UID&) override { Fail(0); }
-  void MergeSpotInks(IRvUnknown*, const UIDRef&, const UID&) override { Fail(0); }
-  void SetSwatchAlias(IRvUnknown*, const UID&, const UID&) override { Fail(0); }
-  UID ReplaceSwatch(const UIDRef&, ISwatchList*, const UIDRef&, int32, int32) override { return Fail(kInvalidUID); }
+  void RebaseDependentSwatches(IRvUnknown* o, const UIDRef& s, const UID& b) override { swatchutils::RebaseDependentSwatches(this, o, s, b); }
+  void MergeSpotInks(IRvUnknown* o, const UIDRef& old, const UID& now) override { swatchutils::MergeSpotInks(o, old, now); }
+  void SetSwatchAlias(IRvUnknown* o, const UID& s, const UID& alias) override { swatchutils::SetSwatchAlias(o, s, alias); }
+  UID ReplaceSwatch(const UIDRef& s, ISwatchList* l, const UIDRef& e, int32 a, int32 k) override { return swatchutils::ReplaceSwatch(this, s, l, e, a, k); }
   UID UpdateOrReplaceSwatchColor(ISwatchList*, const UIDRef&, const RvString&, const RvString&, int32,
                                  const Q7Vector<RvReal>&, const int32&, bool16, int32) override {
     return Fail(kInvalidUID);
