@@ -17,6 +17,7 @@
 #include "swatchutils/IColorSystemUtils.h"
 #include "swatchutils/ISwatchUtils.h"
 #include "swatchutils/ProfileConversion.h"
+#include "swatchutils/SwatchMatch.h"
 #include "swatchutils/SwatchNaming.h"
 #include "swatchutils/SwatchObjects.h"
 #include "swatchutils/SwatchReplace.h"
@@ -446,8 +447,12 @@ class SwatchUtilsImpl : public CRvUnknown<ISwatchUtils> {
   UID CreateSpotLABSwatch(IRvUnknown*, const RvString&, const RvReal&, const RvReal&, const RvReal&) override {
     return Fail(kInvalidUID);
   }
-  ErrorCode ChangeSwatchToMatch(const UIDRef&, const UIDRef&, uint16) override { return Fail(kFailure); }
-  ErrorCode ChangeGradientToMatch(const UIDRef&, const UIDRef&) override { return Fail(kFailure); }
+  ErrorCode ChangeSwatchToMatch(const UIDRef& target, const UIDRef& source, uint16 flags) override {
+    return swatchutils::ChangeSwatchToMatch(this, target, source, flags);
+  }
+  ErrorCode ChangeGradientToMatch(const UIDRef& destination, const UIDRef& source) override {
+    return swatchutils::ChangeGradientToMatch(this, destination, source);
+  }
   bool16 FindTintSwatch(const UID&, const RvReal&, IRvUnknown*, UIDRef*) override { return Fail(kFalse); }
   int32 ResolveSwatchInTarget(const UIDRef&, ISwatchList*, bool16, int32, UIDRef*, int32*) override {
     return Fail(0);
