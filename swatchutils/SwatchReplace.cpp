@@ -10,6 +10,7 @@
 #include "color/IRvInkBossData.h"
 #include "color/ISwatchList.h"
 #include "swatchutils/SwatchLocks.h"
+#include "swatchutils/SwatchMatchFlags.h"
 #include "swatchutils/SwatchObjects.h"
 #include "vellora/CmdUtils.h"
 #include "vellora/DBUtils.h"
@@ -30,8 +31,6 @@ namespace {
 constexpr int32 kAlternateBookColorConflict = 7;
 constexpr int32 kAnswerReplace = 5;
 constexpr int32 kAnswerKeep = 0;
-// The matching flag that keeps the target's own visibility and edit state.
-constexpr uint16 kKeepTargetStateFlag = 0x20;
 // Alias chains longer than this are taken for broken data.
 constexpr int32 kAliasChainLimit = 1 << 16;
 
@@ -208,7 +207,7 @@ UID ReplaceSwatch(ISwatchUtils* self, const UIDRef& source, ISwatchList* targetL
     if (!locked) {
       err = self->ChangeSwatchToMatch(existing, source, 0);
     } else if (const UID named = findByName(); named != kInvalidUID) {
-      err = self->ChangeSwatchToMatch(UIDRef(existing.GetDataBase(), named), source, kKeepTargetStateFlag);
+      err = self->ChangeSwatchToMatch(UIDRef(existing.GetDataBase(), named), source, kMatchKeepTargetState);
       if (err == kSuccess) {
         self->SetSwatchAlias(targetList, named, kInvalidUID);
         Redirect(self, targetList, existing, named);
