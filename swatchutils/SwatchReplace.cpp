@@ -9,6 +9,7 @@
 #include "color/IInkList.h"
 #include "color/IRvInkBossData.h"
 #include "color/ISwatchList.h"
+#include "swatchutils/SwatchCreation.h"
 #include "swatchutils/SwatchLocks.h"
 #include "swatchutils/SwatchMatchFlags.h"
 #include "swatchutils/SwatchObjects.h"
@@ -232,6 +233,60 @@ UID ReplaceSwatch(ISwatchUtils* self, const UIDRef& source, ISwatchList* targetL
   }
   // A rolled-back replacement made nothing: the existing swatch still stands for the source.
   if (CmdUtils::EndCommandSequence(sequence) != kSuccess) result = existing.GetUID();
+  return result;
+}
+
+UID UpdateOrReplaceSwatchColor(ISwatchUtils* self, ISwatchList* list, const UIDRef& swatch, const RvString& name,
+                               int32 colorSpace, const Q7Vector<RvReal>& values, const int32& colorModel,
+                               bool16 lock, int32 answer) {
+  if (!self || !list) {
+    ErrorUtils::RvSetGlobalErrorCode(kFailure);
+    return kInvalidUID;
+  }
+  UID result = swatch.GetUID();
+  ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+  const bool locked = self->IsSwatchLocked(swatch.GetDataBase(), swatch.GetUID()) != kFalse;
+  const UID named = name.IsEmpty() ? kInvalidUID : list->FindSwatchByName(name).GetUID();
+  const RvString noName;
+  ErrorCode err = kSuccess;
+
+  if (answer == kAnswerReplace) {
+    if (!locked) {
+      err = ChangeSwatchColorCmd(list, swatch.GetUID(), name, colorSpace, values, colorModel, lock);
+    } else if (named != kInvalidUID) {
+      const ErrorCode toNamed = ChangeSwatchColorCmd(list, named, name, colorSpace, values, colorModel, lock);
+      const ErrorCode toGiven =
+          ChangeSwatchColorCmd(list, swatch.GetUID(), noName, kNoColorSpace, values, colorModel, lock);
+      // The first failure is the one to report; its code is not mixed with another's.
+      err = toNamed != kSuccess ? toNamed : toGiven;
+      self->SetSwatchAlias(list, named, kInvalidUID);
+      Redirect(self, list, swatch, named);
+      result = named;
+    } else {
+      const UID made = CreateSpotSwatchObject(self, list, name, colorSpace, values, colorModel, lock);
+      err = ChangeSwatchColorCmd(list, swatch.GetUID(), noName, kNoColorSpace, values, colorModel, lock);
+      if (made != kInvalidUID) {
+        Redirect(self, list, swatch, made);
+        result = made;
+      }
+    }
+  } else if (answer == kAnswerKeep) {
+    result = named;
+    if (lock || locked) {
+      UID standing = named;
+      if (standing == kInvalidUID) {
+        InterfacePtr<IInkData> given = Open<IInkData>(swatch);
+        const int32 givenModel = given ? given->GetColorModel() : -1;
+        standing = CreateSpotSwatchObject(self, list, name, colorSpace, values, givenModel, lock);
+      }
+      if (lock && !locked) err = SetSwatchLockedCmd(list, swatch.GetUID(), lock);
+      if (standing != kInvalidUID) self->SetSwatchAlias(list, standing, swatch.GetUID());
+      result = standing;
+    }
+  }
+  if (err != kSuccess) ErrorUtils::RvSetGlobalErrorCode(err);
+  // A rolled-back change made nothing: what stood for the name before still does.
+  if (CmdUtils::EndCommandSequence(sequence) != kSuccess) result = answer == kAnswerKeep ? named : swatch.GetUID();
   return result;
 }
 
