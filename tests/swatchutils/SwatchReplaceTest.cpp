@@ -56,11 +56,12 @@ TEST_F(SwatchReplaceTest, AnAliasHidesTheSwatchAndItsSpotInkFollowsAsOneStep) {
   EXPECT_EQ(Steps(), steps + 1);
   ExpectUndoRedo(before);
 
-  // Cleared: shown again; the ink keeps the alias it was given.
+  // Cleared: shown again, and its ink stands for no other.
   const colortest::Snapshot aliased = colortest::TakeSnapshot(db);
   utils->SetSwatchAlias(swatches.get(), blue, kInvalidUID);
   EXPECT_EQ(Alias(blue), kInvalidUID);
   EXPECT_TRUE(Visible(blue));
+  EXPECT_EQ(InkAlias(blueInk), kInvalidUID);
   ExpectUndoRedo(aliased);
 }
 
