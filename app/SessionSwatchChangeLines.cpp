@@ -208,8 +208,16 @@ LineOutcome RunSwatchChangeLine(Session& session, const LineWords& words) {
   if (aliasGiven && keys == 1) {
     ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
     for (UID item : items) utils->SetSwatchAlias(list.get(), item, aliasUID);
+    // An alias that would lead back to its swatch is not set: the line changes nothing.
+    std::string looping;
+    for (UID item : items)
+      if (ErrorUtils::RvGetGlobalErrorCode() == kSuccess && utils->GetSwatchAliasUID(db, item) != aliasUID) {
+        looping = RvString(utils->GetSwatchName(db, item)).GetUTF8String();
+        ErrorUtils::RvSetGlobalErrorCode(kFailure);
+      }
     const ErrorCode code = ErrorUtils::RvGetGlobalErrorCode();
     CmdUtils::EndCommandSequence(sequence);
+    if (!looping.empty()) return LineOutcome::Failed(kFailure, looping + " would stand for itself; nothing was changed");
     if (code != kSuccess) return LineOutcome::FromGlobalError("nothing was changed");
   } else {
     cmd->SetItemList(items);

@@ -58,4 +58,23 @@ TEST(VelloraSwatchAliasLines, AliasesOfSeveralSwatchesAreOneStepAndAreSaved) {
   EXPECT_NE(after.find("Sky"), std::string::npos) << after;
 }
 
+TEST(VelloraSwatchAliasLines, AnAliasLeadingBackToItsSwatchChangesNothing) {
+  const quiretest::ScratchFolder folder;
+  const quiretest::Outcome run = RunSession(folder,
+                                            "new\n"
+                                            "swatch 1 new Navy rgb 0 0 128\n"
+                                            "swatch 1 new Blue rgb 0 0 255\n"
+                                            "swatch 1 new Sky rgb 0 128 255\n"
+                                            "swatch 1 change Blue alias=Navy\n"
+                                            "swatch 1 change Sky Navy alias=Blue\n"
+                                            "swatch 1 show Sky\n");
+  EXPECT_NE(run.exitCode, 0);
+  EXPECT_NE(run.err.find("Navy would stand for itself; nothing was changed"), std::string::npos) << run.err;
+  // Sky's alias went with the rest of the line.
+  const size_t shown = run.out.rfind("swatch 0x");
+  ASSERT_NE(shown, std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(": Sky\n", shown), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("alias", shown), std::string::npos) << run.out;
+}
+
 }  // namespace
