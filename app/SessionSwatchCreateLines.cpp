@@ -170,8 +170,9 @@ LineOutcome ForInk(ISwatchList& list, IDataBase* db, const LineWords& words) {
   UIDRef found = UIDRef::gNull;
   RvString bookName;
   const int32 result = utils->FindSwatchForInkName(&list, inkName, &found, &bookName);
-  std::printf("found: %s%s%s\n", result == 1 ? "by name" : result == 2 ? "by book name" : "none",
-              result == 2 ? " " : "", result == 2 ? Quoted(bookName).c_str() : "");
+  // 1 by a name of the list or a process ink's localized name, 2 under the ink's
+  // color-book name, -1 nothing.
+  std::printf("found: %d%s\n", static_cast<int>(result), result == 2 ? (" " + Quoted(bookName)).c_str() : "");
   ErrorUtils::RvClearGlobalError();
   const UID made = utils->GetOrCreateSwatchForInkName(&list, inkName, space, values);
   if (LineOutcome outcome = Made(made, "no swatch stands for " + words[2]); outcome.code != kSuccess) return outcome;
