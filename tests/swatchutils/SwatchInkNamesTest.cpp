@@ -118,6 +118,48 @@ TEST_F(SwatchInkNamesTest, AnAliasOrNothingFoundTurnsToTheInksColorBookName) {
   EXPECT_EQ(bookName.GetUTF8String(), "QT Ember Red 205 C");
 }
 
+TEST_F(SwatchInkNamesTest, AnAliasFoundByNameGivesWayToItsColorBookNamesSwatch) {
+  const UID target = NewColor("Target", kCMYKColorSpace, {0, 0, 0, 1});
+  const UID alias = NewColor("205 C", kCMYKColorSpace, {0, 0.9, 0.8, 0}, kSpotColorModel);
+  const UID lonely = NewColor("Lonely", kCMYKColorSpace, {0, 0, 1, 0});
+  // Aliases set behind the commands, as a stored document may hold them.
+  Object(alias)->SetSwatchAliasUID(target);
+  Object(lonely)->SetSwatchAliasUID(target);
+  UIDRef out;
+  RvString bookName;
+  EXPECT_EQ(utils->FindSwatchForInkName(swatches.get(), Plain("Lonely"), &out, &bookName), 1) << "no book name";
+  EXPECT_EQ(out.GetUID(), lonely);
+  EXPECT_EQ(utils->FindSwatchForInkName(swatches.get(), Plain("205 C"), &out, &bookName), 1)
+      << "the list has no swatch of the book name";
+  EXPECT_EQ(out.GetUID(), alias);
+  const UID ember = NewColor("QT Ember Red 205 C", kCMYKColorSpace, {0, 0.9, 0.8, 0}, kSpotColorModel);
+  EXPECT_EQ(utils->FindSwatchForInkName(swatches.get(), Plain("205 C"), &out, &bookName), 2);
+  EXPECT_EQ(out.GetUID(), ember);
+  EXPECT_EQ(bookName.GetUTF8String(), "QT Ember Red 205 C");
+  // Asked to get or make it, the aliased swatch found by name is answered as it is.
+  const int32 steps = CommandManager::Get().CountUndoSteps(db);
+  EXPECT_EQ(utils->GetOrCreateSwatchForInkName(swatches.get(), Plain("Lonely"), kCMYKColorSpace, {0, 0, 0, 1}),
+            lonely);
+  EXPECT_FALSE(Locked(lonely));
+  EXPECT_EQ(CommandManager::Get().CountUndoSteps(db), steps);
+}
+
+TEST_F(SwatchInkNamesTest, AnInkUnderItsColorBookNameUpdatesThatSwatchLocked) {
+  const UID ember = NewColor("QT Ember Red 205 C", kCMYKColorSpace, {0, 0.9, 0.8, 0}, kSpotColorModel);
+  const Q7Vector<RvReal> values{0, 0.5, 0.5, 0};
+  ErrorUtils::RvClearGlobalError();
+  const UID got = utils->GetOrCreateSwatchForInkName(swatches.get(), Plain("205 C"), kCMYKColorSpace, values);
+  ASSERT_NE(got, kInvalidUID);
+  EXPECT_EQ(ErrorUtils::RvGetGlobalErrorCode(), kSuccess);
+  EXPECT_TRUE(Locked(got));
+  EXPECT_EQ(Get<IInkData>(got)->GetColorModel(), kSpotColorModel);
+  // What becomes of the book's swatch is the update's (changed or replaced); the answer
+  // stands for the ink and is found for it again.
+  UIDRef again;
+  EXPECT_GE(utils->FindSwatchForInkName(swatches.get(), Plain("205 C"), &again, nullptr), 1);
+  EXPECT_TRUE(again.GetUID() == got || again.GetUID() == ember) << Name(got) << " / " << Name(again.GetUID());
+}
+
 TEST_F(SwatchInkNamesTest, GetOrCreateLocksWhatItFindsAndMakesWhatIsMissing) {
   const UID cyan = NewColor("Cyan", kCMYKColorSpace, {1, 0, 0, 0});
   const UID paper = NewColor("Paper", kCMYKColorSpace, {0, 0, 0, 0});
