@@ -123,7 +123,8 @@ UID CreateSwatch(const ClassID& cls, IRvUnknown* object, IDataBase* db, bool16 m
   const UID made = render ? CreateSwatchBoss(cls, db, render.get(), option) : kInvalidUID;
   if (made != kInvalidUID && makeDefault) MakeDefaultSwatch(db, made);
   CmdUtils::EndCommandSequence(sequence);
-  return made;
+  // A failed step rolls the sequence back: the swatch it made is gone.
+  return ErrorUtils::RvGetGlobalErrorCode() == kSuccess ? made : kInvalidUID;
 }
 
 UID CreateSwatchForOwner(ISwatchUtils* self, const ClassID& cls, IRvUnknown* object, IRvUnknown* owner,

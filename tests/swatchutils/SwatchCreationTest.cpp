@@ -116,6 +116,22 @@ TEST_F(SwatchCreationTest, CreateSwatchMakesNamedAndUnnamedSwatchesInOneNewSwatc
   EXPECT_TRUE(colortest::TakeSnapshot(db) == before);
 }
 
+TEST_F(SwatchCreationTest, AFailingStepAnswersNoSwatchAndLeavesTheDocumentAsItWas) {
+  for (ClassID failing : {kNewColorCmdBoss, kAddSwatchesCmdBoss}) {
+    const colortest::Snapshot before = colortest::TakeSnapshot(db);
+    const int32 steps = Steps();
+    CommandManager::Get().InjectFailure({vlhost::FailurePoint::kAnyDo, kFailure, failing});
+    ErrorUtils::RvClearGlobalError();
+    const UID made = utils->CreateProcessRGBSwatch(Owner(), RvString("Fails", RvString::kNoTranslate), 1, 0, 0);
+    CommandManager::Get().ClearInjectedFailures();
+    EXPECT_EQ(made, kInvalidUID) << ToString(failing);
+    EXPECT_EQ(ErrorUtils::RvGetGlobalErrorCode(), kFailure) << ToString(failing);
+    ErrorUtils::RvClearGlobalError();
+    EXPECT_EQ(Steps(), steps) << ToString(failing);
+    EXPECT_TRUE(colortest::TakeSnapshot(db) == before) << ToString(failing);
+  }
+}
+
 TEST_F(SwatchCreationTest, MakeDefaultMakesTheSwatchTheActiveTargetsDefaultInTheSameStep) {
   Utils<IPaintAttributeUtils> paint;
   InterfacePtr<IPaintState> state(paint->QueryPaintState(db, kPaintStateIID));
