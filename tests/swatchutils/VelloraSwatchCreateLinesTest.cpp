@@ -83,6 +83,7 @@ TEST(VelloraSwatchCreateLines, BookEntriesTintsAndNewColors) {
                                  "new\n"
                                  "swatch 1 new Sky cmyk 20 40 60 80\n"
                                  "swatch 1 new Hidden rgb 0 0 255 hidden\n"
+                                 "swatch 1 new Sky lab 50 0 0\n"
                                  "swatch 1 tint Sky 40\n"
                                  "swatch 1 tint Sky 40\n"
                                  "swatch 1 tint Sky 100\n"
@@ -106,6 +107,8 @@ TEST(VelloraSwatchCreateLines, BookEntriesTintsAndNewColors) {
                 .size(),
             1u)
       << run.out;
+  EXPECT_EQ(Lines(run.out, "swatch 0x", "Sky copy  type: 0  model: process  value: lab 50 0 0").size(), 1u)
+      << "a taken name is made unique: " << run.out;
   EXPECT_EQ(Lines(run.out, "undone: New Swatch").size(), 1u) << run.out;
   EXPECT_EQ(Lines(run.err, "error 0x1: no color book named Nope").size(), 1u) << run.err;
   EXPECT_EQ(Lines(run.err, "error 0x1: swatch N book BOOK ENTRY [name=NAME] [lock]").size(), 1u) << run.err;
