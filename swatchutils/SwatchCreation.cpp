@@ -123,7 +123,8 @@ UID CreateSwatch(const ClassID& cls, IRvUnknown* object, IDataBase* db, bool16 m
   const UID made = render ? CreateSwatchBoss(cls, db, render.get(), option) : kInvalidUID;
   if (made != kInvalidUID && makeDefault) MakeDefaultSwatch(db, made);
   CmdUtils::EndCommandSequence(sequence);
-  return made;
+  // A failed step rolls the sequence back: the swatch it made is gone.
+  return ErrorUtils::RvGetGlobalErrorCode() == kSuccess ? made : kInvalidUID;
 }
 
 UID CreateSwatchForOwner(ISwatchUtils* self, const ClassID& cls, IRvUnknown* object, IRvUnknown* owner,
@@ -181,6 +182,9 @@ UID GetOrCreateTintSwatch(ISwatchUtils* self, const UIDRef& color, const RvReal&
   InterfacePtr<ISwatchList> list(self->QuerySwatchList(db));
   UIDRef found;
   if (list && self->FindTintSwatch(root, tint, list.get(), &found)) return found.GetUID();
+  // At full strength, or without a tint, the color is the root itself: a new swatch of
+  // it would be a plain color of the fresh object's values.
+  if (Near(tint, 100) || IsNoTint(tint)) return root;
   InterfacePtr<IRenderingObject> object(CreateRenderingObjectOfClass(kColorBoss, nullptr));
   InterfacePtr<IColorOverrides> overrides(object, kColorOverridesIID);
   InterfacePtr<IPersistUIDData> madeBase(object, kBaseUIDDataIID);
