@@ -19,6 +19,7 @@
 #include "swatchutils/ProfileConversion.h"
 #include "swatchutils/SwatchNaming.h"
 #include "swatchutils/SwatchObjects.h"
+#include "swatchutils/SwatchTransfer.h"
 #include "vellora/CmdUtils.h"
 #include "vellora/CRvUnknown.h"
 #include "vellora/DBUtils.h"
@@ -448,8 +449,9 @@ class SwatchUtilsImpl : public CRvUnknown<ISwatchUtils> {
   ErrorCode ChangeSwatchToMatch(const UIDRef&, const UIDRef&, uint16) override { return Fail(kFailure); }
   ErrorCode ChangeGradientToMatch(const UIDRef&, const UIDRef&) override { return Fail(kFailure); }
   bool16 FindTintSwatch(const UID&, const RvReal&, IRvUnknown*, UIDRef*) override { return Fail(kFalse); }
-  int32 ResolveSwatchInTarget(const UIDRef&, ISwatchList*, bool16, int32, UIDRef*, int32*) override {
-    return Fail(0);
+  int32 ResolveSwatchInTarget(const UIDRef& source, ISwatchList* targetList, bool16 ask, int32 mode, UIDRef* outMatch,
+                              int32* outResult) override {
+    return swatchutils::ResolveSwatchInTarget(this, source, targetList, ask, mode, outMatch, outResult);
   }
   void RebaseDependentSwatches(IRvUnknown*, const UIDRef&, const UID&) override { Fail(0); }
   void MergeSpotInks(IRvUnknown*, const UIDRef&, const UID&) override { Fail(0); }
@@ -467,11 +469,13 @@ class SwatchUtilsImpl : public CRvUnknown<ISwatchUtils> {
   UID GetOrCreateSwatchForInkName(ISwatchList*, const RvString&, int32, const Q7Vector<RvReal>&) override {
     return Fail(kInvalidUID);
   }
-  UIDRef CopySwatchToDatabase(const UIDRef&, IRvUnknown*, bool16, bool16, int32) override {
-    return Fail(UIDRef::gNull);
+  UIDRef CopySwatchToDatabase(const UIDRef& source, IRvUnknown* targetOwner, bool16 resolve, bool16 makeDefault,
+                              int32 option) override {
+    return swatchutils::CopySwatchToDatabase(this, source, targetOwner, resolve, makeDefault, option);
   }
-  UIDRef CopyGradientToDatabase(const UIDRef&, IRvUnknown*, UIDList*, bool16, bool16) override {
-    return Fail(UIDRef::gNull);
+  UIDRef CopyGradientToDatabase(const UIDRef& source, IRvUnknown* targetOwner, UIDList* copiedStops, bool16 resolve,
+                                bool16 makeDefault) override {
+    return swatchutils::CopyGradientToDatabase(this, source, targetOwner, copiedStops, resolve, makeDefault);
   }
   UID CreateSwatchFromColorBook(IRvUnknown*, const UIDRef&, int32, const RvString&, bool16) override {
     return Fail(kInvalidUID);
