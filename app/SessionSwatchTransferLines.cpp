@@ -17,6 +17,7 @@
 #include "vellora/IGradientData.h"
 #include "vellora/IRenderingObject.h"
 #include "vellora/ISession.h"
+#include "vellora/ISwatchConversionQuery.h"
 #include "vellora/IUIDTransferMap.h"
 #include "vellora/ObjectModel.h"
 
@@ -56,8 +57,23 @@ std::string NameOf(const UIDRef& ref) {
   return name.empty() ? "(unnamed) " + Hex(ref.GetUID()) : name;
 }
 
+// A swatch of the place by name, or by UID (0xHEX) for swatches a name does not reach.
+UIDRef FindIn(const Place& place, const std::string& word) {
+  UID uid = kInvalidUID;
+  if (word.rfind("0x", 0) == 0 && ParseUID(word, uid))
+    return place.db->IsValidUID(uid) ? UIDRef(place.db, uid) : UIDRef::gNull;
+  return place.list->FindSwatchByName(RvString(word, RvString::kNoTranslate));
+}
+
 InterfacePtr<ISwatchUtils> SwatchUtils() {
   return InterfacePtr<ISwatchUtils>(static_cast<ISwatchUtils*>(UtilsBoss::QueryUtils(kSwatchUtilsIID)));
+}
+
+// The conversion question is asked once a line: its answer holds for the line's swatches.
+void StartQuestions() {
+  InterfacePtr<ISwatchConversionQuery> question(
+      static_cast<ISwatchConversionQuery*>(UtilsBoss::QueryUtils(kSwatchConversionQueryIID)));
+  if (question) question->NotifyPasteStart();
 }
 
 // swatch N copy NAME... to M [noresolve]
@@ -81,7 +97,7 @@ LineOutcome Copy(Session& session, const LineWords& words) {
   if (source.db == target.db) return LineOutcome::Failed(kFailure, "copy into another document");
   std::vector<UIDRef> items;
   for (const std::string& name : names) {
-    const UIDRef found = source.list->FindSwatchByName(RvString(name, RvString::kNoTranslate));
+    const UIDRef found = FindIn(source, name);
     if (found.GetUID() == kInvalidUID) return LineOutcome::Failed(kFailure, "no swatch named " + name);
     items.push_back(found);
   }
@@ -90,6 +106,7 @@ LineOutcome Copy(Session& session, const LineWords& words) {
 
   // One transfer, so that a base or component brought along once serves every copy; one
   // undo step in the target.
+  StartQuestions();
   InterfacePtr<IUIDTransferMap> map(GetExecutionContextSession(), kUIDTransferMapIID);
   if (map) map->BeginTransfer(source.db, target.db);
   ErrorUtils::RvClearGlobalError();
@@ -128,10 +145,11 @@ LineOutcome Resolve(Session& session, const LineWords& words) {
   Place source, target;
   if (LineOutcome found = PlaceOf(session, words[0], source); found.code != kSuccess) return found;
   if (LineOutcome found = PlaceOf(session, words[4], target); found.code != kSuccess) return found;
-  const UIDRef item = source.list->FindSwatchByName(RvString(words[2], RvString::kNoTranslate));
+  const UIDRef item = FindIn(source, words[2]);
   if (item.GetUID() == kInvalidUID) return LineOutcome::Failed(kFailure, "no swatch named " + words[2]);
   InterfacePtr<ISwatchUtils> utils = SwatchUtils();
   if (!utils) return LineOutcome::Failed(kFailure, "no swatch utilities");
+  StartQuestions();
   UIDRef counterpart = UIDRef::gNull;
   int32 state = 0;
   const int32 answer = utils->ResolveSwatchInTarget(item, target.list.get(), kTrue, mode, &counterpart, &state);

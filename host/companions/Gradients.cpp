@@ -12,6 +12,7 @@
 #include "vellora/IGradientData.h"
 #include "vellora/IRvStream.h"
 #include "vellora/IShadeData.h"
+#include "vellora/ObjectModel.h"
 #include "vellora/PersistUIDList.h"
 #include "vlhost/HostImplementation.h"
 
@@ -159,7 +160,48 @@ class SwatchRenderObjectService : public CRvUnknown<IRenderObjectService> {
     return nullptr;
   }
 };
-using GradientRenderObjectService = SwatchRenderObjectService<0x5503>;
+
+// A gradient's name, flags, type and stops given to another gradient boss.
+void CopyGradient(const IRenderingObject* from, IRvUnknown* toBoss) {
+  auto* source = const_cast<IRenderingObject*>(from);
+  InterfacePtr<IRenderingObject> to(toBoss, kRenderingObjectIID);
+  InterfacePtr<IGradientData> fromData(from, kGradientDataIID), toData(toBoss, kGradientDataIID);
+  if (!to || !fromData || !toData) return;
+  to->SetSwatchName(source->GetSwatchName());
+  to->SetVisibility(source->GetVisibility());
+  to->SetCanEdit(source->GetCanEdit());
+  to->SetCanDelete(source->GetCanDelete());
+  toData->SetType(fromData->GetType());
+  const int16 stops = fromData->GetStopCount();
+  toData->Initialize(stops);
+  for (int16 stop = 0; stop < stops; ++stop) {
+    toData->SetStopColor(stop, fromData->GetStopColor(stop));
+    toData->SetStopLocation(stop, fromData->GetStopLocation(stop));
+    toData->SetMidpoint(stop, fromData->GetMidpoint(stop));
+  }
+}
+
+// In-memory gradients copied from a source, and persistent ones made from them.
+class GradientRenderObjectService : public SwatchRenderObjectService<0x5503> {
+ public:
+  using SwatchRenderObjectService::SwatchRenderObjectService;
+  IRenderingObject* NewRenderingObject(const IRenderingObject* source) override {
+    IRenderingObject* made = CreateObject<IRenderingObject>(ClassID(0x5503), kRenderingObjectIID);
+    if (made && source) CopyGradient(source, made);
+    return made;
+  }
+  UID CreateSwatch(IDataBase* db, IRenderingObject* source) override { return Make(db, source); }
+  UID CreateUnnamedSwatch(IDataBase* db, IRenderingObject* source) override { return Make(db, source); }
+
+ private:
+  static UID Make(IDataBase* db, IRenderingObject* source) {
+    if (!db || !source) return kInvalidUID;
+    const UID uid = db->NewUID(ClassID(0x5503));
+    InterfacePtr<IRvUnknown> made(db->Instantiate(uid, kRenderingObjectIID));
+    CopyGradient(source, made.get());
+    return uid;
+  }
+};
 using ShadeRenderObjectService = SwatchRenderObjectService<0x5533>;
 
 // Gives every gradient of its item list the command's stops and type.
