@@ -133,7 +133,41 @@ class SwatchRenderingObject : public CRenderingObject {
   void InstallFromTintSource(IGraphicsPort*, ITintSource*, InstallAction) override {}
   void InstallPreview(IGraphicsPort*, const RvRect&) override {}
 };
-using GradientRenderingObject = SwatchRenderingObject<0x5503>;
+
+// Two gradients are equal when their names and flags are, and their type and stops: the
+// same locations and midpoints, and equal swatches (each read in its own database).
+class GradientRenderingObject : public SwatchRenderingObject<0x5503> {
+ public:
+  using SwatchRenderingObject::SwatchRenderingObject;
+  bool16 IsEqual(const IRenderingObject* other) override {
+    if (!other || other->GetRenderingClass() != GetRenderingClass() || !CRenderingObject::IsEqual(other)) return kFalse;
+    InterfacePtr<IGradientData> mine(this, kGradientDataIID), theirs(other, kGradientDataIID);
+    if (!mine || !theirs) return mine || theirs ? kFalse : kTrue;
+    if (mine->GetType() != theirs->GetType() || mine->GetStopCount() != theirs->GetStopCount()) return kFalse;
+    IDataBase* myDb = ::GetDataBase(this);
+    IDataBase* theirDb = ::GetDataBase(other);
+    for (int16 stop = 0; stop < mine->GetStopCount(); ++stop) {
+      if (std::fabs(mine->GetStopLocation(stop) - theirs->GetStopLocation(stop)) >= 1e-8 ||
+          std::fabs(mine->GetMidpoint(stop) - theirs->GetMidpoint(stop)) >= 1e-8)
+        return kFalse;
+      if (!SameStopColor(myDb, mine->GetStopColor(stop), theirDb, theirs->GetStopColor(stop))) return kFalse;
+    }
+    return kTrue;
+  }
+
+ private:
+  static bool SameStopColor(IDataBase* myDb, UID mine, IDataBase* theirDb, UID theirs) {
+    if (myDb == theirDb && mine == theirs) return true;
+    InterfacePtr<IRenderingObject> a(Open(myDb, mine)), b(Open(theirDb, theirs));
+    // A stop that names a gradient is not followed: it could lead back here.
+    if (!a || !b || a->GetRenderingClass() == ClassID(0x5503)) return false;
+    return a->IsEqual(b.get());
+  }
+  static IRenderingObject* Open(IDataBase* db, UID uid) {
+    return db && uid != kInvalidUID ? static_cast<IRenderingObject*>(db->Instantiate(uid, kRenderingObjectIID))
+                                    : nullptr;
+  }
+};
 using ShadeRenderingObject = SwatchRenderingObject<0x5533>;
 
 // Deletes the swatches of its class; everything else goes on.
@@ -165,12 +199,13 @@ class SwatchRenderObjectService : public CRvUnknown<IRenderObjectService> {
 void CopyGradient(const IRenderingObject* from, IRvUnknown* toBoss) {
   auto* source = const_cast<IRenderingObject*>(from);
   InterfacePtr<IRenderingObject> to(toBoss, kRenderingObjectIID);
-  InterfacePtr<IGradientData> fromData(from, kGradientDataIID), toData(toBoss, kGradientDataIID);
-  if (!to || !fromData || !toData) return;
+  if (!to) return;
   to->SetSwatchName(source->GetSwatchName());
   to->SetVisibility(source->GetVisibility());
   to->SetCanEdit(source->GetCanEdit());
   to->SetCanDelete(source->GetCanDelete());
+  InterfacePtr<IGradientData> fromData(from, kGradientDataIID), toData(toBoss, kGradientDataIID);
+  if (!fromData || !toData) return;  // a source of another kind gives its name and flags only
   toData->SetType(fromData->GetType());
   const int16 stops = fromData->GetStopCount();
   toData->Initialize(stops);

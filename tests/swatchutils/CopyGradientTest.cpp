@@ -129,7 +129,9 @@ TEST_F(CopyGradientTest, ACancelledOrMissingStopMakesNoGradient) {
 TEST_F(CopyGradientTest, AnEqualGradientOfTheNameIsTaken) {
   const UID teal = NewColor("Teal", kCMYKColorSpace, {1, 0, 0.3, 0.1}, kSpotColorModel);
   const UID fade = NewGradient("Fade", {teal});
-  const UID fadeThere = In(there, [&] { return NewGradient("Fade", {kInvalidUID}); });
+  const UID tealThere = In(there, [&] { return NewColor("Teal", kCMYKColorSpace, {1, 0, 0.3, 0.1}, kSpotColorModel); });
+  const UID fadeThere = In(there, [&] { return NewGradient("Fade", {tealThere}); });
+  In(there, [&] { return NewGradient("Other Fade", {kInvalidUID}); });
   const int32 steps = vlhost::CommandManager::Get().CountUndoSteps(there.db);
   UIDList stops(there.db, {fadeThere});
   EXPECT_EQ(CopyGradient(fade, &stops), UIDRef(there.db, fadeThere));

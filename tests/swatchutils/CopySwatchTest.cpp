@@ -53,11 +53,13 @@ class CopySwatchTest : public SwatchTransferFixture {
     }
     return names;
   }
+  // Swatches of the name that are no tints (a tint answers its base's name).
   int32 CountNamed(const std::string& name) const {
     int32 n = 0;
     for (int32 i = 0; i < there.swatches->CountSwatches(); ++i) {
-      InterfacePtr<IRenderingObject> object = There<IRenderingObject>(there.swatches->GetNthSwatch(i).GetUID());
-      if (object && RvString(object->GetSwatchName()).GetUTF8String() == name) ++n;
+      const UID uid = there.swatches->GetNthSwatch(i).GetUID();
+      InterfacePtr<IRenderingObject> object = There<IRenderingObject>(uid);
+      if (object && BaseThere(uid) == kInvalidUID && RvString(object->GetSwatchName()).GetUTF8String() == name) ++n;
     }
     return n;
   }
@@ -196,7 +198,8 @@ TEST_F(CopySwatchTest, ACancelOrAFailureLeavesTheTargetAsItWas) {
   ErrorUtils::RvClearGlobalError();
   const UID tealCopy = map->FindTransferredUID(here.db, there.db, teal);
   ASSERT_NE(tealCopy, kInvalidUID);
-  EXPECT_EQ(UndoNames(there.db), (Names{"New Swatch"}));
+  EXPECT_EQ(manager.CountUndoSteps(there.db), steps + 1);
+  EXPECT_EQ(UndoNames(there.db)[0], "New Swatch");
   EXPECT_EQ(BaseThere(Copy(tealTint).GetUID()), tealCopy);
   EXPECT_EQ(CountNamed("Teal"), 1);
   map->EndTransfer();
