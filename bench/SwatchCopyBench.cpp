@@ -1,5 +1,5 @@
 // Copying n named colors of one document into another, one CopySwatchToDatabase each in
-// one transfer, n and then 2n in the same run. Each copy resolves its name in the target
+// one transfer and one undo step, n and then 2n in the same run. Each copy resolves its name in the target
 // list and takes a free name there; the counter "ratio_2n_over_n" is the larger copy's
 // time over the smaller's (near 2 when no copy walks the list).
 #include <benchmark/benchmark.h>
@@ -13,6 +13,7 @@
 #include "swatchutils/ISwatchUtils.h"
 #include "vellora/CmdUtils.h"
 #include "vellora/ICommand.h"
+#include "vellora/ICommandSequence.h"
 #include "vellora/IRenderingObject.h"
 #include "vellora/ISession.h"
 #include "vellora/ITargetUIDData.h"
@@ -82,11 +83,14 @@ struct Fixture {
     InterfacePtr<ISwatchUtils> utils(static_cast<ISwatchUtils*>(UtilsBoss::QueryUtils(kSwatchUtilsIID)));
     InterfacePtr<IUIDTransferMap> map(GetExecutionContextSession(), kUIDTransferMapIID);
     const auto start = std::chrono::steady_clock::now();
+    // As the session's copy line does: one transfer, one undo step.
     map->BeginTransfer(source.db, target.db);
+    ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
     int32 made = 0;
     for (UID uid : items)
       made += utils->CopySwatchToDatabase(UIDRef(source.db, uid), target.owner.get(), kTrue, kFalse, 0).GetUID() !=
               kInvalidUID;
+    CmdUtils::EndCommandSequence(sequence);
     map->EndTransfer();
     const double seconds = benchsupport::Seconds(start);
     benchmark::DoNotOptimize(made);
