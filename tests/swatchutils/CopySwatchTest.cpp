@@ -253,5 +253,26 @@ TEST_F(CopySwatchTest, AColorToBeConvertedIsCopiedThenConverted) {
   }
 }
 
+TEST_F(CopySwatchTest, TheColorBookQuestionTakesOrReplacesTheTargetsSwatch) {
+  const UID ember = NewColor("205 C", kCMYKColorSpace, {0, 0.9, 0.8, 0}, kSpotColorModel);
+  const UID emberThere =
+      In(there, [&] { return NewColor("QT Ember Red 205 C", kCMYKColorSpace, {0, 0.9, 0.8, 0}, kSpotColorModel); });
+  auto& manager = vlhost::CommandManager::Get();
+  const int32 steps = manager.CountUndoSteps(there.db);
+  // No: the target's swatch under the book name stands for the source.
+  fHost.QueueAlertAnswers({2});
+  EXPECT_EQ(Copy(ember), UIDRef(there.db, emberThere));
+  EXPECT_EQ(manager.CountUndoSteps(there.db), steps);
+  // Yes: the replacement decides which swatch stands for it, in one step.
+  fHost.QueueAlertAnswers({1});
+  const UIDRef replaced = Copy(ember);
+  EXPECT_EQ(replaced.GetDataBase(), there.db);
+  ASSERT_NE(replaced.GetUID(), kInvalidUID);
+  EXPECT_TRUE(there.db->IsValidUID(replaced.GetUID()));
+  EXPECT_EQ(fHost.GetAlerts().size(), 2u);
+  EXPECT_EQ(manager.CountUndoSteps(there.db), steps + 1);
+  EXPECT_EQ(ErrorUtils::RvGetGlobalErrorCode(), kSuccess);
+}
+
 }  // namespace
 }  // namespace swatchtest
