@@ -274,5 +274,26 @@ TEST_F(CopySwatchTest, TheColorBookQuestionTakesOrReplacesTheTargetsSwatch) {
   EXPECT_EQ(ErrorUtils::RvGetGlobalErrorCode(), kSuccess);
 }
 
+TEST_F(CopySwatchTest, AGroupMemberArrivesAsAMixedInkOutsideAnyGroup) {
+  const UID gold = NewColor("Gold", kCMYKColorSpace, {0, 0.2, 1, 0}, kSpotColorModel);
+  const UID silver = NewColor("Silver", kCMYKColorSpace, {0, 0, 0, 0.3}, kSpotColorModel);
+  const UID duo = NewMix("Duo", UIDList(db, {InkOf(gold), InkOf(silver)}), {0, 0}, true);
+  Get<IComponentSwatchListData>(duo)->SetComponentSwatches(new UIDList(db, {gold, silver}));
+  const UID member = NewMember("Duo Mid", duo, {0.2, 0.7});
+  map->BeginTransfer(here.db, there.db);
+  const UIDRef copy = Copy(member);
+  map->EndTransfer();
+  ASSERT_NE(copy.GetUID(), kInvalidUID);
+  EXPECT_EQ(NameIn(there, copy.GetUID()), "Duo Mid");
+  EXPECT_EQ(BaseThere(copy.GetUID()), kInvalidUID) << "in no group";
+  EXPECT_EQ(FindIn(there, "Duo"), kInvalidUID);
+  EXPECT_EQ(ValuesThere(copy.GetUID()), (Q7Vector<RvReal>{0.2, 0.7}));
+  EXPECT_EQ(InterfacePtr<IInkData>(There<IInkData>(copy.GetUID()))->GetColorModel(), kMixedInkColorModel);
+  EXPECT_EQ(InkNamesThere(copy.GetUID()), (Names{"Gold", "Silver"}));
+  EXPECT_NE(FindIn(there, "Gold"), kInvalidUID);
+  EXPECT_NE(FindIn(there, "Silver"), kInvalidUID);
+  EXPECT_TRUE(There<IRenderingObject>(copy.GetUID())->GetVisibility());
+}
+
 }  // namespace
 }  // namespace swatchtest
