@@ -145,84 +145,6 @@ void PrintSwatch(IDataBase* db, UID uid) {
 
 UID FindSwatch(ISwatchList& list, const std::string& name) { return list.FindSwatchByName(Text(name)).GetUID(); }
 
-// NewColorCmd and AddSwatchesCmd as one step.
-LineOutcome MakeSwatch(ISwatchList& list, IDataBase* db, const std::function<bool(ICommand*)>& fill) {
-  ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
-  InterfacePtr<ICommand> make(MakeCommand(kNewColorCmdBoss, &list));
-  if (make && fill(make.get()) && CmdUtils::ProcessCommand(make.get()) == kSuccess) {
-    InterfacePtr<ICommand> add(MakeCommand(kAddSwatchesCmdBoss, &list));
-    if (add) {
-      add->SetItemList(UIDList(db, make->GetItemList()->First()));
-      CmdUtils::ProcessCommand(add.get());
-    }
-  } else if (ErrorUtils::RvGetGlobalErrorCode() == kSuccess) {
-    ErrorUtils::RvSetGlobalErrorCode(kFailure);
-  }
-  if (CmdUtils::EndCommandSequence(sequence) != kSuccess) return LineOutcome::FromGlobalError("no swatch was made");
-  return LineOutcome::Done();
-}
-
-LineOutcome SwatchNew(ISwatchList& list, IDataBase* db, const LineWords& words) {
-  // swatch N new NAME SPACE V... [spot] [hidden] | swatch N new NAME mix INK PCT ...
-  if (words.size() < 4) return LineOutcome::Failed(kFailure, "swatch N new NAME rgb|cmyk|lab V... | mix INK PCT...");
-  const std::string& name = words[2];
-  const std::string& space = words[3];
-  InterfacePtr<IInkList> inkList(&list, kInkListIID);
-  if (space == "mix") {
-    UIDList inks(db);
-    Q7Vector<RvReal> values;
-    for (size_t i = 4; i + 1 < words.size(); i += 2) {
-      const UIDRef ink = inkList ? inkList->FindInkByName(Text(words[i])) : UIDRef::gNull;
-      double pct = 0;
-      if (ink.GetUID() == kInvalidUID) return LineOutcome::Failed(kFailure, "no ink named " + words[i]);
-      if (!ParseReal(words[i + 1], pct)) return LineOutcome::Failed(kFailure, "PCT is a number: " + words[i + 1]);
-      inks.Append(ink.GetUID());
-      values.push_back(pct / 100);
-    }
-    if (inks.IsEmpty() || (words.size() - 4) % 2 != 0) return LineOutcome::Failed(kFailure, "mix takes INK PCT pairs");
-    return MakeSwatch(list, db, [&](ICommand* cmd) {
-      InterfacePtr<IColorData> color(cmd, kColorDataIID);
-      InterfacePtr<IInkData> inkData(cmd, kInkDataIID);
-      InterfacePtr<IRenderingObject> render(cmd, kRenderingObjectIID);
-      color->SetColorData(kMixedInkColorSpace, values);
-      inkData->SetColorModel(kMixedInkColorModel);
-      inkData->SetInkUIDs(inks);
-      render->SetSwatchName(Text(name));
-      return true;
-    });
-  }
-  int32 code = 0;
-  size_t count = 0;
-  double scale = 1;
-  if (space == "rgb") code = kRGBColorSpace, count = 3, scale = 255;
-  if (space == "cmyk") code = kCMYKColorSpace, count = 4, scale = 100;
-  if (space == "lab") code = kLABColorSpace, count = 3;
-  if (!code) return LineOutcome::Failed(kFailure, "the space is rgb, cmyk, lab or mix: " + space);
-  if (words.size() < 4 + count) return LineOutcome::Failed(kFailure, space + " takes " + std::to_string(count) + " values");
-  Q7Vector<RvReal> values;
-  for (size_t i = 0; i < count; ++i) {
-    double v = 0;
-    if (!ParseReal(words[4 + i], v)) return LineOutcome::Failed(kFailure, "a value is a number: " + words[4 + i]);
-    values.push_back(v / scale);
-  }
-  bool spot = false, hidden = false;
-  for (size_t i = 4 + count; i < words.size(); ++i) {
-    if (words[i] == "spot") spot = true;
-    else if (words[i] == "hidden") hidden = true;
-    else return LineOutcome::Failed(kFailure, "options are spot and hidden: " + words[i]);
-  }
-  return MakeSwatch(list, db, [&](ICommand* cmd) {
-    InterfacePtr<IColorData> color(cmd, kColorDataIID);
-    InterfacePtr<IInkData> inkData(cmd, kInkDataIID);
-    InterfacePtr<IRenderingObject> render(cmd, kRenderingObjectIID);
-    color->SetColorData(code, values);
-    inkData->SetColorModel(spot ? kSpotColorModel : kProcessColorModel);
-    render->SetSwatchName(Text(name));
-    if (hidden) render->SetVisibility(kFalse);
-    return true;
-  });
-}
-
 LineOutcome RunOverprint(const ColorTarget& target, const LineWords& words) {
   InterfacePtr<IOverprintBlackPreference> preference(
       target.document ? QueryPreferences<IOverprintBlackPreference>(target.document)
@@ -292,20 +214,8 @@ LineOutcome RunSwatchLine(Session& session, const LineWords& words) {
     return LineOutcome::Done();
   }
   if (LineOutcome none = NeedsDataBase(target); none.code != kSuccess) return none;
-  if (verb == "new") return SwatchNew(*list, db, words);
-  if (verb == "tint" && words.size() == 4) {
-    const UID base = FindSwatch(*list, words[2]);
-    double pct = 0;
-    if (base == kInvalidUID) return LineOutcome::Failed(kFailure, "no swatch named " + words[2]);
-    if (!ParseReal(words[3], pct)) return LineOutcome::Failed(kFailure, "PCT is a number: " + words[3]);
-    return MakeSwatch(*list, db, [&](ICommand* cmd) {
-      InterfacePtr<IPersistUIDData> baseData(cmd, kBaseUIDDataIID);
-      InterfacePtr<IColorOverrides> overrides(cmd, kColorOverridesIID);
-      baseData->SetUID(base);
-      overrides->SetTint(pct);
-      return true;
-    });
-  }
+  if (verb == "new" || verb == "tint" || verb == "forink" || verb == "book")
+    return RunSwatchCreateLine(target.owner.get(), *list, db, words);
   if (verb == "none" && words.size() == 2) {
     ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
     InterfacePtr<ICommand> make(MakeCommand(kNewNoneSwatchCmdBoss, list.get()));
@@ -320,7 +230,8 @@ LineOutcome RunSwatchLine(Session& session, const LineWords& words) {
   if (verb == "delete" && words.size() > 2)
     return DeleteNamed(words, db, kDeleteSwatchesCmdBoss, list.get(), "swatch",
                        [&](const std::string& name) { return FindSwatch(*list, name); });
-  return LineOutcome::Failed(kFailure, "swatch N list [all] | new ... | tint BASE PCT | none | delete NAME... | init | "
+  return LineOutcome::Failed(kFailure, "swatch N list [all] | new ... | tint BASE PCT | forink INK | book BOOK ENTRY | "
+                                       "none | delete NAME... | init | "
                                        "overprint [on|off] | show NAME | convert NAME to SPACE | chip NAME OUT.png");
 }
 

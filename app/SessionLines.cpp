@@ -60,7 +60,8 @@ const SessionLine kSessionLines[] = {
                "lock add|release NAME...|convertcheck NAME to M [ask]|convertvalues NAME to M TARGET|"
                "uniquename NAME [suffix=S] [force] [strip]|valuename rgb|cmyk|lab|mix V... [unique]|equal A B|"
                "localcopy NAME TINT|change NAME... KEY=VALUE...|"
-               "duplicate NAME... [to M] [suffix=TEXT] [unnamed] [process] [unlock]|move NAME [before=ANCHOR]"
+               "duplicate NAME... [to M] [suffix=TEXT] [unnamed] [process] [unlock]|move NAME [before=ANCHOR]|"
+               "forink INKNAME [rgb|cmyk|lab V...]|book BOOK ENTRY [name=NAME] [lock]"
                "|copy NAME... to M [noresolve]|resolve NAME to M [mode=K]",
      2, 64,
      "the swatches of document N (or app): list, make, tint, delete, fill, overprint black; what a swatch is "
@@ -76,7 +77,8 @@ const SessionLine kSessionLines[] = {
      "deletable=, editinfo=, creator=, valuename=, switch keepalias); copies of swatches in N or in M (suffix TEXT for names "
      "that are taken; unnamed: hidden without a name; process: spot colors become process colors; unlock: "
      "the copies can be edited and deleted), each printed as copy: NAME -> NEW, and a swatch moved in front "
-     "of ANCHOR in the display order, or last (each one undo step)"
+     "of ANCHOR in the display order, or last (each one undo step); the swatch that stands for an ink name, "
+     "found (and locked) or made as a locked spot color, and a swatch made of a color book's entry"
      "; colors and gradients copied into M, resolved against M's swatches unless noresolve, with the bases, "
      "inks and stops they rest on (one undo step), and what resolving NAME in M decides (state:, answer:, counterpart:)",
      &RunSwatchLine},

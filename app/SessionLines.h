@@ -10,6 +10,8 @@
 #include "vellora/IDType.h"
 
 class IDataBase;
+class IRvUnknown;
+class ISwatchList;
 
 namespace vlapp {
 
@@ -99,6 +101,8 @@ LineOutcome RunColorBookLine(Session& session, const LineWords& words);
 LineOutcome RunSwatchRenderingLine(Session& session, const LineWords& words);
 LineOutcome RunSwatchCopyLine(Session& session, const LineWords& words);
 LineOutcome RunSwatchTransferLine(Session& session, const LineWords& words);
+// "swatch N new|tint|forink|book …" through the swatch utilities (SessionSwatchCreateLines.cpp).
+LineOutcome RunSwatchCreateLine(IRvUnknown* owner, ISwatchList& list, IDataBase* db, const LineWords& words);
 std::string RenderingNameLines(IDataBase* db, UID swatch);
 
 // ---- color management (SessionProfileLines.cpp)

@@ -181,6 +181,9 @@ UID GetOrCreateTintSwatch(ISwatchUtils* self, const UIDRef& color, const RvReal&
   InterfacePtr<ISwatchList> list(self->QuerySwatchList(db));
   UIDRef found;
   if (list && self->FindTintSwatch(root, tint, list.get(), &found)) return found.GetUID();
+  // At full strength, or without a tint, the color is the root itself: a new swatch of
+  // it would be a plain color of the fresh object's values.
+  if (Near(tint, 100) || IsNoTint(tint)) return root;
   InterfacePtr<IRenderingObject> object(CreateRenderingObjectOfClass(kColorBoss, nullptr));
   InterfacePtr<IColorOverrides> overrides(object, kColorOverridesIID);
   InterfacePtr<IPersistUIDData> madeBase(object, kBaseUIDDataIID);

@@ -485,8 +485,9 @@ class SwatchUtilsImpl : public CRvUnknown<ISwatchUtils> {
                           const RvString& name2) override {
     return swatchutils::AskSwatchConflict(kind, name1, spot, allowCancel, name2);
   }
-  UID GetOrCreateSwatchForInkName(ISwatchList*, const RvString&, int32, const Q7Vector<RvReal>&) override {
-    return Fail(kInvalidUID);
+  UID GetOrCreateSwatchForInkName(ISwatchList* list, const RvString& inkName, int32 colorSpace,
+                                  const Q7Vector<RvReal>& values) override {
+    return swatchutils::GetOrCreateSwatchForInkName(this, list, inkName, colorSpace, values);
   }
   UIDRef CopySwatchToDatabase(const UIDRef& source, IRvUnknown* targetOwner, bool16 resolve, bool16 makeDefault,
                               int32 option) override {
@@ -496,13 +497,13 @@ class SwatchUtilsImpl : public CRvUnknown<ISwatchUtils> {
                                 bool16 makeDefault) override {
     return swatchutils::CopyGradientToDatabase(this, source, targetOwner, copiedStops, resolve, makeDefault);
   }
-  UID CreateSwatchFromColorBook(IRvUnknown*, const UIDRef&, int32, const RvString&, bool16) override {
-    return Fail(kInvalidUID);
+  UID CreateSwatchFromColorBook(IRvUnknown* owner, const UIDRef& book, int32 entry, const RvString& name,
+                                bool16 lock) override {
+    return swatchutils::CreateSwatchFromColorBook(this, owner, book, entry, name, lock);
   }
   RvString GetColorBookName(const RvString& name) override { return swatchutils::GetColorBookName(name); }
-  int32 FindSwatchForInkName(ISwatchList*, const RvString&, UIDRef* out, RvString*) override {
-    if (out) *out = UIDRef::gNull;
-    return Fail(0);
+  int32 FindSwatchForInkName(ISwatchList* list, const RvString& inkName, UIDRef* out, RvString* bookName) override {
+    return swatchutils::FindSwatchForInkName(this, list, inkName, out, bookName);
   }
   RvString GetAlternateColorBookSuffix(const RvString& suffix) override {
     return swatchutils::GetAlternateColorBookSuffix(suffix);

@@ -1,0 +1,228 @@
+// The lines that make swatches through the swatch utilities: colors and mixed inks
+// (swatch N new), tints (swatch N tint), the swatch of an ink name (swatch N forink) and
+// of a color-book entry (swatch N book).
+#include <cstdio>
+#include <string>
+
+#include "SessionLines.h"
+#include "color/ColorIDs.h"
+#include "color/IColorData.h"
+#include "color/IInkData.h"
+#include "color/IInkList.h"
+#include "color/ISwatchList.h"
+#include "swatchutils/ISwatchUtils.h"
+#include "vellora/ErrorUtils.h"
+#include "vellora/IColorBook.h"
+#include "vellora/IColorBookManager.h"
+#include "vellora/IDataBase.h"
+#include "vellora/IPaintAttributeUtils.h"
+#include "vellora/IRenderingObject.h"
+#include "vellora/ISession.h"
+#include "vellora/ObjectModel.h"
+
+namespace vlapp {
+namespace {
+
+RvString Text(const std::string& text) { return RvString(text, RvString::kNoTranslate); }
+std::string Quoted(const RvString& text) { return "\"" + text.GetUTF8String() + "\""; }
+
+InterfacePtr<ISwatchUtils> Swatches() {
+  return InterfacePtr<ISwatchUtils>(static_cast<ISwatchUtils*>(UtilsBoss::QueryUtils(kSwatchUtilsIID)));
+}
+
+// What a creation answered: the swatch, or the global error as the line's failure.
+LineOutcome Made(UID made, const std::string& what) {
+  if (made != kInvalidUID && ErrorUtils::RvGetGlobalErrorCode() == kSuccess) return LineOutcome::Done();
+  if (ErrorUtils::RvGetGlobalErrorCode() == kSuccess) ErrorUtils::RvSetGlobalErrorCode(kFailure);
+  return LineOutcome::FromGlobalError(what);
+}
+
+// The line's swatch, named as the list lines name it.
+void PrintMade(IDataBase* db, UID uid) {
+  InterfacePtr<IRenderingObject> object(
+      db && uid != kInvalidUID ? static_cast<IRenderingObject*>(db->Instantiate(uid, kRenderingObjectIID)) : nullptr);
+  const std::string name = object ? RvString(object->GetSwatchName()).GetUTF8String() : "";
+  std::printf("swatch %s: %s  locked: %s\n", Hex(uid).c_str(), name.empty() ? "(unnamed)" : name.c_str(),
+              object && !object->GetCanDelete() ? "yes" : "no");
+}
+
+// A color object for ISwatchUtils::CreateSwatch, filled by the line.
+InterfacePtr<IRenderingObject> NewColorObject() {
+  Utils<IPaintAttributeUtils> paint;
+  return InterfacePtr<IRenderingObject>(paint ? paint->CreateRenderingObject(kColorBoss, 0) : nullptr);
+}
+
+// swatch N new NAME SPACE V... [spot] [hidden] | swatch N new NAME mix INK PCT ...
+LineOutcome New(IRvUnknown* owner, ISwatchList& list, IDataBase* db, const LineWords& words) {
+  if (words.size() < 4) return LineOutcome::Failed(kFailure, "swatch N new NAME rgb|cmyk|lab V... | mix INK PCT...");
+  InterfacePtr<ISwatchUtils> utils = Swatches();
+  if (!utils) return LineOutcome::Failed(kFailure, "the swatch utilities are not available");
+  const std::string& name = words[2];
+  const std::string& space = words[3];
+  if (space == "mix") {
+    InterfacePtr<IInkList> inkList(&list, kInkListIID);
+    UIDList inks(db);
+    Q7Vector<RvReal> values;
+    for (size_t i = 4; i + 1 < words.size(); i += 2) {
+      const UIDRef ink = inkList ? inkList->FindInkByName(Text(words[i])) : UIDRef::gNull;
+      double pct = 0;
+      if (ink.GetUID() == kInvalidUID) return LineOutcome::Failed(kFailure, "no ink named " + words[i]);
+      if (!ParseReal(words[i + 1], pct)) return LineOutcome::Failed(kFailure, "PCT is a number: " + words[i + 1]);
+      inks.Append(ink.GetUID());
+      values.push_back(pct / 100);
+    }
+    if (inks.IsEmpty() || (words.size() - 4) % 2 != 0) return LineOutcome::Failed(kFailure, "mix takes INK PCT pairs");
+    InterfacePtr<IRenderingObject> object = NewColorObject();
+    InterfacePtr<IColorData> color(object, kColorDataIID);
+    InterfacePtr<IInkData> inkData(object, kInkDataIID);
+    if (!color || !inkData) return LineOutcome::Failed(kFailure, "no color object could be made");
+    color->SetColorData(kMixedInkColorSpace, values);
+    inkData->SetColorModel(kMixedInkColorModel);
+    inkData->SetInkUIDs(inks);
+    object->SetSwatchName(Text(name));
+    object->SetVisibility(kTrue);
+    return Made(utils->CreateSwatch(kColorBoss, object.get(), db, kFalse, 0), "no swatch was made");
+  }
+  int32 code = 0;
+  size_t count = 0;
+  double scale = 1;
+  if (space == "rgb") code = kRGBColorSpace, count = 3, scale = 255;
+  if (space == "cmyk") code = kCMYKColorSpace, count = 4, scale = 100;
+  if (space == "lab") code = kLABColorSpace, count = 3;
+  if (!code) return LineOutcome::Failed(kFailure, "the space is rgb, cmyk, lab or mix: " + space);
+  if (words.size() < 4 + count) return LineOutcome::Failed(kFailure, space + " takes " + std::to_string(count) + " values");
+  Q7Vector<RvReal> v;
+  for (size_t i = 0; i < count; ++i) {
+    double value = 0;
+    if (!ParseReal(words[4 + i], value)) return LineOutcome::Failed(kFailure, "a value is a number: " + words[4 + i]);
+    v.push_back(value / scale);
+  }
+  bool spot = false, hidden = false;
+  for (size_t i = 4 + count; i < words.size(); ++i) {
+    if (words[i] == "spot") spot = true;
+    else if (words[i] == "hidden") hidden = true;
+    else return LineOutcome::Failed(kFailure, "options are spot and hidden: " + words[i]);
+  }
+  if (hidden) {
+    // A hidden named color: the creators make every named swatch visible.
+    InterfacePtr<IRenderingObject> object = NewColorObject();
+    InterfacePtr<IColorData> color(object, kColorDataIID);
+    InterfacePtr<IInkData> inkData(object, kInkDataIID);
+    if (!color || !inkData) return LineOutcome::Failed(kFailure, "no color object could be made");
+    color->SetColorData(code, v);
+    inkData->SetColorModel(spot ? kSpotColorModel : kProcessColorModel);
+    object->SetSwatchName(Text(name));
+    object->SetVisibility(kFalse);
+    return Made(utils->CreateSwatch(kColorBoss, object.get(), db, kFalse, 0), "no swatch was made");
+  }
+  const RvString swatchName = Text(name);
+  UID made = kInvalidUID;
+  if (code == kCMYKColorSpace)
+    made = spot ? utils->CreateSpotCMYKSwatch(owner, swatchName, v[0], v[1], v[2], v[3])
+                : utils->CreateProcessCMYKSwatch(owner, swatchName, v[0], v[1], v[2], v[3]);
+  else if (code == kRGBColorSpace)
+    made = spot ? utils->CreateSpotRGBSwatch(owner, swatchName, v[0], v[1], v[2])
+                : utils->CreateProcessRGBSwatch(owner, swatchName, v[0], v[1], v[2]);
+  else
+    made = spot ? utils->CreateSpotLABSwatch(owner, swatchName, v[0], v[1], v[2])
+                : utils->CreateProcessLABSwatch(owner, swatchName, v[0], v[1], v[2]);
+  return Made(made, "no swatch was made");
+}
+
+// swatch N tint BASE PCT: the tint of BASE's color at PCT, made when there is none.
+LineOutcome Tint(ISwatchList& list, IDataBase* db, const LineWords& words) {
+  if (words.size() != 4) return LineOutcome::Failed(kFailure, "swatch N tint BASE PCT");
+  InterfacePtr<ISwatchUtils> utils = Swatches();
+  const UID base = list.FindSwatchByName(Text(words[2])).GetUID();
+  double pct = 0;
+  if (base == kInvalidUID) return LineOutcome::Failed(kFailure, "no swatch named " + words[2]);
+  if (!ParseReal(words[3], pct)) return LineOutcome::Failed(kFailure, "PCT is a number: " + words[3]);
+  if (!utils) return LineOutcome::Failed(kFailure, "the swatch utilities are not available");
+  return Made(utils->GetOrCreateTintSwatch(UIDRef(db, base), pct), "no tint was made");
+}
+
+// swatch N forink INKNAME [rgb|cmyk|lab V...]: the swatch that stands for the ink,
+// made (a locked spot color of the values, by default CMYK 0 0 0 100) when none does.
+LineOutcome ForInk(ISwatchList& list, IDataBase* db, const LineWords& words) {
+  const char* usage = "swatch N forink INKNAME [rgb|cmyk|lab V...]";
+  if (words.size() < 3) return LineOutcome::Failed(kFailure, usage);
+  InterfacePtr<ISwatchUtils> utils = Swatches();
+  if (!utils) return LineOutcome::Failed(kFailure, "the swatch utilities are not available");
+  int32 space = kCMYKColorSpace;
+  Q7Vector<RvReal> values{0, 0, 0, 1};
+  if (words.size() > 3) {
+    const std::string& word = words[3];
+    size_t count = 0;
+    double scale = 1;
+    if (word == "rgb") space = kRGBColorSpace, count = 3, scale = 255;
+    else if (word == "cmyk") space = kCMYKColorSpace, count = 4, scale = 100;
+    else if (word == "lab") space = kLABColorSpace, count = 3;
+    else return LineOutcome::Failed(kFailure, usage);
+    if (words.size() != 4 + count) return LineOutcome::Failed(kFailure, word + " takes " + std::to_string(count) + " values");
+    values.clear();
+    for (size_t i = 0; i < count; ++i) {
+      double value = 0;
+      if (!ParseReal(words[4 + i], value)) return LineOutcome::Failed(kFailure, "a value is a number: " + words[4 + i]);
+      values.push_back(value / scale);
+    }
+  }
+  const RvString inkName = Text(words[2]);
+  UIDRef found = UIDRef::gNull;
+  RvString bookName;
+  const int32 result = utils->FindSwatchForInkName(&list, inkName, &found, &bookName);
+  // 1 by a name of the list or a process ink's localized name, 2 under the ink's
+  // color-book name, -1 nothing.
+  std::printf("found: %d%s\n", static_cast<int>(result), result == 2 ? (" " + Quoted(bookName)).c_str() : "");
+  ErrorUtils::RvClearGlobalError();
+  const UID made = utils->GetOrCreateSwatchForInkName(&list, inkName, space, values);
+  if (LineOutcome outcome = Made(made, "no swatch stands for " + words[2]); outcome.code != kSuccess) return outcome;
+  PrintMade(db, made);
+  return LineOutcome::Done();
+}
+
+// swatch N book BOOK ENTRY [name=NAME] [lock]: a swatch from the ENTRY-th color (from 0)
+// of the color book named BOOK.
+LineOutcome Book(IRvUnknown* owner, IDataBase* db, const LineWords& words) {
+  const char* usage = "swatch N book BOOK ENTRY [name=NAME] [lock]";
+  int32 entry = -1;
+  if (words.size() < 4 || !ParseInt32(words[3], entry)) return LineOutcome::Failed(kFailure, usage);
+  RvString name;
+  bool16 lock = kFalse;
+  for (size_t i = 4; i < words.size(); ++i) {
+    if (words[i].rfind("name=", 0) == 0) name = Text(words[i].substr(5));
+    else if (words[i] == "lock") lock = kTrue;
+    else return LineOutcome::Failed(kFailure, usage);
+  }
+  ISession* session = GetExecutionContextSession();
+  InterfacePtr<IColorBookManager> books(
+      session ? static_cast<IColorBookManager*>(session->QueryInterface(kColorBookManagerIID)) : nullptr);
+  InterfacePtr<ISwatchUtils> utils = Swatches();
+  if (!books || !utils) return LineOutcome::Failed(kFailure, "the session has no color books");
+  UIDRef book = UIDRef::gNull;
+  for (int32 i = 0; i < books->CountColorBooks() && book.GetUID() == kInvalidUID; ++i) {
+    const UIDRef nth = books->GetNthColorBook(i);
+    InterfacePtr<IColorBook> colorBook(
+        nth.GetDataBase() ? static_cast<IColorBook*>(nth.GetDataBase()->Instantiate(nth.GetUID(), kColorBookIID))
+                          : nullptr);
+    if (colorBook && colorBook->GetBookName() == Text(words[2])) book = nth;
+  }
+  if (book.GetUID() == kInvalidUID) return LineOutcome::Failed(kFailure, "no color book named " + words[2]);
+  ErrorUtils::RvClearGlobalError();
+  const UID made = utils->CreateSwatchFromColorBook(owner, book, entry, name, lock);
+  if (LineOutcome outcome = Made(made, "no swatch was made of entry " + words[3]); outcome.code != kSuccess)
+    return outcome;
+  PrintMade(db, made);
+  return LineOutcome::Done();
+}
+
+}  // namespace
+
+LineOutcome RunSwatchCreateLine(IRvUnknown* owner, ISwatchList& list, IDataBase* db, const LineWords& words) {
+  ErrorUtils::RvClearGlobalError();
+  if (words[1] == "new") return New(owner, list, db, words);
+  if (words[1] == "tint") return Tint(list, db, words);
+  if (words[1] == "forink") return ForInk(list, db, words);
+  return Book(owner, db, words);
+}
+
+}  // namespace vlapp

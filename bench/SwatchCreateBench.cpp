@@ -1,0 +1,129 @@
+// Creating n uniquely named swatches of a document, one ISwatchUtils::CreateSwatch each
+// (its "New Swatch" step, the color service's command, the unique name and the list's
+// add), n = 5000 and then 2 x 5000 in the same run. The counter "ratio_2n_over_n" is the
+// larger creation's time over the smaller's (near 2 when no creation walks the list);
+// "baseline_ratio" is the same for the new-color and add-swatches commands run directly in
+// one sequence each, which every creation runs too: the list's undo image, the whole list
+// written at each change, grows with n on both paths.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include "BenchSupport.h"
+#include "color/ColorIDs.h"
+#include "color/IColorData.h"
+#include "swatchutils/ISwatchUtils.h"
+#include "vellora/CmdUtils.h"
+#include "vellora/ICommand.h"
+#include "vellora/ICommandSequence.h"
+#include "vellora/IRenderingObject.h"
+#include "vellora/ITargetUIDData.h"
+#include "vellora/ISession.h"
+#include "vellora/ObjectModel.h"
+
+namespace {
+
+struct Fixture {
+  vlhost::Host host;
+  IDataBase* db = nullptr;
+  IDocument* document = nullptr;
+  InterfacePtr<ISwatchList> list;
+  bool ready = false;
+
+  Fixture() {
+    if (!benchsupport::LoadPlugIn(host)) return;
+    list = benchsupport::NewDocument(db, document);
+    ready = bool(list);
+  }
+  ~Fixture() {
+    list.reset();
+    if (document) document->Release();
+    if (db) DBUtils::DeleteDataBase(db);
+  }
+
+  static void Name(int32 i, char (&name)[32]) {
+    std::snprintf(name, sizeof name, "S%08x", static_cast<unsigned>(i * 2654435761u));
+  }
+
+  // Seconds for n new-color and add-swatches commands, one sequence each.
+  double Commands(int32 n) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int32 i = 0; i < n; ++i) {
+      char name[32];
+      Name(i, name);
+      ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+      InterfacePtr<ICommand> make(CmdUtils::CreateCommand(kNewColorCmdBoss));
+      InterfacePtr<ITargetUIDData>(make, kTargetUIDDataIID)->Set(list.get());
+      InterfacePtr<IRenderingObject>(make, kRenderingObjectIID)->SetSwatchName(RvString(name, RvString::kNoTranslate));
+      CmdUtils::ProcessCommand(make.get());
+      InterfacePtr<ICommand> add(CmdUtils::CreateCommand(kAddSwatchesCmdBoss));
+      InterfacePtr<ITargetUIDData>(add, kTargetUIDDataIID)->Set(list.get());
+      add->SetItemList(UIDList(db, make->GetItemListReference().First()));
+      CmdUtils::ProcessCommand(add.get());
+      CmdUtils::EndCommandSequence(sequence);
+    }
+    return benchsupport::Seconds(start);
+  }
+
+  // Seconds for n creations with names in no particular order.
+  double Create(int32 n) {
+    InterfacePtr<ISwatchUtils> utils(static_cast<ISwatchUtils*>(UtilsBoss::QueryUtils(kSwatchUtilsIID)));
+    if (!utils) return 0;
+    std::vector<InterfacePtr<IRenderingObject>> objects;
+    objects.reserve(n);
+    for (int32 i = 0; i < n; ++i) {
+      char name[32];
+      Name(i, name);
+      InterfacePtr<IRenderingObject> object(CreateObject<IRenderingObject>(kColorBoss, kRenderingObjectIID));
+      object->SetSwatchName(RvString(name, RvString::kNoTranslate));
+      object->SetVisibility(kTrue);
+      InterfacePtr<IColorData>(object, kColorDataIID)->SetColorData(kCMYKColorSpace, {0, 0, 0, (i % 100) / 100.0});
+      objects.push_back(object);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    for (const auto& object : objects) benchmark::DoNotOptimize(utils->CreateSwatch(kColorBoss, object.get(), db, kFalse, 0));
+    const double seconds = benchsupport::Seconds(start);
+    benchmark::DoNotOptimize(list->CountSwatches());
+    return seconds;
+  }
+};
+
+void BM_CreateUniquelyNamedSwatches(benchmark::State& state) {
+  constexpr int32 kN = 5000;
+  double small = 0, large = 0, baseSmall = 0, baseLarge = 0;
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[1];
+  };
+  for (auto _ : state) {
+    // The median of three rounds, each a fresh document of each size and path.
+    std::vector<double> a, b, c, d;
+    for (int round = 0; round < 3; ++round) {
+      {
+        Fixture fixture;
+        if (!fixture.ready) {
+          state.SkipWithError("the plug-in did not load");
+          return;
+        }
+        a.push_back(fixture.Create(kN));
+      }
+      { b.push_back(Fixture().Create(2 * kN)); }
+      { c.push_back(Fixture().Commands(kN)); }
+      { d.push_back(Fixture().Commands(2 * kN)); }
+    }
+    small = median(a);
+    large = median(b);
+    baseSmall = median(c);
+    baseLarge = median(d);
+  }
+  state.counters["ratio_2n_over_n"] = small > 0 ? large / small : 0;
+  state.counters["baseline_ratio"] = baseSmall > 0 ? baseLarge / baseSmall : 0;
+  state.counters["ms_n"] = small * 1e3;
+  state.counters["ms_2n"] = large * 1e3;
+}
+BENCHMARK(BM_CreateUniquelyNamedSwatches)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
