@@ -12,6 +12,7 @@
 #include "color/ISwatchList.h"
 #include "scrap/IPersistUIDData.h"
 #include "swatchutils/IColorSystemUtils.h"
+#include "swatchutils/SwatchCreation.h"
 #include "swatchutils/SwatchObjects.h"
 #include "swatchutils/SwatchTransfer.h"
 #include "vellora/CmdUtils.h"
@@ -54,21 +55,6 @@ RvString Plain(RvString text) {
 }
 
 void SetCancelled() { ErrorUtils::RvSetGlobalErrorCode(kCancel); }
-
-// The book color setting prefers a CMYK value (mode 0) or a LAB value (every other
-// mode): the copy's color and alternate change places when it holds the other way round.
-void UseAlternateColorRepresentation(IRvUnknown* object, int32 mode) {
-  InterfacePtr<IColorData> color(object, kColorDataIID), alt(object, kAltColorDataIID);
-  if (!color || !alt) return;
-  const int32 from = mode == 0 ? kCMYKColorSpace : kLABColorSpace;
-  const int32 to = mode == 0 ? kLABColorSpace : kCMYKColorSpace;
-  if (color->GetColorSpace() != from || alt->GetColorSpace() != to) return;
-  const Q7Vector<RvReal> values = color->GetComponents(), altValues = alt->GetComponents();
-  color->SetColorSpace(to);
-  color->SetComponents(altValues);
-  alt->SetColorSpace(from);
-  alt->SetComponents(values);
-}
 
 UID FirstInkOf(const UIDRef& swatch) {
   InterfacePtr<IInkData> inks = Open<IInkData>(swatch);
