@@ -1,7 +1,10 @@
 // Copying n named colors of one document into another, one CopySwatchToDatabase each in
 // one transfer and one undo step, n and then 2n in the same run. Each copy resolves its name in the target
 // list and takes a free name there; the counter "ratio_2n_over_n" is the larger copy's
-// time over the smaller's (near 2 when no copy walks the list).
+// time over the smaller's (near 2 when no copy walks the list); "baseline_ratio" is the
+// same for making and adding the colors directly, a new-color and an add-swatches command
+// each in one outer sequence, which every copy runs too: the list's undo image, the whole
+// list written at each add, grows with the list on both paths.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -97,13 +100,41 @@ struct Fixture {
     if (made != n) std::fprintf(stderr, "only %d of %d copies made\n", made, n);
     return seconds;
   }
+
+  // Seconds for making and adding n colors to a target holding n others, one command
+  // each, as the copies do.
+  double Baseline(int32 n) {
+    Document target;
+    Fill(target, n, 7);
+    const auto start = std::chrono::steady_clock::now();
+    ICommandSequence* outer = CmdUtils::BeginCommandSequence();
+    for (int32 i = 0; i < n; ++i) {
+      char name[32];
+      std::snprintf(name, sizeof name, "C%08x", static_cast<unsigned>(i * 2654435761u));
+      ICommandSequence* one = CmdUtils::BeginCommandSequence();
+      InterfacePtr<ICommand> make(Command(kNewColorCmdBoss, target.list.get()));
+      InterfacePtr<IRenderingObject>(make, kRenderingObjectIID)->SetSwatchName(RvString(name, RvString::kNoTranslate));
+      CmdUtils::ProcessCommand(make.get());
+      InterfacePtr<ICommand> add(Command(kAddSwatchesCmdBoss, target.list.get()));
+      add->SetItemList(UIDList(target.db, make->GetItemListReference().First()));
+      CmdUtils::ProcessCommand(add.get());
+      CmdUtils::EndCommandSequence(one);
+    }
+    CmdUtils::EndCommandSequence(outer);
+    return benchsupport::Seconds(start);
+  }
 };
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
 
 void BM_CopySwatchesIntoAnotherDocument(benchmark::State& state) {
   constexpr int32 kN = 2000;
-  double small = 0, large = 0;
+  double small = 0, large = 0, baseSmall = 0, baseLarge = 0;
   for (auto _ : state) {
-    std::vector<double> a, b;
+    std::vector<double> a, b, c, d;
     for (int round = 0; round < 3; ++round) {
       Fixture fixture;
       if (!fixture.ready) {
@@ -112,13 +143,18 @@ void BM_CopySwatchesIntoAnotherDocument(benchmark::State& state) {
       }
       a.push_back(fixture.Copy(kN));
       b.push_back(fixture.Copy(2 * kN));
+      c.push_back(fixture.Baseline(kN));
+      d.push_back(fixture.Baseline(2 * kN));
     }
-    std::sort(a.begin(), a.end());
-    std::sort(b.begin(), b.end());
-    small = a[1];
-    large = b[1];
+    small = Median(a);
+    large = Median(b);
+    baseSmall = Median(c);
+    baseLarge = Median(d);
   }
   state.counters["ratio_2n_over_n"] = small > 0 ? large / small : 0;
+  state.counters["baseline_ratio"] = baseSmall > 0 ? baseLarge / baseSmall : 0;
+  state.counters["baseline_ms_n"] = baseSmall * 1e3;
+  state.counters["baseline_ms_2n"] = baseLarge * 1e3;
   state.counters["ms_n"] = small * 1e3;
   state.counters["ms_2n"] = large * 1e3;
 }
