@@ -162,6 +162,13 @@ TEST_F(CopySwatchTest, TheTargetsEqualOrTransferredSwatchIsTaken) {
   EXPECT_NE(fresh.GetUID(), skyThere);
   EXPECT_EQ(NameIn(there, fresh.GetUID()), "Sky 2");
   EXPECT_EQ(ValuesThere(fresh.GetUID()), (Q7Vector<RvReal>{0.7, 0.2, 0, 0}));
+
+  // An unnamed color arrives hidden (the color service names it after its values).
+  const UID local = NewColor("", kLABColorSpace, {30, 0, 0}, kProcessColorModel, false);
+  const UIDRef localCopy = Copy(local);
+  ASSERT_NE(localCopy.GetUID(), kInvalidUID);
+  EXPECT_FALSE(There<IRenderingObject>(localCopy.GetUID())->GetVisibility());
+  EXPECT_EQ(ValuesThere(localCopy.GetUID()), (Q7Vector<RvReal>{30, 0, 0}));
 }
 
 TEST_F(CopySwatchTest, ACancelOrAFailureLeavesTheTargetAsItWas) {
