@@ -39,8 +39,7 @@ LineOutcome PlaceOf(Session& session, const std::string& word, Place& place) {
   if (!document) return failure;
   const UIDRef ws = document->GetDocWorkSpace();
   place.db = ws.GetDataBase();
-  if (place.db)
-    place.workspace = InterfacePtr<IRvUnknown>(place.db->Instantiate(ws.GetUID(), kWorkspaceIID));
+  if (place.db) place.workspace = InterfacePtr<IRvUnknown>(place.db->Instantiate(ws.GetUID(), kWorkspaceIID));
   if (place.workspace)
     place.list = InterfacePtr<ISwatchList>(static_cast<ISwatchList*>(place.workspace->QueryInterface(kSwatchListIID)));
   if (!place.list) return LineOutcome::Failed(kFailure, "document " + word + " has no swatch list");
@@ -49,9 +48,10 @@ LineOutcome PlaceOf(Session& session, const std::string& word, Place& place) {
 
 std::string NameOf(const UIDRef& ref) {
   IDataBase* db = ref.GetDataBase();
-  InterfacePtr<IRenderingObject> object(db && ref.GetUID() != kInvalidUID ? static_cast<IRenderingObject*>(
-                                                                                db->Instantiate(ref.GetUID(), kRenderingObjectIID))
-                                                                          : nullptr);
+  InterfacePtr<IRenderingObject> object(
+      db && ref.GetUID() != kInvalidUID
+          ? static_cast<IRenderingObject*>(db->Instantiate(ref.GetUID(), kRenderingObjectIID))
+          : nullptr);
   if (!object) return "none";
   const std::string name = RvString(object->GetSwatchUIName()).GetUTF8String();
   return name.empty() ? "(unnamed) " + Hex(ref.GetUID()) : name;
@@ -116,10 +116,10 @@ LineOutcome Copy(Session& session, const LineWords& words) {
   for (size_t i = 0; i < items.size(); ++i) {
     const bool gradient = source.db->GetClass(items[i].GetUID()) == kGradientSwatchBoss;
     UIDList stops;
-    const UIDRef copy = gradient ? utils->CopyGradientToDatabase(items[i], target.workspace.get(), &stops,
-                                                                 resolve ? kTrue : kFalse, kFalse)
-                                 : utils->CopySwatchToDatabase(items[i], target.workspace.get(),
-                                                               resolve ? kTrue : kFalse, kFalse, 0);
+    const UIDRef copy =
+        gradient
+            ? utils->CopyGradientToDatabase(items[i], target.workspace.get(), &stops, resolve ? kTrue : kFalse, kFalse)
+            : utils->CopySwatchToDatabase(items[i], target.workspace.get(), resolve ? kTrue : kFalse, kFalse, 0);
     if (copy.GetUID() == kInvalidUID) {
       if (ErrorUtils::RvGetGlobalErrorCode() == kSuccess) ErrorUtils::RvSetGlobalErrorCode(kFailure);
       break;

@@ -67,8 +67,7 @@ struct Fixture {
       std::snprintf(name, sizeof name, "S%08x", static_cast<unsigned>(i * 2654435761u + seed));
       InterfacePtr<ICommand> one(Command(kNewColorCmdBoss, doc.list.get()));
       InterfacePtr<IRenderingObject>(one, kRenderingObjectIID)->SetSwatchName(RvString(name, RvString::kNoTranslate));
-      InterfacePtr<IColorData>(one, kColorDataIID)
-          ->SetColorData(kCMYKColorSpace, {0.01 * (i % 100), 0.5, 0.25, 0});
+      InterfacePtr<IColorData>(one, kColorDataIID)->SetColorData(kCMYKColorSpace, {0.01 * (i % 100), 0.5, 0.25, 0});
       CmdUtils::ProcessCommand(one.get());
       made.Append(one->GetItemListReference().First());
     }

@@ -95,7 +95,8 @@ int32 ResolveNamedSwatchInTarget(ISwatchUtils* self, IRenderingObject* swatch, I
     int32 answer = mode == 3 ? kReportDifferingAnswer : mode == 1 ? kMakeNewAnswer : kTakeCounterpartAnswer;
     InterfacePtr<IColorData> mine(swatch, kColorDataIID);
     InterfacePtr<IColorData> theirs(matchObject, kColorDataIID);
-    if (ask && mine && theirs && !mine->IsEqual(theirs.get())) answer = Ask(self, kDifferingNameState, name, RvString());
+    if (ask && mine && theirs && !mine->IsEqual(theirs.get()))
+      answer = Ask(self, kDifferingNameState, name, RvString());
     return answer;
   }
   return mode == 2 ? kTakeCounterpartAnswer : mode == 3 ? kReportDifferingAnswer : kMakeNewAnswer;
@@ -156,8 +157,8 @@ int32 ResolveDerived(ISwatchUtils* self, const UIDRef& source, IRenderingObject*
 
 }  // namespace
 
-int32 ResolveSwatchInTarget(ISwatchUtils* self, const UIDRef& source, ISwatchList* targetList, bool16 ask,
-                            int32 mode, UIDRef* outMatch, int32* outResult) {
+int32 ResolveSwatchInTarget(ISwatchUtils* self, const UIDRef& source, ISwatchList* targetList, bool16 ask, int32 mode,
+                            UIDRef* outMatch, int32* outResult) {
   UIDRef matchScratch = UIDRef::gNull;
   int32 stateScratch = 0;
   if (!outMatch) outMatch = &matchScratch;

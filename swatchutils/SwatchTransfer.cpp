@@ -1,6 +1,8 @@
 // Copies of color swatches and gradients in another database: resolved first when asked,
 // then made from an in-memory copy of the source, with the base of a tint, the components
 // of a mixed ink and the spot stops of a gradient brought along.
+#include "swatchutils/SwatchTransfer.h"
+
 #include <cmath>
 
 #include "color/ColorIDs.h"
@@ -14,7 +16,6 @@
 #include "swatchutils/IColorSystemUtils.h"
 #include "swatchutils/SwatchCreation.h"
 #include "swatchutils/SwatchObjects.h"
-#include "swatchutils/SwatchTransfer.h"
 #include "vellora/CmdUtils.h"
 #include "vellora/DBUtils.h"
 #include "vellora/ErrorUtils.h"
@@ -70,8 +71,7 @@ ErrorCode CopyMixedInks(ISwatchUtils* self, IRenderingObject* sourceObject, IRen
                         IRvUnknown* targetOwner, IUIDTransferMap* map, UIDRef* result) {
   Utils<IColorSystemUtils> colors;
   if (!colors) return kSuccess;
-  InterfacePtr<IInkData> rootInks(
-      static_cast<IInkData*>(colors->QueryRootColorInterfaceOf(sourceObject, kInkDataIID)));
+  InterfacePtr<IInkData> rootInks(static_cast<IInkData*>(colors->QueryRootColorInterfaceOf(sourceObject, kInkDataIID)));
   if (!rootInks || rootInks->GetColorModel() != kMixedInkColorModel) return kSuccess;
   copy->SetVisibility(kTrue);
   InterfacePtr<IComponentSwatchListData> components(static_cast<IComponentSwatchListData*>(
@@ -189,8 +189,8 @@ UIDRef CopySwatchToDatabase(ISwatchUtils* self, const UIDRef& source, IRvUnknown
 
   if (error == kCancel) return UIDRef::gNull;
   if (error != kSuccess) return result;
-  if (!convert) return UIDRef(targetDb, self->CreateSwatchForOwner(kColorBoss, copy.get(), targetOwner, makeDefault,
-                                                                   option));
+  if (!convert)
+    return UIDRef(targetDb, self->CreateSwatchForOwner(kColorBoss, copy.get(), targetOwner, makeDefault, option));
   // A copy whose values follow the target's color settings: made and converted in one step.
   ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
   if (sequence) sequence->SetName(RvString("New Swatch"));
@@ -204,8 +204,8 @@ UIDRef CopySwatchToDatabase(ISwatchUtils* self, const UIDRef& source, IRvUnknown
   return result;
 }
 
-UIDRef CopyGradientToDatabase(ISwatchUtils* self, const UIDRef& source, IRvUnknown* targetOwner,
-                              UIDList* copiedStops, bool16 resolve, bool16 makeDefault) {
+UIDRef CopyGradientToDatabase(ISwatchUtils* self, const UIDRef& source, IRvUnknown* targetOwner, UIDList* copiedStops,
+                              bool16 resolve, bool16 makeDefault) {
   IDataBase* sourceDb = source.GetDataBase();
   IDataBase* targetDb = ::GetDataBase(targetOwner);
   UIDRef result(nullptr, kInvalidUID);

@@ -27,13 +27,13 @@ constexpr int32 kMakeConvertedAnswer = 4;
 constexpr int32 kReplaceAnswer = 5;
 constexpr int32 kReportDifferingAnswer = 6;
 
-int32 ResolveSwatchInTarget(ISwatchUtils* self, const UIDRef& source, ISwatchList* targetList, bool16 ask,
-                            int32 mode, UIDRef* outMatch, int32* outResult);
+int32 ResolveSwatchInTarget(ISwatchUtils* self, const UIDRef& source, ISwatchList* targetList, bool16 ask, int32 mode,
+                            UIDRef* outMatch, int32* outResult);
 
 UIDRef CopySwatchToDatabase(ISwatchUtils* self, const UIDRef& source, IRvUnknown* targetOwner, bool16 resolve,
                             bool16 makeDefault, int32 option);
 
-UIDRef CopyGradientToDatabase(ISwatchUtils* self, const UIDRef& source, IRvUnknown* targetOwner,
-                              UIDList* copiedStops, bool16 resolve, bool16 makeDefault);
+UIDRef CopyGradientToDatabase(ISwatchUtils* self, const UIDRef& source, IRvUnknown* targetOwner, UIDList* copiedStops,
+                              bool16 resolve, bool16 makeDefault);
 
 }  // namespace swatchutils

@@ -22,7 +22,8 @@ class CopyGradientTest : public SwatchTransferFixture {
   };
   StopColor StopThere(UID uid) const {
     InterfacePtr<IColorData> color(static_cast<IColorData*>(there.db->Instantiate(uid, kColorDataIID)));
-    InterfacePtr<IRenderingObject> object(static_cast<IRenderingObject*>(there.db->Instantiate(uid, kRenderingObjectIID)));
+    InterfacePtr<IRenderingObject> object(
+        static_cast<IRenderingObject*>(there.db->Instantiate(uid, kRenderingObjectIID)));
     return {color ? color->GetColorSpace() : -1, color ? color->GetComponents() : Q7Vector<RvReal>(),
             object && object->GetVisibility()};
   }
@@ -57,7 +58,8 @@ TEST_F(CopyGradientTest, StopsBecomeColorsOrCopiesOfTheTarget) {
   EXPECT_EQ(ErrorUtils::RvGetGlobalErrorCode(), kSuccess);
   EXPECT_EQ(NameIn(there, copy.GetUID()), "Fade 2");
   EXPECT_GE(there.swatches->IndexOf(copy.GetUID()), 0);
-  InterfacePtr<IRenderingObject> object(static_cast<IRenderingObject*>(there.db->Instantiate(copy.GetUID(), kRenderingObjectIID)));
+  InterfacePtr<IRenderingObject> object(
+      static_cast<IRenderingObject*>(there.db->Instantiate(copy.GetUID(), kRenderingObjectIID)));
   EXPECT_TRUE(object->GetVisibility());
   InterfacePtr<IGradientData> made = GradientThere(copy.GetUID());
   ASSERT_EQ(made->GetStopCount(), 5);

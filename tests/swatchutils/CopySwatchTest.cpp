@@ -66,7 +66,8 @@ class CopySwatchTest : public SwatchTransferFixture {
   Names UndoNames(IDataBase* d) const {
     Names names;
     auto& manager = vlhost::CommandManager::Get();
-    for (int32 i = 0; i < manager.CountUndoSteps(d); ++i) names.push_back(manager.GetUndoStep(d, i).name.GetUTF8String());
+    for (int32 i = 0; i < manager.CountUndoSteps(d); ++i)
+      names.push_back(manager.GetUndoStep(d, i).name.GetUTF8String());
     return names;
   }
 
@@ -262,8 +263,9 @@ TEST_F(CopySwatchTest, AColorToBeConvertedIsCopiedThenConverted) {
 
 TEST_F(CopySwatchTest, TheColorBookQuestionTakesOrReplacesTheTargetsSwatch) {
   const UID ember = NewColor("205 C", kCMYKColorSpace, {0, 0.9, 0.8, 0}, kSpotColorModel);
-  const UID emberThere =
-      In(there, [&] { return NewColor("QT Ember Red 205 C", kCMYKColorSpace, {0, 0.9, 0.8, 0}, kSpotColorModel); });
+  const UID emberThere = In(there, [&] {
+    return NewColor("QT Ember Red 205 C", kCMYKColorSpace, {0, 0.9, 0.8, 0}, kSpotColorModel);
+  });
   auto& manager = vlhost::CommandManager::Get();
   const int32 steps = manager.CountUndoSteps(there.db);
   // No: the target's swatch under the book name stands for the source.

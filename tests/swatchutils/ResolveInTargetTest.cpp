@@ -19,11 +19,16 @@ class ResolveInTargetTest : public SwatchTransferFixture {
 // What a question's text says, by its kind.
 const char* KindWords(int32 kind) {
   switch (kind) {
-    case 2: return "already exists. Adding another";  // spot, same values
-    case 3: return "already exists with different values";
-    case 7: return "same color-book color";
-    case 9: return "Convert them to this document's profile";  // the conversion question
-    default: return "";
+    case 2:
+      return "already exists. Adding another";  // spot, same values
+    case 3:
+      return "already exists with different values";
+    case 7:
+      return "same color-book color";
+    case 9:
+      return "Convert them to this document's profile";  // the conversion question
+    default:
+      return "";
   }
 }
 
@@ -164,8 +169,9 @@ TEST_F(ResolveInTargetTest, EveryDecisionOfTheResolution) {
     for (int16 button : c.buttons) fHost.QueueAlertAnswers({button});
     UIDRef counterpart = keep;
     int32 state = -1;
-    const int32 answer = utils->ResolveSwatchInTarget(UIDRef(db, c.source), c.target ? c.target->swatches.get() : nullptr,
-                                                      c.ask ? kTrue : kFalse, c.mode, &counterpart, &state);
+    const int32 answer =
+        utils->ResolveSwatchInTarget(UIDRef(db, c.source), c.target ? c.target->swatches.get() : nullptr,
+                                     c.ask ? kTrue : kFalse, c.mode, &counterpart, &state);
     EXPECT_EQ(state, c.state);
     EXPECT_EQ(answer, c.answer);
     EXPECT_EQ(counterpart.GetDataBase(), c.counterpart.GetDataBase());

@@ -3,9 +3,9 @@
 #pragma once
 #include <filesystem>
 
+#include "support/TestProfiles.h"
 #include "swatchutils/SwatchUtilsFixture.h"
 #include "vellora/IUIDTransferMap.h"
-#include "support/TestProfiles.h"
 #include "vlhost/AlertService.h"
 #include "vlhost/ColorManagement.h"
 #include "vlhost/Files.h"

@@ -59,40 +59,44 @@ TEST_F(VelloraSwatchTransferLines, CopiesResolutionsAndACancel) {
   const quiretest::ScratchFolder scratch;
   // Answers: Rust resolved, No (a new one); the Rust copy cancelled; the two closing
   // questions, discarded.
-  const Outcome run = quiretest::RunVelloraWithInput(
-      {"--plugin-dir", VELLORA_PLUGIN_DIR, "--profile", (scratch.Path() / "profile").string(), "--answer", "2,3,2,2",
-       "session"},
-      "open " + Quoted(here) + "\n"
-      "new\n"
-      "swatch 2 new Rust cmyk 0 50 90 20 spot\n"
-      "swatch 1 resolve Rust to 2\n"
-      "swatch 1 resolve " + tintWord + " to 2\n"
-      "swatch 1 copy Fade " + tintWord + " Lone to 2\n"
-      "swatch 1 resolve " + tintWord + " to 2\n"
-      "swatch 1 resolve Sky to 2 mode=2\n"
-      "undo 2\n"
-      "swatch 1 resolve Lone to 2\n"
-      "redo 2\n"
-      "swatch 1 copy Rust to 2\n"
-      "swatch 1 copy Lone to 2 noresolve\n"
-      "swatch 1 copy Nothing to 2\n"
-      "saveas 2 " + Quoted(there) + "\n");
+  const Outcome run =
+      quiretest::RunVelloraWithInput({"--plugin-dir", VELLORA_PLUGIN_DIR, "--profile",
+                                      (scratch.Path() / "profile").string(), "--answer", "2,3,2,2", "session"},
+                                     "open " + Quoted(here) +
+                                         "\n"
+                                         "new\n"
+                                         "swatch 2 new Rust cmyk 0 50 90 20 spot\n"
+                                         "swatch 1 resolve Rust to 2\n"
+                                         "swatch 1 resolve " +
+                                         tintWord +
+                                         " to 2\n"
+                                         "swatch 1 copy Fade " +
+                                         tintWord +
+                                         " Lone to 2\n"
+                                         "swatch 1 resolve " +
+                                         tintWord +
+                                         " to 2\n"
+                                         "swatch 1 resolve Sky to 2 mode=2\n"
+                                         "undo 2\n"
+                                         "swatch 1 resolve Lone to 2\n"
+                                         "redo 2\n"
+                                         "swatch 1 copy Rust to 2\n"
+                                         "swatch 1 copy Lone to 2 noresolve\n"
+                                         "swatch 1 copy Nothing to 2\n"
+                                         "saveas 2 " +
+                                         Quoted(there) + "\n");
   EXPECT_EQ(run.exitCode, 1) << run.err;
-  EXPECT_EQ(Lines(run.out, "state: "),
-            (Names{"state: 3", "state: 1", "state: 5", "state: 1", "state: 1"}))
+  EXPECT_EQ(Lines(run.out, "state: "), (Names{"state: 3", "state: 1", "state: 5", "state: 1", "state: 1"})) << run.out;
+  EXPECT_EQ(Lines(run.out, "answer: "), (Names{"answer: 1", "answer: 1", "answer: 0", "answer: 1", "answer: 1"}))
       << run.out;
-  EXPECT_EQ(Lines(run.out, "answer: "),
-            (Names{"answer: 1", "answer: 1", "answer: 0", "answer: 1", "answer: 1"}))
-      << run.out;
-  EXPECT_EQ(Lines(run.out, "copy: "),
-            (Names{"copy: Fade -> Fade", "copy: " + tintWord + " -> Teal 40%", "copy: Lone -> Lone",
-                   "copy: Lone -> Lone 2"}))
+  EXPECT_EQ(Lines(run.out, "copy: "), (Names{"copy: Fade -> Fade", "copy: " + tintWord + " -> Teal 40%",
+                                             "copy: Lone -> Lone", "copy: Lone -> Lone 2"}))
       << run.out;
   EXPECT_EQ(Lines(run.out, "  stop: "), (Names{"  stop: Teal"})) << run.out;
   EXPECT_EQ(Lines(run.out, "undone: "), (Names{"undone: New Swatches"})) << run.out;
   EXPECT_EQ(Lines(run.err, "alert: A spot color named “Rust”").size(), 2u) << run.err;
-  EXPECT_EQ(Lines(run.err, "error "), (Names{"error 0x2: cancelled: nothing was copied",
-                                             "error 0x1: no swatch named Nothing"}))
+  EXPECT_EQ(Lines(run.err, "error "),
+            (Names{"error 0x2: cancelled: nothing was copied", "error 0x1: no swatch named Nothing"}))
       << run.err;
 
   // Read back here: the copies of the line that was redone and of the one without
@@ -100,13 +104,13 @@ TEST_F(VelloraSwatchTransferLines, CopiesResolutionsAndACancel) {
   IDocument* reopened = OpenDocument(there);
   ASSERT_TRUE(reopened);
   IDataBase* thereDb = GetDataBase(reopened);
-  InterfacePtr<ISwatchList> list(static_cast<ISwatchList*>(
-      thereDb->Instantiate(reopened->GetDocWorkSpace().GetUID(), kSwatchListIID)));
+  InterfacePtr<ISwatchList> list(
+      static_cast<ISwatchList*>(thereDb->Instantiate(reopened->GetDocWorkSpace().GetUID(), kSwatchListIID)));
   ASSERT_TRUE(list);
   Names named;
   for (int32 i = 0; i < list->CountNamedSwatches(); ++i) {
-    InterfacePtr<IRenderingObject> object(static_cast<IRenderingObject*>(
-        thereDb->Instantiate(list->GetNthNamedSwatch(i).GetUID(), kRenderingObjectIID)));
+    InterfacePtr<IRenderingObject> object(
+        static_cast<IRenderingObject*>(thereDb->Instantiate(list->GetNthNamedSwatch(i).GetUID(), kRenderingObjectIID)));
     named.push_back(RvString(object->GetSwatchUIName()).GetUTF8String());
   }
   std::sort(named.begin(), named.end());
