@@ -61,7 +61,8 @@ const SessionLine kSessionLines[] = {
                "uniquename NAME [suffix=S] [force] [strip]|valuename rgb|cmyk|lab|mix V... [unique]|equal A B|"
                "localcopy NAME TINT|change NAME... KEY=VALUE...|"
                "duplicate NAME... [to M] [suffix=TEXT] [unnamed] [process] [unlock]|move NAME [before=ANCHOR]|"
-               "forink INKNAME [rgb|cmyk|lab V...]|book BOOK ENTRY [name=NAME] [lock]",
+               "forink INKNAME [rgb|cmyk|lab V...]|book BOOK ENTRY [name=NAME] [lock]"
+               "|copy NAME... to M [noresolve]|resolve NAME to M [mode=K]",
      2, 64,
      "the swatches of document N (or app): list, make, tint, delete, fill, overprint black; what a swatch is "
      "(kind, base, root, color, value name, flags, lock count, paint, density), its color at its tint in another "
@@ -77,7 +78,9 @@ const SessionLine kSessionLines[] = {
      "that are taken; unnamed: hidden without a name; process: spot colors become process colors; unlock: "
      "the copies can be edited and deleted), each printed as copy: NAME -> NEW, and a swatch moved in front "
      "of ANCHOR in the display order, or last (each one undo step); the swatch that stands for an ink name, "
-     "found (and locked) or made as a locked spot color, and a swatch made of a color book's entry",
+     "found (and locked) or made as a locked spot color, and a swatch made of a color book's entry"
+     "; colors and gradients copied into M, resolved against M's swatches unless noresolve, with the bases, "
+     "inks and stops they rest on (one undo step), and what resolving NAME in M decides (state:, answer:, counterpart:)",
      &RunSwatchLine},
     {"colorbook", "find NAME", 2, 2,
      "look a color name up in the color books of <data>/Color Books: the book, the entry, which name form "

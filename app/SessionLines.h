@@ -100,6 +100,7 @@ LineOutcome RunColorBookLine(Session& session, const LineWords& words);
 // (SessionSwatchRenderingLines.cpp).
 LineOutcome RunSwatchRenderingLine(Session& session, const LineWords& words);
 LineOutcome RunSwatchCopyLine(Session& session, const LineWords& words);
+LineOutcome RunSwatchTransferLine(Session& session, const LineWords& words);
 // "swatch N new|tint|forink|book …" through the swatch utilities (SessionSwatchCreateLines.cpp).
 LineOutcome RunSwatchCreateLine(IRvUnknown* owner, ISwatchList& list, IDataBase* db, const LineWords& words);
 std::string RenderingNameLines(IDataBase* db, UID swatch);

@@ -22,6 +22,7 @@
 #include "swatchutils/SwatchNaming.h"
 #include "swatchutils/SwatchObjects.h"
 #include "swatchutils/SwatchReplace.h"
+#include "swatchutils/SwatchTransfer.h"
 #include "vellora/CmdUtils.h"
 #include "vellora/CRvUnknown.h"
 #include "vellora/DBUtils.h"
@@ -466,8 +467,9 @@ class SwatchUtilsImpl : public CRvUnknown<ISwatchUtils> {
   bool16 FindTintSwatch(const UID& base, const RvReal& tint, IRvUnknown* owner, UIDRef* out) override {
     return swatchutils::FindTintSwatch(this, base, tint, owner, out);
   }
-  int32 ResolveSwatchInTarget(const UIDRef&, ISwatchList*, bool16, int32, UIDRef*, int32*) override {
-    return Fail(0);
+  int32 ResolveSwatchInTarget(const UIDRef& source, ISwatchList* targetList, bool16 ask, int32 mode, UIDRef* outMatch,
+                              int32* outResult) override {
+    return swatchutils::ResolveSwatchInTarget(this, source, targetList, ask, mode, outMatch, outResult);
   }
   void RebaseDependentSwatches(IRvUnknown* o, const UIDRef& s, const UID& b) override { swatchutils::RebaseDependentSwatches(this, o, s, b); }
   void MergeSpotInks(IRvUnknown* o, const UIDRef& old, const UID& now) override { swatchutils::MergeSpotInks(o, old, now); }
@@ -487,11 +489,13 @@ class SwatchUtilsImpl : public CRvUnknown<ISwatchUtils> {
                                   const Q7Vector<RvReal>& values) override {
     return swatchutils::GetOrCreateSwatchForInkName(this, list, inkName, colorSpace, values);
   }
-  UIDRef CopySwatchToDatabase(const UIDRef&, IRvUnknown*, bool16, bool16, int32) override {
-    return Fail(UIDRef::gNull);
+  UIDRef CopySwatchToDatabase(const UIDRef& source, IRvUnknown* targetOwner, bool16 resolve, bool16 makeDefault,
+                              int32 option) override {
+    return swatchutils::CopySwatchToDatabase(this, source, targetOwner, resolve, makeDefault, option);
   }
-  UIDRef CopyGradientToDatabase(const UIDRef&, IRvUnknown*, UIDList*, bool16, bool16) override {
-    return Fail(UIDRef::gNull);
+  UIDRef CopyGradientToDatabase(const UIDRef& source, IRvUnknown* targetOwner, UIDList* copiedStops, bool16 resolve,
+                                bool16 makeDefault) override {
+    return swatchutils::CopyGradientToDatabase(this, source, targetOwner, copiedStops, resolve, makeDefault);
   }
   UID CreateSwatchFromColorBook(IRvUnknown* owner, const UIDRef& book, int32 entry, const RvString& name,
                                 bool16 lock) override {

@@ -1,0 +1,162 @@
+// Copying n named colors of one document into another, one CopySwatchToDatabase each in
+// one transfer and one undo step, n and then 2n in the same run. Each copy resolves its name in the target
+// list and takes a free name there; the counter "ratio_2n_over_n" is the larger copy's
+// time over the smaller's (near 2 when no copy walks the list); "baseline_ratio" is the
+// same for making and adding the colors directly, a new-color and an add-swatches command
+// each in one outer sequence, which every copy runs too: the list's undo image, the whole
+// list written at each add, grows with the list on both paths.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "BenchSupport.h"
+#include "color/IColorData.h"
+#include "swatchutils/ISwatchUtils.h"
+#include "vellora/CmdUtils.h"
+#include "vellora/ICommand.h"
+#include "vellora/ICommandSequence.h"
+#include "vellora/IRenderingObject.h"
+#include "vellora/ISession.h"
+#include "vellora/ITargetUIDData.h"
+#include "vellora/IUIDTransferMap.h"
+#include "vellora/ObjectModel.h"
+
+namespace {
+
+constexpr ClassID kNewColorCmdBoss{0x1f03};
+constexpr ClassID kAddSwatchesCmdBoss{0x1f1a};
+constexpr RvIID kWorkspaceIID{0x2201};
+
+struct Document {
+  IDataBase* db = nullptr;
+  IDocument* document = nullptr;
+  InterfacePtr<ISwatchList> list;
+  InterfacePtr<IRvUnknown> owner;
+
+  Document() {
+    list = benchsupport::NewDocument(db, document);
+    owner = InterfacePtr<IRvUnknown>(db->Instantiate(document->GetDocWorkSpace().GetUID(), kWorkspaceIID));
+  }
+  ~Document() {
+    owner = InterfacePtr<IRvUnknown>();
+    list = InterfacePtr<ISwatchList>();
+    if (document) document->Release();
+    if (db) DBUtils::DeleteDataBase(db);
+  }
+};
+
+struct Fixture {
+  vlhost::Host host;
+  bool ready = false;
+
+  Fixture() { ready = benchsupport::LoadPlugIn(host); }
+
+  static InterfacePtr<ICommand> Command(ClassID cls, IRvUnknown* list) {
+    InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(cls));
+    InterfacePtr<ITargetUIDData>(cmd, kTargetUIDDataIID)->Set(list);
+    return cmd;
+  }
+
+  // n named CMYK colors, each made by one command, added by one.
+  static UIDList Fill(Document& doc, int32 n, unsigned seed) {
+    UIDList made(doc.db);
+    for (int32 i = 0; i < n; ++i) {
+      char name[32];
+      std::snprintf(name, sizeof name, "S%08x", static_cast<unsigned>(i * 2654435761u + seed));
+      InterfacePtr<ICommand> one(Command(kNewColorCmdBoss, doc.list.get()));
+      InterfacePtr<IRenderingObject>(one, kRenderingObjectIID)->SetSwatchName(RvString(name, RvString::kNoTranslate));
+      InterfacePtr<IColorData>(one, kColorDataIID)->SetColorData(kCMYKColorSpace, {0.01 * (i % 100), 0.5, 0.25, 0});
+      CmdUtils::ProcessCommand(one.get());
+      made.Append(one->GetItemListReference().First());
+    }
+    InterfacePtr<ICommand> add(Command(kAddSwatchesCmdBoss, doc.list.get()));
+    add->SetItemList(made);
+    CmdUtils::ProcessCommand(add.get());
+    return made;
+  }
+
+  // Seconds for copying n swatches into a target holding n others.
+  double Copy(int32 n) {
+    Document source, target;
+    const UIDList items = Fill(source, n, 0);
+    Fill(target, n, 7);
+    InterfacePtr<ISwatchUtils> utils(static_cast<ISwatchUtils*>(UtilsBoss::QueryUtils(kSwatchUtilsIID)));
+    InterfacePtr<IUIDTransferMap> map(GetExecutionContextSession(), kUIDTransferMapIID);
+    const auto start = std::chrono::steady_clock::now();
+    // As the session's copy line does: one transfer, one undo step.
+    map->BeginTransfer(source.db, target.db);
+    ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+    int32 made = 0;
+    for (UID uid : items)
+      made += utils->CopySwatchToDatabase(UIDRef(source.db, uid), target.owner.get(), kTrue, kFalse, 0).GetUID() !=
+              kInvalidUID;
+    CmdUtils::EndCommandSequence(sequence);
+    map->EndTransfer();
+    const double seconds = benchsupport::Seconds(start);
+    benchmark::DoNotOptimize(made);
+    if (made != n) std::fprintf(stderr, "only %d of %d copies made\n", made, n);
+    return seconds;
+  }
+
+  // Seconds for making and adding n colors to a target holding n others, one command
+  // each, as the copies do.
+  double Baseline(int32 n) {
+    Document target;
+    Fill(target, n, 7);
+    const auto start = std::chrono::steady_clock::now();
+    ICommandSequence* outer = CmdUtils::BeginCommandSequence();
+    for (int32 i = 0; i < n; ++i) {
+      char name[32];
+      std::snprintf(name, sizeof name, "C%08x", static_cast<unsigned>(i * 2654435761u));
+      ICommandSequence* one = CmdUtils::BeginCommandSequence();
+      InterfacePtr<ICommand> make(Command(kNewColorCmdBoss, target.list.get()));
+      InterfacePtr<IRenderingObject>(make, kRenderingObjectIID)->SetSwatchName(RvString(name, RvString::kNoTranslate));
+      CmdUtils::ProcessCommand(make.get());
+      InterfacePtr<ICommand> add(Command(kAddSwatchesCmdBoss, target.list.get()));
+      add->SetItemList(UIDList(target.db, make->GetItemListReference().First()));
+      CmdUtils::ProcessCommand(add.get());
+      CmdUtils::EndCommandSequence(one);
+    }
+    CmdUtils::EndCommandSequence(outer);
+    return benchsupport::Seconds(start);
+  }
+};
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+void BM_CopySwatchesIntoAnotherDocument(benchmark::State& state) {
+  constexpr int32 kN = 2000;
+  double small = 0, large = 0, baseSmall = 0, baseLarge = 0;
+  for (auto _ : state) {
+    std::vector<double> a, b, c, d;
+    for (int round = 0; round < 3; ++round) {
+      Fixture fixture;
+      if (!fixture.ready) {
+        state.SkipWithError("the plug-in did not load");
+        return;
+      }
+      a.push_back(fixture.Copy(kN));
+      b.push_back(fixture.Copy(2 * kN));
+      c.push_back(fixture.Baseline(kN));
+      d.push_back(fixture.Baseline(2 * kN));
+    }
+    small = Median(a);
+    large = Median(b);
+    baseSmall = Median(c);
+    baseLarge = Median(d);
+  }
+  state.counters["ratio_2n_over_n"] = small > 0 ? large / small : 0;
+  state.counters["baseline_ratio"] = baseSmall > 0 ? baseLarge / baseSmall : 0;
+  state.counters["baseline_ms_n"] = baseSmall * 1e3;
+  state.counters["baseline_ms_2n"] = baseLarge * 1e3;
+  state.counters["ms_n"] = small * 1e3;
+  state.counters["ms_2n"] = large * 1e3;
+}
+BENCHMARK(BM_CopySwatchesIntoAnotherDocument)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
