@@ -60,7 +60,8 @@ const SessionLine kSessionLines[] = {
                "lock add|release NAME...|convertcheck NAME to M [ask]|convertvalues NAME to M TARGET|"
                "uniquename NAME [suffix=S] [force] [strip]|valuename rgb|cmyk|lab|mix V... [unique]|equal A B|"
                "localcopy NAME TINT|change NAME... KEY=VALUE...|"
-               "duplicate NAME... [to M] [suffix=TEXT] [unnamed] [process] [unlock]|move NAME [before=ANCHOR]",
+               "duplicate NAME... [to M] [suffix=TEXT] [unnamed] [process] [unlock]|move NAME [before=ANCHOR]"
+               "|match TARGET SOURCE [from M] [detach] [unlock] [keep]",
      2, 64,
      "the swatches of document N (or app): list, make, tint, delete, fill, overprint black; what a swatch is "
      "(kind, base, root, color, value name, flags, lock count, paint, density), its color at its tint in another "
@@ -75,7 +76,10 @@ const SessionLine kSessionLines[] = {
      "deletable=, editinfo=, creator=, valuename=, switch keepalias); copies of swatches in N or in M (suffix TEXT for names "
      "that are taken; unnamed: hidden without a name; process: spot colors become process colors; unlock: "
      "the copies can be edited and deleted), each printed as copy: NAME -> NEW, and a swatch moved in front "
-     "of ANCHOR in the display order, or last (each one undo step)",
+     "of ANCHOR in the display order, or last (each one undo step)"
+     "; TARGET changed to match SOURCE of N or of M in one change command, a gradient its stops, locations, "
+     "midpoints and type (detach: a grouped mixed ink of M leaves its group, unlock: the target ends "
+     "unlocked, keep: the target keeps its own visibility and lock state)",
      &RunSwatchLine},
     {"colorbook", "find NAME", 2, 2,
      "look a color name up in the color books of <data>/Color Books: the book, the entry, which name form "
