@@ -7,6 +7,10 @@
 
 #include <filesystem>
 
+#include "conversion/IContentMgr.h"
+#include "conversion/IContentMgrAccess.h"
+#include "documents/VelloraDocuments.h"
+#include "support/RunVellora.h"
 #include "support/TestProfiles.h"
 #include "swatchutils/SwatchUtilsFixture.h"
 #include "vlhost/ColorManagement.h"
@@ -216,6 +220,53 @@ TEST_F(GradientMatchTest, AMatchedGradientReadsBackFromTheFile) {
   EXPECT_EQ(data->GetType(), IGradientData::kRadial);
   EXPECT_NEAR(data->GetMidpoint(1), 60, 1e-8);
   (void)blue;
+}
+
+// The session's match line on two saved documents, as a real process: a gradient takes
+// the other's stops, shown after; option words are refused for it.
+TEST_F(GradientMatchTest, TheSessionLineMatchesAGradientOfAnotherDocument) {
+  const UID red = NewColor("Red", kRGBColorSpace, {1, 0, 0});
+  NewColor("Blue", kRGBColorSpace, {0, 0, 1});
+  Gradient("Fade", {red, red});
+  InOther([&] {
+    const UID blue = NewColor("Blue", kRGBColorSpace, {0, 0, 0.5});
+    const UID otherRed = NewColor("Red", kRGBColorSpace, {0.5, 0, 0});
+    return Gradient("Other", {blue, otherRed}, IGradientData::kRadial);
+  });
+  // What the application's own documents carry and its open asks for.
+  for (IDataBase* each : {db, otherDb}) {
+    InterfacePtr<IContentMgrAccess> access(
+        static_cast<IContentMgrAccess*>(each->Instantiate(each->GetRootUID(), IContentMgrAccess::kDefaultIID)));
+    ASSERT_TRUE(access && access->CreateContentMgr(each));
+    InterfacePtr<IContentMgr> content(access->QueryContentMgr());
+    ASSERT_TRUE(content);
+    content->RegisterClass(kDocBoss);
+  }
+  const std::filesystem::path first = folder / "first.vldb", second = folder / "second.vldb";
+  ASSERT_EQ(db->SaveAs(VlFile(first), kFalse), kSuccess);
+  ASSERT_EQ(otherDb->SaveAs(VlFile(second), kFalse), kSuccess);
+  otherSwatches = InterfacePtr<ISwatchList>();
+  otherInks = InterfacePtr<IInkList>();
+  swatches = InterfacePtr<ISwatchList>();
+  inks = InterfacePtr<IInkList>();
+  uiColors = InterfacePtr<ISwatchList>();
+  List()->CloseAllDocs();
+
+  const quiretest::ScratchFolder scratch;
+  const quiretest::Outcome run = quiretest::RunVelloraWithInput(
+      {"--plugin-dir", VELLORA_PLUGIN_DIR, "--profile", (scratch.Path() / "profile").string(), "--answer", "2,2",
+       "session"},
+      "open " + first.string() + "\nopen " + second.string() +
+          "\nswatch 1 match Fade Other from 2\nswatch 1 match Fade Other from 2 keep\nundo 1\n");
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  const std::vector<std::string> shown = velloratest::Lines(run.out, "gradient 0x");
+  ASSERT_EQ(shown.size(), 1u) << run.out << run.err;
+  EXPECT_NE(shown[0].find(": Fade  type: 2"), std::string::npos) << run.out;
+  EXPECT_EQ(velloratest::Lines(run.out, "stop "),
+            (std::vector<std::string>{"stop 0: Blue at 0  midpoint 40", "stop 1: Red at 100"}))
+      << run.out;
+  EXPECT_EQ(velloratest::Lines(run.err, "error 0x1: a gradient is matched without options").size(), 1u) << run.err;
+  EXPECT_EQ(velloratest::Lines(run.out, "undone: Change Gradient").size(), 1u) << run.out;
 }
 
 }  // namespace
