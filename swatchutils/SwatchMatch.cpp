@@ -230,8 +230,9 @@ bool IsGradient(const UIDRef& ref) {
 }
 
 InterfacePtr<IRvUnknown> DocumentProfile(IDocumentProfileProvider* provider, int32 kind, IDataBase* db) {
-  InterfacePtr<IDocument> document = db ? Open<IDocument>(db, db->GetRootUID(), kDocumentIID) : InterfacePtr<IDocument>();
-  if (!provider || !document) return InterfacePtr<IRvUnknown>();
+  if (!provider || !db) return InterfacePtr<IRvUnknown>();
+  InterfacePtr<IDocument> document = Open<IDocument>(db, db->GetRootUID(), kDocumentIID);
+  if (!document) return InterfacePtr<IRvUnknown>();
   return InterfacePtr<IRvUnknown>(provider->QueryDocumentProfile(kind, document.get(), 1));
 }
 

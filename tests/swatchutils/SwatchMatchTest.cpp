@@ -121,7 +121,9 @@ class SwatchMatchTest : public SwatchUtilsFixture {
   }
 
   // The ink of a new spot color of the name, which a mixed ink of the ink needs.
-  UID SpotInk(const std::string& name) { return InkOf(NewColor(name, kCMYKColorSpace, {0, 0.2, 1, 0}, kSpotColorModel)); }
+  UID SpotInk(const std::string& name) {
+    return InkOf(NewColor(name, kCMYKColorSpace, {0, 0.2, 1, 0}, kSpotColorModel));
+  }
 
   std::string UndoName() const {
     return vlhost::CommandManager::Get().GetUndoStep(db).name.GetUTF8String();
