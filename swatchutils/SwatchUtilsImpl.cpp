@@ -17,6 +17,7 @@
 #include "swatchutils/IColorSystemUtils.h"
 #include "swatchutils/ISwatchUtils.h"
 #include "swatchutils/ProfileConversion.h"
+#include "swatchutils/SwatchCreation.h"
 #include "swatchutils/SwatchMatch.h"
 #include "swatchutils/SwatchNaming.h"
 #include "swatchutils/SwatchObjects.h"
@@ -413,9 +414,12 @@ class SwatchUtilsImpl : public CRvUnknown<ISwatchUtils> {
   RvString GetValueSwatchName(ISwatchList* list, int32 space, const Q7Vector<RvReal>& values, bool16 unique) override {
     return swatchutils::GetValueSwatchName(this, list, space, values, unique);
   }
-  UID CreateSwatch(const ClassID&, IRvUnknown*, IDataBase*, bool16, int32) override { return Fail(kInvalidUID); }
-  UID CreateSwatchForOwner(const ClassID&, IRvUnknown*, IRvUnknown*, bool16, int32) override {
-    return Fail(kInvalidUID);
+  UID CreateSwatch(const ClassID& cls, IRvUnknown* object, IDataBase* db, bool16 makeDefault, int32 option) override {
+    return swatchutils::CreateSwatch(cls, object, db, makeDefault, option);
+  }
+  UID CreateSwatchForOwner(const ClassID& cls, IRvUnknown* object, IRvUnknown* owner, bool16 makeDefault,
+                           int32 option) override {
+    return swatchutils::CreateSwatchForOwner(this, cls, object, owner, makeDefault, option);
   }
   UIDList DuplicateSwatches(const UIDList& swatches, IRvUnknown*, bool16, bool16, bool16, int32, const RvString&,
                             bool16, bool16, int32) override {
@@ -425,26 +429,32 @@ class SwatchUtilsImpl : public CRvUnknown<ISwatchUtils> {
   bool16 PromoteLocalColor(ISwatchList* list, const UID& color, UID* out) override {
     return swatchutils::PromoteLocalColor(this, list, color, out);
   }
-  UID GetOrCreateTintSwatch(const UIDRef&, const RvReal&) override { return Fail(kInvalidUID); }
-  UID CreateProcessCMYKSwatch(IRvUnknown*, const RvString&, const RvReal&, const RvReal&, const RvReal&,
-                              const RvReal&) override {
-    return Fail(kInvalidUID);
+  UID GetOrCreateTintSwatch(const UIDRef& color, const RvReal& tint) override {
+    return swatchutils::GetOrCreateTintSwatch(this, color, tint);
   }
-  UID CreateProcessRGBSwatch(IRvUnknown*, const RvString&, const RvReal&, const RvReal&, const RvReal&) override {
-    return Fail(kInvalidUID);
+  UID CreateProcessCMYKSwatch(IRvUnknown* owner, const RvString& name, const RvReal& c, const RvReal& m, const RvReal& y,
+                           const RvReal& k) override {
+    return swatchutils::CreateColorSwatch(this, owner, name, kCMYKColorSpace, Q7Vector<RvReal>{c, m, y, k}, kProcessColorModel);
   }
-  UID CreateProcessLABSwatch(IRvUnknown*, const RvString&, const RvReal&, const RvReal&, const RvReal&) override {
-    return Fail(kInvalidUID);
+  UID CreateProcessRGBSwatch(IRvUnknown* owner, const RvString& name, const RvReal& a, const RvReal& b,
+                           const RvReal& c) override {
+    return swatchutils::CreateColorSwatch(this, owner, name, kRGBColorSpace, Q7Vector<RvReal>{a, b, c}, kProcessColorModel);
   }
-  UID CreateSpotCMYKSwatch(IRvUnknown*, const RvString&, const RvReal&, const RvReal&, const RvReal&,
-                           const RvReal&) override {
-    return Fail(kInvalidUID);
+  UID CreateProcessLABSwatch(IRvUnknown* owner, const RvString& name, const RvReal& a, const RvReal& b,
+                           const RvReal& c) override {
+    return swatchutils::CreateColorSwatch(this, owner, name, kLABColorSpace, Q7Vector<RvReal>{a, b, c}, kProcessColorModel);
   }
-  UID CreateSpotRGBSwatch(IRvUnknown*, const RvString&, const RvReal&, const RvReal&, const RvReal&) override {
-    return Fail(kInvalidUID);
+  UID CreateSpotCMYKSwatch(IRvUnknown* owner, const RvString& name, const RvReal& c, const RvReal& m, const RvReal& y,
+                           const RvReal& k) override {
+    return swatchutils::CreateColorSwatch(this, owner, name, kCMYKColorSpace, Q7Vector<RvReal>{c, m, y, k}, kSpotColorModel);
   }
-  UID CreateSpotLABSwatch(IRvUnknown*, const RvString&, const RvReal&, const RvReal&, const RvReal&) override {
-    return Fail(kInvalidUID);
+  UID CreateSpotRGBSwatch(IRvUnknown* owner, const RvString& name, const RvReal& a, const RvReal& b,
+                           const RvReal& c) override {
+    return swatchutils::CreateColorSwatch(this, owner, name, kRGBColorSpace, Q7Vector<RvReal>{a, b, c}, kSpotColorModel);
+  }
+  UID CreateSpotLABSwatch(IRvUnknown* owner, const RvString& name, const RvReal& a, const RvReal& b,
+                           const RvReal& c) override {
+    return swatchutils::CreateColorSwatch(this, owner, name, kLABColorSpace, Q7Vector<RvReal>{a, b, c}, kSpotColorModel);
   }
   ErrorCode ChangeSwatchToMatch(const UIDRef& target, const UIDRef& source, uint16 flags) override {
     return swatchutils::ChangeSwatchToMatch(this, target, source, flags);
@@ -452,7 +462,9 @@ class SwatchUtilsImpl : public CRvUnknown<ISwatchUtils> {
   ErrorCode ChangeGradientToMatch(const UIDRef& destination, const UIDRef& source) override {
     return swatchutils::ChangeGradientToMatch(this, destination, source);
   }
-  bool16 FindTintSwatch(const UID&, const RvReal&, IRvUnknown*, UIDRef*) override { return Fail(kFalse); }
+  bool16 FindTintSwatch(const UID& base, const RvReal& tint, IRvUnknown* owner, UIDRef* out) override {
+    return swatchutils::FindTintSwatch(this, base, tint, owner, out);
+  }
   int32 ResolveSwatchInTarget(const UIDRef&, ISwatchList*, bool16, int32, UIDRef*, int32*) override {
     return Fail(0);
   }
