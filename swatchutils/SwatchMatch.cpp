@@ -268,7 +268,9 @@ bool RecreateLocalStop(ISwatchUtils* self, const UIDRef& stop, IRvUnknown* owner
   InterfacePtr<IColorData> color = Open<IColorData>(stop, kColorDataIID);
   if (!color) return false;
   const Q7Vector<RvReal>& v = color->GetComponents();
-  const RvString unnamed("", RvString::kNoTranslate);
+  // A null name, not an empty one: an empty name makes a visible swatch, which the color
+  // service names after its values, and the stop's color would no longer be local.
+  const RvString unnamed;
   switch (color->GetColorSpace()) {
     case kRGBColorSpace:
       if (v.size() < 3) return false;

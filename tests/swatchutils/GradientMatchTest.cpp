@@ -165,6 +165,69 @@ TEST_F(GradientMatchTest, GlobalStopsResolveIntoTheDestinationsSwatches) {
   ExpectUndoRedo(before);
 }
 
+// A tint stop resolves to the destination's tint of the same percentage of the namesake,
+// else to the namesake itself; a local color becomes a new unnamed process swatch of the
+// destination with the same values, made before the change.
+TEST_F(GradientMatchTest, TintsAndLocalColorsOfTheStops) {
+  const UID blue = NewColor("Blue", kRGBColorSpace, {0, 0, 1});
+  const UID blue40 = NewTint(blue, 40);
+  const UID green = NewColor("Green", kRGBColorSpace, {0, 1, 0});
+  const UID destination = Gradient("Fade", {blue, blue});
+  const UID source = InOther([&] {
+    const UID otherBlue = NewColor("Blue", kRGBColorSpace, {0, 0, 0.5});
+    const UID otherGreen = NewColor("Green", kRGBColorSpace, {0, 0.5, 0});
+    const UID local = NewColor("", kCMYKColorSpace, {0.1, 0.2, 0.3, 0.4}, kProcessColorModel, false);
+    const UID localLab = NewColor("", kLABColorSpace, {50, 10, -10}, kProcessColorModel, false);
+    return Gradient("Other", {NewTint(otherBlue, 40), NewTint(otherGreen, 70), local, localLab});
+  });
+  const int32 listed = swatches->CountSwatches();
+  ASSERT_EQ(Match(destination, source), kSuccess);
+  const std::vector<UID> stops = Stops(destination);
+  ASSERT_EQ(stops.size(), 4u);
+  EXPECT_EQ(stops[0], blue40);
+  EXPECT_EQ(stops[1], green);
+  struct Made {
+    int32 space;
+    Q7Vector<RvReal> values;
+  };
+  const Made made[] = {{kCMYKColorSpace, {0.1, 0.2, 0.3, 0.4}}, {kLABColorSpace, {50, 10, -10}}};
+  for (size_t i = 0; i < 2; ++i) {
+    const UID uid = stops[2 + i];
+    ASSERT_NE(uid, kInvalidUID) << i;
+    EXPECT_EQ(Name(uid), "") << i;
+    InterfacePtr<IColorData> color(Get<IColorData>(uid));
+    EXPECT_EQ(color->GetColorSpace(), made[i].space) << i;
+    const Q7Vector<RvReal> values = color->GetComponents();
+    ASSERT_EQ(values.size(), made[i].values.size()) << i;
+    for (size_t k = 0; k < values.size(); ++k) EXPECT_NEAR(values[k], made[i].values[k], 1e-8) << i;
+    InterfacePtr<IInkData> ink(Get<IInkData>(uid));
+    EXPECT_EQ(ink->GetColorModel(), kProcessColorModel) << i;
+  }
+  EXPECT_EQ(swatches->CountSwatches(), listed + 2);
+  // The change itself is the last undo step; the new swatches came before it.
+  EXPECT_EQ(vlhost::CommandManager::Get().GetUndoStep(db).name.GetUTF8String(), "Change Gradient");
+}
+
+// Swatches made for the local stops before one that cannot be made stay; the gradient
+// does not change.
+TEST_F(GradientMatchTest, LocalSwatchesMadeBeforeAFailingStopStay) {
+  const UID red = NewColor("Red", kRGBColorSpace, {1, 0, 0});
+  const UID destination = Gradient("Fade", {red, red});
+  const UID source = InOther([&] {
+    const UID local = NewColor("", kRGBColorSpace, {0.2, 0.4, 0.6}, kProcessColorModel, false);
+    const UID gold = InkOf(NewColor("Gold", kCMYKColorSpace, {0, 0.2, 1, 0}, kSpotColorModel));
+    const UID silver = InkOf(NewColor("Silver", kCMYKColorSpace, {0, 0, 0, 0.3}, kSpotColorModel));
+    return Gradient("Other", {local, NewMix("", UIDList(db, {gold, silver}), {0.5, 0.5})});
+  });
+  const int32 listed = swatches->CountSwatches();
+  EXPECT_EQ(Match(destination, source), kFailure);
+  EXPECT_EQ(Stops(destination), (std::vector<UID>{red, red}));
+  ASSERT_EQ(swatches->CountSwatches(), listed + 1);
+  InterfacePtr<IColorData> made(Get<IColorData>(swatches->GetNthSwatch(listed).GetUID()));
+  EXPECT_EQ(made->GetColorSpace(), kRGBColorSpace);
+  EXPECT_EQ(vlhost::CommandManager::Get().GetUndoStep(db).name.GetUTF8String(), "New Swatch");
+}
+
 // Under another working profile the same values are another color: the stop found under
 // the same profiles keeps what the destination had.
 TEST_F(GradientMatchTest, AConvertedValueIsLookedForInTheDestinationsProfile) {
@@ -181,6 +244,22 @@ TEST_F(GradientMatchTest, AConvertedValueIsLookedForInTheDestinationsProfile) {
   WidenOtherProfile();
   ASSERT_EQ(Match(destination, source), kSuccess);
   EXPECT_EQ(Stops(destination), (std::vector<UID>{keep, keep}));
+}
+
+// A change command that fails is rolled back and its code answered.
+TEST_F(GradientMatchTest, AFailingChangeLeavesTheGradientAsItWas) {
+  const UID red = NewColor("Red", kRGBColorSpace, {1, 0, 0});
+  const UID blue = NewColor("Blue", kRGBColorSpace, {0, 0, 1});
+  const UID destination = Gradient("Fade", {red, red});
+  const UID source = InOther([&] { return Gradient("Other", {NewColor("Blue", kRGBColorSpace, {0, 0, 1})}); });
+  const Snapshot before = TakeSnapshot(db);
+  const int32 steps = vlhost::CommandManager::Get().CountUndoSteps(db);
+  vlhost::CommandManager::Get().InjectFailure({vlhost::FailurePoint::kAnyDo, 0x4711, kChangeGradientCmdBoss});
+  EXPECT_EQ(Match(destination, source), ErrorCode{0x4711});
+  vlhost::CommandManager::Get().ClearInjectedFailures();
+  EXPECT_TRUE(TakeSnapshot(db) == before);
+  EXPECT_EQ(vlhost::CommandManager::Get().CountUndoSteps(db), steps);
+  (void)blue;
 }
 
 // A source without stops leaves a gradient of none, of the source's type.
