@@ -31,7 +31,7 @@
 namespace swatchutils {
 namespace {
 
-// The color of a source swatch and the interfaces its cases read.
+// The interfaces of a swatch that the cases read.
 struct Side {
   InterfacePtr<IRenderingObject> render;
   InterfacePtr<IColorData> color;
