@@ -62,7 +62,8 @@ const SessionLine kSessionLines[] = {
                "localcopy NAME TINT|change NAME... KEY=VALUE...|"
                "duplicate NAME... [to M] [suffix=TEXT] [unnamed] [process] [unlock]|move NAME [before=ANCHOR]|"
                "forink INKNAME [rgb|cmyk|lab V...]|book BOOK ENTRY [name=NAME] [lock]"
-               "|copy NAME... to M [noresolve]|resolve NAME to M [mode=K]",
+               "|copy NAME... to M [noresolve]|resolve NAME to M [mode=K]"
+               "|match TARGET SOURCE [from M] [detach] [unlock] [keep]",
      2, 64,
      "the swatches of document N (or app): list, make, tint, delete, fill, overprint black; what a swatch is "
      "(kind, base, root, color, value name, flags, lock count, paint, density), its color at its tint in another "
@@ -80,7 +81,10 @@ const SessionLine kSessionLines[] = {
      "of ANCHOR in the display order, or last (each one undo step); the swatch that stands for an ink name, "
      "found (and locked) or made as a locked spot color, and a swatch made of a color book's entry"
      "; colors and gradients copied into M, resolved against M's swatches unless noresolve, with the bases, "
-     "inks and stops they rest on (one undo step), and what resolving NAME in M decides (state:, answer:, counterpart:)",
+     "inks and stops they rest on (one undo step), and what resolving NAME in M decides (state:, answer:, counterpart:)"
+     "; TARGET changed to match SOURCE of N or of M in one change command, a gradient its stops, locations, "
+     "midpoints and type (detach: a grouped mixed ink of M leaves its group, unlock: the target ends "
+     "unlocked, keep: the target keeps its own visibility and lock state)",
      &RunSwatchLine},
     {"colorbook", "find NAME", 2, 2,
      "look a color name up in the color books of <data>/Color Books: the book, the entry, which name form "

@@ -103,6 +103,7 @@ LineOutcome RunSwatchCopyLine(Session& session, const LineWords& words);
 LineOutcome RunSwatchTransferLine(Session& session, const LineWords& words);
 // "swatch N new|tint|forink|book …" through the swatch utilities (SessionSwatchCreateLines.cpp).
 LineOutcome RunSwatchCreateLine(IRvUnknown* owner, ISwatchList& list, IDataBase* db, const LineWords& words);
+LineOutcome RunSwatchMatchLine(Session& session, const LineWords& words);
 std::string RenderingNameLines(IDataBase* db, UID swatch);
 
 // ---- color management (SessionProfileLines.cpp)

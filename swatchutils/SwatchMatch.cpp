@@ -31,7 +31,7 @@
 namespace swatchutils {
 namespace {
 
-// The color of a source swatch and the interfaces its cases read.
+// The interfaces of a swatch that the cases read.
 struct Side {
   InterfacePtr<IRenderingObject> render;
   InterfacePtr<IColorData> color;
@@ -230,8 +230,9 @@ bool IsGradient(const UIDRef& ref) {
 }
 
 InterfacePtr<IRvUnknown> DocumentProfile(IDocumentProfileProvider* provider, int32 kind, IDataBase* db) {
-  InterfacePtr<IDocument> document = db ? Open<IDocument>(db, db->GetRootUID(), kDocumentIID) : InterfacePtr<IDocument>();
-  if (!provider || !document) return InterfacePtr<IRvUnknown>();
+  if (!provider || !db) return InterfacePtr<IRvUnknown>();
+  InterfacePtr<IDocument> document = Open<IDocument>(db, db->GetRootUID(), kDocumentIID);
+  if (!document) return InterfacePtr<IRvUnknown>();
   return InterfacePtr<IRvUnknown>(provider->QueryDocumentProfile(kind, document.get(), 1));
 }
 
@@ -267,7 +268,9 @@ bool RecreateLocalStop(ISwatchUtils* self, const UIDRef& stop, IRvUnknown* owner
   InterfacePtr<IColorData> color = Open<IColorData>(stop, kColorDataIID);
   if (!color) return false;
   const Q7Vector<RvReal>& v = color->GetComponents();
-  const RvString unnamed("", RvString::kNoTranslate);
+  // A null name, not an empty one: an empty name makes a visible swatch, which the color
+  // service names after its values, and the stop's color would no longer be local.
+  const RvString unnamed;
   switch (color->GetColorSpace()) {
     case kRGBColorSpace:
       if (v.size() < 3) return false;

@@ -271,7 +271,7 @@ class ChangeGradientCmd : public Command {
       }
       if (same) continue;
       gradient->CopyFrom(value.get());
-      for (int16 i = 0; i < static_cast<int16>(kept.size()); ++i) gradient->SetStopColor(i, kept[static_cast<size_t>(i)]);
+      for (size_t i = 0; i < kept.size(); ++i) gradient->SetStopColor(static_cast<int16>(i), kept[i]);
     }
   }
   RvString* CreateName() override { return new RvString("Change Gradient", RvString::kDontTranslateDuringCall); }

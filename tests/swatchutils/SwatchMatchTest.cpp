@@ -121,7 +121,9 @@ class SwatchMatchTest : public SwatchUtilsFixture {
   }
 
   // The ink of a new spot color of the name, which a mixed ink of the ink needs.
-  UID SpotInk(const std::string& name) { return InkOf(NewColor(name, kCMYKColorSpace, {0, 0.2, 1, 0}, kSpotColorModel)); }
+  UID SpotInk(const std::string& name) {
+    return InkOf(NewColor(name, kCMYKColorSpace, {0, 0.2, 1, 0}, kSpotColorModel));
+  }
 
   std::string UndoName() const {
     return vlhost::CommandManager::Get().GetUndoStep(db).name.GetUTF8String();
@@ -312,9 +314,9 @@ TEST_F(SwatchMatchTest, AMixedInkOfAnotherDocumentTakesTheInksByName) {
   EXPECT_EQ(UndoSteps(), steps);
 }
 
-// A member of a group of the other document onto a mixed ink: it joins this document's
-// group of the same name, its values in this group's ink order; detached, onto a plain
-// color, it is a mixed ink of its own with the group's inks this document knows.
+// A member of a group of the other document onto a mixed ink or a member: it joins this
+// document's group of the same name, its values in this group's ink order; detached, it
+// is a mixed ink of its own with the group's inks this document knows.
 TEST_F(SwatchMatchTest, AGroupMemberOfAnotherDocumentJoinsOrLeavesTheGroup) {
   const UID source = InOther([&] {
     const UID gold = SpotInk("Gold"), silver = SpotInk("Silver");
@@ -323,9 +325,10 @@ TEST_F(SwatchMatchTest, AGroupMemberOfAnotherDocumentJoinsOrLeavesTheGroup) {
   });
   const UID silver = SpotInk("Silver"), gold = SpotInk("Gold");
   const UID group = NewMix("Metals", UIDList(db, {silver, gold}), {0.5, 0.5}, true);
+  enum Target { kPlain, kMix, kMember };
   struct Case {
     const char* what;
-    bool fromMix;
+    Target target;
     uint16 flags;
     UID base;
     int32 model;
@@ -333,14 +336,19 @@ TEST_F(SwatchMatchTest, AGroupMemberOfAnotherDocumentJoinsOrLeavesTheGroup) {
     Q7Vector<RvReal> values;
   };
   const Case cases[] = {
-      {"joins", true, 0, group, kMixedInkColorModel, {}, {0.8, 0.2}},
-      {"detached", false, kMatchDetachMixedInks, kInvalidUID, kMixedInkColorModel, {"Gold", "Silver"}, {0.2, 0.8}},
+      {"a mixed ink joins", kMix, 0, group, kMixedInkColorModel, {}, {0.8, 0.2}},
+      {"a plain color detached", kPlain, kMatchDetachMixedInks, kInvalidUID, kMixedInkColorModel, {"Gold", "Silver"},
+       {0.2, 0.8}},
+      {"a member stays in the namesake group", kMember, 0, group, kMixedInkColorModel, {}, {0.8, 0.2}},
+      {"a member detached", kMember, kMatchDetachMixedInks, kInvalidUID, kMixedInkColorModel, {"Gold", "Silver"},
+       {0.2, 0.8}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string name = std::string("Target ") + c.what;
-    const UID target = c.fromMix ? NewMix(name, UIDList(db, {gold, silver}), {0.5, 0.5})
-                                 : NewColor(name, kRGBColorSpace, {0, 1, 0});
+    const UID target = c.target == kMix      ? NewMix(name, UIDList(db, {gold, silver}), {0.5, 0.5})
+                       : c.target == kMember ? NewMember(name, group, {0.5, 0.5})
+                                             : NewColor(name, kRGBColorSpace, {0, 1, 0});
     const Snapshot before = TakeSnapshot(db);
     ASSERT_EQ(Match(target, UIDRef(otherDb, source), c.flags), kSuccess);
     const Color after = Read(target);
