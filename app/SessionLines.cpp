@@ -60,7 +60,7 @@ const SessionLine kSessionLines[] = {
                "lock add|release NAME...|convertcheck NAME to M [ask]|convertvalues NAME to M TARGET|"
                "uniquename NAME [suffix=S] [force] [strip]|valuename rgb|cmyk|lab|mix V... [unique]|equal A B|"
                "localcopy NAME TINT|change NAME... KEY=VALUE...|"
-               "duplicate NAME... [to M] [suffix=TEXT] [unnamed] [process] [unlock]|move NAME [before=ANCHOR]",
+               "duplicate NAME... [to M] [suffix=TEXT] [unnamed] [process] [unlock] [resolve] [convert]|move NAME [before=ANCHOR]",
      2, 64,
      "the swatches of document N (or app): list, make, tint, delete, fill, overprint black; what a swatch is "
      "(kind, base, root, color, value name, flags, lock count, paint, density), its color at its tint in another "
@@ -74,7 +74,9 @@ const SessionLine kSessionLines[] = {
      "tint=, base=, alias=, space=, values=, altspace=, altvalues=, model=, inks=, visible=, editable=, "
      "deletable=, editinfo=, creator=, valuename=, switch keepalias); copies of swatches in N or in M (suffix TEXT for names "
      "that are taken; unnamed: hidden without a name; process: spot colors become process colors; unlock: "
-     "the copies can be edited and deleted), each printed as copy: NAME -> NEW, and a swatch moved in front "
+     "the copies can be edited and deleted; resolve: each swatch first resolved against the target list, "
+     "the user may be asked; convert: the copies' values converted to the target's color settings), each "
+     "printed as copy: NAME -> NEW (copies: K of N, then copy: NEW, when some were not copied), and a swatch moved in front "
      "of ANCHOR in the display order, or last (each one undo step)",
      &RunSwatchLine},
     {"colorbook", "find NAME", 2, 2,

@@ -1,0 +1,227 @@
+// Duplicating swatches through the swatch utilities on real documents: the one undo step
+// and its name, the list that receives the copies, the option lists the copies follow,
+// copies into a document with other working profiles (converted on request), and a
+// duplication that fails or has nothing to do, leaving everything as it was.
+#include <filesystem>
+
+#include "color/ColorIDs.h"
+#include "support/TestProfiles.h"
+#include "swatchutils/SwatchUtilsFixture.h"
+#include "vellora/VlFile.h"
+#include "vlhost/ColorManagement.h"
+#include "vlhost/CommandManager.h"
+#include "vlhost/Files.h"
+
+namespace swatchtest {
+namespace {
+
+using Names = std::vector<std::string>;
+constexpr const char* kNaiveCMYK = "Test Naive CMYK";
+
+class DuplicateSwatchesTest : public SwatchUtilsFixture {
+ protected:
+  void SetUp() override {
+    SwatchUtilsFixture::SetUp();
+    const std::filesystem::path data = fHost.GetProfileFolder() / "data";
+    vlhost::SetDataFolder(data);
+    quiretest::WriteCMYKProfile(data / "Profiles" / "naive.icc", kNaiveCMYK);
+    other = NewDocument();
+    otherDb = GetDataBase(other);
+    otherList = InterfacePtr<ISwatchList>(
+        static_cast<ISwatchList*>(otherDb->Instantiate(other->GetDocWorkSpace().GetUID(), kSwatchListIID)));
+    ASSERT_TRUE(otherList);
+    ASSERT_EQ(vlhost::SetWorkingProfile(otherDb, 1, kNaiveCMYK), kSuccess);
+    ErrorUtils::RvClearGlobalError();
+  }
+  void TearDown() override {
+    vlhost::CommandManager::Get().ClearInjectedFailures();
+    otherList = InterfacePtr<ISwatchList>();
+    SwatchUtilsFixture::TearDown();
+    vlhost::SetDataFolder({});
+  }
+
+  struct Options {
+    bool unnamed = false, process = false, unlock = false, convert = false;
+    std::string suffix;
+  };
+
+  // DuplicateSwatches as the private swatch commands call it, without resolution; the
+  // global code it leaves goes to code.
+  UIDList Duplicate(const UIDList& items, IRvUnknown* owner, const Options& o, ErrorCode* code = nullptr) {
+    ErrorUtils::RvClearGlobalError();
+    const UIDList copies =
+        utils->DuplicateSwatches(items, owner, o.unnamed, o.process, kFalse, 1, RvString(o.suffix, RvString::kNoTranslate),
+                                 o.convert, o.unlock, 0);
+    if (code) *code = ErrorUtils::RvGetGlobalErrorCode();
+    ErrorUtils::RvClearGlobalError();
+    return copies;
+  }
+
+  std::string NameIn(IDataBase* in, UID uid) const {
+    InterfacePtr<IRenderingObject> object(static_cast<IRenderingObject*>(in->Instantiate(uid, kRenderingObjectIID)));
+    return object ? RvString(object->GetSwatchName()).GetUTF8String() : "?";
+  }
+
+  Q7Vector<RvReal> ValuesIn(IDataBase* in, UID uid) const {
+    InterfacePtr<IColorData> color(static_cast<IColorData*>(in->Instantiate(uid, kColorDataIID)));
+    return color ? color->GetComponents() : Q7Vector<RvReal>();
+  }
+
+  static std::string LastStep(IDataBase* in) {
+    return vlhost::CommandManager::Get().GetUndoStep(in).name.GetUTF8String();
+  }
+
+  IDocument* other = nullptr;
+  IDataBase* otherDb = nullptr;
+  InterfacePtr<ISwatchList> otherList;
+};
+
+TEST_F(DuplicateSwatchesTest, CopiesLandInTheSwatchesOwnListAsOneStepNamedAfterTheCount) {
+  const UID sky = NewColor("Sky", kRGBColorSpace, {0, 0.5, 1});
+  const UID red = NewColor("Red", kRGBColorSpace, {1, 0, 0});
+  struct Case {
+    const char* what;
+    std::vector<UID> items;
+    IRvUnknown* owner;
+    Names names;
+    const char* step;
+  };
+  // The document boss answers no swatch list: the swatches' own list takes the copies.
+  const Case cases[] = {
+      {"one swatch, no owner", {sky}, nullptr, {"Sky 2"}, "Duplicate Swatch"},
+      {"two swatches, the list as owner", {sky, red}, swatches.get(), {"Sky 2", "Red 2"}, "Duplicate Swatches"},
+      {"an owner without a list", {red}, document, {"Red 2"}, "Duplicate Swatch"},
+  };
+  auto& manager = vlhost::CommandManager::Get();
+  for (const Case& c : cases) {
+    const colortest::Snapshot before = colortest::TakeSnapshot(db);
+    const int32 steps = manager.CountUndoSteps(db);
+    UIDList items(db);
+    for (UID uid : c.items) items.Append(uid);
+    ErrorCode code = kFailure;
+    const UIDList copies = Duplicate(items, c.owner, {}, &code);
+    EXPECT_EQ(code, kSuccess) << c.what;
+    EXPECT_EQ(copies.GetDataBase(), db) << c.what;
+    Names names;
+    for (UID copy : copies) {
+      names.push_back(Name(copy));
+      EXPECT_GE(swatches->IndexOf(copy), 0) << c.what;
+    }
+    EXPECT_EQ(names, c.names) << c.what;
+    EXPECT_EQ(manager.CountUndoSteps(db), steps + 1) << c.what;
+    EXPECT_EQ(LastStep(db), c.step) << c.what;
+    ExpectUndoRedo(before);
+    ASSERT_EQ(manager.Undo(db), kSuccess) << c.what;
+  }
+}
+
+TEST_F(DuplicateSwatchesTest, TheCopiesFollowTheOptionsAsked) {
+  const UID gold = NewColor("Gold", kCMYKColorSpace, {0, 0.2, 1, 0}, kSpotColorModel);
+  InterfacePtr<IRenderingObject> source(Get<IRenderingObject>(gold));
+  source->SetCanDelete(kFalse);
+  source->SetSpecialEditInfo(0x1d);
+  struct Case {
+    const char* what;
+    Options options;
+    std::string name;
+    int32 model;
+    bool visible, unlocked;
+  };
+  const Case cases[] = {
+      {"as they are", {}, "Gold 2", kSpotColorModel, true, false},
+      {"with a suffix", {false, false, false, false, " copy"}, "Gold copy", kSpotColorModel, true, false},
+      // An unnamed copy is a local color, free to edit and delete.
+      {"unnamed", {true, false, false, false, ""}, "", kProcessColorModel, false, true},
+      {"as a process color", {false, true, false, false, ""}, "Gold 2", kProcessColorModel, true, false},
+      {"unlocked", {false, false, true, false, ""}, "Gold 2", kSpotColorModel, true, true},
+  };
+  for (const Case& c : cases) {
+    const UIDList copies = Duplicate(UIDList(db, gold), swatches.get(), c.options);
+    ASSERT_EQ(copies.Length(), 1) << c.what;
+    InterfacePtr<IRenderingObject> copy(Get<IRenderingObject>(copies[0]));
+    EXPECT_EQ(Name(copies[0]), c.name) << c.what;
+    EXPECT_EQ(Get<IInkData>(copies[0])->GetColorModel(), c.model) << c.what;
+    EXPECT_EQ(copy->GetVisibility() != kFalse, c.visible) << c.what;
+    EXPECT_EQ(copy->GetCanDelete() != kFalse, c.unlocked) << c.what;
+    EXPECT_EQ(copy->GetSpecialEditInfo(), c.unlocked ? 0 : 0x1d) << c.what;
+    ASSERT_EQ(vlhost::CommandManager::Get().Undo(db), kSuccess) << c.what;
+  }
+}
+
+TEST_F(DuplicateSwatchesTest, CopiesIntoAnotherDocumentTakeItsSettingsOnRequestAndAreSaved) {
+  const Q7Vector<RvReal> cmyk{0.1, 0.5, 0.2, 0.05};
+  const UID ink = NewColor("Ink", kCMYKColorSpace, cmyk);
+  const colortest::Snapshot source = colortest::TakeSnapshot(db);
+  auto& manager = vlhost::CommandManager::Get();
+
+  const UIDList plain = Duplicate(UIDList(db, ink), otherList.get(), {});
+  ASSERT_EQ(plain.Length(), 1);
+  EXPECT_EQ(plain.GetDataBase(), otherDb);
+  EXPECT_GE(otherList->IndexOf(plain[0]), 0);
+  EXPECT_EQ(NameIn(otherDb, plain[0]), "Ink") << "the name is free there";
+  EXPECT_EQ(ValuesIn(otherDb, plain[0]), cmyk);
+  EXPECT_EQ(LastStep(otherDb), "Duplicate Swatch");
+  ASSERT_EQ(manager.Undo(otherDb), kSuccess);
+  EXPECT_FALSE(otherDb->IsValidUID(plain[0]));
+
+  Options convert;
+  convert.convert = true;
+  const UIDList converted = Duplicate(UIDList(db, ink), otherList.get(), convert);
+  ASSERT_EQ(converted.Length(), 1);
+  const Q7Vector<RvReal> values = ValuesIn(otherDb, converted[0]);
+  ASSERT_EQ(values.size(), 4u);
+  EXPECT_NE(values, cmyk) << "converted from the ink CMYK to the naive CMYK";
+  EXPECT_TRUE(colortest::TakeSnapshot(db) == source) << "the source document is untouched";
+  // The copy, its addition and its conversion are one step.
+  ASSERT_EQ(manager.Undo(otherDb), kSuccess);
+  EXPECT_FALSE(otherDb->IsValidUID(converted[0]));
+  ASSERT_EQ(manager.Redo(otherDb), kSuccess);
+  EXPECT_EQ(ValuesIn(otherDb, converted[0]), values);
+
+  const std::filesystem::path path = folder / "copied.vldb";
+  ASSERT_EQ(otherDb->SaveAs(VlFile(path), kFalse), kSuccess);
+  IDocument* reopened = OpenDocument(path);
+  ASSERT_TRUE(reopened);
+  IDataBase* reopenedDb = GetDataBase(reopened);
+  InterfacePtr<ISwatchList> list(
+      static_cast<ISwatchList*>(reopenedDb->Instantiate(reopened->GetDocWorkSpace().GetUID(), kSwatchListIID)));
+  const UID found = list->FindSwatchByName(RvString("Ink", RvString::kNoTranslate)).GetUID();
+  ASSERT_NE(found, kInvalidUID);
+  EXPECT_EQ(ValuesIn(reopenedDb, found), values);
+}
+
+TEST_F(DuplicateSwatchesTest, NothingToDoOrAFailingStepLeavesBothDocumentsAsTheyWere) {
+  const UID ink = NewColor("Ink", kCMYKColorSpace, {0.1, 0.5, 0.2, 0.05});
+  const colortest::Snapshot source = colortest::TakeSnapshot(db);
+  const colortest::Snapshot target = colortest::TakeSnapshot(otherDb);
+  auto& manager = vlhost::CommandManager::Get();
+  struct Case {
+    const char* what;
+    bool empty;
+    ClassID failing;
+    ErrorCode code;
+  };
+  const Case cases[] = {
+      {"no swatches", true, kInvalidClass, kFailure},
+      {"the duplicate command fails", false, ClassID(0x1f17), 0x1234},
+      {"the add-swatches command fails", false, kAddSwatchesCmdBoss, 0x1235},
+      {"the conversion fails", false, ClassID(0x7d1a), 0x1236},
+  };
+  for (const Case& c : cases) {
+    const int32 steps = manager.CountUndoSteps(otherDb);
+    if (c.failing != kInvalidClass) manager.InjectFailure({vlhost::FailurePoint::kAnyDo, c.code, c.failing, 0});
+    Options convert;
+    convert.convert = true;
+    ErrorCode code = kSuccess;
+    const UIDList copies = Duplicate(c.empty ? UIDList(db) : UIDList(db, ink), otherList.get(), convert, &code);
+    manager.ClearInjectedFailures();
+    EXPECT_EQ(code, c.code) << c.what;
+    EXPECT_TRUE(copies.IsEmpty()) << c.what << ": a rolled-back copy is not handed out";
+    EXPECT_EQ(manager.CountUndoSteps(otherDb), steps) << c.what;
+    EXPECT_TRUE(colortest::TakeSnapshot(otherDb) == target) << c.what;
+    EXPECT_TRUE(colortest::TakeSnapshot(db) == source) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace swatchtest
