@@ -4,6 +4,9 @@
 // runs four stages (prepare, validate, update inks, apply); a failure after them rolls the
 // records back.
 #pragma once
+#include <optional>
+#include <unordered_set>
+
 #include "vellora/PersistUIDList.h"
 #include "vellora/Q7Vector.h"
 #include "vellora/RvString.h"
@@ -95,6 +98,9 @@ class ChangeColorCmd : public SwatchCommand {
   void InvalidateColorSpaceCache(IDataBase* db, const UID& swatch);
   void UpdateSwatchScriptType(IDataBase* db, const UID& swatch);
   void RefileSwatchAndTints(IDataBase* db, ISwatchList* list, const UID& swatch);
+  // Whether a named swatch of the list is derived from the swatch; the list is walked once
+  // a command, so that renaming many swatches does not walk it for each.
+  bool MayHaveTints(IDataBase* db, ISwatchList* list, const UID& swatch);
 
   // The value name of a color, unique in the list when asked (another swatch than the
   // given one holding it gets a numbered name).
@@ -114,6 +120,8 @@ class ChangeColorCmd : public SwatchCommand {
   // are filled only by the mode that needs them.
   int32 mode = kChangeColorUndecided;
   UIDList inksToDelete;
+  // Bases of the list's derived named swatches, found on first need.
+  std::optional<std::unordered_set<uint32>> tintedBases;
   Q7Vector<int32> oldColorSpaces;
   Q7Vector<int32> oldColorModels;
   Q7Vector<int32> oldSpecialEditInfos;
