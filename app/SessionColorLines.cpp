@@ -269,6 +269,7 @@ LineOutcome RunSwatchLine(Session& session, const LineWords& words) {
   if (words[1] == "change") return RunSwatchChangeLine(session, words);
   if (words[1] == "equal" || words[1] == "localcopy") return RunSwatchRenderingLine(session, words);
   if (words[1] == "duplicate" || words[1] == "move") return RunSwatchCopyLine(session, words);
+  if (words[1] == "copy" || words[1] == "resolve") return RunSwatchTransferLine(session, words);
   ColorTarget target;
   LineOutcome failure;
   if (!ResolveTarget(session, words[0], target, failure)) return failure;

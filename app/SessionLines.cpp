@@ -60,7 +60,8 @@ const SessionLine kSessionLines[] = {
                "lock add|release NAME...|convertcheck NAME to M [ask]|convertvalues NAME to M TARGET|"
                "uniquename NAME [suffix=S] [force] [strip]|valuename rgb|cmyk|lab|mix V... [unique]|equal A B|"
                "localcopy NAME TINT|change NAME... KEY=VALUE...|"
-               "duplicate NAME... [to M] [suffix=TEXT] [unnamed] [process] [unlock] [resolve] [convert]|move NAME [before=ANCHOR]",
+               "duplicate NAME... [to M] [suffix=TEXT] [unnamed] [process] [unlock] [resolve] [convert]|move NAME [before=ANCHOR]"
+               "|copy NAME... to M [noresolve]|resolve NAME to M [mode=K]",
      2, 64,
      "the swatches of document N (or app): list, make, tint, delete, fill, overprint black; what a swatch is "
      "(kind, base, root, color, value name, flags, lock count, paint, density), its color at its tint in another "
@@ -77,7 +78,9 @@ const SessionLine kSessionLines[] = {
      "the copies can be edited and deleted; resolve: each swatch first resolved against the target list, "
      "the user may be asked; convert: the copies' values converted to the target's color settings), each "
      "printed as copy: NAME -> NEW (copies: K of N, then copy: NEW, when some were not copied), and a swatch moved in front "
-     "of ANCHOR in the display order, or last (each one undo step)",
+     "of ANCHOR in the display order, or last (each one undo step)"
+     "; colors and gradients copied into M, resolved against M's swatches unless noresolve, with the bases, "
+     "inks and stops they rest on (one undo step), and what resolving NAME in M decides (state:, answer:, counterpart:)",
      &RunSwatchLine},
     {"colorbook", "find NAME", 2, 2,
      "look a color name up in the color books of <data>/Color Books: the book, the entry, which name form "

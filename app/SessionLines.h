@@ -98,6 +98,7 @@ LineOutcome RunColorBookLine(Session& session, const LineWords& words);
 // (SessionSwatchRenderingLines.cpp).
 LineOutcome RunSwatchRenderingLine(Session& session, const LineWords& words);
 LineOutcome RunSwatchCopyLine(Session& session, const LineWords& words);
+LineOutcome RunSwatchTransferLine(Session& session, const LineWords& words);
 std::string RenderingNameLines(IDataBase* db, UID swatch);
 
 // ---- color management (SessionProfileLines.cpp)

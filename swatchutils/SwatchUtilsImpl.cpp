@@ -17,9 +17,11 @@
 #include "swatchutils/IColorSystemUtils.h"
 #include "swatchutils/ISwatchUtils.h"
 #include "swatchutils/ProfileConversion.h"
+#include "swatchutils/SwatchCreation.h"
 #include "swatchutils/SwatchDuplicate.h"
 #include "swatchutils/SwatchNaming.h"
 #include "swatchutils/SwatchObjects.h"
+#include "swatchutils/SwatchTransfer.h"
 #include "vellora/CmdUtils.h"
 #include "vellora/CRvUnknown.h"
 #include "vellora/DBUtils.h"
@@ -413,9 +415,12 @@ class SwatchUtilsImpl : public CRvUnknown<ISwatchUtils> {
   RvString GetValueSwatchName(ISwatchList* list, int32 space, const Q7Vector<RvReal>& values, bool16 unique) override {
     return swatchutils::GetValueSwatchName(this, list, space, values, unique);
   }
-  UID CreateSwatch(const ClassID&, IRvUnknown*, IDataBase*, bool16, int32) override { return Fail(kInvalidUID); }
-  UID CreateSwatchForOwner(const ClassID&, IRvUnknown*, IRvUnknown*, bool16, int32) override {
-    return Fail(kInvalidUID);
+  UID CreateSwatch(const ClassID& cls, IRvUnknown* object, IDataBase* db, bool16 makeDefault, int32 option) override {
+    return swatchutils::CreateSwatch(cls, object, db, makeDefault, option);
+  }
+  UID CreateSwatchForOwner(const ClassID& cls, IRvUnknown* object, IRvUnknown* owner, bool16 makeDefault,
+                           int32 option) override {
+    return swatchutils::CreateSwatchForOwner(this, cls, object, owner, makeDefault, option);
   }
   UIDList DuplicateSwatches(const UIDList& swatches, IRvUnknown* owner, bool16 unnamed, bool16 process, bool16 resolve,
                             int32 mode, const RvString& suffix, bool16 convert, bool16 unlock, int32 add) override {
@@ -426,32 +431,41 @@ class SwatchUtilsImpl : public CRvUnknown<ISwatchUtils> {
   bool16 PromoteLocalColor(ISwatchList* list, const UID& color, UID* out) override {
     return swatchutils::PromoteLocalColor(this, list, color, out);
   }
-  UID GetOrCreateTintSwatch(const UIDRef&, const RvReal&) override { return Fail(kInvalidUID); }
-  UID CreateProcessCMYKSwatch(IRvUnknown*, const RvString&, const RvReal&, const RvReal&, const RvReal&,
-                              const RvReal&) override {
-    return Fail(kInvalidUID);
+  UID GetOrCreateTintSwatch(const UIDRef& color, const RvReal& tint) override {
+    return swatchutils::GetOrCreateTintSwatch(this, color, tint);
   }
-  UID CreateProcessRGBSwatch(IRvUnknown*, const RvString&, const RvReal&, const RvReal&, const RvReal&) override {
-    return Fail(kInvalidUID);
+  UID CreateProcessCMYKSwatch(IRvUnknown* owner, const RvString& name, const RvReal& c, const RvReal& m, const RvReal& y,
+                           const RvReal& k) override {
+    return swatchutils::CreateColorSwatch(this, owner, name, kCMYKColorSpace, Q7Vector<RvReal>{c, m, y, k}, kProcessColorModel);
   }
-  UID CreateProcessLABSwatch(IRvUnknown*, const RvString&, const RvReal&, const RvReal&, const RvReal&) override {
-    return Fail(kInvalidUID);
+  UID CreateProcessRGBSwatch(IRvUnknown* owner, const RvString& name, const RvReal& a, const RvReal& b,
+                           const RvReal& c) override {
+    return swatchutils::CreateColorSwatch(this, owner, name, kRGBColorSpace, Q7Vector<RvReal>{a, b, c}, kProcessColorModel);
   }
-  UID CreateSpotCMYKSwatch(IRvUnknown*, const RvString&, const RvReal&, const RvReal&, const RvReal&,
-                           const RvReal&) override {
-    return Fail(kInvalidUID);
+  UID CreateProcessLABSwatch(IRvUnknown* owner, const RvString& name, const RvReal& a, const RvReal& b,
+                           const RvReal& c) override {
+    return swatchutils::CreateColorSwatch(this, owner, name, kLABColorSpace, Q7Vector<RvReal>{a, b, c}, kProcessColorModel);
   }
-  UID CreateSpotRGBSwatch(IRvUnknown*, const RvString&, const RvReal&, const RvReal&, const RvReal&) override {
-    return Fail(kInvalidUID);
+  UID CreateSpotCMYKSwatch(IRvUnknown* owner, const RvString& name, const RvReal& c, const RvReal& m, const RvReal& y,
+                           const RvReal& k) override {
+    return swatchutils::CreateColorSwatch(this, owner, name, kCMYKColorSpace, Q7Vector<RvReal>{c, m, y, k}, kSpotColorModel);
   }
-  UID CreateSpotLABSwatch(IRvUnknown*, const RvString&, const RvReal&, const RvReal&, const RvReal&) override {
-    return Fail(kInvalidUID);
+  UID CreateSpotRGBSwatch(IRvUnknown* owner, const RvString& name, const RvReal& a, const RvReal& b,
+                           const RvReal& c) override {
+    return swatchutils::CreateColorSwatch(this, owner, name, kRGBColorSpace, Q7Vector<RvReal>{a, b, c}, kSpotColorModel);
+  }
+  UID CreateSpotLABSwatch(IRvUnknown* owner, const RvString& name, const RvReal& a, const RvReal& b,
+                           const RvReal& c) override {
+    return swatchutils::CreateColorSwatch(this, owner, name, kLABColorSpace, Q7Vector<RvReal>{a, b, c}, kSpotColorModel);
   }
   ErrorCode ChangeSwatchToMatch(const UIDRef&, const UIDRef&, uint16) override { return Fail(kFailure); }
   ErrorCode ChangeGradientToMatch(const UIDRef&, const UIDRef&) override { return Fail(kFailure); }
-  bool16 FindTintSwatch(const UID&, const RvReal&, IRvUnknown*, UIDRef*) override { return Fail(kFalse); }
-  int32 ResolveSwatchInTarget(const UIDRef&, ISwatchList*, bool16, int32, UIDRef*, int32*) override {
-    return Fail(0);
+  bool16 FindTintSwatch(const UID& base, const RvReal& tint, IRvUnknown* owner, UIDRef* out) override {
+    return swatchutils::FindTintSwatch(this, base, tint, owner, out);
+  }
+  int32 ResolveSwatchInTarget(const UIDRef& source, ISwatchList* targetList, bool16 ask, int32 mode, UIDRef* outMatch,
+                              int32* outResult) override {
+    return swatchutils::ResolveSwatchInTarget(this, source, targetList, ask, mode, outMatch, outResult);
   }
   void RebaseDependentSwatches(IRvUnknown*, const UIDRef&, const UID&) override { Fail(0); }
   void MergeSpotInks(IRvUnknown*, const UIDRef&, const UID&) override { Fail(0); }
@@ -469,11 +483,13 @@ class SwatchUtilsImpl : public CRvUnknown<ISwatchUtils> {
   UID GetOrCreateSwatchForInkName(ISwatchList*, const RvString&, int32, const Q7Vector<RvReal>&) override {
     return Fail(kInvalidUID);
   }
-  UIDRef CopySwatchToDatabase(const UIDRef&, IRvUnknown*, bool16, bool16, int32) override {
-    return Fail(UIDRef::gNull);
+  UIDRef CopySwatchToDatabase(const UIDRef& source, IRvUnknown* targetOwner, bool16 resolve, bool16 makeDefault,
+                              int32 option) override {
+    return swatchutils::CopySwatchToDatabase(this, source, targetOwner, resolve, makeDefault, option);
   }
-  UIDRef CopyGradientToDatabase(const UIDRef&, IRvUnknown*, UIDList*, bool16, bool16) override {
-    return Fail(UIDRef::gNull);
+  UIDRef CopyGradientToDatabase(const UIDRef& source, IRvUnknown* targetOwner, UIDList* copiedStops, bool16 resolve,
+                                bool16 makeDefault) override {
+    return swatchutils::CopyGradientToDatabase(this, source, targetOwner, copiedStops, resolve, makeDefault);
   }
   UID CreateSwatchFromColorBook(IRvUnknown*, const UIDRef&, int32, const RvString&, bool16) override {
     return Fail(kInvalidUID);

@@ -12,6 +12,7 @@
 #include "vellora/IGradientData.h"
 #include "vellora/IRvStream.h"
 #include "vellora/IShadeData.h"
+#include "vellora/ObjectModel.h"
 #include "vellora/PersistUIDList.h"
 #include "vlhost/HostImplementation.h"
 
@@ -132,7 +133,41 @@ class SwatchRenderingObject : public CRenderingObject {
   void InstallFromTintSource(IGraphicsPort*, ITintSource*, InstallAction) override {}
   void InstallPreview(IGraphicsPort*, const RvRect&) override {}
 };
-using GradientRenderingObject = SwatchRenderingObject<0x5503>;
+
+// Two gradients are equal when their names and flags are, and their type and stops: the
+// same locations and midpoints, and equal swatches (each read in its own database).
+class GradientRenderingObject : public SwatchRenderingObject<0x5503> {
+ public:
+  using SwatchRenderingObject::SwatchRenderingObject;
+  bool16 IsEqual(const IRenderingObject* other) override {
+    if (!other || other->GetRenderingClass() != GetRenderingClass() || !CRenderingObject::IsEqual(other)) return kFalse;
+    InterfacePtr<IGradientData> mine(this, kGradientDataIID), theirs(other, kGradientDataIID);
+    if (!mine || !theirs) return mine || theirs ? kFalse : kTrue;
+    if (mine->GetType() != theirs->GetType() || mine->GetStopCount() != theirs->GetStopCount()) return kFalse;
+    IDataBase* myDb = ::GetDataBase(this);
+    IDataBase* theirDb = ::GetDataBase(other);
+    for (int16 stop = 0; stop < mine->GetStopCount(); ++stop) {
+      if (std::fabs(mine->GetStopLocation(stop) - theirs->GetStopLocation(stop)) >= 1e-8 ||
+          std::fabs(mine->GetMidpoint(stop) - theirs->GetMidpoint(stop)) >= 1e-8)
+        return kFalse;
+      if (!SameStopColor(myDb, mine->GetStopColor(stop), theirDb, theirs->GetStopColor(stop))) return kFalse;
+    }
+    return kTrue;
+  }
+
+ private:
+  static bool SameStopColor(IDataBase* myDb, UID mine, IDataBase* theirDb, UID theirs) {
+    if (myDb == theirDb && mine == theirs) return true;
+    InterfacePtr<IRenderingObject> a(Open(myDb, mine)), b(Open(theirDb, theirs));
+    // A stop that names a gradient is not followed: it could lead back here.
+    if (!a || !b || a->GetRenderingClass() == ClassID(0x5503)) return false;
+    return a->IsEqual(b.get());
+  }
+  static IRenderingObject* Open(IDataBase* db, UID uid) {
+    return db && uid != kInvalidUID ? static_cast<IRenderingObject*>(db->Instantiate(uid, kRenderingObjectIID))
+                                    : nullptr;
+  }
+};
 using ShadeRenderingObject = SwatchRenderingObject<0x5533>;
 
 // Deletes the swatches of its class; everything else goes on.
@@ -159,7 +194,49 @@ class SwatchRenderObjectService : public CRvUnknown<IRenderObjectService> {
     return nullptr;
   }
 };
-using GradientRenderObjectService = SwatchRenderObjectService<0x5503>;
+
+// A gradient's name, flags, type and stops given to another gradient boss.
+void CopyGradient(const IRenderingObject* from, IRvUnknown* toBoss) {
+  auto* source = const_cast<IRenderingObject*>(from);
+  InterfacePtr<IRenderingObject> to(toBoss, kRenderingObjectIID);
+  if (!to) return;
+  to->SetSwatchName(source->GetSwatchName());
+  to->SetVisibility(source->GetVisibility());
+  to->SetCanEdit(source->GetCanEdit());
+  to->SetCanDelete(source->GetCanDelete());
+  InterfacePtr<IGradientData> fromData(from, kGradientDataIID), toData(toBoss, kGradientDataIID);
+  if (!fromData || !toData) return;  // a source of another kind gives its name and flags only
+  toData->SetType(fromData->GetType());
+  const int16 stops = fromData->GetStopCount();
+  toData->Initialize(stops);
+  for (int16 stop = 0; stop < stops; ++stop) {
+    toData->SetStopColor(stop, fromData->GetStopColor(stop));
+    toData->SetStopLocation(stop, fromData->GetStopLocation(stop));
+    toData->SetMidpoint(stop, fromData->GetMidpoint(stop));
+  }
+}
+
+// In-memory gradients copied from a source, and persistent ones made from them.
+class GradientRenderObjectService : public SwatchRenderObjectService<0x5503> {
+ public:
+  using SwatchRenderObjectService::SwatchRenderObjectService;
+  IRenderingObject* NewRenderingObject(const IRenderingObject* source) override {
+    IRenderingObject* made = CreateObject<IRenderingObject>(ClassID(0x5503), kRenderingObjectIID);
+    if (made && source) CopyGradient(source, made);
+    return made;
+  }
+  UID CreateSwatch(IDataBase* db, IRenderingObject* source) override { return Make(db, source); }
+  UID CreateUnnamedSwatch(IDataBase* db, IRenderingObject* source) override { return Make(db, source); }
+
+ private:
+  static UID Make(IDataBase* db, IRenderingObject* source) {
+    if (!db || !source) return kInvalidUID;
+    const UID uid = db->NewUID(ClassID(0x5503));
+    InterfacePtr<IRvUnknown> made(db->Instantiate(uid, kRenderingObjectIID));
+    CopyGradient(source, made.get());
+    return uid;
+  }
+};
 using ShadeRenderObjectService = SwatchRenderObjectService<0x5533>;
 
 // Gives every gradient of its item list the command's stops and type.

@@ -1,6 +1,6 @@
 // The rendering object of color swatches on a real document: names to display and tool
 // tips of every kind of swatch, equality, the update test over bases, aliases and
-// components (damaged loops included), and local copies as far as creation goes today.
+// components (damaged loops included), and local copies made by the swatch creation.
 #include "swatchutils/SwatchUtilsFixture.h"
 #include "vellora/AttributeBossList.h"
 #include "vellora/IComponentSwatchListData.h"
@@ -252,28 +252,41 @@ TEST_F(ColorNamesTest, LinksThatLoopInADamagedDocumentAnswerFalse) {
   }
 }
 
-TEST_F(ColorNamesTest, ALocalCopyWaitsForSwatchCreationAndChangesNothing) {
+TEST_F(ColorNamesTest, ALocalCopyIsMadeByTheSwatchCreationInOneUndoStep) {
   const UID cmyk = NewColor("Sky", kCMYKColorSpace, {0.2, 0.4, 0.6, 0.8});
   const UID tint = NewTint(cmyk, 30);
-  const UID gold = NewColor("Gold", kCMYKColorSpace, {0, 0.2, 1, 0}, kSpotColorModel);
-  const UID mix = NewMix("Mix", Inks({InkOf(gold)}), {0.5});
-  const colortest::Snapshot before = colortest::TakeSnapshot(db);
-  AttributeBossList noTints;
-  for (UID swatch : {cmyk, tint, mix}) {
-    InterfacePtr<IRenderingObject> object(Rendering(swatch));
-    for (RvReal t : {-1.0, 50.0}) {
-      ErrorUtils::RvClearGlobalError();
-      EXPECT_EQ(object->DuplicateAsLocal(t), kInvalidUID);
-      EXPECT_EQ(ErrorUtils::RvGetGlobalErrorCode(), kFailure) << "the creation is not there yet";
-    }
+  struct Case {
+    const char* what;
+    UID swatch;
+    RvReal tint;
+    Q7Vector<RvReal> values;
+    bool visible;
+  };
+  const std::vector<Case> cases = {
+      {"no tint keeps the values", cmyk, -1, {0.2, 0.4, 0.6, 0.8}, true},
+      {"50 halves CMYK", cmyk, 50, {0.1, 0.2, 0.3, 0.4}, true},
+      {"a tint copies its base at its own tint", tint, 80, {0.06, 0.12, 0.18, 0.24}, false},
+  };
+  auto& manager = vlhost::CommandManager::Get();
+  for (const Case& c : cases) {
+    const colortest::Snapshot before = colortest::TakeSnapshot(db);
+    const int32 steps = manager.CountUndoSteps(db);
     ErrorUtils::RvClearGlobalError();
-    EXPECT_EQ(object->DuplicateAsLocal(static_cast<const IGraphicStyleDescriptor*>(nullptr),
-                                       IRenderingObject::kInstallTarget0),
-              kInvalidUID);
-    EXPECT_EQ(object->DuplicateAsLocal(&noTints, IRenderingObject::kInstallTarget2), kInvalidUID);
-    ErrorUtils::RvClearGlobalError();
+    const UID copy = Rendering(c.swatch)->DuplicateAsLocal(c.tint);
+    ASSERT_NE(copy, kInvalidUID) << c.what;
+    EXPECT_EQ(ErrorUtils::RvGetGlobalErrorCode(), kSuccess) << c.what;
+    InterfacePtr<IColorData> color(Get<IColorData>(copy));
+    ASSERT_TRUE(color) << c.what;
+    EXPECT_EQ(color->GetColorSpace(), kCMYKColorSpace) << c.what;
+    ASSERT_EQ(color->GetComponents().size(), c.values.size()) << c.what;
+    for (size_t i = 0; i < c.values.size(); ++i) EXPECT_NEAR(color->GetComponents()[i], c.values[i], 1e-9) << c.what;
+    EXPECT_EQ(bool(Rendering(copy)->GetVisibility()), c.visible) << c.what;
+    EXPECT_GE(swatches->IndexOf(copy), 0) << c.what << ": the list holds the copy";
+    ASSERT_EQ(manager.CountUndoSteps(db), steps + 1) << c.what;
+    EXPECT_EQ(manager.GetUndoStep(db).name.GetUTF8String(), "New Swatch") << c.what;
+    ExpectUndoRedo(before);
+    ASSERT_EQ(manager.Undo(db), kSuccess);
   }
-  EXPECT_TRUE(colortest::TakeSnapshot(db) == before);
 }
 
 }  // namespace

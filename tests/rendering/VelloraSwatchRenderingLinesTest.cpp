@@ -46,8 +46,12 @@ TEST(VelloraSwatchRenderingLines, NamesTipsEqualityAndLocalCopies) {
   EXPECT_EQ(tips[2], "tip: Gold=50");
   EXPECT_EQ(Lines(run.out, "equal"), (std::vector<std::string>{"equal"})) << run.out;
   EXPECT_EQ(Lines(run.out, "unequal").size(), 2u) << "names differ, kinds differ: " << run.out;
-  // Making the copy waits for swatch creation: a clear refusal, nothing printed.
-  EXPECT_EQ(Lines(run.err, "error 0x1: no local copy of Red was made").size(), 1u) << run.err;
+  // The copy at 50 % moves the values halfway to white.
+  const std::vector<std::string> colors = Lines(run.out, "color: ");
+  ASSERT_EQ(colors.size(), 4u) << run.out;
+  EXPECT_EQ(colors[3], "color: rgb 255 127.5 191.5") << run.out;
+  EXPECT_EQ(Lines(run.out, "swatch 0x").size(), 4u) << "three shown, one copy: " << run.out;
+  EXPECT_EQ(Lines(run.err, "no local copy").size(), 0u) << run.err;
   EXPECT_EQ(Lines(run.err, "error 0x1: no swatch named Nothing").size(), 1u) << run.err;
   EXPECT_EQ(Lines(run.err, "error 0x1: swatch N localcopy NAME TINT").size(), 1u) << run.err;
 }

@@ -1,0 +1,123 @@
+// Copying n named colors of one document into another, one CopySwatchToDatabase each in
+// one transfer, n and then 2n in the same run. Each copy resolves its name in the target
+// list and takes a free name there; the counter "ratio_2n_over_n" is the larger copy's
+// time over the smaller's (near 2 when no copy walks the list).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "BenchSupport.h"
+#include "color/IColorData.h"
+#include "swatchutils/ISwatchUtils.h"
+#include "vellora/CmdUtils.h"
+#include "vellora/ICommand.h"
+#include "vellora/IRenderingObject.h"
+#include "vellora/ISession.h"
+#include "vellora/ITargetUIDData.h"
+#include "vellora/IUIDTransferMap.h"
+#include "vellora/ObjectModel.h"
+
+namespace {
+
+constexpr ClassID kNewColorCmdBoss{0x1f03};
+constexpr ClassID kAddSwatchesCmdBoss{0x1f1a};
+constexpr RvIID kWorkspaceIID{0x2201};
+
+struct Document {
+  IDataBase* db = nullptr;
+  IDocument* document = nullptr;
+  InterfacePtr<ISwatchList> list;
+  InterfacePtr<IRvUnknown> owner;
+
+  Document() {
+    list = benchsupport::NewDocument(db, document);
+    owner = InterfacePtr<IRvUnknown>(db->Instantiate(document->GetDocWorkSpace().GetUID(), kWorkspaceIID));
+  }
+  ~Document() {
+    owner = InterfacePtr<IRvUnknown>();
+    list = InterfacePtr<ISwatchList>();
+    if (document) document->Release();
+    if (db) DBUtils::DeleteDataBase(db);
+  }
+};
+
+struct Fixture {
+  vlhost::Host host;
+  bool ready = false;
+
+  Fixture() { ready = benchsupport::LoadPlugIn(host); }
+
+  static InterfacePtr<ICommand> Command(ClassID cls, IRvUnknown* list) {
+    InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(cls));
+    InterfacePtr<ITargetUIDData>(cmd, kTargetUIDDataIID)->Set(list);
+    return cmd;
+  }
+
+  // n named CMYK colors, each made by one command, added by one.
+  static UIDList Fill(Document& doc, int32 n, unsigned seed) {
+    UIDList made(doc.db);
+    for (int32 i = 0; i < n; ++i) {
+      char name[32];
+      std::snprintf(name, sizeof name, "S%08x", static_cast<unsigned>(i * 2654435761u + seed));
+      InterfacePtr<ICommand> one(Command(kNewColorCmdBoss, doc.list.get()));
+      InterfacePtr<IRenderingObject>(one, kRenderingObjectIID)->SetSwatchName(RvString(name, RvString::kNoTranslate));
+      InterfacePtr<IColorData>(one, kColorDataIID)
+          ->SetColorData(kCMYKColorSpace, {0.01 * (i % 100), 0.5, 0.25, 0});
+      CmdUtils::ProcessCommand(one.get());
+      made.Append(one->GetItemListReference().First());
+    }
+    InterfacePtr<ICommand> add(Command(kAddSwatchesCmdBoss, doc.list.get()));
+    add->SetItemList(made);
+    CmdUtils::ProcessCommand(add.get());
+    return made;
+  }
+
+  // Seconds for copying n swatches into a target holding n others.
+  double Copy(int32 n) {
+    Document source, target;
+    const UIDList items = Fill(source, n, 0);
+    Fill(target, n, 7);
+    InterfacePtr<ISwatchUtils> utils(static_cast<ISwatchUtils*>(UtilsBoss::QueryUtils(kSwatchUtilsIID)));
+    InterfacePtr<IUIDTransferMap> map(GetExecutionContextSession(), kUIDTransferMapIID);
+    const auto start = std::chrono::steady_clock::now();
+    map->BeginTransfer(source.db, target.db);
+    int32 made = 0;
+    for (UID uid : items)
+      made += utils->CopySwatchToDatabase(UIDRef(source.db, uid), target.owner.get(), kTrue, kFalse, 0).GetUID() !=
+              kInvalidUID;
+    map->EndTransfer();
+    const double seconds = benchsupport::Seconds(start);
+    benchmark::DoNotOptimize(made);
+    if (made != n) std::fprintf(stderr, "only %d of %d copies made\n", made, n);
+    return seconds;
+  }
+};
+
+void BM_CopySwatchesIntoAnotherDocument(benchmark::State& state) {
+  constexpr int32 kN = 2000;
+  double small = 0, large = 0;
+  for (auto _ : state) {
+    std::vector<double> a, b;
+    for (int round = 0; round < 3; ++round) {
+      Fixture fixture;
+      if (!fixture.ready) {
+        state.SkipWithError("the plug-in did not load");
+        return;
+      }
+      a.push_back(fixture.Copy(kN));
+      b.push_back(fixture.Copy(2 * kN));
+    }
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    small = a[1];
+    large = b[1];
+  }
+  state.counters["ratio_2n_over_n"] = small > 0 ? large / small : 0;
+  state.counters["ms_n"] = small * 1e3;
+  state.counters["ms_2n"] = large * 1e3;
+}
+BENCHMARK(BM_CopySwatchesIntoAnotherDocument)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
