@@ -94,11 +94,16 @@ LineOutcome RunSwatchChangeLine(Session& session, const LineWords& words) {
   const Space* space = nullptr;
   const Space* altSpace = nullptr;
   std::string values, altValues;
+  // alias= as the only key goes through the swatch utilities, one alias at a time.
+  int32 keys = 0;
+  bool aliasGiven = false;
+  UID aliasUID = kInvalidUID;
   for (size_t i = 2; i < words.size(); ++i) {
     const std::string& word = words[i];
     const size_t eq = word.find('=');
     if (eq == std::string::npos) {
       if (word == "keepalias") {
+        ++keys;
         InterfacePtr<IBooleanCmdData> keep(cmd, kBooleanCmdDataIID);
         if (!keep) return LineOutcome::Failed(kFailure, "the change color command takes no keepalias");
         keep->Set(kTrue);
@@ -110,6 +115,7 @@ LineOutcome RunSwatchChangeLine(Session& session, const LineWords& words) {
       continue;
     }
     const std::string key = word.substr(0, eq), value = word.substr(eq + 1);
+    ++keys;
     double number = 0;
     int32 flag = 0;
     auto isFlag = [&] { return ParseInt32(value, flag) && (flag == 0 || flag == 1); };
@@ -123,6 +129,10 @@ LineOutcome RunSwatchChangeLine(Session& session, const LineWords& words) {
       if (value != "none" && uid == kInvalidUID) return LineOutcome::Failed(kFailure, "no swatch named " + value);
       if (key == "base") InterfacePtr<IPersistUIDData>(cmd, kBaseUIDDataIID)->SetUID(uid);
       else render->SetSwatchAliasUID(uid);
+      if (key == "alias") {
+        aliasGiven = true;
+        aliasUID = uid;
+      }
     } else if (key == "space" || key == "altspace") {
       const Space* s = SpaceNamed(value);
       if (!s || (key == "space" && s->code == kNoColorSpace) || (key == "altspace" && s->code == kMixedInkColorSpace))
@@ -195,8 +205,16 @@ LineOutcome RunSwatchChangeLine(Session& session, const LineWords& words) {
     alt->SetColorData(altSpace->code, altValues.empty() ? Q7Vector<RvReal>() : parsed);
   }
   if (items.Length() == 0) return LineOutcome::Failed(kFailure, usage);
-  cmd->SetItemList(items);
-  if (CmdUtils::ProcessCommand(cmd.get()) != kSuccess) return LineOutcome::FromGlobalError("nothing was changed");
+  if (aliasGiven && keys == 1) {
+    ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+    for (UID item : items) utils->SetSwatchAlias(list.get(), item, aliasUID);
+    const ErrorCode code = ErrorUtils::RvGetGlobalErrorCode();
+    CmdUtils::EndCommandSequence(sequence);
+    if (code != kSuccess) return LineOutcome::FromGlobalError("nothing was changed");
+  } else {
+    cmd->SetItemList(items);
+    if (CmdUtils::ProcessCommand(cmd.get()) != kSuccess) return LineOutcome::FromGlobalError("nothing was changed");
+  }
   for (int32 i = 0; i < items.Length(); ++i) {
     InterfacePtr<IRenderingObject> changed(static_cast<IRenderingObject*>(db->Instantiate(items[i], kRenderingObjectIID)));
     const std::string name = changed ? RvString(changed->GetSwatchName()).GetUTF8String() : "";

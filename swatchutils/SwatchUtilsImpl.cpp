@@ -19,8 +19,10 @@
 #include "swatchutils/ProfileConversion.h"
 #include "swatchutils/SwatchCreation.h"
 #include "swatchutils/SwatchDuplicate.h"
+#include "swatchutils/SwatchMatch.h"
 #include "swatchutils/SwatchNaming.h"
 #include "swatchutils/SwatchObjects.h"
+#include "swatchutils/SwatchReplace.h"
 #include "swatchutils/SwatchTransfer.h"
 #include "vellora/CmdUtils.h"
 #include "vellora/CRvUnknown.h"
@@ -458,8 +460,12 @@ class SwatchUtilsImpl : public CRvUnknown<ISwatchUtils> {
                            const RvReal& c) override {
     return swatchutils::CreateColorSwatch(this, owner, name, kLABColorSpace, Q7Vector<RvReal>{a, b, c}, kSpotColorModel);
   }
-  ErrorCode ChangeSwatchToMatch(const UIDRef&, const UIDRef&, uint16) override { return Fail(kFailure); }
-  ErrorCode ChangeGradientToMatch(const UIDRef&, const UIDRef&) override { return Fail(kFailure); }
+  ErrorCode ChangeSwatchToMatch(const UIDRef& target, const UIDRef& source, uint16 flags) override {
+    return swatchutils::ChangeSwatchToMatch(this, target, source, flags);
+  }
+  ErrorCode ChangeGradientToMatch(const UIDRef& destination, const UIDRef& source) override {
+    return swatchutils::ChangeGradientToMatch(this, destination, source);
+  }
   bool16 FindTintSwatch(const UID& base, const RvReal& tint, IRvUnknown* owner, UIDRef* out) override {
     return swatchutils::FindTintSwatch(this, base, tint, owner, out);
   }
@@ -467,10 +473,10 @@ class SwatchUtilsImpl : public CRvUnknown<ISwatchUtils> {
                               int32* outResult) override {
     return swatchutils::ResolveSwatchInTarget(this, source, targetList, ask, mode, outMatch, outResult);
   }
-  void RebaseDependentSwatches(IRvUnknown*, const UIDRef&, const UID&) override { Fail(0); }
-  void MergeSpotInks(IRvUnknown*, const UIDRef&, const UID&) override { Fail(0); }
-  void SetSwatchAlias(IRvUnknown*, const UID&, const UID&) override { Fail(0); }
-  UID ReplaceSwatch(const UIDRef&, ISwatchList*, const UIDRef&, int32, int32) override { return Fail(kInvalidUID); }
+  void RebaseDependentSwatches(IRvUnknown* o, const UIDRef& s, const UID& b) override { swatchutils::RebaseDependentSwatches(this, o, s, b); }
+  void MergeSpotInks(IRvUnknown* o, const UIDRef& old, const UID& now) override { swatchutils::MergeSpotInks(o, old, now); }
+  void SetSwatchAlias(IRvUnknown* o, const UID& s, const UID& alias) override { swatchutils::SetSwatchAlias(o, s, alias); }
+  UID ReplaceSwatch(const UIDRef& s, ISwatchList* l, const UIDRef& e, int32 a, int32 k) override { return swatchutils::ReplaceSwatch(this, s, l, e, a, k); }
   UID UpdateOrReplaceSwatchColor(ISwatchList*, const UIDRef&, const RvString&, const RvString&, int32,
                                  const Q7Vector<RvReal>&, const int32&, bool16, int32) override {
     return Fail(kInvalidUID);

@@ -259,7 +259,19 @@ class ChangeGradientCmd : public Command {
         ErrorUtils::RvSetGlobalErrorCode(kFailure);
         return;
       }
-      if (!gradient->IsEqual(value.get())) gradient->CopyFrom(value.get());
+      // A stop whose color the command leaves unset keeps the color the gradient has there.
+      std::vector<UID> kept;
+      bool same = gradient->GetType() == value->GetType() && gradient->GetStopCount() == value->GetStopCount();
+      for (int16 i = 0; i < value->GetStopCount(); ++i) {
+        const UID given = value->GetStopColor(i);
+        kept.push_back(given != kInvalidUID ? given : gradient->GetStopColor(i));
+        same = same && gradient->GetStopColor(i) == kept.back() &&
+               std::fabs(gradient->GetStopLocation(i) - value->GetStopLocation(i)) < 1e-8 &&
+               std::fabs(gradient->GetMidpoint(i) - value->GetMidpoint(i)) < 1e-8;
+      }
+      if (same) continue;
+      gradient->CopyFrom(value.get());
+      for (int16 i = 0; i < static_cast<int16>(kept.size()); ++i) gradient->SetStopColor(i, kept[static_cast<size_t>(i)]);
     }
   }
   RvString* CreateName() override { return new RvString("Change Gradient", RvString::kDontTranslateDuringCall); }
