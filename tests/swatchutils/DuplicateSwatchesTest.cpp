@@ -6,7 +6,9 @@
 
 #include "color/ColorIDs.h"
 #include "support/TestProfiles.h"
+#include "swatchutils/SwatchTransferFixture.h"
 #include "swatchutils/SwatchUtilsFixture.h"
+#include "vlhost/AlertService.h"
 #include "vellora/VlFile.h"
 #include "vlhost/ColorManagement.h"
 #include "vlhost/CommandManager.h"
@@ -223,5 +225,81 @@ TEST_F(DuplicateSwatchesTest, NothingToDoOrAFailingStepLeavesBothDocumentsAsThey
   }
 }
 
+
+// Resolution first: from the last swatch to the first, each answer of the questions acted
+// on (take the counterpart, copy, cancel, replace), through the real alert service.
+class DuplicateResolvedTest : public SwatchTransferFixture {};
+
+TEST_F(DuplicateResolvedTest, EachAnswerDecidesWhatIsCopiedFromTheLastSwatchToTheFirst) {
+  const UID lone = NewColor("Lone", kLABColorSpace, {50, 20, -20});
+  const UID rust = NewColor("Rust", kCMYKColorSpace, {0, 0.6, 0.9, 0.2}, kSpotColorModel);
+  const UID clay = NewColor("Clay", kCMYKColorSpace, {0.1, 0.6, 0.7, 0.2}, kSpotColorModel);
+  const UID ember = NewColor("205 C", kCMYKColorSpace, {0, 0.9, 0.8, 0}, kSpotColorModel);
+  In(there, [&] { return NewColor("Rust", kCMYKColorSpace, {0, 0.5, 0.9, 0.2}, kSpotColorModel); });
+  In(there, [&] { return NewColor("Clay", kCMYKColorSpace, {0.2, 0.6, 0.7, 0.2}, kSpotColorModel); });
+  const UID emberThere =
+      In(there, [&] { return NewColor("QT Ember Red 205 C", kCMYKColorSpace, {0, 0.8, 0.8, 0}, kSpotColorModel); });
+  ErrorUtils::RvClearGlobalError();
+  struct Case {
+    const char* what;
+    std::vector<UID> items;
+    bool resolve;
+    std::vector<int16> buttons;  // 1 Yes, 2 No, 3 Cancel
+    std::vector<std::string> asked;  // the swatch each question names, in order
+    Names copies;
+    ErrorCode code;
+    const char* step;  // nullptr: no step is left
+  };
+  const Case cases[] = {
+      {"not resolved: no question", {rust, clay}, false, {}, {}, {"Rust 2", "Clay 2"}, kSuccess, "Duplicate Swatches"},
+      {"No to both: both copied", {rust, clay}, true, {2, 2}, {"Clay", "Rust"}, {"Rust 2", "Clay 2"}, kSuccess,
+       "Duplicate Swatches"},
+      {"Yes takes the counterpart", {lone, rust}, true, {1}, {"Rust"}, {"Lone"}, kSuccess, "Duplicate Swatch"},
+      {"every swatch dropped", {rust}, true, {1}, {"Rust"}, {}, kFailure, nullptr},
+      {"cancelled at the first question", {lone, clay}, true, {3}, {"Clay"}, {}, kFailure, nullptr},
+      {"replaced, then copied", {lone, ember}, true, {1}, {"205 C"}, {"Lone"}, kSuccess, "Duplicate Swatch"},
+      {"replaced, then cancelled", {clay, ember}, true, {1, 3}, {"205 C", "Clay"}, {}, kSuccess, "Duplicate Swatches"},
+  };
+  auto& manager = vlhost::CommandManager::Get();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const colortest::Snapshot before = colortest::TakeSnapshot(there.db);
+    const int32 steps = manager.CountUndoSteps(there.db);
+    vlhost::AlertService::ClearRecord();
+    vlhost::AlertService::ClearQueue();
+    for (int16 button : c.buttons) fHost.QueueAlertAnswers({button});
+    UIDList items(db);
+    for (UID uid : c.items) items.Append(uid);
+    ErrorUtils::RvClearGlobalError();
+    const UIDList copies = utils->DuplicateSwatches(items, there.owner.get(), kFalse, kFalse, c.resolve ? kTrue : kFalse,
+                                                    0, RvString("", RvString::kNoTranslate), kFalse, kFalse, 0);
+    EXPECT_EQ(ErrorUtils::RvGetGlobalErrorCode(), c.code);
+    ErrorUtils::RvClearGlobalError();
+    const std::vector<std::string> texts = fHost.GetAlertTexts();
+    ASSERT_EQ(texts.size(), c.asked.size());
+    for (size_t i = 0; i < texts.size(); ++i) EXPECT_NE(texts[i].find(c.asked[i]), std::string::npos) << texts[i];
+    Names names;
+    for (UID copy : copies) {
+      names.push_back(NameIn(there, copy));
+      EXPECT_GE(there.swatches->IndexOf(copy), 0);
+    }
+    EXPECT_EQ(names, c.copies);
+    if (!c.step) {
+      EXPECT_EQ(manager.CountUndoSteps(there.db), steps);
+      EXPECT_TRUE(colortest::TakeSnapshot(there.db) == before);
+      continue;
+    }
+    ASSERT_EQ(manager.CountUndoSteps(there.db), steps + 1);
+    EXPECT_EQ(manager.GetUndoStep(there.db).name.GetUTF8String(), c.step);
+    if (std::string(c.what).rfind("replaced", 0) == 0) {
+      EXPECT_EQ(Get<IColorData>(ember)->GetComponents(),
+                InterfacePtr<IColorData>(static_cast<IColorData*>(there.db->Instantiate(emberThere, kColorDataIID)))
+                    ->GetComponents())
+          << "the book color there took the arriving color";
+    }
+    ASSERT_EQ(manager.Undo(there.db), kSuccess);
+    EXPECT_TRUE(colortest::TakeSnapshot(there.db) == before) << "one step undoes it all";
+  }
+}
 }  // namespace
 }  // namespace swatchtest
