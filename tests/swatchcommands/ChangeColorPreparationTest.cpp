@@ -240,5 +240,34 @@ TEST_F(ChangeColorPreparationTest, AFailedDuplicateCommandLeavesNoCopy) {
   }
 }
 
+// A local color promoted by the swatch utilities goes through the change color command:
+// named after its value, shown in the list, one undo step; a failing command leaves it
+// local and the promotion says so.
+TEST_F(ChangeColorPreparationTest, APromotedLocalColorIsNamedAndListedByTheChangeCommand) {
+  const UID local = NewColor("", kRGBColorSpace, {1, 0, 0}, kProcessColorModel, false);
+  ASSERT_FALSE(utils->IsGlobalSwatch(db, local));
+  auto& manager = vlhost::CommandManager::Get();
+  const colortest::Snapshot before = TakeSnapshot(db);
+  const int32 steps = manager.CountUndoSteps(db);
+
+  manager.InjectFailure({vlhost::FailurePoint::kAnyDo, 0x1238, kChangeColorCmdBoss, 0});
+  UID out = UID(0x1234);
+  EXPECT_FALSE(utils->PromoteLocalColor(swatches.get(), local, &out));
+  manager.ClearInjectedFailures();
+  EXPECT_EQ(out, kInvalidUID);
+  EXPECT_EQ(ErrorUtils::RvGetGlobalErrorCode(), 0x1238);
+  ErrorUtils::RvClearGlobalError();
+  EXPECT_TRUE(TakeSnapshot(db) == before);
+  EXPECT_EQ(manager.CountUndoSteps(db), steps);
+
+  EXPECT_TRUE(utils->PromoteLocalColor(swatches.get(), local, &out));
+  EXPECT_EQ(out, local);
+  EXPECT_EQ(Name(local), "R=255 G=0 B=0");
+  EXPECT_TRUE(utils->IsGlobalSwatch(db, local));
+  EXPECT_GE(swatches->GetDisplayPosition(local), 0) << "shown in the list";
+  EXPECT_EQ(manager.CountUndoSteps(db), steps + 1);
+  ExpectUndoRedo(before);
+}
+
 }  // namespace
 }  // namespace swatchtest
