@@ -5,20 +5,61 @@
 #include <filesystem>
 
 #include "color/ColorIDs.h"
+#include "plugin/ImplementationFactory.h"
+#include "rendering/IRenderObjectService.h"
 #include "support/TestProfiles.h"
 #include "swatchutils/SwatchTransferFixture.h"
 #include "swatchutils/SwatchUtilsFixture.h"
 #include "vlhost/AlertService.h"
+#include "vellora/CRvUnknown.h"
 #include "vellora/VlFile.h"
 #include "vlhost/ColorManagement.h"
 #include "vlhost/CommandManager.h"
 #include "vlhost/Files.h"
+#include "vlhost/ObjectModel.h"
 
 namespace swatchtest {
 namespace {
 
 using Names = std::vector<std::string>;
 constexpr const char* kNaiveCMYK = "Test Naive CMYK";
+
+// A provider of gradients that lists each copy it makes in the target list itself.
+class ListingGradientService final : public CRvUnknown<IRenderObjectService> {
+ public:
+  using CRvUnknown::CRvUnknown;
+  ClassID GetRenderingClass() override { return kGradientSwatchBoss; }
+  IRenderingObject* NewRenderingObject(const IRenderingObject*) override { return nullptr; }
+  UID CreateDefaultSwatch(IRvUnknown*) override { return kInvalidUID; }
+  UID CreateSwatch(IDataBase*, IRenderingObject*) override { return kInvalidUID; }
+  UID CreateUnnamedSwatch(IDataBase*, IRenderingObject*) override { return kInvalidUID; }
+  ErrorCode DeleteSwatches(const UIDList&, UIDList*) override { return kSuccess; }
+  UIDList* DuplicateSwatches(IDataBase* target, const UIDList& swatches, UIDList* passedOn, ICommand*, bool16, bool16,
+                             bool16) override {
+    auto* copies = new UIDList(target);
+    Utils<ISwatchUtils> utils;
+    InterfacePtr<ISwatchList> list(utils ? utils->QuerySwatchList(target) : nullptr);
+    for (UID uid : swatches) {
+      if (swatches.GetDataBase()->GetClass(uid) != kGradientSwatchBoss) {
+        passedOn->Append(uid);
+        continue;
+      }
+      const UID copy = target->NewUID(kGradientSwatchBoss);
+      if (list) list->AddSwatch(copy);
+      copies->Append(copy);
+    }
+    return copies;
+  }
+};
+
+QUIRE_IMPLEMENTATION(ListingGradientService, ImplementationID{0xf3a10});
+
+const char* kListingProvider = R"(
+boss 0xfb310 kListingGradientServiceBoss {
+  0xfd003 -> 0xf0b03
+  0x6e43  -> 0xf3a10
+}
+)";
 
 class DuplicateSwatchesTest : public SwatchUtilsFixture {
  protected:
@@ -301,5 +342,29 @@ TEST_F(DuplicateResolvedTest, EachAnswerDecidesWhatIsCopiedFromTheLastSwatchToTh
     EXPECT_TRUE(colortest::TakeSnapshot(there.db) == before) << "one step undoes it all";
   }
 }
+// A copy that the duplicate command already listed is neither added again nor handed out.
+TEST_F(DuplicateSwatchesTest, ACopyAlreadyListedIsNotAddedAgainNorReturned) {
+  std::vector<std::string> errors;
+  ASSERT_TRUE(fHost.GetHost().GetObjectModel().LoadDefinitions(kListingProvider, PluginID(0xf9bf6), "listing.bosses",
+                                                                errors));
+  const UID sky = NewColor("Sky", kRGBColorSpace, {0, 0.5, 1});
+  const UID ramp = NewGradient("Ramp", {sky, swatches->GetPaperSwatchUID()});
+  const int32 listed = swatches->CountSwatches();
+  UIDList items(db, ramp);
+  items.Append(sky);
+  ErrorCode code = kFailure;
+  const UIDList copies = Duplicate(items, swatches.get(), {}, &code);
+  EXPECT_EQ(code, kSuccess);
+  ASSERT_EQ(copies.Length(), 1) << "only the copy of Sky was added here";
+  EXPECT_EQ(Name(copies[0]), "Sky 2");
+  EXPECT_EQ(swatches->CountSwatches(), listed + 2) << "each copy listed once";
+
+  // Only such copies: nothing added, nothing handed out, and no error.
+  const UIDList none = Duplicate(UIDList(db, ramp), swatches.get(), {}, &code);
+  EXPECT_EQ(code, kSuccess);
+  EXPECT_TRUE(none.IsEmpty());
+  EXPECT_EQ(swatches->CountSwatches(), listed + 3);
+}
+
 }  // namespace
 }  // namespace swatchtest
