@@ -268,14 +268,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           }
           continue;
         }
-        // A change that did something undoes to where it started. Redo is not compared
-        // with Do yet: a redone base change can store the swatch list differently.
+        // A change that did something undoes to where it started and redoes to its result.
         if (manager.CountUndoSteps(db) == steps + 1) {
+          const Snapshot after = TakeSnapshot(db);
           if (manager.Undo(db) != kSuccess || !(TakeSnapshot(db) == before)) {
             fprintf(stderr, "undoing a change color command left the document changed\n");
             abort();
           }
-          manager.Redo(db);
+          if (manager.Redo(db) != kSuccess || !(TakeSnapshot(db) == after)) {
+            fprintf(stderr, "redoing a change color command did not give its result again\n");
+            abort();
+          }
         }
         ErrorUtils::RvClearGlobalError();
       }

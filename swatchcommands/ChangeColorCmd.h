@@ -67,6 +67,8 @@ class ChangeColorCmd : public SwatchCommand {
   ErrorCode ApplyTint(const UIDList& items, const RvReal& tint);
   ErrorCode RestoreTints(const UIDList& items);
   ErrorCode ApplyBase(ISwatchList* list, const UIDList& items, const UID& base);
+  // Whether base is one of the items or rests on one through its own bases.
+  bool16 BaseRestsOnItems(IDataBase* db, const UIDList& items, UID base) const;
   ErrorCode RestoreBases(ISwatchList* list, const UIDList& items);
   ErrorCode ApplyAlias(ISwatchList* list, const UIDList& items, UID alias);
   ErrorCode AliasSpotInks(IDataBase* db, const UIDList& items, UID alias);

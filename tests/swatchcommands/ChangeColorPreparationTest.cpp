@@ -269,5 +269,39 @@ TEST_F(ChangeColorPreparationTest, APromotedLocalColorIsNamedAndListedByTheChang
   ExpectUndoRedo(before);
 }
 
+// A base change that would make an item rest on itself is refused, nothing changed; a
+// base outside the items is taken, one undo step.
+TEST_F(ChangeColorPreparationTest, ABaseChangeNeverClosesALoopOfBases) {
+  const UID gold = NewColor("Gold", kCMYKColorSpace, {0, 0.2, 1, 0}, kSpotColorModel);
+  const UID sky = NewColor("Sky", kRGBColorSpace, {0, 0.5, 1});
+  const UID leaf = NewColor("Leaf", kCMYKColorSpace, {0.6, 0, 1, 0.1});
+  const UID tint = NewTint(gold, 40);
+  auto base = [](UID uid) {
+    return [uid](ICommand* c) { InterfacePtr<IPersistUIDData>(c, kBaseUIDDataIID)->SetUID(uid); };
+  };
+  struct Row {
+    const char* what;
+    std::vector<UID> items;
+    UID base;
+    ErrorCode result;
+  };
+  const Row rows[] = {
+      {"an item its own base", {gold, sky}, sky, kColorChangeNotAllowedError},
+      {"an item the base of another", {sky, leaf}, leaf, kColorChangeNotAllowedError},
+      {"a base resting on an item", {gold}, tint, kColorChangeNotAllowedError},
+      {"a base outside the items", {sky, leaf}, gold, kSuccess},
+  };
+  for (const Row& row : rows) {
+    const colortest::Snapshot before = TakeSnapshot(db);
+    EXPECT_EQ(Change(row.items, base(row.base)), row.result) << row.what;
+    if (row.result != kSuccess) {
+      EXPECT_TRUE(TakeSnapshot(db) == before) << row.what;
+      continue;
+    }
+    for (UID item : row.items) EXPECT_EQ(Get<IPersistUIDData>(item, kBaseUIDDataIID)->GetUID(), row.base) << row.what;
+    ExpectUndoRedo(before);
+  }
+}
+
 }  // namespace
 }  // namespace swatchtest
