@@ -58,14 +58,14 @@ InterfacePtr<ICommand> CommandOn(ClassID cls, ISwatchList* list) {
   return cmd;
 }
 
-// swatch N duplicate NAME... [to M] [suffix=TEXT] [unnamed] [process] [unlock]
+// swatch N duplicate NAME... [to M] [suffix=TEXT] [unnamed] [process] [unlock] [resolve] [convert]
 LineOutcome Duplicate(Session& session, const LineWords& words) {
-  const char* usage = "swatch N duplicate NAME... [to M] [suffix=TEXT] [unnamed] [process] [unlock]";
+  const char* usage = "swatch N duplicate NAME... [to M] [suffix=TEXT] [unnamed] [process] [unlock] [resolve] [convert]";
   Listed source;
   if (LineOutcome found = ListOf(session, words[0], source); found.code != kSuccess) return found;
   std::vector<std::string> names;
   std::string into, suffix;
-  bool unnamed = false, process = false, unlock = false;
+  bool unnamed = false, process = false, unlock = false, resolve = false, convert = false;
   for (size_t i = 2; i < words.size(); ++i) {
     const std::string& w = words[i];
     if (w == "to" && i + 1 < words.size()) {
@@ -78,6 +78,10 @@ LineOutcome Duplicate(Session& session, const LineWords& words) {
       process = true;
     } else if (w == "unlock") {
       unlock = true;
+    } else if (w == "resolve") {
+      resolve = true;
+    } else if (w == "convert") {
+      convert = true;
     } else {
       names.push_back(w);
     }
@@ -97,40 +101,21 @@ LineOutcome Duplicate(Session& session, const LineWords& words) {
     items.Append(uid);
   }
 
-  // The copies are made and then added, as one undo step of the target document.
+  InterfacePtr<ISwatchUtils> utils(static_cast<ISwatchUtils*>(UtilsBoss::QueryUtils(kSwatchUtilsIID)));
+  if (!utils) return LineOutcome::Failed(kFailure, "the swatch utilities are missing");
+  const UIDList copies = utils->DuplicateSwatches(items, target.list.get(), unnamed, process, resolve, 0,
+                                                  RvString(suffix, RvString::kNoTranslate), convert, unlock, 0);
+  if (ErrorUtils::RvGetGlobalErrorCode() != kSuccess) return LineOutcome::FromGlobalError("nothing was copied");
+  // Each swatch its copy while all were copied; a resolution that dropped some leaves the
+  // copies without their sources.
   const int32 n = items.Length();
-  ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
-  if (sequence) sequence->SetName(RvString(n == 1 ? "Duplicate Swatch" : "Duplicate Swatches"));
-  UIDList copies(target.db);
-  InterfacePtr<ICommand> cmd(CommandOn(kDuplicateSwatchCmdBoss, target.list.get()));
-  if (cmd) {
-    cmd->SetItemList(items);
-    auto set = [&](RvIID iid, bool16 value) {
-      InterfacePtr<IBoolListData> list(cmd, iid);
-      if (list) list->Set(Q7Vector<bool16>(static_cast<size_t>(n), value));
-    };
-    if (unnamed) set(kDuplicateKeepNamedFlagsIID, kFalse);
-    if (process) set(kDuplicateToProcessFlagsIID, kTrue);
-    if (unlock) set(kDuplicateUnlockFlagsIID, kTrue);
-    InterfacePtr<IStringData> text(cmd, kDuplicateSuffixIID);
-    if (text && !suffix.empty()) text->Set(RvString(suffix, RvString::kNoTranslate));
-    if (CmdUtils::ProcessCommand(cmd.get()) == kSuccess) {
-      copies = cmd->GetItemListReference();
-      UIDList added(target.db);
-      for (UID uid : copies)
-        if (uid != kInvalidUID && target.list->IndexOf(uid) < 0 && !added.Contains(uid)) added.Append(uid);
-      if (!added.IsEmpty()) {
-        InterfacePtr<ICommand> add(CommandOn(kAddSwatchesCmdBoss, target.list.get()));
-        add->SetItemList(added);
-        CmdUtils::ProcessCommand(add.get());
-      }
-    }
+  if (copies.Length() == n) {
+    for (int32 i = 0; i < n; ++i)
+      std::printf("copy: %s -> %s\n", names[static_cast<size_t>(i)].c_str(), NameOf(target.db, copies[i]).c_str());
   } else {
-    ErrorUtils::RvSetGlobalErrorCode(kFailure);
+    std::printf("copies: %d of %d\n", copies.Length(), n);
+    for (UID copy : copies) std::printf("copy: %s\n", NameOf(target.db, copy).c_str());
   }
-  if (CmdUtils::EndCommandSequence(sequence) != kSuccess) return LineOutcome::FromGlobalError("nothing was copied");
-  for (int32 i = 0; i < n && i < copies.Length(); ++i)
-    std::printf("copy: %s -> %s\n", names[static_cast<size_t>(i)].c_str(), NameOf(target.db, copies[i]).c_str());
   return LineOutcome::Done();
 }
 

@@ -1,7 +1,8 @@
-// Duplicating n named swatches of one list in one duplicate command, n = 10^4 and then
-// 2 x 10^4 in the same run. Every copy is named uniquely against the list and the copies
-// before it; the counter "ratio_2n_over_n" is the larger duplication's time over the
-// smaller's (near 2 when no copy walks the names before it).
+// Duplicating n named swatches of one list in one duplicate command, and renaming n
+// swatches to one name in one change color command, n = 10^4 and then 2 x 10^4 in the
+// same run. Every copy, and every renamed swatch after the first, is named uniquely
+// against the list and the names given before it; the counter "ratio_2n_over_n" is the
+// larger command's time over the smaller's (near 2 when no name walks the names before it).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "vellora/CmdUtils.h"
@@ -28,6 +30,7 @@ namespace {
 constexpr ClassID kNewColorCmdBoss{0x1f03};
 constexpr ClassID kAddSwatchesCmdBoss{0x1f1a};
 constexpr ClassID kDuplicateSwatchCmdBoss{0x1f17};
+constexpr ClassID kChangeColorCmdBoss{0x1f0e};
 constexpr RvIID kSwatchListIID{0x1f02};
 constexpr ClassID kBenchListBoss{0xf85fc};
 
@@ -77,10 +80,21 @@ struct Fixture {
   }
 
   // Seconds for one duplicate command on n named swatches.
-  double Duplicate(int32 n) {
+  double Duplicate(int32 n) { return Time(kDuplicateSwatchCmdBoss, n, nullptr); }
+
+  // Seconds for one change color command giving n named swatches one name.
+  double Rename(int32 n) {
+    return Time(kChangeColorCmdBoss, n, [](ICommand* cmd) {
+      InterfacePtr<IRenderingObject>(cmd, kRenderingObjectIID)->SetSwatchName(RvString("Renamed", RvString::kNoTranslate));
+    });
+  }
+
+  template <class Fill>
+  double Time(ClassID cls, int32 n, Fill fill) {
     InterfacePtr<IRvUnknown> list(db->Instantiate(root, kSwatchListIID));
-    const UIDList items = Fill(list.get(), n);
-    InterfacePtr<ICommand> cmd(Command(kDuplicateSwatchCmdBoss, list.get()));
+    const UIDList items = this->Fill(list.get(), n);
+    InterfacePtr<ICommand> cmd(Command(cls, list.get()));
+    if constexpr (!std::is_same_v<Fill, std::nullptr_t>) fill(cmd.get());
     cmd->SetItemList(items);
     const auto start = std::chrono::steady_clock::now();
     CmdUtils::ProcessCommand(cmd.get());
@@ -90,7 +104,8 @@ struct Fixture {
   }
 };
 
-void BM_DuplicateNamedSwatches(benchmark::State& state) {
+// The median of three rounds of the command on n and on 2n swatches, each on a fresh list.
+void RatioOfDoubling(benchmark::State& state, double (Fixture::*run)(int32)) {
   constexpr int32 kN = 10000;
   double small = 0, large = 0;
   for (auto _ : state) {
@@ -103,10 +118,10 @@ void BM_DuplicateNamedSwatches(benchmark::State& state) {
           state.SkipWithError("the plug-in did not load");
           return;
         }
-        a.push_back(fixture.Duplicate(kN));
+        a.push_back((fixture.*run)(kN));
       }
       Fixture fixture;
-      b.push_back(fixture.Duplicate(2 * kN));
+      b.push_back((fixture.*run)(2 * kN));
     }
     std::sort(a.begin(), a.end());
     std::sort(b.begin(), b.end());
@@ -117,6 +132,11 @@ void BM_DuplicateNamedSwatches(benchmark::State& state) {
   state.counters["ms_n"] = small * 1e3;
   state.counters["ms_2n"] = large * 1e3;
 }
+
+void BM_DuplicateNamedSwatches(benchmark::State& state) { RatioOfDoubling(state, &Fixture::Duplicate); }
 BENCHMARK(BM_DuplicateNamedSwatches)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_RenameSwatchesToOneName(benchmark::State& state) { RatioOfDoubling(state, &Fixture::Rename); }
+BENCHMARK(BM_RenameSwatchesToOneName)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "swatchcommands/ChangeColorCmd.h"
 
 #include <cmath>
+#include <unordered_set>
 
 #include "color/ColorIDs.h"
 #include "color/IColorCmdDataFlags.h"
@@ -135,6 +136,17 @@ ErrorCode ChangeColorCmd::ApplyBase(ISwatchList* list, const UIDList& items, con
     RefileSwatch(list, items[i]);
   }
   return kSuccess;
+}
+
+bool16 ChangeColorCmd::BaseRestsOnItems(IDataBase* db, const UIDList& items, UID base) const {
+  // A loop already stored ends the walk too.
+  std::unordered_set<uint32> seen;
+  while (base != kInvalidUID && seen.insert(base.Get()).second) {
+    if (items.Contains(base)) return kTrue;
+    InterfacePtr<IPersistUIDData> next(At<IPersistUIDData>(db, base, kBaseUIDDataIID));
+    base = next ? next->GetUID() : kInvalidUID;
+  }
+  return kFalse;
 }
 
 ErrorCode ChangeColorCmd::RestoreBases(ISwatchList* list, const UIDList& items) {
@@ -318,6 +330,12 @@ void ChangeColorCmd::Do() {
       for (int32 i = 0; i < n; ++i) {
         InterfacePtr<IPersistUIDData> item(At<IPersistUIDData>(db, items[i], kBaseUIDDataIID));
         oldBaseUIDs.push_back(item ? item->GetUID() : kInvalidUID);
+      }
+      // An item made a tint of itself, or of a swatch resting on it, would close a loop of
+      // bases: refused before anything changes.
+      if (BaseRestsOnItems(db, items, baseData->GetUID())) {
+        ErrorUtils::RvSetGlobalErrorCode(kColorChangeNotAllowedError);
+        return;
       }
       ApplyBase(list.get(), items, baseData->GetUID());
       break;

@@ -4,6 +4,9 @@
 // runs four stages (prepare, validate, update inks, apply); a failure after them rolls the
 // records back.
 #pragma once
+#include <optional>
+#include <unordered_set>
+
 #include "vellora/PersistUIDList.h"
 #include "vellora/Q7Vector.h"
 #include "vellora/RvString.h"
@@ -64,6 +67,8 @@ class ChangeColorCmd : public SwatchCommand {
   ErrorCode ApplyTint(const UIDList& items, const RvReal& tint);
   ErrorCode RestoreTints(const UIDList& items);
   ErrorCode ApplyBase(ISwatchList* list, const UIDList& items, const UID& base);
+  // Whether base is one of the items or rests on one through its own bases.
+  bool16 BaseRestsOnItems(IDataBase* db, const UIDList& items, UID base) const;
   ErrorCode RestoreBases(ISwatchList* list, const UIDList& items);
   ErrorCode ApplyAlias(ISwatchList* list, const UIDList& items, UID alias);
   ErrorCode AliasSpotInks(IDataBase* db, const UIDList& items, UID alias);
@@ -95,6 +100,9 @@ class ChangeColorCmd : public SwatchCommand {
   void InvalidateColorSpaceCache(IDataBase* db, const UID& swatch);
   void UpdateSwatchScriptType(IDataBase* db, const UID& swatch);
   void RefileSwatchAndTints(IDataBase* db, ISwatchList* list, const UID& swatch);
+  // Whether a named swatch of the list is derived from the swatch; the list is walked once
+  // a command, so that renaming many swatches does not walk it for each.
+  bool MayHaveTints(IDataBase* db, ISwatchList* list, const UID& swatch);
 
   // The value name of a color, unique in the list when asked (another swatch than the
   // given one holding it gets a numbered name).
@@ -114,6 +122,8 @@ class ChangeColorCmd : public SwatchCommand {
   // are filled only by the mode that needs them.
   int32 mode = kChangeColorUndecided;
   UIDList inksToDelete;
+  // Bases of the list's derived named swatches, found on first need.
+  std::optional<std::unordered_set<uint32>> tintedBases;
   Q7Vector<int32> oldColorSpaces;
   Q7Vector<int32> oldColorModels;
   Q7Vector<int32> oldSpecialEditInfos;

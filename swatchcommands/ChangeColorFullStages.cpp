@@ -343,7 +343,7 @@ void ChangeColorCmd::RefileSwatchAndTints(IDataBase* db, ISwatchList* list, cons
   if (position >= 0) {
     places.push_back({position, swatch});
     Utils<ISwatchUtils> utils;
-    if (utils) tints = utils->GetDependentSwatches(db, swatch);
+    if (utils && MayHaveTints(db, list, swatch)) tints = utils->GetDependentSwatches(db, swatch);
     for (UID tint : tints) places.push_back({list->GetDisplayPosition(tint), tint});
   }
   list->RemoveSwatch(swatch);
@@ -354,6 +354,22 @@ void ChangeColorCmd::RefileSwatchAndTints(IDataBase* db, ISwatchList* list, cons
     const int32 now = list->GetDisplayPosition(place.uid);
     if (place.position >= 0 && now >= 0) list->MoveSwatch(now, place.position);
   }
+}
+
+// Only a change that joins or leaves a mixed-ink group makes or ends a base relation
+// while the command runs, and a group has no tints to refile: the walk stays true.
+bool ChangeColorCmd::MayHaveTints(IDataBase* db, ISwatchList* list, const UID& swatch) {
+  if (!tintedBases) {
+    tintedBases.emplace();
+    Utils<ISwatchUtils> utils;
+    for (int32 i = 0; utils && i < list->CountNamedSwatches(); ++i) {
+      const UID uid = list->GetNthNamedSwatch(i).GetUID();
+      if (!utils->IsDerivedSwatch(UIDRef(db, uid))) continue;
+      auto base = Open<IPersistUIDData>(db, uid, kBaseUIDDataIID);
+      if (base && base->GetUID() != kInvalidUID) tintedBases->insert(base->GetUID().Get());
+    }
+  }
+  return tintedBases->count(swatch.Get()) > 0;
 }
 
 // ---- rollback ----

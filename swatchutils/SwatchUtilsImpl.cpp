@@ -18,6 +18,7 @@
 #include "swatchutils/ISwatchUtils.h"
 #include "swatchutils/ProfileConversion.h"
 #include "swatchutils/SwatchCreation.h"
+#include "swatchutils/SwatchDuplicate.h"
 #include "swatchutils/SwatchMatch.h"
 #include "swatchutils/SwatchNaming.h"
 #include "swatchutils/SwatchObjects.h"
@@ -423,9 +424,10 @@ class SwatchUtilsImpl : public CRvUnknown<ISwatchUtils> {
                            int32 option) override {
     return swatchutils::CreateSwatchForOwner(this, cls, object, owner, makeDefault, option);
   }
-  UIDList DuplicateSwatches(const UIDList& swatches, IRvUnknown*, bool16, bool16, bool16, int32, const RvString&,
-                            bool16, bool16, int32) override {
-    return Fail(UIDList(swatches.GetDataBase()));
+  UIDList DuplicateSwatches(const UIDList& swatches, IRvUnknown* owner, bool16 unnamed, bool16 process, bool16 resolve,
+                            int32 mode, const RvString& suffix, bool16 convert, bool16 unlock, int32 add) override {
+    return swatchutils::DuplicateSwatches(this, swatches, owner, unnamed, process, resolve, mode, suffix, convert, unlock,
+                                          add);
   }
   ErrorCode DeleteSwatchesWithReplacement(UIDList*, const UID&) override { return Fail(kFailure); }
   bool16 PromoteLocalColor(ISwatchList* list, const UID& color, UID* out) override {
