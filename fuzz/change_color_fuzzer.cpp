@@ -13,6 +13,8 @@
 #include <map>
 #include <vector>
 
+#include "fuzz/FuzzBytes.h"
+#include "tests/support/DataBaseSnapshot.h"
 #include "fuzz/FuzzHost.h"
 #include "color/ColorIDs.h"
 #include "color/IColorCmdDataFlags.h"
@@ -45,44 +47,10 @@ namespace {
 
 vlhost::Host* gHost = nullptr;
 
-class Bytes {
- public:
-  Bytes(const uint8_t* data, size_t size) : fData(data), fSize(size) {}
-  bool Done() const { return fAt >= fSize; }
-  uint8_t Next() { return fAt < fSize ? fData[fAt++] : 0; }
-  // Mostly in range, sometimes far out of it or not finite.
-  double Real(double scale) {
-    const uint8_t b = Next();
-    if (b == 0xff) return std::numeric_limits<double>::quiet_NaN();
-    if (b == 0xfe) return std::numeric_limits<double>::infinity();
-    if (b == 0xfd) return -1e9;
-    return (b / 250.0) * scale * 1.2 - scale * 0.1;
-  }
+using fuzzsupport::Bytes;
 
- private:
-  const uint8_t* fData;
-  size_t fSize;
-  size_t fAt = 0;
-};
-
-using Snapshot = std::map<uint32, std::vector<uint8>>;
-
-Snapshot TakeSnapshot(IDataBase* db) {
-  Snapshot snapshot;
-  for (UID uid = db->GetFirstUID(); uid != kInvalidUID; uid = db->GetNextUID(uid)) {
-    MemXferBytes buffer;
-    {
-      InterfacePtr<IRvStream> out(StreamUtil::CreateMemoryStreamWrite(&buffer));
-      PersistUtils::WriteObject(db, uid, out.get());
-      out->Flush();
-    }
-    std::vector<uint8> bytes = buffer.GetData();
-    const uint32 cls = db->GetClass(uid).Get();
-    bytes.insert(bytes.begin(), reinterpret_cast<const uint8*>(&cls), reinterpret_cast<const uint8*>(&cls) + 4);
-    snapshot[uid.Get()] = std::move(bytes);
-  }
-  return snapshot;
-}
+using quiretest::Snapshot;
+using quiretest::TakeSnapshot;
 
 UID Made(ClassID cls, IRvUnknown* target, const std::function<void(ICommand*)>& fill) {
   InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(cls));

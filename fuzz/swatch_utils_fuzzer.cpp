@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/FuzzBytes.h"
 #include "fuzz/FuzzHost.h"
 #include "color/ColorIDs.h"
 #include "color/IColorData.h"
@@ -49,25 +50,7 @@ namespace {
 
 vlhost::Host* gHost = nullptr;
 
-class Bytes {
- public:
-  Bytes(const uint8_t* data, size_t size) : fData(data), fSize(size) {}
-  bool Done() const { return fAt >= fSize; }
-  uint8_t Next() { return fAt < fSize ? fData[fAt++] : 0; }
-  // A real that is mostly in range, sometimes far out of it or not finite.
-  double Real(double scale) {
-    const uint8_t b = Next();
-    if (b == 0xff) return std::numeric_limits<double>::quiet_NaN();
-    if (b == 0xfe) return std::numeric_limits<double>::infinity();
-    if (b == 0xfd) return -1e9;
-    return (b / 250.0) * scale * 1.2 - scale * 0.1;
-  }
-
- private:
-  const uint8_t* fData;
-  size_t fSize;
-  size_t fAt = 0;
-};
+using fuzzsupport::Bytes;
 
 template <class T>
 InterfacePtr<T> At(IDataBase* db, UID uid, RvIID iid = T::kDefaultIID) {

@@ -14,6 +14,7 @@
 #include "color/ISwatchList.h"
 #include "color/ITargetSwatchList.h"
 #include "documents/DocumentFixture.h"
+#include "support/DataBaseSnapshot.h"
 #include "scrap/IPersistUIDData.h"
 #include "scrap/IUIDRefCount.h"
 #include "vellora/CmdUtils.h"
@@ -30,25 +31,8 @@
 
 namespace colortest {
 
-using Snapshot = std::map<uint32, std::vector<uint8>>;
-
-// Every live object of the database: its class and its stored bytes.
-inline Snapshot TakeSnapshot(IDataBase* db) {
-  Snapshot snapshot;
-  for (UID uid = db->GetFirstUID(); uid != kInvalidUID; uid = db->GetNextUID(uid)) {
-    MemXferBytes buffer;
-    {
-      InterfacePtr<IRvStream> out(StreamUtil::CreateMemoryStreamWrite(&buffer));
-      PersistUtils::WriteObject(db, uid, out.get());
-      out->Flush();
-    }
-    std::vector<uint8> bytes = buffer.GetData();
-    const uint32 cls = db->GetClass(uid).Get();
-    bytes.insert(bytes.begin(), reinterpret_cast<const uint8*>(&cls), reinterpret_cast<const uint8*>(&cls) + 4);
-    snapshot[uid.Get()] = std::move(bytes);
-  }
-  return snapshot;
-}
+using quiretest::Snapshot;
+using quiretest::TakeSnapshot;
 
 class ColorFixture : public doctest::DocumentFixture {
  protected:

@@ -25,21 +25,10 @@ using colortest::TakeSnapshot;
 
 constexpr const char* kWideRGB = "Test Wide RGB";
 
-class GradientMatchTest : public SwatchUtilsFixture {
+class GradientMatchTest : public TwoDocumentFixture {
  protected:
-  void SetUp() override {
-    SwatchUtilsFixture::SetUp();
-    other = NewDocument();
-    otherDb = GetDataBase(other);
-    const UID ws = other->GetDocWorkSpace().GetUID();
-    otherSwatches = InterfacePtr<ISwatchList>(static_cast<ISwatchList*>(otherDb->Instantiate(ws, kSwatchListIID)));
-    otherInks = InterfacePtr<IInkList>(static_cast<IInkList*>(otherDb->Instantiate(ws, kInkListIID)));
-    ASSERT_TRUE(otherSwatches && otherInks);
-  }
   void TearDown() override {
-    otherSwatches = InterfacePtr<ISwatchList>();
-    otherInks = InterfacePtr<IInkList>();
-    SwatchUtilsFixture::TearDown();
+    TwoDocumentFixture::TearDown();
     vlhost::SetDataFolder({});
   }
 
@@ -50,21 +39,6 @@ class GradientMatchTest : public SwatchUtilsFixture {
     quiretest::WriteRGBProfile(data / "Profiles" / "wide.icc", kWideRGB);
     ASSERT_EQ(vlhost::SetWorkingProfile(otherDb, 0, kWideRGB), kSuccess);
     ErrorUtils::RvClearGlobalError();
-  }
-
-  template <class F>
-  auto InOther(F&& f) {
-    Swap();
-    struct Back {
-      GradientMatchTest* self;
-      ~Back() { self->Swap(); }
-    } back{this};
-    return f();
-  }
-  void Swap() {
-    std::swap(db, otherDb);
-    std::swap(swatches, otherSwatches);
-    std::swap(inks, otherInks);
   }
 
   // A gradient of the stops with locations 0, 30, 100..., midpoints 40, 60... and type.
@@ -92,10 +66,6 @@ class GradientMatchTest : public SwatchUtilsFixture {
     return stops;
   }
 
-  IDocument* other = nullptr;
-  IDataBase* otherDb = nullptr;
-  InterfacePtr<ISwatchList> otherSwatches;
-  InterfacePtr<IInkList> otherInks;
 };
 
 // Not two gradients, or a local color that cannot be made again: code 1, and the

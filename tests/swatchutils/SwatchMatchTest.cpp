@@ -34,38 +34,11 @@ struct Color {
   int32 creator = 0;
 };
 
-class SwatchMatchTest : public SwatchUtilsFixture {
+class SwatchMatchTest : public TwoDocumentFixture {
  protected:
-  void SetUp() override {
-    SwatchUtilsFixture::SetUp();
-    other = NewDocument();
-    otherDb = GetDataBase(other);
-    const UID ws = other->GetDocWorkSpace().GetUID();
-    otherSwatches = InterfacePtr<ISwatchList>(static_cast<ISwatchList*>(otherDb->Instantiate(ws, kSwatchListIID)));
-    otherInks = InterfacePtr<IInkList>(static_cast<IInkList*>(otherDb->Instantiate(ws, kInkListIID)));
-    ASSERT_TRUE(otherSwatches && otherInks);
-  }
   void TearDown() override {
     vlhost::CommandManager::Get().ClearInjectedFailures();
-    otherSwatches = InterfacePtr<ISwatchList>();
-    otherInks = InterfacePtr<IInkList>();
-    SwatchUtilsFixture::TearDown();
-  }
-
-  // Made or read in the other document through the fixture's helpers.
-  template <class F>
-  auto InOther(F&& f) {
-    Swap();
-    struct Back {
-      SwatchMatchTest* self;
-      ~Back() { self->Swap(); }
-    } back{this};
-    return f();
-  }
-  void Swap() {
-    std::swap(db, otherDb);
-    std::swap(swatches, otherSwatches);
-    std::swap(inks, otherInks);
+    TwoDocumentFixture::TearDown();
   }
 
   ErrorCode Match(UID target, const UIDRef& source, uint16 flags = 0) {
@@ -130,10 +103,6 @@ class SwatchMatchTest : public SwatchUtilsFixture {
   }
   int32 UndoSteps() const { return vlhost::CommandManager::Get().CountUndoSteps(db); }
 
-  IDocument* other = nullptr;
-  IDataBase* otherDb = nullptr;
-  InterfacePtr<ISwatchList> otherSwatches;
-  InterfacePtr<IInkList> otherInks;
 };
 
 // Pairs that are not matched: each answers its code and leaves both documents as they

@@ -88,4 +88,44 @@ class SwatchUtilsFixture : public ColorFixture {
   InterfacePtr<IPrivateSwatchUtils> privateUtils;
 };
 
+// A second document beside the fixture's own, with its swatch and ink lists; InOther runs
+// the fixture's helpers on it.
+class TwoDocumentFixture : public SwatchUtilsFixture {
+ protected:
+  void SetUp() override {
+    SwatchUtilsFixture::SetUp();
+    other = NewDocument();
+    otherDb = GetDataBase(other);
+    const UID ws = other->GetDocWorkSpace().GetUID();
+    otherSwatches = InterfacePtr<ISwatchList>(static_cast<ISwatchList*>(otherDb->Instantiate(ws, kSwatchListIID)));
+    otherInks = InterfacePtr<IInkList>(static_cast<IInkList*>(otherDb->Instantiate(ws, kInkListIID)));
+    ASSERT_TRUE(otherSwatches && otherInks);
+  }
+  void TearDown() override {
+    otherSwatches = InterfacePtr<ISwatchList>();
+    otherInks = InterfacePtr<IInkList>();
+    SwatchUtilsFixture::TearDown();
+  }
+
+  template <class F>
+  auto InOther(F&& f) {
+    Swap();
+    struct Back {
+      TwoDocumentFixture* self;
+      ~Back() { self->Swap(); }
+    } back{this};
+    return f();
+  }
+  void Swap() {
+    std::swap(db, otherDb);
+    std::swap(swatches, otherSwatches);
+    std::swap(inks, otherInks);
+  }
+
+  IDocument* other = nullptr;
+  IDataBase* otherDb = nullptr;
+  InterfacePtr<ISwatchList> otherSwatches;
+  InterfacePtr<IInkList> otherInks;
+};
+
 }  // namespace swatchtest
