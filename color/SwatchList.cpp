@@ -115,10 +115,7 @@ class CSwatchList : public CRvUnknown<ISwatchList> {
         fSwatches.Append(uid);
       }
     } else {
-      for (int32 i = 0; i < count; ++i) {
-        UID uid = fSwatches.At(i);
-        stream->XferObject(uid);
-      }
+      for (UID uid : fSwatches.GetUIDs()) stream->XferObject(uid);
     }
   }
 

@@ -183,6 +183,7 @@ void DataBase::ResetContent() {
   });
   for (Boss* boss : bosses) boss->Release();
   fEntries.Clear();
+  fLastImages.clear();
   fDirtyRows.clear();
   fReader.reset();
   fReaderFile.clear();
@@ -427,6 +428,7 @@ void DataBase::ReportRowDamage(UID uid, bool changed) {
 }
 
 DataBase::Entry& DataBase::AddEntry(UID uid, ClassID cls) {
+  ForgetLastImages(uid);
   Entry& entry = fEntries.Put(uid.Get());
   entry.cls = cls;
   SetRowDirty(entry);
@@ -464,6 +466,7 @@ void DataBase::NoteSaved() {
 void DataBase::MarkDirty(Entry& entry, ImplementationID impl) {
   SetRowDirty(entry);
   entry.stamp = ++fDirtyClock;
+  if (impl.IsValid() && !fLastImages.empty()) fLastImages.erase({entry.uid, impl.Get()});
   if (impl.IsValid() && std::find(entry.dirty.begin(), entry.dirty.end(), impl) == entry.dirty.end())
     entry.dirty.push_back(impl);
 }
@@ -511,6 +514,7 @@ void DataBase::RemoveEntry(UID uid) {
   Entry* entry = Find(uid);
   if (!entry) return;
   ReleaseBoss(*entry);
+  ForgetLastImages(uid);
   fEntries.Erase(uid.Get());
   fDirtyRows.erase(uid.Get());
   --fLiveCount;
@@ -599,6 +603,7 @@ void DataBase::PreDirtyWithoutSnapshot(UID uid, ImplementationID impl, bool16 mo
   if (!entry) return;
   // Not in the step's images: undo leaves what was written here as it is.
   if (impl.IsValid()) fImaged.insert({uid.Get(), impl.Get()});
+  if (!impl.IsValid()) ForgetLastImages(uid);
   MarkDirty(*entry, kInvalidImpl);
   if (impl.IsValid()) MarkDirty(*entry, impl);
   if (modified) MarkModified();
@@ -917,6 +922,7 @@ void DataBase::RestoreImplementation(UID uid, Entry& entry, ImplementationID imp
 
 void DataBase::RestoreRow(UID uid, Entry& entry, std::span<const uint8> row) {
   SetStored(entry, std::vector<uint8>(row.begin(), row.end()));
+  ForgetLastImages(uid);
   MarkDirty(entry, kInvalidImpl);
   if (!entry.boss) return;
   for (ImplementationID impl : entry.boss->GetCreatedImplementations()) {

@@ -589,6 +589,19 @@ class DataBase final : public IDataBase, public BossOwner, public DataBaseJourna
   std::shared_ptr<DataBaseChanges> fStep;
   std::set<std::pair<uint32, uint32>> fImaged;
   std::set<uint32> fCreatedInStep;
+  // The last after-image of each live implementation, kept until the implementation is
+  // marked dirty (or its object's row changes): until then its next step's before-image is
+  // those bytes. One whose step has gone is dropped when next looked at.
+  struct LastImage {
+    std::weak_ptr<const DataBaseChanges> step;
+    std::size_t index = 0;
+    const Boss* boss = nullptr;
+    bool swapped = false;
+  };
+  std::map<std::pair<uint32, uint32>, LastImage> fLastImages;
+  void NoteLastImages(const std::shared_ptr<DataBaseChanges>& step);
+  bool ReuseLastImage(const Entry& entry, DataImage& image);
+  void ForgetLastImages(UID uid);
 
   // Streams kept for reuse; a nested transfer takes another.
   std::vector<PoolStream> fFreeReaders;

@@ -27,8 +27,10 @@ void DataBase::CaptureBefore(UID uid, ImplementationID impl) {
   if (!impl.IsValid()) {
     BuildRow(uid, *entry, false, image.before);
   } else if (entry->boss && entry->boss->FindImplementation(impl)) {
-    WriteImplementation(uid, entry->boss, impl, image.before);
-    image.hasBeforeState = WriteFullState(uid, entry->boss, impl, image.beforeState);
+    if (!ReuseLastImage(*entry, image)) {
+      WriteImplementation(uid, entry->boss, impl, image.before);
+      image.hasBeforeState = WriteFullState(uid, entry->boss, impl, image.beforeState);
+    }
   } else {
     std::span<const uint8> body;
     bool damaged = false;
@@ -38,6 +40,39 @@ void DataBase::CaptureBefore(UID uid, ImplementationID impl) {
       image.beforeAbsent = true;
   }
   fStep->images.push_back(std::move(image));
+}
+
+void DataBase::NoteLastImages(const std::shared_ptr<DataBaseChanges>& step) {
+  for (std::size_t i = 0; i < step->images.size(); ++i) {
+    const DataImage& image = step->images[i];
+    if (!image.impl.IsValid() || !image.hasAfter) continue;
+    const Entry* entry = fEntries.Find(image.uid.Get());
+    // Only an image written from the live implementation, as a before-image would be.
+    if (!entry || !entry->boss || !entry->boss->FindImplementation(image.impl)) continue;
+    fLastImages[{image.uid.Get(), image.impl.Get()}] = {step, i, entry->boss, NeedsSwapping()};
+  }
+}
+
+bool DataBase::ReuseLastImage(const Entry& entry, DataImage& image) {
+  auto it = fLastImages.find({image.uid.Get(), image.impl.Get()});
+  if (it == fLastImages.end()) return false;
+  const LastImage& last = it->second;
+  std::shared_ptr<const DataBaseChanges> step = last.step.lock();
+  const DataImage* after = step && last.index < step->images.size() ? &step->images[last.index] : nullptr;
+  if (!after || after->uid != image.uid || after->impl != image.impl || !after->hasAfter ||
+      last.boss != entry.boss || last.swapped != NeedsSwapping()) {
+    fLastImages.erase(it);
+    return false;
+  }
+  image.before = after->after;
+  image.hasBeforeState = after->hasAfterState;
+  if (image.hasBeforeState) image.beforeState = after->afterState;
+  return true;
+}
+
+void DataBase::ForgetLastImages(UID uid) {
+  if (fLastImages.empty()) return;
+  fLastImages.erase(fLastImages.lower_bound({uid.Get(), 0}), fLastImages.upper_bound({uid.Get(), UINT32_MAX}));
 }
 
 void DataBase::DeleteEntry(UID uid, bool record) {
@@ -92,7 +127,10 @@ std::shared_ptr<ChangeSet> DataBase::EndStep() {
   if (fStepDepth <= 0) return nullptr;
   if (--fStepDepth > 0) return nullptr;
   std::shared_ptr<DataBaseChanges> step = std::move(fStep);
-  if (step) FinishStep(*step);
+  if (step) {
+    FinishStep(*step);
+    if (!step->IsEmpty()) NoteLastImages(step);
+  }
   fImaged.clear();
   fCreatedInStep.clear();
   if (!step) return nullptr;

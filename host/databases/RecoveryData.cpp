@@ -182,6 +182,7 @@ DBFileError DataBase::ApplyRecovery(const std::filesystem::path& path, DBMeta& m
         }
         if (isNull) return false;
         if (!Find(UID(uid))) ++fLiveCount;
+        ForgetLastImages(UID(uid));
         Entry& entry = fEntries.Put(uid);
         entry.cls = ClassID(cls);
         entry.stored = KeepInArena(data);

@@ -296,15 +296,23 @@ void CStream::NoteUID(UID uid, bool owned) {
   if (fUIDObserver && uid.IsValid() && fError == kStreamOK) fUIDObserver(uid, owned);
 }
 
+// A direct stream's XferInt32 is this class's own, so its scalar transfer is taken inline;
+// the observer, when there is one, hears of the UID as through NoteUID.
+[[gnu::always_inline]] inline void CStream::XferUIDInline(UID& value, bool owned) {
+  uint32 raw = value.Get();
+  fDirect ? XferScalarInline(&raw, 4) : (void)XferInt32(raw);
+  value = UID(raw);
+  if (fUIDObserver) [[unlikely]]
+    NoteUID(value, owned);
+}
+
 UID CStream::XferObject(UID& value) {
-  XferTypedID(*this, value);
-  NoteUID(value, true);
+  XferUIDInline(value, true);
   return value;
 }
 
 UID CStream::XferReference(UID& value) {
-  XferTypedID(*this, value);
-  NoteUID(value, false);
+  XferUIDInline(value, false);
   return value;
 }
 

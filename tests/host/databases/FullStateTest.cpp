@@ -121,6 +121,52 @@ TEST_F(FullStateTest, UndoAndRedoBringTheCompleteStateOfALiveObjectBack) {
   EXPECT_EQ(ErrorUtils::RvGetGlobalErrorCode(), kSuccess);
 }
 
+// A step's before-image may be the previous step's after-image; it must still be the
+// object as the step found it, whatever changed it in between.
+TEST_F(FullStateTest, EachStepUndoesToTheStateItFound) {
+  pair = Open();
+  pair->Set(1, 10);
+  vlhost::DataBaseJournal* journal = vlhost::GetJournal(db.get());
+  ASSERT_TRUE(journal);
+  auto step = [&](int32 stored, int32 kept) {
+    journal->BeginStep();
+    pair->Set(stored, kept);
+    return journal->EndStep();
+  };
+  auto expect = [&](int32 stored, int32 kept, const char* when) {
+    EXPECT_EQ(pair->Stored(), stored) << when;
+    EXPECT_EQ(pair->Kept(), kept) << when;
+  };
+
+  std::shared_ptr<vlhost::ChangeSet> a = step(2, 20);
+  std::shared_ptr<vlhost::ChangeSet> b = step(3, 30);
+  ASSERT_TRUE(a && b);
+  journal->Undo(*b);
+  expect(2, 20, "b undone");
+  journal->Undo(*a);
+  expect(1, 10, "a undone");
+  journal->Redo(*a);
+  journal->Redo(*b);
+  expect(3, 30, "both redone");
+
+  // Changed outside any step since b.
+  pair->Set(4, 40);
+  std::shared_ptr<vlhost::ChangeSet> c = step(5, 50);
+  ASSERT_TRUE(c);
+  journal->Undo(*c);
+  expect(4, 40, "c undone after a change outside the steps");
+
+  // Undoing brings back another state than the last step's after-image.
+  std::shared_ptr<vlhost::ChangeSet> d = step(6, 60);
+  ASSERT_TRUE(d);
+  journal->Undo(*d);
+  std::shared_ptr<vlhost::ChangeSet> e = step(7, 70);
+  ASSERT_TRUE(e);
+  journal->Undo(*e);
+  expect(4, 40, "e undone after d was undone");
+  EXPECT_EQ(ErrorUtils::RvGetGlobalErrorCode(), kSuccess);
+}
+
 TEST_F(FullStateTest, TheRegistryAnswersTheStoringFunction) {
   InterfacePtr<IImplementationRegistry> registry(GetExecutionContextSession(), UseDefaultIID());
   EXPECT_EQ(registry->GetStreamFunction(kPairImpl), &ImplementationCallbacks<Pair>::ReadWrite);

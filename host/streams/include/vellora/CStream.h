@@ -114,6 +114,7 @@ class VL_API CStream : public CRvUnknown<IRvStream> {
   void ResolveStore() const;
   void NoteStore() const;
   void XferScalarInline(void* value, int32 size);
+  void XferUIDInline(UID& value, bool owned);
   // The primitives, straight into a direct store when there is one.
   int64 Get(void* into, int64 count);
   int64 Put(const void* from, int64 count);
