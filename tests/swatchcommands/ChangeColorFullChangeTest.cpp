@@ -232,8 +232,7 @@ TEST_F(ChangeColorFullChangeTest, ManyRenamesInOneChangeFileAsOneAtATime) {
     int32 tintOf;  // index of a swatch given a tint, -1 for none
     ErrorCode expected;
   };
-  static const char* const kNames[] = {"M", "C", "X", "A", "Q", "H", "T", "E", "K", "B"};
-  auto hidden = [](int32 i) { return i == 5 || i == 6; };
+  static const char* const kNames[] = {"M", "C", "X", "A", "Q", "H", "T", "E", "K", "B"};  // H and T hidden
   const std::vector<Case> cases = {
       {"plain swatches to one name", {0, 3, 4, 7, 9}, "R", -1, kSuccess},
       {"to a name before them all", {2, 8, 1}, "0", -1, kSuccess},
@@ -247,7 +246,8 @@ TEST_F(ChangeColorFullChangeTest, ManyRenamesInOneChangeFileAsOneAtATime) {
     SetUp();
     std::vector<UID> made;
     for (int32 i = 0; i < static_cast<int32>(std::size(kNames)); ++i)
-      made.push_back(NewColor(kNames[i], kRGBColorSpace, {0.1 * i, 0, 0}, kProcessColorModel, !hidden(i)));
+      made.push_back(NewColor(kNames[i], kRGBColorSpace, {0.1 * i, 0, 0}));
+    EXPECT_EQ(Apply({made[5], made[6]}, {.visible = false}), kSuccess);
     if (c.tintOf >= 0) NewTint(made[static_cast<size_t>(c.tintOf)], 0.5);
     if (c.expected == kNotAllowed) Get<IColorOverrides>(made[4])->SetColorType(kBlackColorType);
     for (int32 i = 0; i + 1 < swatches->CountDisplayed(); i += 2) swatches->MoveSwatch(i, swatches->CountDisplayed() - 1);
