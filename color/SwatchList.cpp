@@ -262,9 +262,13 @@ class SwatchList : public CSwatchList {
     CheckDisplayOrder();
     const int32 named = CountNamedSwatches();
     std::vector<RvString> names;
+    std::vector<bool> visible;
     names.reserve(static_cast<size_t>(named));
+    visible.reserve(static_cast<size_t>(named));
     for (int32 i = 0; i < named; ++i) {
-      names.push_back(SwatchName(fSwatches.At(i)));
+      InterfacePtr<IRenderingObject> object(Instantiate<IRenderingObject>(fSwatches.At(i)));
+      names.push_back(object ? RvString(object->GetSwatchName()) : RvString());
+      visible.push_back(object && object->GetVisibility());
       if (i > 0 && names[static_cast<size_t>(i)] < names[static_cast<size_t>(i - 1)]) return false;
     }
     std::unordered_map<uint32, int32> index;
@@ -281,9 +285,7 @@ class SwatchList : public CSwatchList {
       if (it == index.end()) continue;
       const int32 at = it->second;
       if (at >= named || name.IsEmpty() || BaseOf(DataBase(), uid) != kInvalidUID) return false;
-      InterfacePtr<IRenderingObject> object(Instantiate<IRenderingObject>(uid));
-      const bool visible = object && object->GetVisibility();
-      if (visible != shown[static_cast<size_t>(at)]) return false;
+      if (visible[static_cast<size_t>(at)] != shown[static_cast<size_t>(at)]) return false;
       if (!renamed.insert(uid.Get()).second) return false;
       newNames.push_back(name);
     }

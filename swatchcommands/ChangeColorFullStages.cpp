@@ -331,12 +331,10 @@ bool ChangeColorCmd::RefileRenamesAtOnce(ISwatchList* list, const UIDList& items
   if (!render || (valueNames && (valueNames->GetNameWithValue() || valueNames->GetUpdateValueNames()))) return false;
   if (flags && flags->TestFlags(kColorCmdFlagBaseUID)) return false;
   const bool newVisible = render->GetVisibility();
-  IDataBase* db = items.GetDataBase();
   std::vector<std::pair<UID, RvString>> renames;
   for (int32 i = 0; i < n; ++i) {
+    // A swatch shown or hidden by the change leaves the list and comes back in the loop.
     if (static_cast<bool>(oldVisibilities[i]) != newVisible) return false;
-    auto object = Open<IRenderingObject>(db, items[i]);
-    if (object && static_cast<bool>(object->GetVisibility()) != newVisible) return false;
     if (nameChanges[i]) renames.emplace_back(items[i], newSwatchNames[i]);
   }
   return renames.size() > 1 && swatchrenames::CanRefileAtOnce(list, renames);
