@@ -265,8 +265,13 @@ class SwatchList : public CSwatchList {
     std::vector<bool> visible;
     names.reserve(static_cast<size_t>(named));
     visible.reserve(static_cast<size_t>(named));
-    for (int32 i = 0; i < named; ++i) {
-      InterfacePtr<IRenderingObject> object(Instantiate<IRenderingObject>(fSwatches.At(i)));
+    std::vector<uint32> bases;
+    bases.reserve(static_cast<size_t>(fSwatches.Length()));
+    for (int32 i = 0; i < fSwatches.Length(); ++i) {
+      const UID uid = fSwatches.At(i);
+      bases.push_back(BaseOf(DataBase(), uid).Get());
+      if (i >= named) continue;
+      InterfacePtr<IRenderingObject> object(Instantiate<IRenderingObject>(uid));
       names.push_back(object ? RvString(object->GetSwatchName()) : RvString());
       visible.push_back(object && object->GetVisibility());
       if (i > 0 && names[static_cast<size_t>(i)] < names[static_cast<size_t>(i - 1)]) return false;
@@ -284,13 +289,14 @@ class SwatchList : public CSwatchList {
       const auto it = index.find(uid.Get());
       if (it == index.end()) continue;
       const int32 at = it->second;
-      if (at >= named || name.IsEmpty() || BaseOf(DataBase(), uid) != kInvalidUID) return false;
+      if (at >= named || name.IsEmpty() || bases[static_cast<size_t>(at)] != kInvalidUID.Get()) return false;
       if (visible[static_cast<size_t>(at)] != shown[static_cast<size_t>(at)]) return false;
       if (!renamed.insert(uid.Get()).second) return false;
       newNames.push_back(name);
     }
-    for (UID uid : fSwatches)
-      if (renamed.count(BaseOf(DataBase(), uid).Get()) > 0) return false;
+    // A listed tint of a renamed swatch would move with it.
+    for (uint32 base : bases)
+      if (renamed.count(base) > 0) return false;
     std::sort(newNames.begin(), newNames.end());
     for (size_t i = 1; i < newNames.size(); ++i)
       if (newNames[i] == newNames[i - 1]) return false;
