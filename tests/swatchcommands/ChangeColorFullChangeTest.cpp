@@ -276,6 +276,16 @@ TEST_F(ChangeColorFullChangeTest, ManyRenamesInOneChangeFileAsOneAtATime) {
     EXPECT_EQ(ListNames(), listed);
     EXPECT_EQ(DisplayNames(), displayed);
     EXPECT_TRUE(TakeSnapshot(db) == together);
+
+    // Both orders read back from the file.
+    const std::filesystem::path path = folder / "renamed.vldb";
+    ASSERT_EQ(db->SaveAs(VlFile(path), kFalse), kSuccess);
+    List()->CloseAllDocs();
+    IDocument* reopened = OpenDocument(path);
+    db = GetDataBase(reopened);
+    swatches = InterfacePtr<ISwatchList>(At<ISwatchList>(reopened->GetDocWorkSpace().GetUID(), kSwatchListIID));
+    EXPECT_EQ(ListNames(), listed);
+    EXPECT_EQ(DisplayNames(), displayed);
   }
 }
 
