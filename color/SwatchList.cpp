@@ -3,6 +3,8 @@
 // application's list with its default swatches, and the session workspace's targets.
 #include <algorithm>
 #include <array>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "color/IColorData.h"
 #include "color/IColorOverrides.h"
@@ -11,6 +13,7 @@
 #include "color/ISwatchList.h"
 #include "color/ITargetSwatchList.h"
 #include "color/SwatchNames.h"
+#include "color/SwatchRenames.h"
 #include "plugin/ImplementationFactory.h"
 #include "swatchutils/IColorSystemUtils.h"
 #include "vellora/CmdUtils.h"
@@ -252,6 +255,97 @@ class SwatchList : public CSwatchList {
     fDisplayChecked = true;
   }
 
+  bool CanRefileRenamedAtOnce(const std::vector<std::pair<UID, RvString>>& renames) const {
+    CheckDisplayOrder();
+    const int32 named = CountNamedSwatches();
+    std::vector<RvString> names;
+    std::vector<bool> visible;
+    names.reserve(static_cast<size_t>(named));
+    visible.reserve(static_cast<size_t>(named));
+    std::vector<uint32> bases;
+    bases.reserve(static_cast<size_t>(fSwatches.Length()));
+    for (int32 i = 0; i < fSwatches.Length(); ++i) {
+      const UID uid = fSwatches.At(i);
+      bases.push_back(BaseOf(DataBase(), uid).Get());
+      if (i >= named) continue;
+      InterfacePtr<IRenderingObject> object(Instantiate<IRenderingObject>(uid));
+      names.push_back(object ? RvString(object->GetSwatchName()) : RvString());
+      visible.push_back(object && object->GetVisibility());
+      if (i > 0 && names[static_cast<size_t>(i)] < names[static_cast<size_t>(i - 1)]) return false;
+    }
+    std::unordered_map<uint32, int32> index;
+    index.reserve(static_cast<size_t>(fSwatches.Length()));
+    for (int32 i = 0; i < fSwatches.Length(); ++i)
+      if (!index.emplace(fSwatches.At(i).Get(), i).second) return false;
+    std::vector<bool> shown(static_cast<size_t>(named), false);
+    for (int32 entry : fDisplay) shown[static_cast<size_t>(entry)] = true;
+
+    std::unordered_set<uint32> renamed;
+    std::vector<RvString> newNames;
+    for (const auto& [uid, name] : renames) {
+      const auto it = index.find(uid.Get());
+      if (it == index.end()) continue;
+      const int32 at = it->second;
+      if (at >= named || name.IsEmpty() || bases[static_cast<size_t>(at)] != kInvalidUID.Get()) return false;
+      if (visible[static_cast<size_t>(at)] != shown[static_cast<size_t>(at)]) return false;
+      if (!renamed.insert(uid.Get()).second) return false;
+      newNames.push_back(name);
+    }
+    // A listed tint of a renamed swatch would move with it.
+    for (uint32 base : bases)
+      if (renamed.count(base) > 0) return false;
+    std::sort(newNames.begin(), newNames.end());
+    for (size_t i = 1; i < newNames.size(); ++i)
+      if (newNames[i] == newNames[i - 1]) return false;
+    for (const RvString& name : newNames)
+      if (std::binary_search(names.begin(), names.end(), name)) return false;
+    return true;
+  }
+
+  void RefileRenamedAtOnce(const std::vector<UID>& renamed) {
+    CheckDisplayOrder();
+    const int32 named = CountNamedSwatches();
+    const std::unordered_set<uint32> moving = [&] {
+      std::unordered_set<uint32> set;
+      for (UID uid : renamed) set.insert(uid.Get());
+      return set;
+    }();
+    struct Entry {
+      RvString name;
+      int32 at;
+    };
+    std::vector<Entry> moved, kept;
+    for (int32 i = 0; i < named; ++i) {
+      const UID uid = fSwatches.At(i);
+      (moving.count(uid.Get()) > 0 ? moved : kept).push_back({SwatchName(uid), i});
+    }
+    if (moved.empty()) return;
+    PreDirty();
+    std::stable_sort(moved.begin(), moved.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
+    // The names are distinct: each renamed swatch has one place among the others.
+    std::vector<int32> newIndex(static_cast<size_t>(fSwatches.Length()));
+    UIDList order(fSwatches.GetDataBase());
+    order.Preallocate(fSwatches.Length());
+    auto take = [&](const Entry& entry) {
+      newIndex[static_cast<size_t>(entry.at)] = order.Length();
+      order.Append(fSwatches.At(entry.at));
+    };
+    size_t m = 0, k = 0;
+    while (m < moved.size() || k < kept.size()) {
+      if (k == kept.size() || (m < moved.size() && moved[m].name < kept[k].name))
+        take(moved[m++]);
+      else
+        take(kept[k++]);
+    }
+    for (int32 i = named; i < fSwatches.Length(); ++i) {
+      newIndex[static_cast<size_t>(i)] = order.Length();
+      order.Append(fSwatches.At(i));
+    }
+    fSwatches = order;
+    for (int32& entry : fDisplay) entry = newIndex[static_cast<size_t>(entry)];
+    for (const Entry& entry : moved) ForgetReserved(order.At(newIndex[static_cast<size_t>(entry.at)]));
+  }
+
   UID GetBlackSwatchUID() override { return Reserved(fBlack); }
   UID GetPaperSwatchUID() override { return Reserved(fPaper); }
   UID GetRegistrationSwatchUID() override { return Reserved(fRegistration); }
@@ -415,6 +509,25 @@ class SwatchList : public CSwatchList {
   mutable int32 fNamedCount = -1;
   mutable bool fDisplayChecked = true;
 };
+
+}  // namespace
+
+namespace swatchrenames {
+
+// The plug-in's own list class is reached through the interface: no other list files
+// swatches by name.
+bool CanRefileAtOnce(ISwatchList* list, const std::vector<std::pair<UID, RvString>>& renames) {
+  auto* own = dynamic_cast<SwatchList*>(list);
+  return own && own->CanRefileRenamedAtOnce(renames);
+}
+
+void RefileAtOnce(ISwatchList* list, const std::vector<UID>& renamed) {
+  if (auto* own = dynamic_cast<SwatchList*>(list)) own->RefileRenamedAtOnce(renamed);
+}
+
+}  // namespace swatchrenames
+
+namespace {
 
 struct DefaultSwatch {
   const char* name;

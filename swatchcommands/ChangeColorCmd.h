@@ -100,6 +100,7 @@ class ChangeColorCmd : public SwatchCommand {
   void InvalidateColorSpaceCache(IDataBase* db, const UID& swatch);
   void UpdateSwatchScriptType(IDataBase* db, const UID& swatch);
   void RefileSwatchAndTints(IDataBase* db, ISwatchList* list, const UID& swatch);
+  bool RefileRenamesAtOnce(ISwatchList* list, const UIDList& items);
   // Whether a named swatch of the list is derived from the swatch; the list is walked once
   // a command, so that renaming many swatches does not walk it for each.
   bool MayHaveTints(IDataBase* db, ISwatchList* list, const UID& swatch);

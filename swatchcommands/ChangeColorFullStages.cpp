@@ -13,6 +13,7 @@
 #include "color/IInkList.h"
 #include "color/IRvInkBossData.h"
 #include "color/ISwatchList.h"
+#include "color/SwatchRenames.h"
 #include "rendering/IPrivateColorSpaceCache.h"
 #include "scrap/IPersistUIDData.h"
 #include "scripting/ScriptCodes.h"
@@ -236,6 +237,7 @@ ErrorCode ChangeColorCmd::ApplyFullChange(ISwatchList* list, const UIDList& item
   nameChangedSwatches.reserve(static_cast<size_t>(n));
   if (n == 0) return kSuccess;
 
+  const bool refileAtOnce = RefileRenamesAtOnce(list, items);
   ErrorCode result = kSuccess;
   for (int32 i = 0; i < n && result == kSuccess; ++i) {
     const UID uid = items[i];
@@ -310,10 +312,32 @@ ErrorCode ChangeColorCmd::ApplyFullChange(ISwatchList* list, const UIDList& item
     if (removed) list->AddSwatch(uid);
     if (nameSet) {
       nameChangedSwatches.push_back(uid);
-      RefileSwatchAndTints(db, list, uid);
+      if (!refileAtOnce) RefileSwatchAndTints(db, list, uid);
     }
   }
+  if (refileAtOnce) swatchrenames::RefileAtOnce(list, nameChangedSwatches);
   return result;
+}
+
+// Re-filing each renamed swatch walks the list; when the change only renames (no value
+// names, no visibility or base changes) and the list says the end is the same, the renamed
+// swatches are re-filed together after the loop.
+bool ChangeColorCmd::RefileRenamesAtOnce(ISwatchList* list, const UIDList& items) {
+  const int32 n = items.Length();
+  if (!list || n < 2) return false;
+  auto valueNames = OfCommand<IValueNameCmdData>(this, kValueNameCmdDataIID);
+  auto render = OfCommand<IRenderingObject>(this, kRenderingObjectIID);
+  auto flags = OfCommand<IColorCmdDataFlags>(this, kColorCmdDataFlagsIID);
+  if (!render || (valueNames && (valueNames->GetNameWithValue() || valueNames->GetUpdateValueNames()))) return false;
+  if (flags && flags->TestFlags(kColorCmdFlagBaseUID)) return false;
+  const bool newVisible = render->GetVisibility();
+  std::vector<std::pair<UID, RvString>> renames;
+  for (int32 i = 0; i < n; ++i) {
+    // A swatch shown or hidden by the change leaves the list and comes back in the loop.
+    if (static_cast<bool>(oldVisibilities[i]) != newVisible) return false;
+    if (nameChanges[i]) renames.emplace_back(items[i], newSwatchNames[i]);
+  }
+  return renames.size() > 1 && swatchrenames::CanRefileAtOnce(list, renames);
 }
 
 void ChangeColorCmd::InvalidateColorSpaceCache(IDataBase* db, const UID& swatch) {

@@ -1,6 +1,7 @@
 // The first stage of a full change: what every item is and what it is to become, with
 // the inks the change frees. It changes nothing.
 #include <cmath>
+#include <optional>
 
 #include "color/ColorIDs.h"
 #include "color/IColorCmdDataFlags.h"
@@ -87,6 +88,7 @@ ErrorCode ChangeColorCmd::PrepareFullChange(IDataBase* db, const UIDList& items)
   swatchutils::CopyNames names(list.get());
 
   inksToDelete = UIDList(db);
+  std::optional<RvString> listFreeName;
   ErrorCode result = kSuccess;
   for (int32 i = 0; i < items.Length() && result == kSuccess; ++i) {
     const UID uid = items[i];
@@ -170,9 +172,13 @@ ErrorCode ChangeColorCmd::PrepareFullChange(IDataBase* db, const UIDList& items)
     RvString newName;
     if (renames) {
       stale = kTrue;
-      newName = cmdName;
-      if (list && list->FindSwatchByName(newName).GetUID() != kInvalidUID && swatchUtils)
-        newName = swatchUtils->GetUniqueSwatchName(list.get(), newName, RvString(), kTrue, kTrue, nullptr);
+      // The list does not change while the items are read: one lookup serves every item.
+      if (!listFreeName) {
+        listFreeName = cmdName;
+        if (list && list->FindSwatchByName(cmdName).GetUID() != kInvalidUID && swatchUtils)
+          listFreeName = swatchUtils->GetUniqueSwatchName(list.get(), cmdName, RvString(), kTrue, kTrue, nullptr);
+      }
+      newName = *listFreeName;
       if (names.IsTaken(newName)) names.MakeUnique(newName);
       else names.Record(newName);
     } else if (oldColorModels.back() == kProcessColorModel && valueNames && valueNames->GetUpdateValueNames() &&

@@ -221,6 +221,74 @@ TEST_F(ChangeColorFullChangeTest, TheListStaysSortedAndKeepsTheDisplayOrder) {
   EXPECT_FALSE(object->GetVisibility());
 }
 
+// Many swatches renamed in one change end where renaming each in a change of its own puts
+// them: the same names, list order, display order and stored list, undone and redone; with
+// hidden swatches, names the list holds, display positions moved, a tint, a failure.
+TEST_F(ChangeColorFullChangeTest, ManyRenamesInOneChangeFileAsOneAtATime) {
+  struct Case {
+    const char* what;
+    std::vector<int32> renamed;  // indexes into kNames, in item order
+    const char* to;
+    int32 tintOf;  // index of a swatch given a tint, -1 for none
+    ErrorCode expected;
+  };
+  static const char* const kNames[] = {"M", "C", "X", "A", "Q", "H", "T", "E", "K", "B"};  // H and T hidden
+  const std::vector<Case> cases = {
+      {"plain swatches to one name", {0, 3, 4, 7, 9}, "R", -1, kSuccess},
+      {"to a name before them all", {2, 8, 1}, "0", -1, kSuccess},
+      {"hidden ones among them", {5, 1, 6, 2}, "R", -1, kSuccess},
+      {"to a name the list holds", {1, 2, 3}, "K", -1, kSuccess},
+      {"a base with its tint", {3, 0, 4}, "R", 3, kSuccess},
+      {"a reserved swatch stops the change", {0, 3, 4}, "R", -1, kNotAllowed},
+  };
+  // The swatches, their display order turned around, and a tint when asked.
+  auto build = [&](const Case& c) {
+    SetUp();
+    std::vector<UID> made;
+    for (int32 i = 0; i < static_cast<int32>(std::size(kNames)); ++i)
+      made.push_back(NewColor(kNames[i], kRGBColorSpace, {0.1 * i, 0, 0}));
+    EXPECT_EQ(Apply({made[5], made[6]}, {.visible = false}), kSuccess);
+    if (c.tintOf >= 0) NewTint(made[static_cast<size_t>(c.tintOf)], 0.5);
+    if (c.expected == kNotAllowed) Get<IColorOverrides>(made[4])->SetColorType(kBlackColorType);
+    for (int32 i = 0; i + 1 < swatches->CountDisplayed(); i += 2) swatches->MoveSwatch(i, swatches->CountDisplayed() - 1);
+    return made;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<UID> made = build(c);
+    std::vector<UID> items;
+    for (int32 i : c.renamed) items.push_back(made[static_cast<size_t>(i)]);
+    const colortest::Snapshot before = TakeSnapshot(db);
+    ASSERT_EQ(Apply(items, {.name = c.to}), c.expected);
+    if (c.expected != kSuccess) {
+      EXPECT_TRUE(TakeSnapshot(db) == before);
+      continue;
+    }
+    std::vector<std::string> given;
+    for (UID uid : items) given.push_back(Name(uid));
+    const std::vector<std::string> listed = ListNames(), displayed = DisplayNames();
+    const colortest::Snapshot together = TakeSnapshot(db);
+    ExpectUndoRedo(before);
+
+    made = build(c);
+    for (size_t k = 0; k < items.size(); ++k)
+      ASSERT_EQ(Apply({made[static_cast<size_t>(c.renamed[k])]}, {.name = given[k]}), kSuccess);
+    EXPECT_EQ(ListNames(), listed);
+    EXPECT_EQ(DisplayNames(), displayed);
+    EXPECT_TRUE(TakeSnapshot(db) == together);
+
+    // Both orders read back from the file.
+    const std::filesystem::path path = folder / "renamed.vldb";
+    ASSERT_EQ(db->SaveAs(VlFile(path), kFalse), kSuccess);
+    List()->CloseAllDocs();
+    IDocument* reopened = OpenDocument(path);
+    db = GetDataBase(reopened);
+    swatches = InterfacePtr<ISwatchList>(At<ISwatchList>(reopened->GetDocWorkSpace().GetUID(), kSwatchListIID));
+    EXPECT_EQ(ListNames(), listed);
+    EXPECT_EQ(DisplayNames(), displayed);
+  }
+}
+
 // A failure in any stage, in a nested ink command or after the base's Do leaves the
 // document as it was: no ink added, renamed or unaliased, no swatch written.
 TEST_F(ChangeColorFullChangeTest, AFailedChangeLeavesTheDocumentAsItWas) {

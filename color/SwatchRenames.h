@@ -1,0 +1,24 @@
+// Re-filing many renamed swatches of a document swatch list at once. One at a time, each
+// re-filing walks the list and its display order; a command renaming thousands of swatches
+// re-files them together where that ends exactly as re-filing each right after its rename.
+#pragma once
+#include <utility>
+#include <vector>
+
+#include "color/ISwatchList.h"
+#include "vellora/RvString.h"
+
+namespace swatchrenames {
+
+// True when renaming these swatches in turn, each re-filed right after its rename, ends as
+// renaming them all and then calling RefileAtOnce: the list is a document swatch list in
+// name order, each listed swatch is named, has no base and no listed tints, is displayed
+// exactly when visible, and every new name is given once and is not in the list yet.
+// Swatches not in the list are passed over, as re-filing passes them over.
+bool CanRefileAtOnce(ISwatchList* list, const std::vector<std::pair<UID, RvString>>& renames);
+
+// Puts the renamed swatches, already renamed, at their places by name; the display order
+// keeps every swatch where it was shown. Only after CanRefileAtOnce said true.
+void RefileAtOnce(ISwatchList* list, const std::vector<UID>& renamed);
+
+}  // namespace swatchrenames
