@@ -1,8 +1,15 @@
-// The fuzzer's input read as a sequence of choices; past its end every choice is 0.
+// The fuzzer's input read as a sequence of choices (past its end every choice is 0), and
+// commands run on what it picks.
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
+
+#include "vellora/CmdUtils.h"
+#include "vellora/ErrorUtils.h"
+#include "vellora/ICommand.h"
+#include "vellora/ITargetUIDData.h"
 
 namespace fuzzsupport {
 
@@ -25,5 +32,19 @@ class Bytes {
   size_t fSize;
   size_t fAt = 0;
 };
+
+// The command of class cls aimed at target, filled by fill: the first item it made or
+// changed, or kInvalidUID when it failed. The global error is cleared either way.
+inline UID RunCommand(ClassID cls, IRvUnknown* target, const std::function<void(ICommand*)>& fill) {
+  InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(cls));
+  if (!cmd) return kInvalidUID;
+  InterfacePtr<ITargetUIDData> data(cmd, kTargetUIDDataIID);
+  if (data) data->Set(target);
+  fill(cmd.get());
+  const bool ok = CmdUtils::ProcessCommand(cmd.get()) == kSuccess;
+  ErrorUtils::RvClearGlobalError();
+  const UIDList* items = cmd->GetItemList();
+  return ok && items && items->Length() > 0 ? items->First() : kInvalidUID;
+}
 
 }  // namespace fuzzsupport

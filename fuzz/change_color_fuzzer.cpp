@@ -48,21 +48,11 @@ namespace {
 vlhost::Host* gHost = nullptr;
 
 using fuzzsupport::Bytes;
+using fuzzsupport::RunCommand;
 
 using quiretest::Snapshot;
 using quiretest::TakeSnapshot;
 
-UID Made(ClassID cls, IRvUnknown* target, const std::function<void(ICommand*)>& fill) {
-  InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(cls));
-  if (!cmd) return kInvalidUID;
-  InterfacePtr<ITargetUIDData> data(cmd, kTargetUIDDataIID);
-  if (data) data->Set(target);
-  fill(cmd.get());
-  const bool ok = CmdUtils::ProcessCommand(cmd.get()) == kSuccess;
-  ErrorUtils::RvClearGlobalError();
-  const UIDList* items = cmd->GetItemList();
-  return ok && items && items->Length() > 0 ? items->First() : kInvalidUID;
-}
 
 struct Document {
   IDataBase* db;
@@ -73,7 +63,7 @@ struct Document {
 
 UID NewColor(Document& d, const char* name, int32 space, Q7Vector<RvReal> values, int32 model, UIDList inks,
              UID base = kInvalidUID, RvReal tint = -1) {
-  const UID made = Made(kNewColorCmdBoss, d.swatches, [&](ICommand* cmd) {
+  const UID made = RunCommand(kNewColorCmdBoss, d.swatches, [&](ICommand* cmd) {
     if (base != kInvalidUID) {
       InterfacePtr<IPersistUIDData>(cmd, kBaseUIDDataIID)->SetUID(base);
       InterfacePtr<IColorOverrides>(cmd, kColorOverridesIID)->SetTint(tint);
@@ -86,13 +76,13 @@ UID NewColor(Document& d, const char* name, int32 space, Q7Vector<RvReal> values
     InterfacePtr<IRenderingObject>(cmd, kRenderingObjectIID)->SetSwatchName(RvString(name, RvString::kNoTranslate));
   });
   if (made == kInvalidUID) return made;
-  Made(kAddSwatchesCmdBoss, d.swatches, [&](ICommand* cmd) { cmd->SetItemList(UIDList(d.db, made)); });
+  RunCommand(kAddSwatchesCmdBoss, d.swatches, [&](ICommand* cmd) { cmd->SetItemList(UIDList(d.db, made)); });
   d.swatchUIDs.push_back(made);
   return made;
 }
 
 UID NewInk(Document& d, const char* name, bool process) {
-  const UID ink = Made(kAddInkCmdBoss, d.inks, [&](ICommand* cmd) {
+  const UID ink = RunCommand(kAddInkCmdBoss, d.inks, [&](ICommand* cmd) {
     InterfacePtr<IRvInkBossData> data(cmd, kInkBossDataIID);
     data->SetInkName(RvString(name, RvString::kNoTranslate));
     data->SetProcessInk(process ? kTrue : kFalse);

@@ -51,6 +51,7 @@ namespace {
 vlhost::Host* gHost = nullptr;
 
 using fuzzsupport::Bytes;
+using fuzzsupport::RunCommand;
 
 template <class T>
 InterfacePtr<T> At(IDataBase* db, UID uid, RvIID iid = T::kDefaultIID) {
@@ -64,17 +65,6 @@ InterfacePtr<T> Fetch() {
 
 UID Pick(const std::vector<UID>& from, uint8_t b) { return from.empty() ? kInvalidUID : from[b % from.size()]; }
 
-UID RunCommand(ClassID cls, IRvUnknown* target, const std::function<void(ICommand*)>& fill) {
-  InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(cls));
-  if (!cmd) return kInvalidUID;
-  InterfacePtr<ITargetUIDData> data(cmd, kTargetUIDDataIID);
-  if (data) data->Set(target);
-  fill(cmd.get());
-  const bool ok = CmdUtils::ProcessCommand(cmd.get()) == kSuccess;
-  ErrorUtils::RvClearGlobalError();
-  const UIDList* items = cmd->GetItemList();
-  return ok && items && items->Length() > 0 ? items->First() : kInvalidUID;
-}
 
 constexpr int32 kSpaces[] = {kNoColorSpace, kRGBColorSpace, kCMYKColorSpace, kLABColorSpace, kMixedInkColorSpace, 8};
 
