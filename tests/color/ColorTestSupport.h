@@ -139,6 +139,19 @@ class ColorFixture : public doctest::DocumentFixture {
     InterfacePtr<IRvInkBossData> data(Get<IRvInkBossData>(ink));
     return data ? data->GetInkOrder() : -99;
   }
+  // A swatch's inks and color model, an ink's alias.
+  UIDList InksOf(UID swatch) const {
+    InterfacePtr<IInkData> data(Get<IInkData>(swatch));
+    return data ? data->GetInkUIDs() : UIDList(db);
+  }
+  int32 ModelOf(UID swatch) const {
+    InterfacePtr<IInkData> data(Get<IInkData>(swatch));
+    return data ? data->GetColorModel() : -99;
+  }
+  UID AliasOf(UID ink) const {
+    InterfacePtr<IRvInkBossData> data(Get<IRvInkBossData>(ink));
+    return data ? data->GetAliasInkUID() : kInvalidUID;
+  }
 
   // Names in list order and in display order.
   std::vector<std::string> ListNames() const {

@@ -60,18 +60,6 @@ class ChangeColorFullChangeTest : public ColorFixture {
     });
   }
 
-  UIDList InksOf(UID swatch) const {
-    InterfacePtr<IInkData> data(Get<IInkData>(swatch));
-    return data ? data->GetInkUIDs() : UIDList(db);
-  }
-  int32 ModelOf(UID swatch) const {
-    InterfacePtr<IInkData> data(Get<IInkData>(swatch));
-    return data ? data->GetColorModel() : -99;
-  }
-  UID AliasOf(UID ink) const {
-    InterfacePtr<IRvInkBossData> data(Get<IRvInkBossData>(ink));
-    return data ? data->GetAliasInkUID() : kInvalidUID;
-  }
   std::vector<UID> ComponentsOf(UID swatch) const {
     InterfacePtr<IComponentSwatchListData> data(Get<IComponentSwatchListData>(swatch));
     const UIDList* list = data ? data->GetComponentSwatches() : nullptr;

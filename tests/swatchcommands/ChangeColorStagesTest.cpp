@@ -89,18 +89,6 @@ class ChangeColorStagesTest : public ColorFixture {
     Of(cmd).newColorValues[i] = std::move(values);
   }
 
-  UIDList InksOf(UID swatch) const {
-    InterfacePtr<IInkData> data(Get<IInkData>(swatch));
-    return data ? data->GetInkUIDs() : UIDList(db);
-  }
-  int32 ModelOf(UID swatch) const {
-    InterfacePtr<IInkData> data(Get<IInkData>(swatch));
-    return data ? data->GetColorModel() : -99;
-  }
-  UID AliasOf(UID ink) const {
-    InterfacePtr<IRvInkBossData> data(Get<IRvInkBossData>(ink));
-    return data ? data->GetAliasInkUID() : kInvalidUID;
-  }
   void SetAlias(UID ink, UID alias) {
     ASSERT_EQ(Run(kChangeInkCmdBoss, inks.get(),
                   [&](ICommand* cmd) {
