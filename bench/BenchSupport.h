@@ -1,6 +1,7 @@
 // What the benchmarks share: the plug-in loaded into their host, a document of their own
 // and the clock.
 #pragma once
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -52,6 +53,14 @@ inline UID NewRootedDataBase(vlhost::Host& host, const char* definitions, Plugin
 
 inline double Seconds(const std::chrono::steady_clock::time_point& start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The middle of the rounds (the mean of the two middle ones for an even count), 0 for none.
+inline double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const std::size_t mid = values.size() / 2;
+  return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
 
 }  // namespace benchsupport

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "documents/IDocument.h"
 #include "documents/IDocumentList.h"
 #include "vellora/CmdUtils.h"
@@ -56,12 +57,7 @@ double Milliseconds(std::chrono::steady_clock::time_point from) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - from).count();
 }
 
-double Median(std::vector<double> values) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  const std::size_t mid = values.size() / 2;
-  return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
-}
+using benchsupport::Median;
 
 InterfacePtr<IDocumentList> DocumentList() {
   InterfacePtr<IRvUnknown> app(GetExecutionContextSession()->QueryApplication());

@@ -123,10 +123,8 @@ void RatioOfDoubling(benchmark::State& state, double (Fixture::*run)(int32)) {
       Fixture fixture;
       b.push_back((fixture.*run)(2 * kN));
     }
-    std::sort(a.begin(), a.end());
-    std::sort(b.begin(), b.end());
-    small = a[1];
-    large = b[1];
+    small = benchsupport::Median(a);
+    large = benchsupport::Median(b);
   }
   state.counters["ratio_2n_over_n"] = small > 0 ? large / small : 0;
   state.counters["ms_n"] = small * 1e3;

@@ -124,10 +124,7 @@ struct Fixture {
   }
 };
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
+using benchsupport::Median;
 
 void BM_CopySwatchesIntoAnotherDocument(benchmark::State& state) {
   constexpr int32 kN = 2000;

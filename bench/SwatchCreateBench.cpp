@@ -94,10 +94,6 @@ struct Fixture {
 void BM_CreateUniquelyNamedSwatches(benchmark::State& state) {
   constexpr int32 kN = 5000;
   double small = 0, large = 0, baseSmall = 0, baseLarge = 0;
-  auto median = [](std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[1];
-  };
   for (auto _ : state) {
     // The median of three rounds, each a fresh document of each size and path.
     std::vector<double> a, b, c, d;
@@ -114,10 +110,10 @@ void BM_CreateUniquelyNamedSwatches(benchmark::State& state) {
       { c.push_back(Fixture().Commands(kN)); }
       { d.push_back(Fixture().Commands(2 * kN)); }
     }
-    small = median(a);
-    large = median(b);
-    baseSmall = median(c);
-    baseLarge = median(d);
+    small = benchsupport::Median(a);
+    large = benchsupport::Median(b);
+    baseSmall = benchsupport::Median(c);
+    baseLarge = benchsupport::Median(d);
   }
   state.counters["ratio_2n_over_n"] = small > 0 ? large / small : 0;
   state.counters["baseline_ratio"] = baseSmall > 0 ? baseLarge / baseSmall : 0;

@@ -119,10 +119,8 @@ void Doubling(benchmark::State& state, bool shared) {
       a.push_back(n.Ask(kCalls));
       b.push_back(twice.Ask(kCalls));
     }
-    std::sort(a.begin(), a.end());
-    std::sort(b.begin(), b.end());
-    small = a[3];
-    large = b[3];
+    small = benchsupport::Median(a);
+    large = benchsupport::Median(b);
   }
   state.counters["ratio_2n_over_n"] = small > 0 ? large / small : 0;
   state.counters["us_per_call_2n"] = large * 1e6 / kCalls;
