@@ -3,6 +3,7 @@
 // application's list with its default swatches, and the session workspace's targets.
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -32,6 +33,81 @@
 namespace {
 
 constexpr int32 kPreallocatedSwatches = 20;
+
+// Adds delta to every entry from 'from' up, four entries to an operation: the display
+// order of a list of thousands shifts at every add and remove.
+void ShiftEntries(std::vector<int32>& entries, int32 from, int32 delta) {
+  using Lanes = int32 __attribute__((vector_size(16)));
+  constexpr std::size_t kLanes = 4;
+  const Lanes bound{from, from, from, from}, step{delta, delta, delta, delta};
+  int32* data = entries.data();
+  std::size_t i = 0;
+  for (; i + kLanes <= entries.size(); i += kLanes) {
+    Lanes four;
+    std::memcpy(&four, data + i, sizeof four);
+    four += (four >= bound) & step;
+    std::memcpy(data + i, &four, sizeof four);
+  }
+  for (; i < entries.size(); ++i)
+    if (data[i] >= from) data[i] += delta;
+}
+
+// The list's UIDs with a count of each, so that asking whether a swatch is listed (at every
+// add) does not walk a list of thousands.
+class ListedUIDs {
+ public:
+  explicit ListedUIDs(IDataBase* db) : fUIDs(db) {}
+  ListedUIDs& operator=(const UIDList& uids) {
+    fUIDs = uids;
+    fCounts.clear();
+    for (UID uid : fUIDs) ++fCounts[uid.Get()];
+    return *this;
+  }
+
+  IDataBase* GetDataBase() const { return fUIDs.GetDataBase(); }
+  int32 Length() const { return fUIDs.Length(); }
+  UID At(int32 index) const { return fUIDs.At(index); }
+  UIDRef GetRef(int32 index) const { return fUIDs.GetRef(index); }
+  const std::vector<UID>& GetUIDs() const { return fUIDs.GetUIDs(); }
+  std::vector<UID>::const_iterator begin() const { return fUIDs.begin(); }
+  std::vector<UID>::const_iterator end() const { return fUIDs.end(); }
+  bool16 Preallocate(int32 count) { return fUIDs.Preallocate(count); }
+  int32 Location(UID uid) const { return fCounts.count(uid.Get()) ? fUIDs.Location(uid) : -1; }
+
+  void Append(UID uid) {
+    fUIDs.Append(uid);
+    ++fCounts[uid.Get()];
+  }
+  void Insert(UID uid, int32 index) {
+    if (index < 0 || index > Length()) return;
+    fUIDs.Insert(uid, index);
+    ++fCounts[uid.Get()];
+  }
+  void Remove(int32 index) {
+    if (index < 0 || index >= Length()) return;
+    Forget(fUIDs.At(index));
+    fUIDs.Remove(index);
+  }
+  void Replace(int32 index, UID uid) {
+    if (index < 0 || index >= Length()) return;
+    Forget(fUIDs.At(index));
+    fUIDs.Replace(index, uid);
+    ++fCounts[uid.Get()];
+  }
+  void Clear() {
+    fUIDs.Clear();
+    fCounts.clear();
+  }
+
+ private:
+  void Forget(UID uid) {
+    auto it = fCounts.find(uid.Get());
+    if (it != fCounts.end() && --it->second == 0) fCounts.erase(it);
+  }
+
+  UIDList fUIDs;
+  std::unordered_map<uint32, int32> fCounts;
+};
 
 class CSwatchList : public CRvUnknown<ISwatchList> {
  public:
@@ -110,16 +186,17 @@ class CSwatchList : public CRvUnknown<ISwatchList> {
   void ReadWrite(IRvStream* stream, const ImplementationID&) override {
     int32 count = fSwatches.Length();
     stream->XferCount(count, 4);
-    if (stream->IsReading()) {
-      fSwatches.Clear();
-      for (int32 i = 0; i < count; ++i) {
-        UID uid = kInvalidUID;
-        stream->XferObject(uid);
-        fSwatches.Append(uid);
-      }
-    } else {
-      for (UID uid : fSwatches.GetUIDs()) stream->XferObject(uid);
+    // In one transfer: the journal writes the whole list at each change of it.
+    if (!stream->IsReading()) {
+      // Writing leaves the buffer as it is.
+      stream->XferObjects(const_cast<UID*>(fSwatches.GetUIDs().data()), count);
+      return;
     }
+    std::vector<UID> uids(static_cast<std::size_t>(count), kInvalidUID);
+    stream->XferObjects(uids.data(), count);
+    fSwatches.Clear();
+    fSwatches.Preallocate(count);
+    for (UID uid : uids) fSwatches.Append(uid);
   }
 
  protected:
@@ -131,7 +208,7 @@ class CSwatchList : public CRvUnknown<ISwatchList> {
   }
   RvString SwatchName(UID uid) const { return ::SwatchName(DataBase(), uid); }
 
-  UIDList fSwatches;
+  ListedUIDs fSwatches;
   UID fBlack = kInvalidUID;
   UID fPaper = kInvalidUID;
   UID fRegistration = kInvalidUID;
@@ -186,8 +263,7 @@ class SwatchList : public CSwatchList {
     const int32 p = InsertSwatchSortedByName(swatch, name);
     if (p < 0) return;
     ++fNamedCount;
-    for (int32& entry : fDisplay)
-      if (entry >= p) ++entry;
+    ShiftEntries(fDisplay, p, 1);
     InterfacePtr<IRenderingObject> object(Instantiate<IRenderingObject>(swatch));
     if (object && object->GetVisibility()) fDisplay.push_back(p);
   }
@@ -359,16 +435,12 @@ class SwatchList : public CSwatchList {
     if (stream->IsReading()) {
       fNamedCount = -1;
       fBlack = fPaper = fRegistration = fNone = kInvalidUID;
-      fDisplay.clear();
-      for (int32 i = 0; i < count; ++i) {
-        int32 entry = 0;
-        stream->XferInt32(entry);
-        fDisplay.push_back(entry);
-      }
+      fDisplay.assign(static_cast<std::size_t>(count), 0);
+      stream->XferInt32s(fDisplay.data(), count);
       // Entries are checked against the names when the list is next used.
       fDisplayChecked = false;
     } else {
-      for (int32 entry : fDisplay) stream->XferInt32(entry);
+      stream->XferInt32s(fDisplay.data(), count);
     }
   }
 
@@ -442,8 +514,7 @@ class SwatchList : public CSwatchList {
   void RemoveFromDisplayOrder(int32 p) {
     auto it = std::find(fDisplay.begin(), fDisplay.end(), p);
     if (it != fDisplay.end()) fDisplay.erase(it);
-    for (int32& entry : fDisplay)
-      if (entry > p) --entry;
+    ShiftEntries(fDisplay, p + 1, -1);
   }
 
   bool HasPlainBase(UID uid) const {

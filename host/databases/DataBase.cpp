@@ -751,7 +751,9 @@ bool DataBase::WriteImplementation(UID uid, Boss* boss, ImplementationID impl, s
   if (!stream) return false;
   stream.Aim(uid, impl);
   fn(object, stream.get(), impl);
-  out = stream.Written();
+  // Handed over, not copied: the stream goes on into room for a little more than this,
+  // as the next write of the same object is most often a little longer.
+  out = stream.Take(stream.Size() + stream.Size() / 8 + 256);
   return stream.get()->GetError() == kStreamOK;
 }
 
@@ -771,7 +773,9 @@ bool DataBase::WriteFullState(UID uid, Boss* boss, ImplementationID impl, std::v
   if (!stream) return false;
   stream.Aim(uid, impl);
   fn(object, stream.get(), impl);
-  out = stream.Written();
+  // Handed over, not copied: the stream goes on into room for a little more than this,
+  // as the next write of the same object is most often a little longer.
+  out = stream.Take(stream.Size() + stream.Size() / 8 + 256);
   return stream.get()->GetError() == kStreamOK;
 }
 

@@ -54,20 +54,32 @@ class DataBaseAccess final : public IDataBaseAccess {
   std::shared_ptr<int> fWriter;  // the file's descriptor while writing
 };
 
+// Bytes of an image, never changed once set: a step's after-image and the next step's
+// before-image of the same implementation are one buffer.
+class ImageBytes {
+ public:
+  void Set(std::vector<uint8>&& bytes) { fBytes = std::make_shared<const std::vector<uint8>>(std::move(bytes)); }
+  void Set(std::span<const uint8> bytes) { Set(std::vector<uint8>(bytes.begin(), bytes.end())); }
+  operator std::span<const uint8>() const { return fBytes ? std::span<const uint8>(*fBytes) : std::span<const uint8>(); }
+
+ private:
+  std::shared_ptr<const std::vector<uint8>> fBytes;
+};
+
 // The bytes of one implementation (or, with kInvalidImpl, of a whole row) around a step.
 struct DataImage {
   UID uid;
   ImplementationID impl;
   bool beforeAbsent = false;  // the implementation had no data: undo leaves it new
-  std::vector<uint8> before;
+  ImageBytes before;
   bool hasAfter = false;
-  std::vector<uint8> after;
+  ImageBytes after;
   // The complete state of a live implementation whose record has a second stream
   // function, read back over the stored form when the implementation is live again.
   bool hasBeforeState = false;
-  std::vector<uint8> beforeState;
+  ImageBytes beforeState;
   bool hasAfterState = false;
-  std::vector<uint8> afterState;
+  ImageBytes afterState;
 };
 
 // A whole object: its class and row.

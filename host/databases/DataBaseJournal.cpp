@@ -24,18 +24,23 @@ void DataBase::CaptureBefore(UID uid, ImplementationID impl) {
   DataImage image;
   image.uid = uid;
   image.impl = impl;
+  std::vector<uint8> bytes;
   if (!impl.IsValid()) {
-    BuildRow(uid, *entry, false, image.before);
+    BuildRow(uid, *entry, false, bytes);
+    image.before.Set(std::move(bytes));
   } else if (entry->boss && entry->boss->FindImplementation(impl)) {
     if (!ReuseLastImage(*entry, image)) {
-      WriteImplementation(uid, entry->boss, impl, image.before);
-      image.hasBeforeState = WriteFullState(uid, entry->boss, impl, image.beforeState);
+      WriteImplementation(uid, entry->boss, impl, bytes);
+      image.before.Set(std::move(bytes));
+      std::vector<uint8> state;
+      image.hasBeforeState = WriteFullState(uid, entry->boss, impl, state);
+      image.beforeState.Set(std::move(state));
     }
   } else {
     std::span<const uint8> body;
     bool damaged = false;
     if (FindItem(*entry, impl, body, damaged))
-      image.before.assign(body.begin(), body.end());
+      image.before.Set(body);
     else
       image.beforeAbsent = true;
   }
@@ -93,15 +98,20 @@ void DataBase::FinishStep(DataBaseChanges& changes) {
   for (DataImage& image : changes.images) {
     Entry* entry = Find(image.uid);
     if (!entry) continue;
+    std::vector<uint8> bytes;
     if (!image.impl.IsValid()) {
-      image.hasAfter = BuildRow(image.uid, *entry, false, image.after);
+      image.hasAfter = BuildRow(image.uid, *entry, false, bytes);
+      image.after.Set(std::move(bytes));
     } else if (entry->boss && entry->boss->FindImplementation(image.impl)) {
-      image.hasAfter = WriteImplementation(image.uid, entry->boss, image.impl, image.after);
-      image.hasAfterState = WriteFullState(image.uid, entry->boss, image.impl, image.afterState);
+      image.hasAfter = WriteImplementation(image.uid, entry->boss, image.impl, bytes);
+      image.after.Set(std::move(bytes));
+      std::vector<uint8> state;
+      image.hasAfterState = WriteFullState(image.uid, entry->boss, image.impl, state);
+      image.afterState.Set(std::move(state));
     } else {
       std::span<const uint8> body;
       bool damaged = false;
-      if ((image.hasAfter = FindItem(*entry, image.impl, body, damaged))) image.after.assign(body.begin(), body.end());
+      if ((image.hasAfter = FindItem(*entry, image.impl, body, damaged))) image.after.Set(body);
     }
   }
   for (uint32 uid : fCreatedInStep) {

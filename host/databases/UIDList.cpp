@@ -1,4 +1,5 @@
 // UID references, lists and the list that streams itself.
+#include <cstring>
 #include <new>
 #include <stdexcept>
 
@@ -63,8 +64,24 @@ bool16 UIDList::Preallocate(int32 count) {
 }
 
 int32 UIDList::Location(UID uid) const {
-  for (std::size_t i = 0; i < fUIDs.size(); ++i)
-    if (fUIDs[i] == uid) return static_cast<int32>(i);
+  // Four UIDs to a compare, 32 to a test: lists of thousands are searched at every add.
+  using Lanes = uint32 __attribute__((vector_size(16)));
+  constexpr std::size_t kLanes = 4, kBlock = 32;
+  const uint32 wanted = uid.Get();
+  const UID* uids = fUIDs.data();
+  const std::size_t size = fUIDs.size();
+  std::size_t i = 0;
+  for (; i + kBlock <= size; i += kBlock) {
+    Lanes hits{};
+    for (std::size_t j = 0; j < kBlock; j += kLanes) {
+      Lanes four;
+      std::memcpy(&four, uids + i + j, sizeof four);
+      hits |= four == wanted;
+    }
+    if (hits[0] | hits[1] | hits[2] | hits[3]) break;
+  }
+  for (; i < size; ++i)
+    if (uids[i].Get() == wanted) return static_cast<int32>(i);
   return -1;
 }
 
@@ -81,11 +98,18 @@ void PersistUIDList::Transfer(IRvStream* stream, bool owned) {
   auto xfer = [&](UID& uid) { owned ? stream->XferObject(uid) : stream->XferReference(uid); };
   int32 count = Length();
   stream->XferCount(count, 4);
+  std::vector<UID>& uids = MutableUIDs();
+  if (owned) {
+    // Owned UIDs in one transfer: writing leaves them as they are, a short read keeps none.
+    if (stream->IsReading()) uids.assign(static_cast<std::size_t>(count), kInvalidUID);
+    stream->XferObjects(uids.data(), count);
+    if (stream->IsReading() && stream->GetError() != kStreamOK) uids.clear();
+    return;
+  }
   if (!stream->IsReading()) {
     for (UID uid : GetUIDs()) xfer(uid);
     return;
   }
-  std::vector<UID>& uids = MutableUIDs();
   uids.clear();
   uids.reserve(static_cast<std::size_t>(count));
   for (int32 i = 0; i < count && stream->GetError() == kStreamOK; ++i) {

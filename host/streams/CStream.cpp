@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 #include <typeinfo>
 
 #include "StreamInternal.h"
@@ -314,6 +315,47 @@ UID CStream::XferObject(UID& value) {
 UID CStream::XferReference(UID& value) {
   XferUIDInline(value, false);
   return value;
+}
+
+bool CStream::XferWordsDirect(void* buffer, int32 count) {
+  // Swapped words go one by one; a failed stream takes the single transfers' way too.
+  if (!fDirect || fError != kStreamOK || (!kPlatformIsLittleEndian) != (fSwap != kFalse)) return false;
+  const int64 bytes = static_cast<int64>(count) * 4;
+  if (fReading) {
+    if (Get(buffer, bytes) != bytes) {
+      SetError(kStreamTruncated);
+      std::memset(buffer, 0, static_cast<std::size_t>(bytes));
+    }
+  } else if (Put(buffer, bytes) != bytes) {
+    SetError(kStreamIOError);
+  }
+  return true;
+}
+
+int32 CStream::XferInt32s(int32* buffer, int32 count) {
+  if (count <= 0) return 0;
+  if (!buffer) {
+    SetError(kStreamBadData);
+    return 0;
+  }
+  if (!XferWordsDirect(buffer, count))
+    for (int32 i = 0; i < count; ++i) XferInt32(buffer[i]);
+  return fError == kStreamOK ? count : 0;
+}
+
+int32 CStream::XferObjects(UID* buffer, int32 count) {
+  static_assert(sizeof(UID) == 4 && std::is_trivially_copyable_v<UID>);
+  if (count <= 0) return 0;
+  if (!buffer) {
+    SetError(kStreamBadData);
+    return 0;
+  }
+  if (!XferWordsDirect(buffer, count)) {
+    for (int32 i = 0; i < count; ++i) XferObject(buffer[i]);
+  } else if (fUIDObserver) {
+    for (int32 i = 0; i < count; ++i) NoteUID(buffer[i], true);
+  }
+  return fError == kStreamOK ? count : 0;
 }
 
 int32 CStream::XferCount(int32& count, int32 bytesPerElement) {

@@ -128,6 +128,12 @@ std::vector<TransferCase> TransferTable() {
   cases.push_back(Scalar<std::array<uint16, 2>>(
       "UTF-16 units", {0x0041, 0x2603}, [](IRvStream* s, std::array<uint16, 2>& v) { s->XferInt16(v.data(), 2); },
       {0x41, 0, 0x03, 0x26}, {0, 0x41, 0x26, 0x03}));
+  cases.push_back(Scalar<std::array<int32, 2>>(
+      "int32 words", {-2, 0x01020304}, [](IRvStream* s, std::array<int32, 2>& v) { s->XferInt32s(v.data(), 2); },
+      {0xfe, 0xff, 0xff, 0xff, 4, 3, 2, 1}, {0xff, 0xff, 0xff, 0xfe, 1, 2, 3, 4}));
+  cases.push_back(Scalar<std::array<UID, 2>>(
+      "owned UIDs", {UID{0x1f01}, UID{7}}, [](IRvStream* s, std::array<UID, 2>& v) { s->XferObjects(v.data(), 2); },
+      {0x01, 0x1f, 0, 0, 7, 0, 0, 0}, {0, 0, 0x1f, 0x01, 0, 0, 0, 7}));
   return cases;
 }
 
@@ -528,6 +534,11 @@ TEST_F(StreamBossTest, ADerivedStreamWritesThroughTheAttachedBuffer) {
   stream->XferObject(owned);
   EXPECT_EQ(static_cast<WatchingStream*>(stream.get())->fOwned, 1);
   EXPECT_EQ(buffer.GetData(), (Bytes{0x30, 0, 0, 0}));
+  // Owned UIDs in one call still pass its own transfer, one by one.
+  std::array<UID, 2> more{UID{0x31}, UID{0x32}};
+  EXPECT_EQ(stream->XferObjects(more.data(), 2), 2);
+  EXPECT_EQ(static_cast<WatchingStream*>(stream.get())->fOwned, 3);
+  EXPECT_EQ(buffer.GetData(), (Bytes{0x30, 0, 0, 0, 0x31, 0, 0, 0, 0x32, 0, 0, 0}));
   EXPECT_EQ(attachment->GetBuffer(), &buffer);
   // Its database is the one named on its boss.
   FakeDataBase db;
@@ -663,6 +674,17 @@ TEST(UIDListTest, KeepsItsUIDsInOrderAndStaysWithItsDatabase) {
   EXPECT_EQ(list.GetDataBase(), db);
   EXPECT_EQ(UIDRef::gNull, UIDRef());
   EXPECT_FALSE(UIDRef::gNull.IsValid());
+}
+
+TEST(UIDListTest, FindsTheFirstOccurrenceAtEveryPlaceOfALongList) {
+  UIDList list(nullptr);
+  for (uint32 i = 0; i < 100; ++i) list.Append(UID{1000 + i});
+  list.Append(UID{1040});  // a second occurrence
+  for (int32 at : {0, 1, 31, 32, 33, 63, 64, 95, 96, 99})
+    EXPECT_EQ(list.Location(UID{1000 + static_cast<uint32>(at)}), at) << at;
+  EXPECT_EQ(list.Location(UID{1040}), 40);
+  EXPECT_EQ(list.Location(UID{1100}), -1);
+  EXPECT_EQ(UIDList(nullptr).Location(UID{1}), -1);
 }
 
 }  // namespace

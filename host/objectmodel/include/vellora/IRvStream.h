@@ -68,6 +68,17 @@ class VL_API IRvStream : public IRvUnknown {
   // that is negative or needs more bytes than remain sets kStreamBadData and yields 0, so
   // a caller never allocates for data that is not there.
   virtual int32 XferCount(int32& count, int32 bytesPerElement) = 0;
+  // count values at once, each moved as its single transfer moves it; answers count, or 0
+  // when the stream failed. A stream that does more per element than move its bytes keeps
+  // these, which take the single transfers in turn.
+  virtual int32 XferInt32s(int32* buffer, int32 count) {
+    for (int32 i = 0; i < count; ++i) XferInt32(buffer[i]);
+    return count > 0 && GetError() == kStreamOK ? count : 0;
+  }
+  virtual int32 XferObjects(UID* buffer, int32 count) {
+    for (int32 i = 0; i < count; ++i) XferObject(buffer[i]);
+    return count > 0 && GetError() == kStreamOK ? count : 0;
+  }
 
   // Positions are byte offsets from the start; a seek answers the new position. Seeking
   // outside the data clamps to it and sets kStreamTruncated on a read stream (kStreamBadData

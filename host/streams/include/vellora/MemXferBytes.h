@@ -1,5 +1,6 @@
 // A growable byte store in memory, or a read-only view of bytes the caller keeps.
 #pragma once
+#include <algorithm>
 #include <cstring>
 #include <span>
 #include <vector>
@@ -61,9 +62,11 @@ class VL_API MemXferBytes : public IXferBytes {
   bool WriteWhole(const void* from, int64 count) {
     if (fView || !from || count < 0 || count > static_cast<int64>(fData.capacity()) - fPosition) return false;
     const int64 end = fPosition + count;
-    // The room up to the capacity is made once (zero-filled), not at every write.
-    if (end > static_cast<int64>(fData.size())) fData.resize(fData.capacity());
-    if (count > 0) std::memcpy(fData.data() + fPosition, from, static_cast<std::size_t>(count));
+    const auto* bytes = static_cast<const uint8*>(from);
+    // Past the data the bytes are appended within the capacity: no fill of room first.
+    const int64 inside = std::min<int64>(static_cast<int64>(fData.size()) - fPosition, count);
+    if (inside > 0) std::memcpy(fData.data() + fPosition, bytes, static_cast<std::size_t>(inside));
+    if (inside < count) fData.insert(fData.end(), bytes + inside, bytes + count);
     fPosition = end;
     if (end > fSize) fSize = end;
     return true;
