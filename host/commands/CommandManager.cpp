@@ -210,7 +210,16 @@ struct CommandManager::State {
       return;
     }
     Frame& parent = *frames.back();
-    for (Part& part : frame->parts) parent.parts.push_back(std::move(part));
+    // Parts go back only with the parent's: one that follows the parent's last on the
+    // same database is folded into it, so that a sequence of many commands keeps one
+    // image of each object it changed, not one a command.
+    for (Part& part : frame->parts) {
+      if (!parent.parts.empty() && parent.parts.back().db == part.db)
+        if (DataBaseJournal* journal = IsOpen(part.db) ? GetJournal(part.db) : nullptr;
+            journal && journal->Absorb(parent.parts.back().changes, part.changes))
+          continue;
+      parent.parts.push_back(std::move(part));
+    }
     for (auto& cmd : frame->commands) parent.commands.push_back(std::move(cmd));
     for (Scheduled& s : frame->scheduled) parent.scheduled.push_back(std::move(s));
     if (!parent.target) parent.target = frame->target;
@@ -508,6 +517,7 @@ struct CommandManager::State {
     for (const Part& part : step->parts)
       if (std::find(dbs.begin(), dbs.end(), part.db) == dbs.end()) dbs.push_back(part.db);
     info.dataBaseCount = static_cast<int32>(dbs.size());
+    info.partCount = static_cast<int32>(step->parts.size());
     return info;
   }
 };

@@ -253,6 +253,9 @@ class DataBaseChanges final : public ChangeSet {
   std::vector<DataImage> images;  // objects that lived at the start of the step
   std::vector<RowImage> created;  // rows after the step (filled when it ends)
   std::vector<RowImage> deleted;  // rows as they were deleted
+  // Where each image and created row lies, made when a later step is first absorbed.
+  std::map<std::pair<uint32, uint32>, std::size_t> imageAt;
+  std::unordered_map<uint32, std::size_t> createdAt;
 };
 
 class DataBase final : public IDataBase, public BossOwner, public DataBaseJournal, public DataBaseStreamSource {
@@ -344,6 +347,7 @@ class DataBase final : public IDataBase, public BossOwner, public DataBaseJourna
   void Undo(const ChangeSet& changes) override;
   void Redo(const ChangeSet& changes) override;
   void RollBackOpenSteps() override;
+  bool Absorb(const std::shared_ptr<ChangeSet>& into, const std::shared_ptr<ChangeSet>& later) override;
 
   // --- DataBaseStreamSource ---
   bool LoadStreamBytes(UID uid, ImplementationID impl, std::vector<uint8>& bytes) override;

@@ -201,6 +201,65 @@ void DataBase::Redo(const ChangeSet& changes) {
   ArriveAtState(c->stateAfter);
 }
 
+bool DataBase::Absorb(const std::shared_ptr<ChangeSet>& intoSet, const std::shared_ptr<ChangeSet>& laterSet) {
+  auto into = std::dynamic_pointer_cast<DataBaseChanges>(intoSet);
+  auto later = std::dynamic_pointer_cast<DataBaseChanges>(laterSet);
+  if (!into || !later || into == later || into->owner != this || later->owner != this || !fHasContent) return false;
+  // Rows deleted later would have to leave the rows and images made earlier: kept apart.
+  if (fStepDepth > 0 || fApplying || !later->deleted.empty()) return false;
+  if (into->imageAt.size() != into->images.size()) {
+    into->imageAt.clear();
+    for (std::size_t i = 0; i < into->images.size(); ++i)
+      into->imageAt[{into->images[i].uid.Get(), into->images[i].impl.Get()}] = i;
+  }
+  if (into->createdAt.size() != into->created.size()) {
+    into->createdAt.clear();
+    for (std::size_t i = 0; i < into->created.size(); ++i) into->createdAt[into->created[i].uid.Get()] = i;
+  }
+  std::vector<std::size_t> remade;
+  for (std::size_t i = 0; i < later->images.size(); ++i) {
+    DataImage& image = later->images[i];
+    const std::pair<uint32, uint32> key{image.uid.Get(), image.impl.Get()};
+    // An object made earlier: redo makes its row as it is now, undo deletes it.
+    if (auto made = into->createdAt.find(key.first); made != into->createdAt.end()) {
+      remade.push_back(made->second);
+      continue;
+    }
+    std::size_t at;
+    if (auto mine = into->imageAt.find(key); mine != into->imageAt.end()) {
+      // The earlier before-image stays; the later after-image is where redo goes.
+      at = mine->second;
+      DataImage& kept = into->images[at];
+      kept.hasAfter = image.hasAfter;
+      kept.after = image.after;
+      kept.hasAfterState = image.hasAfterState;
+      kept.afterState = image.afterState;
+    } else {
+      at = into->images.size();
+      into->imageAt[key] = at;
+      into->images.push_back(std::move(image));
+    }
+    // The next step's before-image is still this after-image, now kept by into.
+    if (auto last = fLastImages.find(key);
+        last != fLastImages.end() && last->second.index == i && last->second.step.lock() == later) {
+      last->second.step = into;
+      last->second.index = at;
+    }
+  }
+  for (std::size_t index : remade) {
+    RowImage& row = into->created[index];
+    if (Entry* entry = Find(row.uid)) BuildRow(row.uid, *entry, false, row.row);
+  }
+  for (RowImage& row : later->created) {
+    into->createdAt[row.uid.Get()] = into->created.size();
+    into->created.push_back(std::move(row));
+  }
+  into->stateAfter = later->stateAfter;
+  later->images.clear();
+  later->created.clear();
+  return true;
+}
+
 void DataBase::RollBackOpenSteps() {
   if (fStepDepth <= 0) return;
   std::shared_ptr<DataBaseChanges> step = std::move(fStep);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <stdexcept>
@@ -497,6 +498,61 @@ TEST_F(CommandTest, SequencesAreOneStepOrRolledBackWhole) {
     }
     EXPECT_EQ(Take(fDB), before);
     ErrorUtils::RvClearGlobalError();
+  }
+}
+
+// A sequence of many commands keeps one part of changes for the database, and still goes
+// back and forth exactly, objects made in it and changed afterwards included; a command
+// that deletes keeps its own part.
+TEST_F(CommandTest, ASequenceFoldsTheChangesOfItsCommandsAndUndoesAndRedoesThemExactly) {
+  struct Case {
+    const char* name;
+    bool deleteMade;  // a later command deletes the object an earlier one made
+    int32 parts;
+  };
+  const Case cases[] = {{"changes and a made object", false, 1}, {"with a deletion", true, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Manager().ClearHistory(fDB);
+    UID made;
+    gScripts[kOtherCmd] = [&](Command& cmd) {
+      IDataBase* db = cmd.GetTargetDataBase();
+      made = db->NewUID(kValueBoss);
+      InterfacePtr<ITestValue> object(static_cast<ITestValue*>(db->Instantiate(made, kTestValueIID)));
+      object->Set(40);
+    };
+    gScripts[kNestingCmd] = [&](Command& cmd) { cmd.GetTargetDataBase()->DeleteUID(made); };
+    const Snapshot before = Take(fDB);
+    ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+    for (int32 i = 0; i < 10; ++i) ASSERT_EQ(Process(kSetCmd, fA, 100 + i), kSuccess);
+    ASSERT_EQ(Process(kOtherCmd, fB, 5), kSuccess);
+    for (int32 i = 0; i < 3; ++i) ASSERT_EQ(Process(kSetCmd, made, 50 + i), kSuccess);
+    if (c.deleteMade) {
+      ASSERT_EQ(Process(kNestingCmd, fB, 6), kSuccess);
+    }
+    ASSERT_EQ(Process(kSetCmd, fA, 7), kSuccess);
+    ASSERT_EQ(CmdUtils::EndCommandSequence(sequence), kSuccess);
+    const Snapshot after = Take(fDB);
+    EXPECT_EQ(ValueOf(fA), 7);
+    EXPECT_EQ(ValueOf(made), c.deleteMade ? -1 : 52);
+    EXPECT_EQ(Manager().GetUndoStep(fDB).partCount, c.parts);
+    // Saved at the sequence's end: redo comes back to the saved state.
+    const std::filesystem::path file = std::filesystem::path(testing::TempDir()) / "folded-sequence.vldoc";
+    std::filesystem::remove(file);
+    ASSERT_EQ(fDB->SaveAs(VlFile(file), kFalse), kSuccess);
+    for (int round = 0; round < 2; ++round) {
+      ASSERT_EQ(Manager().Undo(fDB), kSuccess);
+      EXPECT_EQ(Take(fDB), before);
+      EXPECT_TRUE(fDB->IsModified());
+      ASSERT_EQ(Manager().Redo(fDB), kSuccess);
+      EXPECT_EQ(Take(fDB), after);
+      EXPECT_FALSE(fDB->IsModified());
+    }
+    // What follows the sequence still finds the object as the sequence left it.
+    ASSERT_EQ(Process(kSetCmd, fA, 8), kSuccess);
+    ASSERT_EQ(Manager().Undo(fDB), kSuccess);
+    EXPECT_EQ(Take(fDB), after);
+    gScripts.clear();
   }
 }
 

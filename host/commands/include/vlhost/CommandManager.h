@@ -16,6 +16,7 @@ struct UndoStepInfo {
   RvString name;              // translated
   int32 commandCount = 0;     // commands processed in it, nested ones included
   int32 dataBaseCount = 0;    // databases it changed
+  int32 partCount = 0;        // changes kept: one a database when its commands' are folded
 };
 
 // Where an injected failure strikes: it sets the code once a matching Do has returned

@@ -36,6 +36,10 @@ class VL_API DataBaseJournal {
   virtual void Redo(const ChangeSet& changes) = 0;
   // Undoes what the steps begun so far recorded and ends them all (a failed command).
   virtual void RollBackOpenSteps() = 0;
+  // Folds later, a step that began where into ended and that is undone and redone only
+  // together with it, into into; false (both kept as they are) when it cannot. The
+  // database must not have changed since later ended.
+  virtual bool Absorb(const std::shared_ptr<ChangeSet>& into, const std::shared_ptr<ChangeSet>& later) = 0;
 
  protected:
   virtual ~DataBaseJournal() = default;
