@@ -1,10 +1,11 @@
 // Copying n named colors of one document into another, one CopySwatchToDatabase each in
-// one transfer and one undo step, n and then 2n in the same run. Each copy resolves its name in the target
-// list and takes a free name there; the counter "ratio_2n_over_n" is the larger copy's
-// time over the smaller's (near 2 when no copy walks the list); "baseline_ratio" is the
-// same for making and adding the colors directly, a new-color and an add-swatches command
-// each in one outer sequence, which every copy runs too: the list's undo image, the whole
-// list written at each add, grows with the list on both paths.
+// one transfer and one undo step, n = 1000 and then 2n in the same run. Each copy resolves
+// its name in the target list and takes a free name there; the counter "ratio_2n_over_n"
+// is the larger copy's time over the smaller's (near 2 when no copy walks the list);
+// "ratio_at_2000" is the same at n = 2000; "baseline_ratio" is the same for making and
+// adding the colors directly, a new-color and an add-swatches command each in one outer
+// sequence, which every copy runs too: the list's undo image, the whole list written at
+// each add, grows with the list on both paths.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -127,11 +128,12 @@ struct Fixture {
 using benchsupport::Median;
 
 void BM_CopySwatchesIntoAnotherDocument(benchmark::State& state) {
-  constexpr int32 kN = 2000;
-  double small = 0, large = 0, baseSmall = 0, baseLarge = 0;
+  // A large document's list, and for comparison one of twice that.
+  constexpr int32 kN = 1000, kLargeN = 2000;
+  double small = 0, large = 0, baseSmall = 0, baseLarge = 0, bigSmall = 0, bigLarge = 0;
   for (auto _ : state) {
-    std::vector<double> a, b, c, d;
-    for (int round = 0; round < 3; ++round) {
+    std::vector<double> a, b, c, d, e, f;
+    for (int round = 0; round < 5; ++round) {
       Fixture fixture;
       if (!fixture.ready) {
         state.SkipWithError("the plug-in did not load");
@@ -141,12 +143,19 @@ void BM_CopySwatchesIntoAnotherDocument(benchmark::State& state) {
       b.push_back(fixture.Copy(2 * kN));
       c.push_back(fixture.Baseline(kN));
       d.push_back(fixture.Baseline(2 * kN));
+      if (round < 3) {
+        e.push_back(fixture.Copy(kLargeN));
+        f.push_back(fixture.Copy(2 * kLargeN));
+      }
     }
     small = Median(a);
     large = Median(b);
     baseSmall = Median(c);
     baseLarge = Median(d);
+    bigSmall = Median(e);
+    bigLarge = Median(f);
   }
+  state.counters["ratio_at_2000"] = bigSmall > 0 ? bigLarge / bigSmall : 0;
   state.counters["ratio_2n_over_n"] = small > 0 ? large / small : 0;
   state.counters["baseline_ratio"] = baseSmall > 0 ? baseLarge / baseSmall : 0;
   state.counters["baseline_ms_n"] = baseSmall * 1e3;

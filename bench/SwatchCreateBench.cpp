@@ -1,10 +1,11 @@
 // Creating n uniquely named swatches of a document, one ISwatchUtils::CreateSwatch each
 // (its "New Swatch" step, the color service's command, the unique name and the list's
-// add), n = 5000 and then 2 x 5000 in the same run. The counter "ratio_2n_over_n" is the
+// add), n = 1000 and then 2 x 1000 in the same run. The counter "ratio_2n_over_n" is the
 // larger creation's time over the smaller's (near 2 when no creation walks the list);
-// "baseline_ratio" is the same for the new-color and add-swatches commands run directly in
-// one sequence each, which every creation runs too: the list's undo image, the whole list
-// written at each change, grows with n on both paths.
+// "ratio_at_5000" is the same at n = 5000; "baseline_ratio" is the same for the new-color
+// and add-swatches commands run directly in one sequence each, which every creation runs
+// too: the list's undo image, the whole list written at each change, grows with n on both
+// paths.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -92,12 +93,14 @@ struct Fixture {
 };
 
 void BM_CreateUniquelyNamedSwatches(benchmark::State& state) {
-  constexpr int32 kN = 5000;
-  double small = 0, large = 0, baseSmall = 0, baseLarge = 0;
+  // A large document's list (1000, then 2000 swatches), and for comparison one of five
+  // times that, where the name lookups and the list's undo image weigh more.
+  constexpr int32 kN = 1000, kLargeN = 5000;
+  double small = 0, large = 0, baseSmall = 0, baseLarge = 0, bigSmall = 0, bigLarge = 0;
   for (auto _ : state) {
-    // The median of three rounds, each a fresh document of each size and path.
-    std::vector<double> a, b, c, d;
-    for (int round = 0; round < 3; ++round) {
+    // The median of five rounds, each a fresh document of each size and path.
+    std::vector<double> a, b, c, d, e, f;
+    for (int round = 0; round < 5; ++round) {
       {
         Fixture fixture;
         if (!fixture.ready) {
@@ -109,16 +112,23 @@ void BM_CreateUniquelyNamedSwatches(benchmark::State& state) {
       { b.push_back(Fixture().Create(2 * kN)); }
       { c.push_back(Fixture().Commands(kN)); }
       { d.push_back(Fixture().Commands(2 * kN)); }
+      if (round < 3) {
+        { e.push_back(Fixture().Create(kLargeN)); }
+        { f.push_back(Fixture().Create(2 * kLargeN)); }
+      }
     }
     small = benchsupport::Median(a);
     large = benchsupport::Median(b);
     baseSmall = benchsupport::Median(c);
     baseLarge = benchsupport::Median(d);
+    bigSmall = benchsupport::Median(e);
+    bigLarge = benchsupport::Median(f);
   }
   state.counters["ratio_2n_over_n"] = small > 0 ? large / small : 0;
   state.counters["baseline_ratio"] = baseSmall > 0 ? baseLarge / baseSmall : 0;
   state.counters["ms_n"] = small * 1e3;
   state.counters["ms_2n"] = large * 1e3;
+  state.counters["ratio_at_5000"] = bigSmall > 0 ? bigLarge / bigSmall : 0;
 }
 BENCHMARK(BM_CreateUniquelyNamedSwatches)->Iterations(1)->Unit(benchmark::kMillisecond);
 

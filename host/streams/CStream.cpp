@@ -24,6 +24,17 @@ void ReverseBytes(void* value, int32 size) {
   std::reverse(bytes, bytes + size);
 }
 
+// Whether a transfer of count elements has anything to move; a nil buffer with a count is
+// bad data.
+bool HasWork(CStream& stream, const void* buffer, int32 count) {
+  if (count <= 0) return false;
+  if (!buffer) {
+    stream.SetError(kStreamBadData);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int32 GetPlatformSwap() { return kPlatformIsLittleEndian ? kByteOrderLittleEndian : kByteOrderBigEndian; }
@@ -156,11 +167,7 @@ uchar CStream::XferByte(uchar& value) {
 }
 
 int32 CStream::XferByte(uchar* buffer, int32 count) {
-  if (count <= 0) return 0;
-  if (!buffer) {
-    SetError(kStreamBadData);
-    return 0;
-  }
+  if (!HasWork(*this, buffer, count)) return 0;
   if (fReading) {
     // A transfer is whole or nothing: a short read yields zeros.
     if (fError != kStreamOK || Get(buffer, count) != count) {
@@ -201,11 +208,7 @@ uint16 CStream::XferInt16(uint16& value) {
 }
 
 int32 CStream::XferInt16(uint16* buffer, int32 count) {
-  if (count <= 0) return 0;
-  if (!buffer) {
-    SetError(kStreamBadData);
-    return 0;
-  }
+  if (!HasWork(*this, buffer, count)) return 0;
   const bool reverse = (!kPlatformIsLittleEndian) != (fSwap != kFalse);
   if (fReading) {
     const int64 bytes = static_cast<int64>(count) * 2;
@@ -333,11 +336,7 @@ bool CStream::XferWordsDirect(void* buffer, int32 count) {
 }
 
 int32 CStream::XferInt32s(int32* buffer, int32 count) {
-  if (count <= 0) return 0;
-  if (!buffer) {
-    SetError(kStreamBadData);
-    return 0;
-  }
+  if (!HasWork(*this, buffer, count)) return 0;
   if (!XferWordsDirect(buffer, count))
     for (int32 i = 0; i < count; ++i) XferInt32(buffer[i]);
   return fError == kStreamOK ? count : 0;
@@ -345,11 +344,7 @@ int32 CStream::XferInt32s(int32* buffer, int32 count) {
 
 int32 CStream::XferObjects(UID* buffer, int32 count) {
   static_assert(sizeof(UID) == 4 && std::is_trivially_copyable_v<UID>);
-  if (count <= 0) return 0;
-  if (!buffer) {
-    SetError(kStreamBadData);
-    return 0;
-  }
+  if (!HasWork(*this, buffer, count)) return 0;
   if (!XferWordsDirect(buffer, count)) {
     for (int32 i = 0; i < count; ++i) XferObject(buffer[i]);
   } else if (fUIDObserver) {
