@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -49,6 +50,13 @@ inline UID NewRootedDataBase(vlhost::Host& host, const char* definitions, Plugin
   const UID uid = db->NewUID(root);
   db->EndTransaction();
   return uid;
+}
+
+// The calling thread's CPU time: the work's own, without the time the machine gave to others.
+inline double CpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 inline double Seconds(const std::chrono::steady_clock::time_point& start) {

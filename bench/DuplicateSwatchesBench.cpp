@@ -2,11 +2,11 @@
 // swatches to one name in one change color command, n = 10^4 and then 2 x 10^4 in the
 // same run. Every copy, and every renamed swatch after the first, is named uniquely
 // against the list and the names given before it; the counter "ratio_2n_over_n" is the
-// larger command's time over the smaller's (near 2 when no name walks the names before it).
+// larger command's time over the smaller's in the thread's CPU time (near 2 when no name walks
+// the names before it).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -79,10 +79,10 @@ struct Fixture {
     return made;
   }
 
-  // Seconds for one duplicate command on n named swatches.
+  // CPU seconds for one duplicate command on n named swatches.
   double Duplicate(int32 n) { return Time(kDuplicateSwatchCmdBoss, n, nullptr); }
 
-  // Seconds for one change color command giving n named swatches one name.
+  // CPU seconds for one change color command giving n named swatches one name.
   double Rename(int32 n) {
     return Time(kChangeColorCmdBoss, n, [](ICommand* cmd) {
       InterfacePtr<IRenderingObject>(cmd, kRenderingObjectIID)->SetSwatchName(RvString("Renamed", RvString::kNoTranslate));
@@ -96,9 +96,9 @@ struct Fixture {
     InterfacePtr<ICommand> cmd(Command(cls, list.get()));
     if constexpr (!std::is_same_v<Fill, std::nullptr_t>) fill(cmd.get());
     cmd->SetItemList(items);
-    const auto start = std::chrono::steady_clock::now();
+    const double start = benchsupport::CpuSeconds();
     CmdUtils::ProcessCommand(cmd.get());
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = benchsupport::CpuSeconds() - start;
     benchmark::DoNotOptimize(cmd->GetItemListReference().Length());
     return seconds;
   }

@@ -1,11 +1,11 @@
 // Copying n named colors of one document into another, one CopySwatchToDatabase each in
-// one transfer and one undo step, n = 1000 and then 2n in the same run. Each copy resolves
-// its name in the target list and takes a free name there; the counter "ratio_2n_over_n"
-// is the larger copy's time over the smaller's (near 2 when no copy walks the list);
-// "ratio_at_2000" is the same at n = 2000; "baseline_ratio" is the same for making and
-// adding the colors directly, a new-color and an add-swatches command each in one outer
-// sequence, which every copy runs too: the list's undo image, the whole list written at
-// each add, grows with the list on both paths.
+// one transfer and one undo step, n = 2000 and then 2n in the same run, timed in the
+// thread's CPU time. Each copy resolves its name in the target list and takes a free name
+// there; the counter "ratio_2n_over_n" is the larger copy's time over the smaller's (near 2
+// when no copy walks the list); "ratio_at_1000" is the same at n = 1000; "baseline_ratio"
+// is the same for making and adding the colors directly, a new-color and an add-swatches
+// command each in one outer sequence, which every copy runs too: the list's undo image, the
+// whole list written at each add, grows with the list on both paths.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -78,14 +78,14 @@ struct Fixture {
     return made;
   }
 
-  // Seconds for copying n swatches into a target holding n others.
+  // CPU seconds for copying n swatches into a target holding n others.
   double Copy(int32 n) {
     Document source, target;
     const UIDList items = Fill(source, n, 0);
     Fill(target, n, 7);
     InterfacePtr<ISwatchUtils> utils(static_cast<ISwatchUtils*>(UtilsBoss::QueryUtils(kSwatchUtilsIID)));
     InterfacePtr<IUIDTransferMap> map(GetExecutionContextSession(), kUIDTransferMapIID);
-    const auto start = std::chrono::steady_clock::now();
+    const double start = benchsupport::CpuSeconds();
     // As the session's copy line does: one transfer, one undo step.
     map->BeginTransfer(source.db, target.db);
     ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
@@ -95,18 +95,18 @@ struct Fixture {
               kInvalidUID;
     CmdUtils::EndCommandSequence(sequence);
     map->EndTransfer();
-    const double seconds = benchsupport::Seconds(start);
+    const double seconds = benchsupport::CpuSeconds() - start;
     benchmark::DoNotOptimize(made);
     if (made != n) std::fprintf(stderr, "only %d of %d copies made\n", made, n);
     return seconds;
   }
 
-  // Seconds for making and adding n colors to a target holding n others, one command
+  // CPU seconds for making and adding n colors to a target holding n others, one command
   // each, as the copies do.
   double Baseline(int32 n) {
     Document target;
     Fill(target, n, 7);
-    const auto start = std::chrono::steady_clock::now();
+    const double start = benchsupport::CpuSeconds();
     ICommandSequence* outer = CmdUtils::BeginCommandSequence();
     for (int32 i = 0; i < n; ++i) {
       char name[32];
@@ -121,16 +121,16 @@ struct Fixture {
       CmdUtils::EndCommandSequence(one);
     }
     CmdUtils::EndCommandSequence(outer);
-    return benchsupport::Seconds(start);
+    return benchsupport::CpuSeconds() - start;
   }
 };
 
 using benchsupport::Median;
 
 void BM_CopySwatchesIntoAnotherDocument(benchmark::State& state) {
-  // A large document's list, and for comparison one of twice that.
-  constexpr int32 kN = 1000, kLargeN = 2000;
-  double small = 0, large = 0, baseSmall = 0, baseLarge = 0, bigSmall = 0, bigLarge = 0;
+  // A very large list, and for comparison one of half that.
+  constexpr int32 kN = 2000, kSmallN = 1000;
+  double small = 0, large = 0, baseSmall = 0, baseLarge = 0, halfSmall = 0, halfLarge = 0;
   for (auto _ : state) {
     std::vector<double> a, b, c, d, e, f;
     for (int round = 0; round < 5; ++round) {
@@ -139,23 +139,22 @@ void BM_CopySwatchesIntoAnotherDocument(benchmark::State& state) {
         state.SkipWithError("the plug-in did not load");
         return;
       }
+      e.push_back(fixture.Copy(kSmallN));
+      f.push_back(fixture.Copy(2 * kSmallN));
+      if (round >= 3) continue;
       a.push_back(fixture.Copy(kN));
       b.push_back(fixture.Copy(2 * kN));
       c.push_back(fixture.Baseline(kN));
       d.push_back(fixture.Baseline(2 * kN));
-      if (round < 3) {
-        e.push_back(fixture.Copy(kLargeN));
-        f.push_back(fixture.Copy(2 * kLargeN));
-      }
     }
     small = Median(a);
     large = Median(b);
     baseSmall = Median(c);
     baseLarge = Median(d);
-    bigSmall = Median(e);
-    bigLarge = Median(f);
+    halfSmall = Median(e);
+    halfLarge = Median(f);
   }
-  state.counters["ratio_at_2000"] = bigSmall > 0 ? bigLarge / bigSmall : 0;
+  state.counters["ratio_at_1000"] = halfSmall > 0 ? halfLarge / halfSmall : 0;
   state.counters["ratio_2n_over_n"] = small > 0 ? large / small : 0;
   state.counters["baseline_ratio"] = baseSmall > 0 ? baseLarge / baseSmall : 0;
   state.counters["baseline_ms_n"] = baseSmall * 1e3;

@@ -1,15 +1,14 @@
 // Creating n uniquely named swatches of a document, one ISwatchUtils::CreateSwatch each
 // (its "New Swatch" step, the color service's command, the unique name and the list's
-// add), n = 1000 and then 2 x 1000 in the same run. The counter "ratio_2n_over_n" is the
-// larger creation's time over the smaller's (near 2 when no creation walks the list);
-// "ratio_at_5000" is the same at n = 5000; "baseline_ratio" is the same for the new-color
-// and add-swatches commands run directly in one sequence each, which every creation runs
-// too: the list's undo image, the whole list written at each change, grows with n on both
-// paths.
+// add), n = 5000 and then 2 x 5000 in the same run, timed in the thread's CPU time. The
+// counter "ratio_2n_over_n" is the larger creation's time over the smaller's (near 2 when
+// no creation walks the list); "ratio_at_1000" is the same at n = 1000; "baseline_ratio"
+// is the same for the new-color and add-swatches commands run directly in one sequence
+// each, which every creation runs too: the list's undo image, the whole list written at
+// each change, grows with n on both paths.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <vector>
 
@@ -49,9 +48,9 @@ struct Fixture {
     std::snprintf(name, sizeof name, "S%08x", static_cast<unsigned>(i * 2654435761u));
   }
 
-  // Seconds for n new-color and add-swatches commands, one sequence each.
+  // CPU seconds for n new-color and add-swatches commands, one sequence each.
   double Commands(int32 n) {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = benchsupport::CpuSeconds();
     for (int32 i = 0; i < n; ++i) {
       char name[32];
       Name(i, name);
@@ -66,10 +65,10 @@ struct Fixture {
       CmdUtils::ProcessCommand(add.get());
       CmdUtils::EndCommandSequence(sequence);
     }
-    return benchsupport::Seconds(start);
+    return benchsupport::CpuSeconds() - start;
   }
 
-  // Seconds for n creations with names in no particular order.
+  // CPU seconds for n creations with names in no particular order.
   double Create(int32 n) {
     InterfacePtr<ISwatchUtils> utils(static_cast<ISwatchUtils*>(UtilsBoss::QueryUtils(kSwatchUtilsIID)));
     if (!utils) return 0;
@@ -84,21 +83,20 @@ struct Fixture {
       InterfacePtr<IColorData>(object, kColorDataIID)->SetColorData(kCMYKColorSpace, {0, 0, 0, (i % 100) / 100.0});
       objects.push_back(object);
     }
-    const auto start = std::chrono::steady_clock::now();
+    const double start = benchsupport::CpuSeconds();
     for (const auto& object : objects) benchmark::DoNotOptimize(utils->CreateSwatch(kColorBoss, object.get(), db, kFalse, 0));
-    const double seconds = benchsupport::Seconds(start);
+    const double seconds = benchsupport::CpuSeconds() - start;
     benchmark::DoNotOptimize(list->CountSwatches());
     return seconds;
   }
 };
 
 void BM_CreateUniquelyNamedSwatches(benchmark::State& state) {
-  // A large document's list (1000, then 2000 swatches), and for comparison one of five
-  // times that, where the name lookups and the list's undo image weigh more.
-  constexpr int32 kN = 1000, kLargeN = 5000;
-  double small = 0, large = 0, baseSmall = 0, baseLarge = 0, bigSmall = 0, bigLarge = 0;
+  // A very large list (5000, then 10000 swatches), and for comparison one a fifth of that.
+  constexpr int32 kN = 5000, kSmallN = 1000;
+  double small = 0, large = 0, baseSmall = 0, baseLarge = 0, fifthSmall = 0, fifthLarge = 0;
   for (auto _ : state) {
-    // The median of five rounds, each a fresh document of each size and path.
+    // The median of three rounds (five for the fifth), each a fresh document of each size and path.
     std::vector<double> a, b, c, d, e, f;
     for (int round = 0; round < 5; ++round) {
       {
@@ -107,28 +105,27 @@ void BM_CreateUniquelyNamedSwatches(benchmark::State& state) {
           state.SkipWithError("the plug-in did not load");
           return;
         }
-        a.push_back(fixture.Create(kN));
+        e.push_back(fixture.Create(kSmallN));
       }
+      { f.push_back(Fixture().Create(2 * kSmallN)); }
+      if (round >= 3) continue;
+      { a.push_back(Fixture().Create(kN)); }
       { b.push_back(Fixture().Create(2 * kN)); }
       { c.push_back(Fixture().Commands(kN)); }
       { d.push_back(Fixture().Commands(2 * kN)); }
-      if (round < 3) {
-        { e.push_back(Fixture().Create(kLargeN)); }
-        { f.push_back(Fixture().Create(2 * kLargeN)); }
-      }
     }
     small = benchsupport::Median(a);
     large = benchsupport::Median(b);
     baseSmall = benchsupport::Median(c);
     baseLarge = benchsupport::Median(d);
-    bigSmall = benchsupport::Median(e);
-    bigLarge = benchsupport::Median(f);
+    fifthSmall = benchsupport::Median(e);
+    fifthLarge = benchsupport::Median(f);
   }
   state.counters["ratio_2n_over_n"] = small > 0 ? large / small : 0;
   state.counters["baseline_ratio"] = baseSmall > 0 ? baseLarge / baseSmall : 0;
   state.counters["ms_n"] = small * 1e3;
   state.counters["ms_2n"] = large * 1e3;
-  state.counters["ratio_at_5000"] = bigSmall > 0 ? bigLarge / bigSmall : 0;
+  state.counters["ratio_at_1000"] = fifthSmall > 0 ? fifthLarge / fifthSmall : 0;
 }
 BENCHMARK(BM_CreateUniquelyNamedSwatches)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -151,6 +151,12 @@ RvString GetUniqueSwatchName(ISwatchList* list, const RvString& name, const RvSt
     const RvString black("Black", RvString::kTranslateDuringCall);
     blackCase = name.HasTranslated() && name == black;
     if (list && list->FindSwatchByName(blackCase ? base : name).GetUID() != kInvalidUID) record->nameTaken = kTrue;
+    // A free name asked for once needs no numbers: it is the answer as it stands.
+    if (!record->nameTaken && !cache) {
+      RvString free(blackCase ? base : name);
+      free.SetTranslatable(kFalse);
+      return free;
+    }
     Utils<IPrivateSwatchUtils> privateUtils;
     UIDRef first;
     const int32 index = list && privateUtils ? privateUtils->FindFirstSwatchWithPrefix(list, base, &first) : -1;
