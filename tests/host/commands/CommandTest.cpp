@@ -228,7 +228,7 @@ class CommandTest : public ::testing::Test {
     ErrorUtils::RvClearGlobalError();
   }
 
-  // Made outside any command, so that no step holds it.
+  // An object of the class holding the value; made outside any command, no step holds it.
   static UID NewObject(IDataBase* db, int32 value, ClassID cls = kValueBoss) {
     UID uid = db->NewUID(cls);
     InterfacePtr<ITestValue> object(static_cast<ITestValue*>(db->Instantiate(uid, kTestValueIID)));
@@ -313,11 +313,8 @@ TEST_F(CommandTest, ProcessUndoRedoFollowTheValue) {
 TEST_F(CommandTest, UndoAndRedoRestoreCreatedAndDeletedObjects) {
   UID made;
   gScripts[kSetCmd] = [&](Command& cmd) {
-    IDataBase* db = cmd.GetTargetDataBase();
-    made = db->NewUID(kValueBoss);
-    InterfacePtr<ITestValue> object(static_cast<ITestValue*>(db->Instantiate(made, kTestValueIID)));
-    object->Set(77);
-    db->DeleteUID(fB);
+    made = NewObject(cmd.GetTargetDataBase(), 77);
+    cmd.GetTargetDataBase()->DeleteUID(fB);
   };
   const Snapshot before = Take(fDB);
   ASSERT_EQ(Process(kSetCmd, fA, 5), kSuccess);
@@ -515,12 +512,7 @@ TEST_F(CommandTest, ASequenceFoldsTheChangesOfItsCommandsAndUndoesAndRedoesThemE
     SCOPED_TRACE(c.name);
     Manager().ClearHistory(fDB);
     UID made;
-    gScripts[kOtherCmd] = [&](Command& cmd) {
-      IDataBase* db = cmd.GetTargetDataBase();
-      made = db->NewUID(kValueBoss);
-      InterfacePtr<ITestValue> object(static_cast<ITestValue*>(db->Instantiate(made, kTestValueIID)));
-      object->Set(40);
-    };
+    gScripts[kOtherCmd] = [&](Command& cmd) { made = NewObject(cmd.GetTargetDataBase(), 40); };
     gScripts[kNestingCmd] = [&](Command& cmd) { cmd.GetTargetDataBase()->DeleteUID(made); };
     const Snapshot before = Take(fDB);
     ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
