@@ -152,14 +152,11 @@ RvString GetUniqueSwatchName(ISwatchList* list, const RvString& name, const RvSt
     blackCase = name.HasTranslated() && name == black;
     if (list && list->FindSwatchByName(blackCase ? base : name).GetUID() != kInvalidUID) record->nameTaken = kTrue;
     // A free name asked for once needs no numbers: it is the answer as it stands.
-    if (!record->nameTaken && !cache) {
-      RvString free(blackCase ? base : name);
-      free.SetTranslatable(kFalse);
-      return free;
-    }
+    const bool numbersNeeded = record->nameTaken || cache;
     Utils<IPrivateSwatchUtils> privateUtils;
     UIDRef first;
-    const int32 index = list && privateUtils ? privateUtils->FindFirstSwatchWithPrefix(list, base, &first) : -1;
+    const int32 index =
+        numbersNeeded && list && privateUtils ? privateUtils->FindFirstSwatchWithPrefix(list, base, &first) : -1;
     // Appended as found and sorted once: names come in name order, not number order.
     const int32 named = list ? list->CountNamedSwatches() : 0;
     for (int32 i = std::max(index, 0); index >= 0 && i < named; ++i) {

@@ -743,9 +743,7 @@ bool DataBase::FindItem(Entry& entry, ImplementationID impl, std::span<const uin
   return found.has_value();
 }
 
-bool DataBase::WriteImplementation(UID uid, Boss* boss, ImplementationID impl, std::vector<uint8>& out) {
-  void* object = boss ? boss->FindImplementation(impl) : nullptr;
-  ImplReadWriteFn fn = StreamFunctionOf(impl);
+bool DataBase::WriteWith(ImplReadWriteFn fn, UID uid, void* object, ImplementationID impl, std::vector<uint8>& out) {
   if (!object || !fn) return false;
   PooledStream stream(*this, false);
   if (!stream) return false;
@@ -755,6 +753,10 @@ bool DataBase::WriteImplementation(UID uid, Boss* boss, ImplementationID impl, s
   // as the next write of the same object is most often a little longer.
   out = stream.Take(stream.Size() + stream.Size() / 8 + 256);
   return stream.get()->GetError() == kStreamOK;
+}
+
+bool DataBase::WriteImplementation(UID uid, Boss* boss, ImplementationID impl, std::vector<uint8>& out) {
+  return WriteWith(StreamFunctionOf(impl), uid, boss ? boss->FindImplementation(impl) : nullptr, impl, out);
 }
 
 namespace {
@@ -767,16 +769,7 @@ ImplReadWriteFn FullStateFunctionOf(ImplementationID impl) {
 
 bool DataBase::WriteFullState(UID uid, Boss* boss, ImplementationID impl, std::vector<uint8>& out) {
   void* object = boss ? boss->FindImplementation(impl) : nullptr;
-  ImplReadWriteFn fn = object ? FullStateFunctionOf(impl) : nullptr;
-  if (!fn) return false;
-  PooledStream stream(*this, false);
-  if (!stream) return false;
-  stream.Aim(uid, impl);
-  fn(object, stream.get(), impl);
-  // Handed over, not copied: the stream goes on into room for a little more than this,
-  // as the next write of the same object is most often a little longer.
-  out = stream.Take(stream.Size() + stream.Size() / 8 + 256);
-  return stream.get()->GetError() == kStreamOK;
+  return WriteWith(object ? FullStateFunctionOf(impl) : nullptr, uid, object, impl, out);
 }
 
 void DataBase::ReadFullState(UID uid, Entry& entry, ImplementationID impl, std::span<const uint8> body) {

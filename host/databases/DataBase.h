@@ -58,7 +58,10 @@ class DataBaseAccess final : public IDataBaseAccess {
 // before-image of the same implementation are one buffer.
 class ImageBytes {
  public:
-  void Set(std::vector<uint8>&& bytes) { fBytes = std::make_shared<const std::vector<uint8>>(std::move(bytes)); }
+  // No buffer for no bytes: most implementations have no second state.
+  void Set(std::vector<uint8>&& bytes) {
+    fBytes = bytes.empty() ? nullptr : std::make_shared<const std::vector<uint8>>(std::move(bytes));
+  }
   void Set(std::span<const uint8> bytes) { Set(std::vector<uint8>(bytes.begin(), bytes.end())); }
   operator std::span<const uint8>() const { return fBytes ? std::span<const uint8>(*fBytes) : std::span<const uint8>(); }
 
@@ -478,6 +481,8 @@ class DataBase final : public IDataBase, public BossOwner, public DataBaseJourna
   // The body of an implementation's item in the stored row; false when it has none.
   bool FindItem(Entry& entry, ImplementationID impl, std::span<const uint8>& body, bool& damaged);
   bool WriteImplementation(UID uid, Boss* boss, ImplementationID impl, std::vector<uint8>& out);
+  // The bytes one stream function writes of a live implementation.
+  bool WriteWith(ImplReadWriteFn fn, UID uid, void* object, ImplementationID impl, std::vector<uint8>& out);
   void ReadImplementation(UID uid, Boss* boss, ImplementationID impl, void* object, std::span<const uint8> body);
   // The complete state through the record's second stream function; false without one.
   bool WriteFullState(UID uid, Boss* boss, ImplementationID impl, std::vector<uint8>& out);
@@ -534,6 +539,10 @@ class DataBase final : public IDataBase, public BossOwner, public DataBaseJourna
 
   // --- journal ---
   void CaptureBefore(UID uid, ImplementationID impl);
+  // The bytes of an implementation (a whole row for kInvalidImpl) as they are now, and a
+  // live one's complete state when its record has a second stream function; false when
+  // there are none.
+  bool ImageNow(UID uid, Entry& entry, ImplementationID impl, ImageBytes& bytes, bool& hasState, ImageBytes& state);
   void FinishStep(DataBaseChanges& changes);
   void DeleteEntry(UID uid, bool record);
 

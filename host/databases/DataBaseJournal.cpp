@@ -24,27 +24,35 @@ void DataBase::CaptureBefore(UID uid, ImplementationID impl) {
   DataImage image;
   image.uid = uid;
   image.impl = impl;
-  std::vector<uint8> bytes;
+  const bool live = impl.IsValid() && entry->boss && entry->boss->FindImplementation(impl);
+  if (!live || !ReuseLastImage(*entry, image)) {
+    const bool found = ImageNow(uid, *entry, impl, image.before, image.hasBeforeState, image.beforeState);
+    // A stored implementation without data: undo leaves it new.
+    if (impl.IsValid() && !live) image.beforeAbsent = !found;
+  }
+  fStep->images.push_back(std::move(image));
+}
+
+bool DataBase::ImageNow(UID uid, Entry& entry, ImplementationID impl, ImageBytes& bytes, bool& hasState,
+                        ImageBytes& state) {
+  std::vector<uint8> out;
+  bool good = false;
   if (!impl.IsValid()) {
-    BuildRow(uid, *entry, false, bytes);
-    image.before.Set(std::move(bytes));
-  } else if (entry->boss && entry->boss->FindImplementation(impl)) {
-    if (!ReuseLastImage(*entry, image)) {
-      WriteImplementation(uid, entry->boss, impl, bytes);
-      image.before.Set(std::move(bytes));
-      std::vector<uint8> state;
-      image.hasBeforeState = WriteFullState(uid, entry->boss, impl, state);
-      image.beforeState.Set(std::move(state));
-    }
+    good = BuildRow(uid, entry, false, out);
+  } else if (entry.boss && entry.boss->FindImplementation(impl)) {
+    good = WriteImplementation(uid, entry.boss, impl, out);
+    std::vector<uint8> full;
+    hasState = WriteFullState(uid, entry.boss, impl, full);
+    state.Set(std::move(full));
   } else {
     std::span<const uint8> body;
     bool damaged = false;
-    if (FindItem(*entry, impl, body, damaged))
-      image.before.Set(body);
-    else
-      image.beforeAbsent = true;
+    const bool found = FindItem(entry, impl, body, damaged);
+    if (found) bytes.Set(body);
+    return found;
   }
-  fStep->images.push_back(std::move(image));
+  bytes.Set(std::move(out));
+  return good;
 }
 
 void DataBase::NoteLastImages(const std::shared_ptr<DataBaseChanges>& step) {
@@ -98,21 +106,7 @@ void DataBase::FinishStep(DataBaseChanges& changes) {
   for (DataImage& image : changes.images) {
     Entry* entry = Find(image.uid);
     if (!entry) continue;
-    std::vector<uint8> bytes;
-    if (!image.impl.IsValid()) {
-      image.hasAfter = BuildRow(image.uid, *entry, false, bytes);
-      image.after.Set(std::move(bytes));
-    } else if (entry->boss && entry->boss->FindImplementation(image.impl)) {
-      image.hasAfter = WriteImplementation(image.uid, entry->boss, image.impl, bytes);
-      image.after.Set(std::move(bytes));
-      std::vector<uint8> state;
-      image.hasAfterState = WriteFullState(image.uid, entry->boss, image.impl, state);
-      image.afterState.Set(std::move(state));
-    } else {
-      std::span<const uint8> body;
-      bool damaged = false;
-      if ((image.hasAfter = FindItem(*entry, image.impl, body, damaged))) image.after.Set(body);
-    }
+    image.hasAfter = ImageNow(image.uid, *entry, image.impl, image.after, image.hasAfterState, image.afterState);
   }
   for (uint32 uid : fCreatedInStep) {
     Entry* entry = Find(UID(uid));

@@ -95,7 +95,6 @@ void PersistUIDList::ReadWriteReference(IRvStream* stream, ImplementationID) { T
 
 void PersistUIDList::Transfer(IRvStream* stream, bool owned) {
   if (!stream) return;
-  auto xfer = [&](UID& uid) { owned ? stream->XferObject(uid) : stream->XferReference(uid); };
   int32 count = Length();
   stream->XferCount(count, 4);
   std::vector<UID>& uids = MutableUIDs();
@@ -107,14 +106,14 @@ void PersistUIDList::Transfer(IRvStream* stream, bool owned) {
     return;
   }
   if (!stream->IsReading()) {
-    for (UID uid : GetUIDs()) xfer(uid);
+    for (UID uid : GetUIDs()) stream->XferReference(uid);
     return;
   }
   uids.clear();
   uids.reserve(static_cast<std::size_t>(count));
   for (int32 i = 0; i < count && stream->GetError() == kStreamOK; ++i) {
     UID uid;
-    xfer(uid);
+    stream->XferReference(uid);
     if (stream->GetError() == kStreamOK) uids.push_back(uid);
   }
 }

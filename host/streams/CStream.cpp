@@ -337,19 +337,16 @@ bool CStream::XferWordsDirect(void* buffer, int32 count) {
 
 int32 CStream::XferInt32s(int32* buffer, int32 count) {
   if (!HasWork(*this, buffer, count)) return 0;
-  if (!XferWordsDirect(buffer, count))
-    for (int32 i = 0; i < count; ++i) XferInt32(buffer[i]);
+  if (!XferWordsDirect(buffer, count)) return IRvStream::XferInt32s(buffer, count);
   return fError == kStreamOK ? count : 0;
 }
 
 int32 CStream::XferObjects(UID* buffer, int32 count) {
   static_assert(sizeof(UID) == 4 && std::is_trivially_copyable_v<UID>);
   if (!HasWork(*this, buffer, count)) return 0;
-  if (!XferWordsDirect(buffer, count)) {
-    for (int32 i = 0; i < count; ++i) XferObject(buffer[i]);
-  } else if (fUIDObserver) {
+  if (!XferWordsDirect(buffer, count)) return IRvStream::XferObjects(buffer, count);
+  if (fUIDObserver)
     for (int32 i = 0; i < count; ++i) NoteUID(buffer[i], true);
-  }
   return fError == kStreamOK ? count : 0;
 }
 
