@@ -9,10 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "color/ColorIDs.h"
 #include "color/ISwatchList.h"
 #include "documents/IDocument.h"
+#include "vellora/CmdUtils.h"
 #include "vellora/DBUtils.h"
+#include "vellora/ICommand.h"
 #include "vellora/IDataBase.h"
+#include "vellora/IRenderingObject.h"
+#include "vellora/ITargetUIDData.h"
 #include "vellora/InterfacePtr.h"
 #include "vlhost/Host.h"
 #include "vlhost/ObjectModel.h"
@@ -57,6 +62,34 @@ inline double CpuSeconds() {
   timespec now{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// A command of the class aimed at a swatch list, not yet processed.
+inline InterfacePtr<ICommand> ListCommand(ClassID cls, IRvUnknown* list) {
+  InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(cls));
+  InterfacePtr<ITargetUIDData>(cmd, kTargetUIDDataIID)->Set(list);
+  return cmd;
+}
+
+// The new-color command of the list with the swatch's name set; the caller may set more
+// before processing it.
+inline InterfacePtr<ICommand> NewColorCommand(IRvUnknown* list, const char* name) {
+  InterfacePtr<ICommand> make = ListCommand(kNewColorCmdBoss, list);
+  InterfacePtr<IRenderingObject>(make, kRenderingObjectIID)->SetSwatchName(RvString(name, RvString::kNoTranslate));
+  return make;
+}
+
+// The color the processed command made.
+inline UID Made(ICommand* make) {
+  CmdUtils::ProcessCommand(make);
+  return make->GetItemListReference().First();
+}
+
+// The items put into the list by one add-swatches command.
+inline void AddSwatches(IRvUnknown* list, const UIDList& items) {
+  InterfacePtr<ICommand> add = ListCommand(kAddSwatchesCmdBoss, list);
+  add->SetItemList(items);
+  CmdUtils::ProcessCommand(add.get());
 }
 
 inline double Seconds(const std::chrono::steady_clock::time_point& start) {

@@ -27,8 +27,6 @@
 
 namespace {
 
-constexpr ClassID kNewColorCmdBoss{0x1f03};
-constexpr ClassID kAddSwatchesCmdBoss{0x1f1a};
 constexpr ClassID kDuplicateSwatchCmdBoss{0x1f17};
 constexpr ClassID kChangeColorCmdBoss{0x1f0e};
 constexpr RvIID kSwatchListIID{0x1f02};
@@ -56,11 +54,6 @@ struct Fixture {
     if (db) DBUtils::DeleteDataBase(db);
   }
 
-  InterfacePtr<ICommand> Command(ClassID cls, IRvUnknown* list) {
-    InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(cls));
-    InterfacePtr<ITargetUIDData>(cmd, kTargetUIDDataIID)->Set(list);
-    return cmd;
-  }
 
   // n named colors, all made and added by one command each.
   UIDList Fill(IRvUnknown* list, int32 n) {
@@ -68,14 +61,9 @@ struct Fixture {
     for (int32 i = 0; i < n; ++i) {
       char name[32];
       std::snprintf(name, sizeof name, "S%08x", static_cast<unsigned>(i * 2654435761u));
-      InterfacePtr<ICommand> one(Command(kNewColorCmdBoss, list));
-      InterfacePtr<IRenderingObject>(one, kRenderingObjectIID)->SetSwatchName(RvString(name, RvString::kNoTranslate));
-      CmdUtils::ProcessCommand(one.get());
-      made.Append(one->GetItemListReference().First());
+      made.Append(benchsupport::Made(benchsupport::NewColorCommand(list, name).get()));
     }
-    InterfacePtr<ICommand> add(Command(kAddSwatchesCmdBoss, list));
-    add->SetItemList(made);
-    CmdUtils::ProcessCommand(add.get());
+    benchsupport::AddSwatches(list, made);
     return made;
   }
 
@@ -93,7 +81,7 @@ struct Fixture {
   double Time(ClassID cls, int32 n, Fill fill) {
     InterfacePtr<IRvUnknown> list(db->Instantiate(root, kSwatchListIID));
     const UIDList items = this->Fill(list.get(), n);
-    InterfacePtr<ICommand> cmd(Command(cls, list.get()));
+    InterfacePtr<ICommand> cmd = benchsupport::ListCommand(cls, list.get());
     if constexpr (!std::is_same_v<Fill, std::nullptr_t>) fill(cmd.get());
     cmd->SetItemList(items);
     const double start = benchsupport::CpuSeconds();

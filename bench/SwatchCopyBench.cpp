@@ -26,8 +26,6 @@
 
 namespace {
 
-constexpr ClassID kNewColorCmdBoss{0x1f03};
-constexpr ClassID kAddSwatchesCmdBoss{0x1f1a};
 constexpr RvIID kWorkspaceIID{0x2201};
 
 struct Document {
@@ -54,11 +52,6 @@ struct Fixture {
 
   Fixture() { ready = benchsupport::LoadPlugIn(host); }
 
-  static InterfacePtr<ICommand> Command(ClassID cls, IRvUnknown* list) {
-    InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(cls));
-    InterfacePtr<ITargetUIDData>(cmd, kTargetUIDDataIID)->Set(list);
-    return cmd;
-  }
 
   // n named CMYK colors, each made by one command, added by one.
   static UIDList Fill(Document& doc, int32 n, unsigned seed) {
@@ -66,15 +59,11 @@ struct Fixture {
     for (int32 i = 0; i < n; ++i) {
       char name[32];
       std::snprintf(name, sizeof name, "S%08x", static_cast<unsigned>(i * 2654435761u + seed));
-      InterfacePtr<ICommand> one(Command(kNewColorCmdBoss, doc.list.get()));
-      InterfacePtr<IRenderingObject>(one, kRenderingObjectIID)->SetSwatchName(RvString(name, RvString::kNoTranslate));
+      InterfacePtr<ICommand> one = benchsupport::NewColorCommand(doc.list.get(), name);
       InterfacePtr<IColorData>(one, kColorDataIID)->SetColorData(kCMYKColorSpace, {0.01 * (i % 100), 0.5, 0.25, 0});
-      CmdUtils::ProcessCommand(one.get());
-      made.Append(one->GetItemListReference().First());
+      made.Append(benchsupport::Made(one.get()));
     }
-    InterfacePtr<ICommand> add(Command(kAddSwatchesCmdBoss, doc.list.get()));
-    add->SetItemList(made);
-    CmdUtils::ProcessCommand(add.get());
+    benchsupport::AddSwatches(doc.list.get(), made);
     return made;
   }
 
@@ -112,12 +101,8 @@ struct Fixture {
       char name[32];
       std::snprintf(name, sizeof name, "C%08x", static_cast<unsigned>(i * 2654435761u));
       ICommandSequence* one = CmdUtils::BeginCommandSequence();
-      InterfacePtr<ICommand> make(Command(kNewColorCmdBoss, target.list.get()));
-      InterfacePtr<IRenderingObject>(make, kRenderingObjectIID)->SetSwatchName(RvString(name, RvString::kNoTranslate));
-      CmdUtils::ProcessCommand(make.get());
-      InterfacePtr<ICommand> add(Command(kAddSwatchesCmdBoss, target.list.get()));
-      add->SetItemList(UIDList(target.db, make->GetItemListReference().First()));
-      CmdUtils::ProcessCommand(add.get());
+      const UID made = benchsupport::Made(benchsupport::NewColorCommand(target.list.get(), name).get());
+      benchsupport::AddSwatches(target.list.get(), UIDList(target.db, made));
       CmdUtils::EndCommandSequence(one);
     }
     CmdUtils::EndCommandSequence(outer);

@@ -55,14 +55,7 @@ struct Fixture {
       char name[32];
       Name(i, name);
       ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
-      InterfacePtr<ICommand> make(CmdUtils::CreateCommand(kNewColorCmdBoss));
-      InterfacePtr<ITargetUIDData>(make, kTargetUIDDataIID)->Set(list.get());
-      InterfacePtr<IRenderingObject>(make, kRenderingObjectIID)->SetSwatchName(RvString(name, RvString::kNoTranslate));
-      CmdUtils::ProcessCommand(make.get());
-      InterfacePtr<ICommand> add(CmdUtils::CreateCommand(kAddSwatchesCmdBoss));
-      InterfacePtr<ITargetUIDData>(add, kTargetUIDDataIID)->Set(list.get());
-      add->SetItemList(UIDList(db, make->GetItemListReference().First()));
-      CmdUtils::ProcessCommand(add.get());
+      benchsupport::AddSwatches(list.get(), UIDList(db, benchsupport::Made(benchsupport::NewColorCommand(list.get(), name).get())));
       CmdUtils::EndCommandSequence(sequence);
     }
     return benchsupport::CpuSeconds() - start;

@@ -24,8 +24,6 @@
 
 namespace {
 
-constexpr ClassID kNewColorCmdBoss{0x1f03};
-constexpr ClassID kAddSwatchesCmdBoss{0x1f1a};
 constexpr RvIID kSwatchListIID{0x1f02};
 constexpr ClassID kBenchListBoss{0xf85fd};
 
@@ -59,14 +57,7 @@ struct Fixture {
     for (int32 i = 0; i < n; ++i) {
       char name[32];
       std::snprintf(name, sizeof name, "S%08x-%d", static_cast<unsigned>(i * 2654435761u), i);
-      InterfacePtr<ICommand> make(CmdUtils::CreateCommand(kNewColorCmdBoss));
-      InterfacePtr<ITargetUIDData>(make, kTargetUIDDataIID)->Set(list.get());
-      InterfacePtr<IRenderingObject>(make, kRenderingObjectIID)->SetSwatchName(RvString(name, RvString::kNoTranslate));
-      CmdUtils::ProcessCommand(make.get());
-      InterfacePtr<ICommand> add(CmdUtils::CreateCommand(kAddSwatchesCmdBoss));
-      InterfacePtr<ITargetUIDData>(add, kTargetUIDDataIID)->Set(list.get());
-      add->SetItemList(make->GetItemListReference());
-      CmdUtils::ProcessCommand(add.get());
+      benchsupport::AddSwatches(list.get(), UIDList(db, benchsupport::Made(benchsupport::NewColorCommand(list.get(), name).get())));
     }
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }

@@ -27,8 +27,6 @@ class ISwatchList;
 
 namespace {
 
-constexpr ClassID kNewColorCmdBoss{0x1f03};
-constexpr ClassID kAddSwatchesCmdBoss{0x1f1a};
 constexpr RvIID kSwatchListIID{0x1f02};
 constexpr ClassID kNameBenchListBoss{0xf9f01};
 
@@ -69,16 +67,9 @@ struct NameList {
     for (int32 i = 1; i <= n; ++i) {
       const bool swatch = shared || i % (n / 10) == 0;
       const std::string name = (swatch ? "Swatch " : "Other ") + std::to_string(i);
-      InterfacePtr<ICommand> make(CmdUtils::CreateCommand(kNewColorCmdBoss));
-      InterfacePtr<ITargetUIDData>(make, kTargetUIDDataIID)->Set(list.get());
-      InterfacePtr<IRenderingObject>(make, kRenderingObjectIID)->SetSwatchName(Plain(name));
-      CmdUtils::ProcessCommand(make.get());
-      made.Append(make->GetItemListReference().First());
+      made.Append(benchsupport::Made(benchsupport::NewColorCommand(list.get(), name.c_str()).get()));
     }
-    InterfacePtr<ICommand> add(CmdUtils::CreateCommand(kAddSwatchesCmdBoss));
-    InterfacePtr<ITargetUIDData>(add, kTargetUIDDataIID)->Set(list.get());
-    add->SetItemList(made);
-    CmdUtils::ProcessCommand(add.get());
+    benchsupport::AddSwatches(list.get(), made);
   }
   ~NameList() {
     list.reset();
