@@ -93,6 +93,9 @@ LineOutcome RunItemLockedLine(IDocument* document, const LineWords& words);
 std::string LockCountText(IDataBase* db, UID swatch);
 // "swatch N uniquename|valuename …" and "colorbook find NAME" (SessionSwatchNameLines.cpp).
 LineOutcome RunSwatchNameLine(Session& session, const LineWords& words);
+// A swatch of the database as lines print it: its name, "(unnamed) 0xUID" without one,
+// "none" for no swatch.
+std::string SwatchNameOf(IDataBase* db, UID uid);
 // "swatch N change NAME… KEY=VALUE…" (SessionSwatchChangeLines.cpp).
 LineOutcome RunSwatchChangeLine(Session& session, const LineWords& words);
 LineOutcome RunColorBookLine(Session& session, const LineWords& words);

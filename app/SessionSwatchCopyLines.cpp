@@ -43,14 +43,6 @@ UID Find(const Listed& listed, const std::string& name) {
   return listed.list->FindSwatchByName(RvString(name, RvString::kNoTranslate)).GetUID();
 }
 
-std::string NameOf(IDataBase* db, UID uid) {
-  InterfacePtr<IRenderingObject> object(
-      uid != kInvalidUID ? static_cast<IRenderingObject*>(db->Instantiate(uid, kRenderingObjectIID)) : nullptr);
-  if (!object) return "none";
-  const std::string name = RvString(object->GetSwatchName()).GetUTF8String();
-  return name.empty() ? "(unnamed) " + Hex(uid) : name;
-}
-
 InterfacePtr<ICommand> CommandOn(ClassID cls, ISwatchList* list) {
   InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(cls));
   InterfacePtr<ITargetUIDData> target(cmd, kTargetUIDDataIID);
@@ -111,10 +103,10 @@ LineOutcome Duplicate(Session& session, const LineWords& words) {
   const int32 n = items.Length();
   if (copies.Length() == n) {
     for (int32 i = 0; i < n; ++i)
-      std::printf("copy: %s -> %s\n", names[static_cast<size_t>(i)].c_str(), NameOf(target.db, copies[i]).c_str());
+      std::printf("copy: %s -> %s\n", names[static_cast<size_t>(i)].c_str(), SwatchNameOf(target.db, copies[i]).c_str());
   } else {
     std::printf("copies: %d of %d\n", copies.Length(), n);
-    for (UID copy : copies) std::printf("copy: %s\n", NameOf(target.db, copy).c_str());
+    for (UID copy : copies) std::printf("copy: %s\n", SwatchNameOf(target.db, copy).c_str());
   }
   return LineOutcome::Done();
 }

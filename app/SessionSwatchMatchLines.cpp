@@ -41,21 +41,13 @@ LineOutcome ListOf(Session& session, ISwatchUtils* utils, const std::string& wor
   return LineOutcome::Done();
 }
 
-std::string NameOf(IDataBase* db, UID uid) {
-  InterfacePtr<IRenderingObject> object(
-      uid != kInvalidUID ? static_cast<IRenderingObject*>(db->Instantiate(uid, kRenderingObjectIID)) : nullptr);
-  if (!object) return "none";
-  const std::string name = RvString(object->GetSwatchName()).GetUTF8String();
-  return name.empty() ? "(unnamed) " + Hex(uid) : name;
-}
-
 void PrintGradient(IDataBase* db, UID uid) {
   InterfacePtr<IGradientData> gradient(static_cast<IGradientData*>(db->Instantiate(uid, kGradientDataIID)));
   if (!gradient) return;
-  std::printf("gradient %s: %s  type: %d\n", Hex(uid).c_str(), NameOf(db, uid).c_str(),
+  std::printf("gradient %s: %s  type: %d\n", Hex(uid).c_str(), SwatchNameOf(db, uid).c_str(),
               static_cast<int>(gradient->GetType()));
   for (int16 i = 0; i < gradient->GetStopCount(); ++i) {
-    std::printf("stop %d: %s at %g", static_cast<int>(i), NameOf(db, gradient->GetStopColor(i)).c_str(),
+    std::printf("stop %d: %s at %g", static_cast<int>(i), SwatchNameOf(db, gradient->GetStopColor(i)).c_str(),
                 gradient->GetStopLocation(i));
     if (i + 1 < gradient->GetStopCount()) std::printf("  midpoint %g", gradient->GetMidpoint(i));
     std::printf("\n");
@@ -111,10 +103,10 @@ LineOutcome RunSwatchMatchLine(Session& session, const LineWords& words) {
     InterfacePtr<IColorOverrides> overrides(
         static_cast<IColorOverrides*>(target.db->Instantiate(targetUID, kColorOverridesIID)));
     std::printf("swatch %s: tint %g of %s\n", Hex(targetUID).c_str(), overrides ? overrides->GetTint() : -1.0,
-                NameOf(target.db, base).c_str());
+                SwatchNameOf(target.db, base).c_str());
     return LineOutcome::Done();
   }
-  const std::string name = NameOf(target.db, targetUID);
+  const std::string name = SwatchNameOf(target.db, targetUID);
   if (name.rfind("(unnamed)", 0) == 0) {
     std::printf("swatch %s: unnamed\n", Hex(targetUID).c_str());
     return LineOutcome::Done();

@@ -12,6 +12,7 @@
 #include "vellora/IColorBook.h"
 #include "vellora/IColorBookManager.h"
 #include "vellora/IDataBase.h"
+#include "vellora/IRenderingObject.h"
 #include "vellora/ISession.h"
 #include "vellora/ObjectModel.h"
 #include "vlhost/ColorBooks.h"
@@ -144,6 +145,14 @@ LineOutcome RunColorBookLine(Session&, const LineWords& words) {
   std::printf("book: %s  entry: %d  matched: %s  other form: %s\n", Quoted(bookName).c_str(), static_cast<int>(entry),
               other ? "other" : "first", Quoted(utils->GetColorBookName(name)).c_str());
   return LineOutcome::Done();
+}
+
+std::string SwatchNameOf(IDataBase* db, UID uid) {
+  InterfacePtr<IRenderingObject> object(
+      db && uid != kInvalidUID ? static_cast<IRenderingObject*>(db->Instantiate(uid, kRenderingObjectIID)) : nullptr);
+  if (!object) return "none";
+  const std::string name = RvString(object->GetSwatchName()).GetUTF8String();
+  return name.empty() ? "(unnamed) " + Hex(uid) : name;
 }
 
 }  // namespace vlapp
