@@ -5,7 +5,10 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -94,6 +97,58 @@ inline void AddSwatches(IRvUnknown* list, const UIDList& items) {
 
 inline double Seconds(const std::chrono::steady_clock::time_point& start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// What `measure` answers when run in a child process forked for it: each round then starts
+// from the same memory, not from what the rounds before it freed and scattered. 0 when the
+// child fails.
+template <class Measure>
+double InFreshProcess(Measure measure) {
+  int answer[2];
+  if (pipe(answer) != 0) return 0;
+  const pid_t pid = fork();
+  if (pid < 0) {
+    close(answer[0]);
+    close(answer[1]);
+    return 0;
+  }
+  if (pid == 0) {
+    close(answer[0]);
+    const double value = measure();
+    const bool written = write(answer[1], &value, sizeof value) == static_cast<ssize_t>(sizeof value);
+    _exit(written ? 0 : 1);
+  }
+  close(answer[1]);
+  double value = 0;
+  if (read(answer[0], &value, sizeof value) != static_cast<ssize_t>(sizeof value)) value = 0;
+  close(answer[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? value : 0;
+}
+
+// `measure(fixture)` on a new Fixture in a fresh process; 0 when the fixture is not ready
+// (the plug-in did not load) or the child fails.
+template <class Fixture, class Measure>
+double OnFreshFixture(Measure measure) {
+  return InFreshProcess([&] {
+    Fixture fixture;
+    return fixture.ready ? static_cast<double>(measure(fixture)) : 0.0;
+  });
+}
+
+// (fixture.*run)(n) on a new Fixture in a fresh process, as OnFreshFixture.
+template <class Fixture>
+double OnFreshFixture(double (Fixture::*run)(int32), int32 n) {
+  return OnFreshFixture<Fixture>([&](Fixture& fixture) { return (fixture.*run)(n); });
+}
+
+// False when a round of any of the lists failed (answered 0).
+inline bool AllMeasured(std::initializer_list<const std::vector<double>*> rounds) {
+  for (const std::vector<double>* times : rounds)
+    for (double t : *times)
+      if (t <= 0) return false;
+  return true;
 }
 
 // The middle of the rounds (the mean of the two middle ones for an even count), 0 for none.

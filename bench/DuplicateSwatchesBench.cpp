@@ -92,29 +92,25 @@ struct Fixture {
   }
 };
 
-// The median of three rounds of the command on n and on 2n swatches, each on a fresh list.
+// Five rounds of the command on n and on 2n swatches, the sizes in turn, each on a fresh
+// list in a fresh process. The ratio is of the medians; min_ratio, of the fastest rounds,
+// is the one least moved by the load of others on this shared machine.
 void RatioOfDoubling(benchmark::State& state, double (Fixture::*run)(int32)) {
   constexpr int32 kN = 10000;
-  double small = 0, large = 0;
+  std::vector<double> a, b;
   for (auto _ : state) {
-    // The median of three rounds, each a fresh list of each size.
-    std::vector<double> a, b;
-    for (int round = 0; round < 3; ++round) {
-      {
-        Fixture fixture;
-        if (!fixture.ready) {
-          state.SkipWithError("the plug-in did not load");
-          return;
-        }
-        a.push_back((fixture.*run)(kN));
-      }
-      Fixture fixture;
-      b.push_back((fixture.*run)(2 * kN));
+    for (int round = 0; round < 5; ++round) {
+      a.push_back(benchsupport::OnFreshFixture(run, kN));
+      b.push_back(benchsupport::OnFreshFixture(run, 2 * kN));
     }
-    small = benchsupport::Median(a);
-    large = benchsupport::Median(b);
   }
+  if (!benchsupport::AllMeasured({&a, &b})) {
+    state.SkipWithError("the plug-in did not load or a round failed");
+    return;
+  }
+  const double small = benchsupport::Median(a), large = benchsupport::Median(b);
   state.counters["ratio_2n_over_n"] = small > 0 ? large / small : 0;
+  state.counters["min_ratio"] = *std::min_element(b.begin(), b.end()) / *std::min_element(a.begin(), a.end());
   state.counters["ms_n"] = small * 1e3;
   state.counters["ms_2n"] = large * 1e3;
 }

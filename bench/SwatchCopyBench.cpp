@@ -117,20 +117,20 @@ void BM_CopySwatchesIntoAnotherDocument(benchmark::State& state) {
   constexpr int32 kN = 2000, kSmallN = 1000;
   double small = 0, large = 0, baseSmall = 0, baseLarge = 0, halfSmall = 0, halfLarge = 0;
   for (auto _ : state) {
+    // Each round a fresh document of each size and path in a fresh process.
     std::vector<double> a, b, c, d, e, f;
     for (int round = 0; round < 5; ++round) {
-      Fixture fixture;
-      if (!fixture.ready) {
-        state.SkipWithError("the plug-in did not load");
-        return;
-      }
-      e.push_back(fixture.Copy(kSmallN));
-      f.push_back(fixture.Copy(2 * kSmallN));
+      e.push_back(benchsupport::OnFreshFixture(&Fixture::Copy, kSmallN));
+      f.push_back(benchsupport::OnFreshFixture(&Fixture::Copy, 2 * kSmallN));
       if (round >= 3) continue;
-      a.push_back(fixture.Copy(kN));
-      b.push_back(fixture.Copy(2 * kN));
-      c.push_back(fixture.Baseline(kN));
-      d.push_back(fixture.Baseline(2 * kN));
+      a.push_back(benchsupport::OnFreshFixture(&Fixture::Copy, kN));
+      b.push_back(benchsupport::OnFreshFixture(&Fixture::Copy, 2 * kN));
+      c.push_back(benchsupport::OnFreshFixture(&Fixture::Baseline, kN));
+      d.push_back(benchsupport::OnFreshFixture(&Fixture::Baseline, 2 * kN));
+    }
+    if (!benchsupport::AllMeasured({&a, &b, &c, &d, &e, &f})) {
+      state.SkipWithError("the plug-in did not load or a round failed");
+      return;
     }
     small = Median(a);
     large = Median(b);

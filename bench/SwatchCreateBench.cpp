@@ -89,23 +89,21 @@ void BM_CreateUniquelyNamedSwatches(benchmark::State& state) {
   constexpr int32 kN = 5000, kSmallN = 1000;
   double small = 0, large = 0, baseSmall = 0, baseLarge = 0, fifthSmall = 0, fifthLarge = 0;
   for (auto _ : state) {
-    // The median of three rounds (five for the fifth), each a fresh document of each size and path.
+    // The median of three rounds (five for the fifth), each a fresh document of each size
+    // and path in a fresh process.
     std::vector<double> a, b, c, d, e, f;
     for (int round = 0; round < 5; ++round) {
-      {
-        Fixture fixture;
-        if (!fixture.ready) {
-          state.SkipWithError("the plug-in did not load");
-          return;
-        }
-        e.push_back(fixture.Create(kSmallN));
-      }
-      { f.push_back(Fixture().Create(2 * kSmallN)); }
+      e.push_back(benchsupport::OnFreshFixture(&Fixture::Create, kSmallN));
+      f.push_back(benchsupport::OnFreshFixture(&Fixture::Create, 2 * kSmallN));
       if (round >= 3) continue;
-      { a.push_back(Fixture().Create(kN)); }
-      { b.push_back(Fixture().Create(2 * kN)); }
-      { c.push_back(Fixture().Commands(kN)); }
-      { d.push_back(Fixture().Commands(2 * kN)); }
+      a.push_back(benchsupport::OnFreshFixture(&Fixture::Create, kN));
+      b.push_back(benchsupport::OnFreshFixture(&Fixture::Create, 2 * kN));
+      c.push_back(benchsupport::OnFreshFixture(&Fixture::Commands, kN));
+      d.push_back(benchsupport::OnFreshFixture(&Fixture::Commands, 2 * kN));
+    }
+    if (!benchsupport::AllMeasured({&a, &b, &c, &d, &e, &f})) {
+      state.SkipWithError("the plug-in did not load or a round failed");
+      return;
     }
     small = benchsupport::Median(a);
     large = benchsupport::Median(b);

@@ -334,21 +334,18 @@ class SwatchList : public CSwatchList {
   bool CanRefileRenamedAtOnce(const std::vector<std::pair<UID, RvString>>& renames) const {
     CheckDisplayOrder();
     const int32 named = CountNamedSwatches();
-    std::vector<RvString> names;
-    std::vector<bool> visible;
-    names.reserve(static_cast<size_t>(named));
-    visible.reserve(static_cast<size_t>(named));
-    std::vector<uint32> bases;
-    bases.reserve(static_cast<size_t>(fSwatches.Length()));
-    for (int32 i = 0; i < fSwatches.Length(); ++i) {
+    std::vector<RvString> names(static_cast<size_t>(named));
+    std::vector<bool> visible(static_cast<size_t>(named));
+    std::vector<uint32> bases(static_cast<size_t>(fSwatches.Length()));
+    for (int32 i : PositionsByUID(fSwatches.GetUIDs(), fSwatches.Length())) {
       const UID uid = fSwatches.At(i);
-      bases.push_back(BaseOf(DataBase(), uid).Get());
+      bases[static_cast<size_t>(i)] = BaseOf(DataBase(), uid).Get();
       if (i >= named) continue;
       InterfacePtr<IRenderingObject> object(Instantiate<IRenderingObject>(uid));
-      names.push_back(object ? RvString(object->GetSwatchName()) : RvString());
-      visible.push_back(object && object->GetVisibility());
-      if (i > 0 && names[static_cast<size_t>(i)] < names[static_cast<size_t>(i - 1)]) return false;
+      if (object) names[static_cast<size_t>(i)] = object->GetSwatchName();
+      visible[static_cast<size_t>(i)] = object && object->GetVisibility();
     }
+    if (!std::is_sorted(names.begin(), names.end())) return false;
     std::unordered_map<uint32, int32> index;
     index.reserve(static_cast<size_t>(fSwatches.Length()));
     for (int32 i = 0; i < fSwatches.Length(); ++i)
@@ -357,7 +354,8 @@ class SwatchList : public CSwatchList {
     for (int32 entry : fDisplay) shown[static_cast<size_t>(entry)] = true;
 
     std::unordered_set<uint32> renamed;
-    std::vector<RvString> newNames;
+    // Pointers: sorting the names themselves moved every string a dozen times.
+    std::vector<const RvString*> newNames;
     for (const auto& [uid, name] : renames) {
       const auto it = index.find(uid.Get());
       if (it == index.end()) continue;
@@ -365,16 +363,16 @@ class SwatchList : public CSwatchList {
       if (at >= named || name.IsEmpty() || bases[static_cast<size_t>(at)] != kInvalidUID.Get()) return false;
       if (visible[static_cast<size_t>(at)] != shown[static_cast<size_t>(at)]) return false;
       if (!renamed.insert(uid.Get()).second) return false;
-      newNames.push_back(name);
+      newNames.push_back(&name);
     }
     // A listed tint of a renamed swatch would move with it.
     for (uint32 base : bases)
       if (renamed.count(base) > 0) return false;
-    std::sort(newNames.begin(), newNames.end());
+    std::sort(newNames.begin(), newNames.end(), [](const RvString* a, const RvString* b) { return *a < *b; });
     for (size_t i = 1; i < newNames.size(); ++i)
-      if (newNames[i] == newNames[i - 1]) return false;
-    for (const RvString& name : newNames)
-      if (std::binary_search(names.begin(), names.end(), name)) return false;
+      if (*newNames[i] == *newNames[i - 1]) return false;
+    for (const RvString* name : newNames)
+      if (std::binary_search(names.begin(), names.end(), *name)) return false;
     return true;
   }
 
@@ -390,14 +388,18 @@ class SwatchList : public CSwatchList {
       RvString name;
       int32 at;
     };
+    std::vector<RvString> names(static_cast<size_t>(named));
+    for (int32 i : PositionsByUID(fSwatches.GetUIDs(), named)) names[static_cast<size_t>(i)] = SwatchName(fSwatches.At(i));
     std::vector<Entry> moved, kept;
-    for (int32 i = 0; i < named; ++i) {
-      const UID uid = fSwatches.At(i);
-      (moving.count(uid.Get()) > 0 ? moved : kept).push_back({SwatchName(uid), i});
-    }
+    for (int32 i = 0; i < named; ++i)
+      (moving.count(fSwatches.At(i).Get()) > 0 ? moved : kept).push_back({std::move(names[static_cast<size_t>(i)]), i});
     if (moved.empty()) return;
     PreDirty();
-    std::stable_sort(moved.begin(), moved.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
+    // Sorted through pointers, so no name is moved.
+    std::vector<const Entry*> sorted;
+    sorted.reserve(moved.size());
+    for (const Entry& entry : moved) sorted.push_back(&entry);
+    std::stable_sort(sorted.begin(), sorted.end(), [](const Entry* a, const Entry* b) { return a->name < b->name; });
     // The names are distinct: each renamed swatch has one place among the others.
     std::vector<int32> newIndex(static_cast<size_t>(fSwatches.Length()));
     UIDList order(fSwatches.GetDataBase());
@@ -407,9 +409,9 @@ class SwatchList : public CSwatchList {
       order.Append(fSwatches.At(entry.at));
     };
     size_t m = 0, k = 0;
-    while (m < moved.size() || k < kept.size()) {
-      if (k == kept.size() || (m < moved.size() && moved[m].name < kept[k].name))
-        take(moved[m++]);
+    while (m < sorted.size() || k < kept.size()) {
+      if (k == kept.size() || (m < sorted.size() && sorted[m]->name < kept[k].name))
+        take(*sorted[m++]);
       else
         take(kept[k++]);
     }
@@ -526,15 +528,23 @@ class SwatchList : public CSwatchList {
     return !(overrides && overrides->GetColorType() == kMixedInkGroupColorType);
   }
 
+  // The order of `name` against the swatch's name, read in place: a binary search asks at
+  // every probe, and copying each name cost as much as the rest of the probe.
+  int32 CompareName(const RvString& name, UID uid) const {
+    static const RvString kNoName;
+    InterfacePtr<IRenderingObject> object(Instantiate<IRenderingObject>(uid));
+    return name.Compare(kTrue, object ? object->GetSwatchName() : kNoName);
+  }
+
   // The index of the named swatch, else the complement of a neighbouring index.
   int32 FindNamedSwatchIndex(const RvString& name) const {
     const int32 n = CountNamedSwatches();
     if (n == 0) return -1;
     int32 lo = 0, hi = n - 1, mid = hi / 2;
     for (;;) {
-      const RvString here = SwatchName(fSwatches.At(mid));
-      if (name == here) break;
-      if (name > here) {
+      const int32 order = CompareName(name, fSwatches.At(mid));
+      if (order == 0) break;
+      if (order > 0) {
         lo = mid + 1;
       } else {
         if (mid <= 0) return -1;
@@ -564,7 +574,7 @@ class SwatchList : public CSwatchList {
     int32 p;
     if (r < 0) {
       const int32 q = ~r;
-      p = SwatchName(fSwatches.At(q)) < name ? q + 1 : q;
+      p = CompareName(name, fSwatches.At(q)) > 0 ? q + 1 : q;
     } else {
       if (fSwatches.At(r) == swatch) return -1;
       p = r + 1;

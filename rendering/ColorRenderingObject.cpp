@@ -74,6 +74,8 @@ class ColorRenderingObject : public CRenderingObject {
   }
 
   const RvString& GetSwatchName() override {
+    // Most swatches have no base: their own name, without a copy (name lookups ask it often).
+    if (BaseUID() == kInvalidUID) return GetStoredName();
     fName = NameAt(0);
     return fName;
   }

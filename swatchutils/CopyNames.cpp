@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "color/ISwatchList.h"
+#include "color/SwatchNames.h"
 #include "vellora/IDataBase.h"
 #include "vellora/IRenderingObject.h"
 #include "vellora/InterfacePtr.h"
@@ -17,12 +18,16 @@ void CopyNames::IndexList() {
   if (fListIndexed) return;
   fListIndexed = true;
   if (!fList) return;
-  for (int32 i = 0; i < fList->CountSwatches(); ++i) {
-    const UIDRef swatch = fList->GetNthSwatch(i);
-    IDataBase* db = swatch.GetDataBase();
-    if (!db) continue;
+  const int32 count = fList->CountSwatches();
+  IDataBase* db = count > 0 ? fList->GetNthSwatch(0).GetDataBase() : nullptr;
+  if (!db) return;
+  UIDList swatches(db);
+  swatches.Preallocate(count);
+  for (int32 i = 0; i < count; ++i) swatches.Append(fList->GetNthSwatch(i).GetUID());
+  fTaken.reserve(static_cast<size_t>(count));
+  for (int32 i : PositionsByUID(swatches.GetUIDs(), count)) {
     InterfacePtr<IRenderingObject> object(
-        static_cast<IRenderingObject*>(db->Instantiate(swatch.GetUID(), kRenderingObjectIID)));
+        static_cast<IRenderingObject*>(db->Instantiate(swatches.At(i), kRenderingObjectIID)));
     if (!object) continue;
     const RvString& name = object->GetSwatchName();
     if (!name.IsEmpty()) fTaken.insert(name.GetUTF16());

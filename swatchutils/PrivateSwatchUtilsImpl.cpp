@@ -132,7 +132,9 @@ class PrivateSwatchUtilsImpl : public CRvUnknown<IPrivateSwatchUtils> {
     while (lo <= hi) {
       const UIDRef at = list->GetNthSwatch(mid);
       InterfacePtr<IRenderingObject> object = Open<IRenderingObject>(at);
-      const RvString name = object ? object->GetSwatchName() : RvString();
+      // Read in place: a copy per probe cost as much as the probe.
+      static const RvString kNoName;
+      const RvString& name = object ? object->GetSwatchName() : kNoName;
       if (name.IndexOfString(prefix, 0) == 0) {
         found = mid;
         hi = mid - 1;
