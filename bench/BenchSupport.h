@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <benchmark/benchmark.h>
+
 #include "color/ColorIDs.h"
 #include "color/ISwatchList.h"
 #include "documents/IDocument.h"
@@ -157,6 +159,42 @@ inline double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   const std::size_t mid = values.size() / 2;
   return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+// A path of n and 2n swatches against its baseline at the same sizes (the median of three
+// rounds), and the path at a smaller n and 2n (the median of five), each round a fresh
+// fixture in a fresh process; the counters ratio_2n_over_n, baseline_ratio, ratio_at_SMALL
+// and the medians in milliseconds. False, and the benchmark skipped, when a round failed.
+template <class Fixture>
+bool ReportDoubling(benchmark::State& state, double (Fixture::*run)(int32), double (Fixture::*baseline)(int32),
+                    int32 n, int32 smallN) {
+  std::vector<double> a, b, c, d, e, f;
+  for (auto _ : state) {
+    for (int round = 0; round < 5; ++round) {
+      e.push_back(OnFreshFixture(run, smallN));
+      f.push_back(OnFreshFixture(run, 2 * smallN));
+      if (round >= 3) continue;
+      a.push_back(OnFreshFixture(run, n));
+      b.push_back(OnFreshFixture(run, 2 * n));
+      c.push_back(OnFreshFixture(baseline, n));
+      d.push_back(OnFreshFixture(baseline, 2 * n));
+    }
+  }
+  if (!AllMeasured({&a, &b, &c, &d, &e, &f})) {
+    state.SkipWithError("the plug-in did not load or a round failed");
+    return false;
+  }
+  auto ratio = [](const std::vector<double>& large, const std::vector<double>& small) {
+    return Median(large) / Median(small);
+  };
+  state.counters["ratio_2n_over_n"] = ratio(b, a);
+  state.counters["baseline_ratio"] = ratio(d, c);
+  state.counters["ratio_at_" + std::to_string(smallN)] = ratio(f, e);
+  state.counters["ms_n"] = Median(a) * 1e3;
+  state.counters["ms_2n"] = Median(b) * 1e3;
+  state.counters["baseline_ms_n"] = Median(c) * 1e3;
+  state.counters["baseline_ms_2n"] = Median(d) * 1e3;
+  return true;
 }
 
 }  // namespace benchsupport

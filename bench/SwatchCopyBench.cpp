@@ -110,42 +110,9 @@ struct Fixture {
   }
 };
 
-using benchsupport::Median;
-
+// A very large list, and for comparison one of half that.
 void BM_CopySwatchesIntoAnotherDocument(benchmark::State& state) {
-  // A very large list, and for comparison one of half that.
-  constexpr int32 kN = 2000, kSmallN = 1000;
-  double small = 0, large = 0, baseSmall = 0, baseLarge = 0, halfSmall = 0, halfLarge = 0;
-  for (auto _ : state) {
-    // Each round a fresh document of each size and path in a fresh process.
-    std::vector<double> a, b, c, d, e, f;
-    for (int round = 0; round < 5; ++round) {
-      e.push_back(benchsupport::OnFreshFixture(&Fixture::Copy, kSmallN));
-      f.push_back(benchsupport::OnFreshFixture(&Fixture::Copy, 2 * kSmallN));
-      if (round >= 3) continue;
-      a.push_back(benchsupport::OnFreshFixture(&Fixture::Copy, kN));
-      b.push_back(benchsupport::OnFreshFixture(&Fixture::Copy, 2 * kN));
-      c.push_back(benchsupport::OnFreshFixture(&Fixture::Baseline, kN));
-      d.push_back(benchsupport::OnFreshFixture(&Fixture::Baseline, 2 * kN));
-    }
-    if (!benchsupport::AllMeasured({&a, &b, &c, &d, &e, &f})) {
-      state.SkipWithError("the plug-in did not load or a round failed");
-      return;
-    }
-    small = Median(a);
-    large = Median(b);
-    baseSmall = Median(c);
-    baseLarge = Median(d);
-    halfSmall = Median(e);
-    halfLarge = Median(f);
-  }
-  state.counters["ratio_at_1000"] = halfSmall > 0 ? halfLarge / halfSmall : 0;
-  state.counters["ratio_2n_over_n"] = small > 0 ? large / small : 0;
-  state.counters["baseline_ratio"] = baseSmall > 0 ? baseLarge / baseSmall : 0;
-  state.counters["baseline_ms_n"] = baseSmall * 1e3;
-  state.counters["baseline_ms_2n"] = baseLarge * 1e3;
-  state.counters["ms_n"] = small * 1e3;
-  state.counters["ms_2n"] = large * 1e3;
+  benchsupport::ReportDoubling(state, &Fixture::Copy, &Fixture::Baseline, 2000, 1000);
 }
 BENCHMARK(BM_CopySwatchesIntoAnotherDocument)->Iterations(1)->Unit(benchmark::kMillisecond);
 

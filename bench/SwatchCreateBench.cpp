@@ -84,39 +84,9 @@ struct Fixture {
   }
 };
 
+// A very large list (5000, then 10000 swatches), and for comparison one a fifth of that.
 void BM_CreateUniquelyNamedSwatches(benchmark::State& state) {
-  // A very large list (5000, then 10000 swatches), and for comparison one a fifth of that.
-  constexpr int32 kN = 5000, kSmallN = 1000;
-  double small = 0, large = 0, baseSmall = 0, baseLarge = 0, fifthSmall = 0, fifthLarge = 0;
-  for (auto _ : state) {
-    // The median of three rounds (five for the fifth), each a fresh document of each size
-    // and path in a fresh process.
-    std::vector<double> a, b, c, d, e, f;
-    for (int round = 0; round < 5; ++round) {
-      e.push_back(benchsupport::OnFreshFixture(&Fixture::Create, kSmallN));
-      f.push_back(benchsupport::OnFreshFixture(&Fixture::Create, 2 * kSmallN));
-      if (round >= 3) continue;
-      a.push_back(benchsupport::OnFreshFixture(&Fixture::Create, kN));
-      b.push_back(benchsupport::OnFreshFixture(&Fixture::Create, 2 * kN));
-      c.push_back(benchsupport::OnFreshFixture(&Fixture::Commands, kN));
-      d.push_back(benchsupport::OnFreshFixture(&Fixture::Commands, 2 * kN));
-    }
-    if (!benchsupport::AllMeasured({&a, &b, &c, &d, &e, &f})) {
-      state.SkipWithError("the plug-in did not load or a round failed");
-      return;
-    }
-    small = benchsupport::Median(a);
-    large = benchsupport::Median(b);
-    baseSmall = benchsupport::Median(c);
-    baseLarge = benchsupport::Median(d);
-    fifthSmall = benchsupport::Median(e);
-    fifthLarge = benchsupport::Median(f);
-  }
-  state.counters["ratio_2n_over_n"] = small > 0 ? large / small : 0;
-  state.counters["baseline_ratio"] = baseSmall > 0 ? baseLarge / baseSmall : 0;
-  state.counters["ms_n"] = small * 1e3;
-  state.counters["ms_2n"] = large * 1e3;
-  state.counters["ratio_at_1000"] = fifthSmall > 0 ? fifthLarge / fifthSmall : 0;
+  benchsupport::ReportDoubling(state, &Fixture::Create, &Fixture::Commands, 5000, 1000);
 }
 BENCHMARK(BM_CreateUniquelyNamedSwatches)->Iterations(1)->Unit(benchmark::kMillisecond);
 
