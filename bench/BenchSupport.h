@@ -129,20 +129,16 @@ double InFreshProcess(Measure measure) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? value : 0;
 }
 
-// `measure(fixture)` on a new Fixture in a fresh process; 0 when the fixture is not ready
-// (the plug-in did not load) or the child fails.
-template <class Fixture, class Measure>
-double OnFreshFixture(Measure measure) {
-  return InFreshProcess([&] {
-    Fixture fixture;
-    return fixture.ready ? static_cast<double>(measure(fixture)) : 0.0;
-  });
-}
-
-// (fixture.*run)(n) on a new Fixture in a fresh process, as OnFreshFixture.
+// (fixture.*run)(n) on a new Fixture in a fresh process; 0 when it is not ready or the child
+// fails. A fixture with a WarmUp() has it called first, untimed.
 template <class Fixture>
 double OnFreshFixture(double (Fixture::*run)(int32), int32 n) {
-  return OnFreshFixture<Fixture>([&](Fixture& fixture) { return (fixture.*run)(n); });
+  return InFreshProcess([&] {
+    Fixture fixture;
+    if (!fixture.ready) return 0.0;
+    if constexpr (requires { fixture.WarmUp(); }) fixture.WarmUp();
+    return (fixture.*run)(n);
+  });
 }
 
 // False when a round of any of the lists failed (answered 0).
