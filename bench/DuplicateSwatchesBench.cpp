@@ -92,9 +92,8 @@ struct Fixture {
   }
 };
 
-// Five rounds of the command on n and on 2n swatches, the sizes in turn, each on a fresh
-// list in a fresh process. The ratio is of the medians; min_ratio, of the fastest rounds,
-// is the one least moved by the load of others on this shared machine.
+// The median of five rounds of the command on n and on 2n swatches, the sizes in turn, each
+// on a fresh list in a fresh process.
 void RatioOfDoubling(benchmark::State& state, double (Fixture::*run)(int32)) {
   constexpr int32 kN = 10000;
   std::vector<double> a, b;
@@ -110,7 +109,6 @@ void RatioOfDoubling(benchmark::State& state, double (Fixture::*run)(int32)) {
   }
   const double small = benchsupport::Median(a), large = benchsupport::Median(b);
   state.counters["ratio_2n_over_n"] = small > 0 ? large / small : 0;
-  state.counters["min_ratio"] = *std::min_element(b.begin(), b.end()) / *std::min_element(a.begin(), a.end());
   state.counters["ms_n"] = small * 1e3;
   state.counters["ms_2n"] = large * 1e3;
 }
