@@ -602,7 +602,7 @@ void DataBase::PreDirtyWithoutSnapshot(UID uid, ImplementationID impl, bool16 mo
   Entry* entry = Find(uid);
   if (!entry) return;
   // Not in the step's images: undo leaves what was written here as it is.
-  if (impl.IsValid()) fImaged.insert({uid.Get(), impl.Get()});
+  if (impl.IsValid()) fImaged.insert(ImagedKey(uid, impl));
   if (!impl.IsValid()) ForgetLastImages(uid);
   MarkDirty(*entry, kInvalidImpl);
   if (impl.IsValid()) MarkDirty(*entry, impl);

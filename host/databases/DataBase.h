@@ -556,7 +556,9 @@ class DataBase final : public IDataBase, public BossOwner, public DataBaseJourna
   // UIDs of the entries whose rows changed since they were last saved: a save of a few
   // changes finds them without walking every object in memory.
   std::set<uint32> fDirtyRows;
+  // A dirty row is in fDirtyRows already: a search of the set per change is spared.
   void SetRowDirty(Entry& entry) {
+    if (entry.rowDirty) return;
     entry.rowDirty = true;
     fDirtyRows.insert(entry.uid);
   }
@@ -612,7 +614,11 @@ class DataBase final : public IDataBase, public BossOwner, public DataBaseJourna
   int32 fStepDepth = 0;
   bool fApplying = false;
   std::shared_ptr<DataBaseChanges> fStep;
-  std::set<std::pair<uint32, uint32>> fImaged;
+  // The implementations the step has imaged, by ImagedKey: asked at every PreDirty.
+  std::unordered_set<uint64> fImaged;
+  static uint64 ImagedKey(UID uid, ImplementationID impl) {
+    return (static_cast<uint64>(uid.Get()) << 32) | impl.Get();
+  }
   std::set<uint32> fCreatedInStep;
   // The last after-image of each live implementation, kept until the implementation is
   // marked dirty (or its object's row changes): until then its next step's before-image is

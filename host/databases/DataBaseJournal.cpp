@@ -18,7 +18,7 @@ std::vector<UID> DataBaseChanges::TouchedUIDs() const {
 
 void DataBase::CaptureBefore(UID uid, ImplementationID impl) {
   if (!fStep || fApplying || fCreatedInStep.count(uid.Get())) return;
-  if (!fImaged.insert({uid.Get(), impl.Get()}).second) return;
+  if (!fImaged.insert(ImagedKey(uid, impl)).second) return;
   Entry* entry = Find(uid);
   if (!entry) return;
   DataImage image;
