@@ -948,6 +948,40 @@ TEST_F(JournalTest, ObjectsNotHeldAreUndoneToo) {
   EXPECT_EQ(ValueOf(db.get(), a), 5);
 }
 
+// An implementation with no data yet, neither live nor stored, that a step marks and then
+// fills: undo leaves it new again, whether or not the object is held when it is undone.
+TEST_F(JournalTest, AnImplementationWithoutDataBeforeTheStepIsNewAgainAfterUndo) {
+  for (bool held : {true, false}) {
+    SCOPED_TRACE(held ? "held" : "not held");
+    const UID c = db->NewUID(kLabeledItemBoss);
+    Get<IValue>(db.get(), c)->Set(7);  // the label is never made
+    ASSERT_EQ(db->SaveAs(VlFile(folder / "absent.vldoc"), kFalse), kSuccess);
+    journal->BeginStep();
+    db->PreDirty(c, kLabelImpl);
+    Get<ILabel>(db.get(), c)->Set("made in the step");
+    auto step = journal->EndStep();
+    ASSERT_TRUE(step);
+    InterfacePtr<ILabel> keep = held ? Get<ILabel>(db.get(), c) : InterfacePtr<ILabel>();
+    ErrorUtils::RvClearGlobalError();
+    journal->Undo(*step);
+    EXPECT_EQ(Get<ILabel>(db.get(), c)->Get(), "");
+    EXPECT_EQ(ValueOf(db.get(), c), 7);
+    // New, not read from an empty image: nothing is damaged.
+    EXPECT_EQ(ErrorUtils::RvGetGlobalErrorCode(), kSuccess);
+    EXPECT_EQ(db->CountDamagedItems(), 0);
+    journal->Redo(*step);
+    EXPECT_EQ(Get<ILabel>(db.get(), c)->Get(), "made in the step");
+    journal->Undo(*step);
+    keep.reset();
+    ASSERT_EQ(db->SaveAs(VlFile(folder / "absent-undone.vldoc"), kFalse), kSuccess);
+    DBPtr reopened = OpenDB(folder / "absent-undone.vldoc");
+    ErrorUtils::RvClearGlobalError();
+    EXPECT_EQ(Get<ILabel>(reopened.get(), c)->Get(), "");
+    EXPECT_EQ(ErrorUtils::RvGetGlobalErrorCode(), kSuccess);
+    EXPECT_EQ(reopened->CountDamagedItems(), 0);
+  }
+}
+
 TEST_F(JournalTest, InnerStepsBelongToTheOuterOne) {
   journal->BeginStep();
   Get<IValue>(db.get(), a)->Set(100);
