@@ -160,9 +160,9 @@ inline double Median(std::vector<double> values) {
 // A path of n and 2n swatches against its baseline at the same sizes (the median of three
 // rounds), and the path at a smaller n and 2n (the median of five), each round a fresh
 // fixture in a fresh process; the counters ratio_2n_over_n, baseline_ratio, ratio_at_SMALL
-// and the medians in milliseconds. False, and the benchmark skipped, when a round failed.
+// and the medians in milliseconds. The benchmark is skipped when a round failed.
 template <class Fixture>
-bool ReportDoubling(benchmark::State& state, double (Fixture::*run)(int32), double (Fixture::*baseline)(int32),
+void ReportDoubling(benchmark::State& state, double (Fixture::*run)(int32), double (Fixture::*baseline)(int32),
                     int32 n, int32 smallN) {
   std::vector<double> a, b, c, d, e, f;
   for (auto _ : state) {
@@ -178,7 +178,7 @@ bool ReportDoubling(benchmark::State& state, double (Fixture::*run)(int32), doub
   }
   if (!AllMeasured({&a, &b, &c, &d, &e, &f})) {
     state.SkipWithError("the plug-in did not load or a round failed");
-    return false;
+    return;
   }
   auto ratio = [](const std::vector<double>& large, const std::vector<double>& small) {
     return Median(large) / Median(small);
@@ -190,7 +190,6 @@ bool ReportDoubling(benchmark::State& state, double (Fixture::*run)(int32), doub
   state.counters["ms_2n"] = Median(b) * 1e3;
   state.counters["baseline_ms_n"] = Median(c) * 1e3;
   state.counters["baseline_ms_2n"] = Median(d) * 1e3;
-  return true;
 }
 
 }  // namespace benchsupport

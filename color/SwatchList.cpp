@@ -389,7 +389,8 @@ class SwatchList : public CSwatchList {
       int32 at;
     };
     std::vector<RvString> names(static_cast<size_t>(named));
-    for (int32 i : PositionsByUID(fSwatches.GetUIDs(), named)) names[static_cast<size_t>(i)] = SwatchName(fSwatches.At(i));
+    for (int32 i : PositionsByUID(fSwatches.GetUIDs(), named))
+      names[static_cast<size_t>(i)] = SwatchName(fSwatches.At(i));
     std::vector<Entry> moved, kept;
     for (int32 i = 0; i < named; ++i)
       (moving.count(fSwatches.At(i).Get()) > 0 ? moved : kept).push_back({std::move(names[static_cast<size_t>(i)]), i});

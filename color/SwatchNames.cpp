@@ -32,10 +32,14 @@ UID RootOf(IDataBase* db, UID swatch) {
 
 std::vector<int32> PositionsByUID(const std::vector<UID>& uids, int32 count) {
   count = std::clamp<int32>(count, 0, static_cast<int32>(uids.size()));
-  std::vector<uint64> keyed(static_cast<size_t>(count));
-  for (int32 i = 0; i < count; ++i) keyed[static_cast<size_t>(i)] = (static_cast<uint64>(uids[static_cast<size_t>(i)].Get()) << 32) | static_cast<uint32>(i);
+  // Sorted as one key each: the UID above, the position below.
+  std::vector<uint64> keyed;
+  keyed.reserve(static_cast<size_t>(count));
+  for (int32 i = 0; i < count; ++i)
+    keyed.push_back((static_cast<uint64>(uids[static_cast<size_t>(i)].Get()) << 32) | static_cast<uint32>(i));
   std::sort(keyed.begin(), keyed.end());
-  std::vector<int32> positions(static_cast<size_t>(count));
-  for (int32 i = 0; i < count; ++i) positions[static_cast<size_t>(i)] = static_cast<int32>(keyed[static_cast<size_t>(i)] & 0xffffffffu);
+  std::vector<int32> positions;
+  positions.reserve(keyed.size());
+  for (uint64 key : keyed) positions.push_back(static_cast<int32>(key & 0xffffffffu));
   return positions;
 }

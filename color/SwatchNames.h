@@ -1,10 +1,9 @@
 // Small lookups the swatch lists and color commands share.
 #pragma once
+#include <vector>
+
 #include "vellora/IDataBase.h"
 #include "vellora/RvString.h"
-#include "vellora/UIDList.h"
-
-#include <vector>
 
 // What the swatch's rendering object answers as its name; empty when it has none.
 RvString SwatchName(IDataBase* db, UID swatch);

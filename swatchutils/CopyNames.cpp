@@ -5,6 +5,7 @@
 
 #include "color/ISwatchList.h"
 #include "color/SwatchNames.h"
+#include "vellora/UIDList.h"
 #include "vellora/IDataBase.h"
 #include "vellora/IRenderingObject.h"
 #include "vellora/InterfacePtr.h"
