@@ -2,10 +2,10 @@
 #include "swatchutils/CopyNames.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "color/ISwatchList.h"
 #include "color/SwatchNames.h"
-#include "vellora/UIDList.h"
 #include "vellora/IDataBase.h"
 #include "vellora/IRenderingObject.h"
 #include "vellora/InterfacePtr.h"
@@ -22,13 +22,13 @@ void CopyNames::IndexList() {
   const int32 count = fList->CountSwatches();
   IDataBase* db = count > 0 ? fList->GetNthSwatch(0).GetDataBase() : nullptr;
   if (!db) return;
-  UIDList swatches(db);
-  swatches.Preallocate(count);
-  for (int32 i = 0; i < count; ++i) swatches.Append(fList->GetNthSwatch(i).GetUID());
+  std::vector<UID> swatches;
+  swatches.reserve(static_cast<size_t>(count));
+  for (int32 i = 0; i < count; ++i) swatches.push_back(fList->GetNthSwatch(i).GetUID());
   fTaken.reserve(static_cast<size_t>(count));
-  for (int32 i : PositionsByUID(swatches.GetUIDs(), count)) {
-    InterfacePtr<IRenderingObject> object(
-        static_cast<IRenderingObject*>(db->Instantiate(swatches.At(i), kRenderingObjectIID)));
+  for (int32 i : PositionsByUID(swatches, count)) {
+    InterfacePtr<IRenderingObject> object(static_cast<IRenderingObject*>(
+        db->Instantiate(swatches[static_cast<size_t>(i)], kRenderingObjectIID)));
     if (!object) continue;
     const RvString& name = object->GetSwatchName();
     if (!name.IsEmpty()) fTaken.insert(name.GetUTF16());
