@@ -749,9 +749,17 @@ bool DataBase::WriteWith(ImplReadWriteFn fn, UID uid, void* object, Implementati
   if (!stream) return false;
   stream.Aim(uid, impl);
   fn(object, stream.get(), impl);
-  // Handed over, not copied: the stream goes on into room for a little more than this,
-  // as the next write of the same object is most often a little longer.
-  out = stream.Take(stream.Size() + stream.Size() / 8 + 256);
+  // A large write is handed over, not copied: the stream goes on into room for a little
+  // more than this, as the next write of the same object is most often a little longer.
+  // A small one is copied to its size: the journal keeps thousands of them, and each
+  // would otherwise hold the room reserved for the write before it.
+  constexpr std::size_t kHandedOverBytes = 4096;
+  if (const std::size_t size = stream.Size(); size >= kHandedOverBytes) {
+    out = stream.Take(size + size / 8 + 256);
+  } else {
+    const std::vector<uint8>& written = stream.Written();
+    out.assign(written.begin(), written.end());
+  }
   return stream.get()->GetError() == kStreamOK;
 }
 

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <vector>
 
+#include <boost/container/small_vector.hpp>
+
 #include "vellora/ImplementationCallbacks.h"
 
 class IDataBase;
@@ -69,7 +71,9 @@ class VL_API Boss final : public IRvUnknown {
 
   ClassID fClass;
   mutable std::atomic<int32> fRefs{1};
-  mutable std::vector<Instance> fInstances;
+  // Kept in the boss for the few a boss mostly has: finding one is then no jump to
+  // memory of its own, which for thousands of objects walked in turn is a cache miss.
+  mutable boost::container::small_vector<Instance, 8> fInstances;
   // The persistence interface the host answers when the class names none.
   mutable IRvUnknown* fPersist = nullptr;
   BossOwner* fOwner = nullptr;
