@@ -376,31 +376,38 @@ class SwatchList : public CSwatchList {
     return true;
   }
 
-  void RefileRenamedAtOnce(const std::vector<UID>& renamed) {
+  void RefileRenamedAtOnce(const std::vector<swatchrenames::Renamed>& renamed) {
     CheckDisplayOrder();
     const int32 named = CountNamedSwatches();
-    const std::unordered_set<uint32> moving = [&] {
-      std::unordered_set<uint32> set;
-      for (UID uid : renamed) set.insert(uid.Get());
-      return set;
-    }();
+    std::unordered_map<uint32, const RvString*> moving;
+    moving.reserve(renamed.size());
+    for (const swatchrenames::Renamed& one : renamed) moving.emplace(one.uid.Get(), one.name);
     struct Entry {
-      RvString name;
+      const RvString* name;
       int32 at;
     };
-    std::vector<RvString> names(static_cast<size_t>(named));
-    for (int32 i : PositionsByUID(fSwatches.GetUIDs(), named))
-      names[static_cast<size_t>(i)] = SwatchName(fSwatches.At(i));
+    // Only the names of the swatches kept in place are read.
+    std::vector<const RvString*> given(static_cast<size_t>(named), nullptr);
+    std::vector<RvString> read(static_cast<size_t>(named));
+    for (int32 i : PositionsByUID(fSwatches.GetUIDs(), named)) {
+      const auto it = moving.find(fSwatches.At(i).Get());
+      if (it != moving.end())
+        given[static_cast<size_t>(i)] = it->second;
+      else
+        read[static_cast<size_t>(i)] = SwatchName(fSwatches.At(i));
+    }
     std::vector<Entry> moved, kept;
-    for (int32 i = 0; i < named; ++i)
-      (moving.count(fSwatches.At(i).Get()) > 0 ? moved : kept).push_back({std::move(names[static_cast<size_t>(i)]), i});
+    for (int32 i = 0; i < named; ++i) {
+      const RvString* name = given[static_cast<size_t>(i)];
+      (name ? moved : kept).push_back({name ? name : &read[static_cast<size_t>(i)], i});
+    }
     if (moved.empty()) return;
     PreDirty();
     // Sorted through pointers, so no name is moved.
     std::vector<const Entry*> sorted;
     sorted.reserve(moved.size());
     for (const Entry& entry : moved) sorted.push_back(&entry);
-    std::stable_sort(sorted.begin(), sorted.end(), [](const Entry* a, const Entry* b) { return a->name < b->name; });
+    std::stable_sort(sorted.begin(), sorted.end(), [](const Entry* a, const Entry* b) { return *a->name < *b->name; });
     // The names are distinct: each renamed swatch has one place among the others.
     std::vector<int32> newIndex(static_cast<size_t>(fSwatches.Length()));
     UIDList order(fSwatches.GetDataBase());
@@ -411,7 +418,7 @@ class SwatchList : public CSwatchList {
     };
     size_t m = 0, k = 0;
     while (m < sorted.size() || k < kept.size()) {
-      if (k == kept.size() || (m < sorted.size() && sorted[m]->name < kept[k].name))
+      if (k == kept.size() || (m < sorted.size() && *sorted[m]->name < *kept[k].name))
         take(*sorted[m++]);
       else
         take(kept[k++]);
@@ -603,7 +610,7 @@ bool CanRefileAtOnce(ISwatchList* list, const std::vector<std::pair<UID, RvStrin
   return own && own->CanRefileRenamedAtOnce(renames);
 }
 
-void RefileAtOnce(ISwatchList* list, const std::vector<UID>& renamed) {
+void RefileAtOnce(ISwatchList* list, const std::vector<Renamed>& renamed) {
   if (auto* own = dynamic_cast<SwatchList*>(list)) own->RefileRenamedAtOnce(renamed);
 }
 

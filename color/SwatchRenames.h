@@ -17,8 +17,15 @@ namespace swatchrenames {
 // Swatches not in the list are passed over, as re-filing passes them over.
 bool CanRefileAtOnce(ISwatchList* list, const std::vector<std::pair<UID, RvString>>& renames);
 
-// Puts the renamed swatches, already renamed, at their places by name; the display order
-// keeps every swatch where it was shown. Only after CanRefileAtOnce said true.
-void RefileAtOnce(ISwatchList* list, const std::vector<UID>& renamed);
+// A swatch already renamed, with the name it now has (kept by the caller meanwhile).
+struct Renamed {
+  UID uid;
+  const RvString* name;
+};
+
+// Puts the renamed swatches at their places by name; the display order keeps every swatch
+// where it was shown. Only after CanRefileAtOnce said true. The names given are not read
+// again: of thousands of renamed swatches, reading each one's name is a pass through all.
+void RefileAtOnce(ISwatchList* list, const std::vector<Renamed>& renamed);
 
 }  // namespace swatchrenames

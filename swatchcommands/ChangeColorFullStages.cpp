@@ -238,6 +238,7 @@ ErrorCode ChangeColorCmd::ApplyFullChange(ISwatchList* list, const UIDList& item
   if (n == 0) return kSuccess;
 
   const bool refileAtOnce = RefileRenamesAtOnce(list, items);
+  std::vector<swatchrenames::Renamed> renamedAtOnce;
   ErrorCode result = kSuccess;
   for (int32 i = 0; i < n && result == kSuccess; ++i) {
     const UID uid = items[i];
@@ -312,10 +313,13 @@ ErrorCode ChangeColorCmd::ApplyFullChange(ISwatchList* list, const UIDList& item
     if (removed) list->AddSwatch(uid);
     if (nameSet) {
       nameChangedSwatches.push_back(uid);
-      if (!refileAtOnce) RefileSwatchAndTints(db, list, uid);
+      if (refileAtOnce)
+        renamedAtOnce.push_back({uid, &newSwatchNames[i]});  // only a rename names it on this path
+      else
+        RefileSwatchAndTints(db, list, uid);
     }
   }
-  if (refileAtOnce) swatchrenames::RefileAtOnce(list, nameChangedSwatches);
+  if (refileAtOnce) swatchrenames::RefileAtOnce(list, renamedAtOnce);
   return result;
 }
 
