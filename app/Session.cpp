@@ -74,6 +74,11 @@ bool Session::RunScript(int fd) {
   for (std::string line;;) {
     switch (input.Read(line)) {
       case SessionInput::Next::kLine:
+        // A document or other binary file given as the script: one error, not one a "line".
+        if (line.find('\0') != std::string::npos) {
+          std::fprintf(stderr, "%s\n", DescribeError(kFailure, "not a script of session lines: it holds binary data").c_str());
+          return false;
+        }
         if (!RunLine(line)) allDone = false;
         break;
       case SessionInput::Next::kEnd:

@@ -93,6 +93,20 @@ TEST_F(VelloraMessagesTest, AFolderIsNoScript) {
       << missing.err;
 }
 
+TEST_F(VelloraMessagesTest, ADocumentIsNoScript) {
+  const fs::path document = Documents() / "given.vldoc";
+  ASSERT_EQ(Vellora({"new", document.string()}).exitCode, 0);
+  // Read as lines, the document's bytes would each be an unknown line.
+  const Outcome run = Vellora({"session", document.string()});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err, "error 0x1: not a script of session lines: it holds binary data\n");
+  // Lines before the binary bytes still run.
+  const Outcome piped = Session(std::string("new\nlist\n") + std::string("\0x\n", 3) + "list\n");
+  EXPECT_EQ(piped.exitCode, 1);
+  EXPECT_TRUE(Has(piped.out, "doc 1: Untitled-1\n")) << piped.out;
+  EXPECT_TRUE(Has(piped.err, "it holds binary data")) << piped.err;
+}
+
 TEST_F(VelloraMessagesTest, AByteOrderMarkStartsNoLine) {
   const fs::path script = Documents() / "marked.session";
   std::ofstream(script) << "\xef\xbb\xbfnew\nlist\n";
