@@ -76,7 +76,8 @@ bool Session::RunScript(int fd) {
       case SessionInput::Next::kLine:
         // A document or other binary file given as the script: one error, not one a "line".
         if (line.find('\0') != std::string::npos) {
-          std::fprintf(stderr, "%s\n", DescribeError(kFailure, "not a script of session lines: it holds binary data").c_str());
+          const std::string error = DescribeError(kFailure, "not a script of session lines: it holds binary data");
+          std::fprintf(stderr, "%s\n", error.c_str());
           return false;
         }
         if (!RunLine(line)) allDone = false;
