@@ -152,6 +152,8 @@ TEST_P(VelloraReplaceTest, SavingOverAFileAsksFirst) {
   EXPECT_TRUE(Has(alerts[0], "1 Replace")) << alerts[0];
   EXPECT_TRUE(Has(alerts[0], "2 Cancel*")) << alerts[0];
   EXPECT_EQ(quiretest::ReadAll(target) == "my notes\n", !c.replaced);
+  // Only a save that wrote the file says so.
+  EXPECT_EQ(Has(run.out, "saved: " + target.string() + "\n"), c.replaced) << run.out;
   if (c.replaced) {
     EXPECT_EQ(run.exitCode, kExitOK) << run.err;
     EXPECT_EQ(Vellora({"info", target.string()}).exitCode, kExitOK);

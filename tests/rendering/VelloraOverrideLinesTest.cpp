@@ -54,6 +54,7 @@ TEST(VelloraOverrideLines, OverridesOfADocumentAreSavedWithItAndTheClearIsNot) {
             "override 0x9: 0\n"
             "0x2\n"
             "0x5\n"
+            "saved: " + file + "\n"
             "doc 2: Overrides.vldb\n"
             "override 0x9: 90\n"
             "override setting: 4\n"
@@ -128,6 +129,7 @@ TEST(VelloraPaintLines, ASwatchAppliedToAnItemUndoesAndIsSavedWithIt) {
             "target 2 swatch: none tint: none flag: none\n"
             "redone: Apply Attributes\n"
             "rendered: " + png + "\n"
+            "saved: " + file + "\n"
             "doc 2: Paint.vldb\n"
             "target 0 swatch: " + none + " tint: none flag: 1\n"
             "target 1 swatch: " + none + " tint: 40.00 flag: 1\n"
@@ -168,7 +170,7 @@ TEST(VelloraPaintLines, PaintDefaultsOfADocumentAndOfTheApplicationUndoAndAreKep
                               "target 2 swatch: none tint: none flag: none\n";
   const size_t undone = run.out.find("undone: Make Default\n");
   ASSERT_NE(undone, std::string::npos) << run.out;
-  EXPECT_EQ(run.out.substr(undone), "undone: Make Default\n" + target0 + "doc 2: Defaults.vldb\n" + target0);
+  EXPECT_EQ(run.out.substr(undone), "undone: Make Default\n" + target0 + "saved: " + file + "\n" + "doc 2: Defaults.vldb\n" + target0);
 
   const std::string black = SwatchUID(run.out.substr(run.out.find("Registration")), "Black");
   const Outcome next = RunSession(folder, "defaults app show\n");

@@ -68,7 +68,9 @@ TEST(ScrapCommandLine, ItemsAreMadeCopiedAndTheScrapShownAndCleared) {
       "dupoffset: 12 12\n"
       "dupoffset: 5 7.5\n"
       "undone: Duplicate Offsets\n"
-      "dupoffset: 12 12\n");
+      "dupoffset: 12 12\n"
+      "saved: " + saved + "\n"
+      "saved: " + original + "\n");
   EXPECT_TRUE(std::regex_match(run.out, expected)) << run.out;
 
   // The new item sits on the page's layer, and the document that took the copies owns
