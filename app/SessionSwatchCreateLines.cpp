@@ -199,14 +199,22 @@ LineOutcome Book(IRvUnknown* owner, IDataBase* db, const LineWords& words) {
   InterfacePtr<ISwatchUtils> utils = Swatches();
   if (!books || !utils) return LineOutcome::Failed(kFailure, "the session has no color books");
   UIDRef book = UIDRef::gNull;
+  int32 entries = 0;
   for (int32 i = 0; i < books->CountColorBooks() && book.GetUID() == kInvalidUID; ++i) {
     const UIDRef nth = books->GetNthColorBook(i);
     InterfacePtr<IColorBook> colorBook(
         nth.GetDataBase() ? static_cast<IColorBook*>(nth.GetDataBase()->Instantiate(nth.GetUID(), kColorBookIID))
                           : nullptr);
-    if (colorBook && colorBook->GetBookName() == Text(words[2])) book = nth;
+    if (colorBook && colorBook->GetBookName() == Text(words[2])) {
+      book = nth;
+      entries = colorBook->CountEntries();
+    }
   }
   if (book.GetUID() == kInvalidUID) return LineOutcome::Failed(kFailure, "no color book named " + words[2]);
+  if (entries <= 0) return LineOutcome::Failed(kFailure, words[2] + " has no entries");
+  if (entry < 0 || entry >= entries)
+    return LineOutcome::Failed(kFailure, words[2] + " has entries 0 to " + std::to_string(entries - 1) + ", not " +
+                                             words[3]);
   ErrorUtils::RvClearGlobalError();
   const UID made = utils->CreateSwatchFromColorBook(owner, book, entry, name, lock);
   if (LineOutcome outcome = Made(made, "no swatch was made of entry " + words[3]); outcome.code != kSuccess)

@@ -111,6 +111,7 @@ TEST(VelloraSwatchCreateLines, BookEntriesTintsAndNewColors) {
       << "a taken name is made unique: " << run.out;
   EXPECT_EQ(Lines(run.out, "undone: New Swatch").size(), 1u) << run.out;
   EXPECT_EQ(Lines(run.err, "error 0x1: no color book named Nope").size(), 1u) << run.err;
+  EXPECT_EQ(Lines(run.err, "error 0x1: Quire Test Colors has entries 0 to ", ", not 99").size(), 1u) << run.err;
   EXPECT_EQ(Lines(run.err, "error 0x1: swatch N book BOOK ENTRY [name=NAME] [lock]").size(), 1u) << run.err;
   EXPECT_EQ(Lines(run.err, "error ").size(), 3u) << run.err;
 }
