@@ -56,14 +56,11 @@ bool ToFile(const std::string& word, VlFile& file, LineOutcome& failure) {
   return true;
 }
 
-// A save's answer: the file written, or the error it left (its code when it left none).
-LineOutcome SaveOutcome(ErrorCode result, const std::string& path) {
-  if (result == kSuccess && ErrorUtils::RvGetGlobalErrorCode() == kSuccess) {
-    std::printf("saved: %s\n", path.c_str());
-    return LineOutcome::Done();
-  }
-  if (ErrorUtils::RvGetGlobalErrorCode() == kSuccess) return LineOutcome::Failed(result, "the document was not saved");
-  return LineOutcome::FromGlobalError("the document was not saved");
+// A save's answer, read from the global error it left: the file written, or that error.
+LineOutcome SaveOutcome(const std::string& path) {
+  if (ErrorUtils::RvGetGlobalErrorCode() != kSuccess) return LineOutcome::FromGlobalError("the document was not saved");
+  std::printf("saved: %s\n", path.c_str());
+  return LineOutcome::Done();
 }
 
 InterfacePtr<IDocFileHandler> HandlerOf(IDocument* document) {
@@ -85,7 +82,7 @@ LineOutcome SaveToFile(Session& session, const LineWords& words, SaveFunction sa
   InterfacePtr<IDocFileHandler> handler(HandlerOf(document));
   if (!handler) return LineOutcome::Failed(kFailure, "the document has no file handler");
   ((*handler).*save)(GetUIDRef(document), &file, Q7::kFullUI, 0, kInvalidFileTypeInfoID);
-  return SaveOutcome(kSuccess, file.GetPathString());
+  return SaveOutcome(file.GetPathString());
 }
 
 }  // namespace
@@ -153,7 +150,7 @@ LineOutcome RunSaveLine(Session& session, const LineWords& words) {
   InterfacePtr<IDocFileHandler> handler(HandlerOf(document));
   if (!handler) return LineOutcome::Failed(kFailure, "the document has no file handler");
   handler->Save(GetUIDRef(document), Q7::kFullUI);
-  return SaveOutcome(kSuccess, FileOf(document));
+  return SaveOutcome(FileOf(document));
 }
 
 LineOutcome RunSaveAsLine(Session& session, const LineWords& words) {
