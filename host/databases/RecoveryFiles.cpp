@@ -32,8 +32,12 @@ uint64 Fnv1a(const std::string& text) {
   return hash;
 }
 
+// What ProcessStart answers for a process that has ended and waits for its parent to reap
+// it: it writes nothing more, though its pid still answers.
+constexpr int64 kEndedProcess = -2;
+
 // The start time of a process in clock ticks since boot (field 22 of /proc/<pid>/stat);
-// -1 when the process does not exist or /proc cannot tell.
+// -1 when the process does not exist or /proc cannot tell, kEndedProcess when it has ended.
 int64 ProcessStart(int64 pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
   if (!in) return -1;
@@ -43,8 +47,11 @@ int64 ProcessStart(int64 pid) {
   if (close == std::string::npos) return -1;
   std::istringstream fields(text.substr(close + 1));
   std::string field;
-  for (int i = 3; i <= 22; ++i)
+  for (int i = 3; i <= 22; ++i) {
     if (!(fields >> field)) return -1;
+    // Field 3, the state: a zombie (Z) or a dead process (X, x).
+    if (i == 3 && (field == "Z" || field == "X" || field == "x")) return kEndedProcess;
+  }
   try {
     return std::stoll(field);
   } catch (...) {
@@ -110,6 +117,7 @@ int64 CurrentWriterStart() {
 bool IsWriterAlive(int64 pid, int64 start) {
   if (pid <= 0 || pid > INT32_MAX) return false;
   const int64 actual = ProcessStart(pid);
+  if (actual == kEndedProcess) return false;
   if (actual >= 0) return start == 0 || actual == start;
   if (::kill(static_cast<pid_t>(pid), 0) == 0) return true;
   return errno == EPERM;

@@ -2,6 +2,7 @@
 // copies, recovery data, damaged files, and the journal's undo and redo.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -418,6 +419,44 @@ void InChild(F f) {
   int status = 0;
   ASSERT_EQ(::waitpid(pid, &status, 0), pid);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// A writer killed while its parent has not yet reaped it (a zombie) is gone: its pid still
+// answers, but it writes nothing more, so the recovery it left is expected.
+TEST_F(DataBaseTest, AKilledWriterNotYetReapedLeavesAnExpectedRecovery) {
+  std::vector<UID> uids;
+  const fs::path path = SavedFile(&uids);
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::close(ready[0]);
+    IDataBase* db = DBUtils::CreateDataBase(2, kTrue);
+    if (db->Open(VlFile(path), Q7::kSuppressUI, 1) != kSuccess) ::_exit(3);
+    Get<IValue>(db, uids[0])->Set(11);
+    if (db->WriteRecoveryData() != kSuccess) ::_exit(4);
+    const char done = 'R';
+    if (::write(ready[1], &done, 1) != 1) ::_exit(5);
+    ::pause();
+    ::_exit(6);
+  }
+  ::close(ready[1]);
+  char done = 0;
+  ASSERT_EQ(::read(ready[0], &done, 1), 1);
+  ::close(ready[0]);
+  ::kill(pid, SIGKILL);
+  // Waits for the end without reaping: the child stays a zombie meanwhile.
+  siginfo_t info{};
+  ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT), 0);
+  {
+    DBPtr db(DBUtils::CreateDataBase(2, kTrue));
+    EXPECT_EQ(db->Open(VlFile(path), Q7::kSuppressUI, IDataBase::kOpenOriginal), kDBRecoveryNeededError);
+    EXPECT_FALSE(db->IsRecoveryUnexpected());
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFSIGNALED(status));
 }
 
 TEST_F(DataBaseTest, OpenAnswersRecoveryNeededAndOpenFromTakesTheUnsavedState) {
