@@ -560,6 +560,17 @@ UndoStepInfo CommandManager::GetRedoStep(IDataBase* db, int32 n) const {
 ErrorCode CommandManager::Undo(IDataBase* db) { return fState->ReplayStep(db, true); }
 ErrorCode CommandManager::Redo(IDataBase* db) { return fState->ReplayStep(db, false); }
 void CommandManager::ClearHistory(IDataBase* db) { fState->histories.erase(db); }
+std::size_t CommandManager::UndoHistoryBytes(IDataBase* db) const {
+  const History* h = fState->FindHistory(db);
+  if (!h) return 0;
+  std::size_t bytes = 0;
+  auto count = [&bytes](const StepPtr& step) {
+    for (const Part& part : step->parts) bytes += part.changes->Bytes();
+  };
+  for (const StepPtr& step : h->undo) count(step);
+  for (const StepPtr& step : h->redo) count(step);
+  return bytes;
+}
 void CommandManager::SetSessionDataBase(IDataBase* db) { fState->sessionDB = db; }
 IDataBase* CommandManager::GetSessionDataBase() const { return fState->sessionDB; }
 

@@ -197,6 +197,8 @@ void DataBase::ResetContent() {
   fStepDepth = 0;
   fImaged.clear();
   fCreatedInStep.clear();
+  fGoneInStep.clear();
+  fLevels.clear();
   fUnsavedSince.reset();
   fModified = false;
   fState = fSavedState = ++fNextState;
@@ -477,7 +479,7 @@ UID DataBase::NewUID(ClassID cls) {
   const UID uid(fMeta.nextUID++);
   AddEntry(uid, cls);
   if (fMeta.root == 0) fMeta.root = uid.Get();
-  if (fStep && !fApplying) fCreatedInStep.insert(uid.Get());
+  NoteCreated(uid);
   MarkModified();
   return uid;
 }
@@ -488,7 +490,7 @@ UID DataBase::NewUID(ClassID cls, UID uid) {
   AddEntry(uid, cls);
   if (uid.Get() >= fMeta.nextUID) fMeta.nextUID = uid.Get() + 1;
   if (fMeta.root == 0) fMeta.root = uid.Get();
-  if (fStep && !fApplying) fCreatedInStep.insert(uid.Get());
+  NoteCreated(uid);
   MarkModified();
   return uid;
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "DataBaseFile.h"
+#include "vellora/ChangeRecords.h"
 #include "vellora/IDataBase.h"
 #include "vellora/IDataBaseAccess.h"
 #include "vlhost/Boss.h"
@@ -242,10 +243,18 @@ class DBEntryTable {
   std::set<uint32> fOrder;
 };
 
+// A change an implementation journalled itself.
+struct RecordedChange {
+  UID uid;
+  ImplementationID impl;
+  std::unique_ptr<ChangeRecord> record;
+};
+
 class DataBaseChanges final : public ChangeSet {
  public:
-  bool IsEmpty() const override { return images.empty() && created.empty() && deleted.empty(); }
+  bool IsEmpty() const override { return images.empty() && created.empty() && deleted.empty() && records.empty(); }
   std::vector<UID> TouchedUIDs() const override;
+  std::size_t Bytes() const override;
 
   DataBase* owner = nullptr;
   bool16 modifiedBefore = kFalse;
@@ -256,6 +265,9 @@ class DataBaseChanges final : public ChangeSet {
   std::vector<DataImage> images;  // objects that lived at the start of the step
   std::vector<RowImage> created;  // rows after the step (filled when it ends)
   std::vector<RowImage> deleted;  // rows as they were deleted
+  // In the order they were made: undo applies them backwards after the images, redo
+  // forwards before them. No implementation has both an image and records in one step.
+  std::vector<RecordedChange> records;
   // Where each image and created row lies, made when a later step is first absorbed.
   std::map<std::pair<uint32, uint32>, std::size_t> imageAt;
   std::unordered_map<uint32, std::size_t> createdAt;
@@ -350,6 +362,7 @@ class DataBase final : public IDataBase, public BossOwner, public DataBaseJourna
   void Undo(const ChangeSet& changes) override;
   void Redo(const ChangeSet& changes) override;
   void RollBackOpenSteps() override;
+  void RollBackInnermostStep() override;
   bool Absorb(const std::shared_ptr<ChangeSet>& into, const std::shared_ptr<ChangeSet>& later) override;
 
   // --- DataBaseStreamSource ---
@@ -538,12 +551,27 @@ class DataBase final : public IDataBase, public BossOwner, public DataBaseJourna
   DBWriteProgress Progress();
 
   // --- journal ---
+ public:
+  // Change records (see vellora/ChangeRecords.h).
+  bool WantsRecord(UID uid, ImplementationID impl);
+  void Record(UID uid, ImplementationID impl, std::unique_ptr<ChangeRecord> record, bool16 modified);
+
+ private:
   void CaptureBefore(UID uid, ImplementationID impl);
+  // The implementation's bytes now, as a before-image.
+  DataImage BeforeImage(UID uid, Entry& entry, ImplementationID impl, bool reuseLast);
+  void ApplyRecord(const RecordedChange& change, bool undo);
+  // Objects created in the step, by UID, with the level (0 the outermost) that made them.
+  void NoteCreated(UID uid) {
+    if (fStep && !fApplying) fCreatedInStep[uid.Get()] = fStepDepth - 1;
+    if (fStep && !fApplying && fStepDepth > 1) fLevels.back().created.push_back(uid.Get());
+  }
   // The bytes of an implementation (a whole row for kInvalidImpl) as they are now, and a
   // live one's complete state when its record has a second stream function; false when
   // there are none.
   bool ImageNow(UID uid, Entry& entry, ImplementationID impl, ImageBytes& bytes, bool& hasState, ImageBytes& state);
   void FinishStep(DataBaseChanges& changes);
+  void EndLevel();
   void DeleteEntry(UID uid, bool record);
 
   int32 fUndoSupport;
@@ -619,7 +647,28 @@ class DataBase final : public IDataBase, public BossOwner, public DataBaseJourna
   static uint64 ImagedKey(UID uid, ImplementationID impl) {
     return (static_cast<uint64>(uid.Get()) << 32) | impl.Get();
   }
-  std::set<uint32> fCreatedInStep;
+  std::map<uint32, int32> fCreatedInStep;
+  // Made and deleted again in the step: their records are dropped when it ends.
+  std::unordered_set<uint32> fGoneInStep;
+  // The nested steps inside the outermost (a nested command's): what rolling one back
+  // needs, without ending the outer step. The step's images are taken once, when the
+  // outermost ends; an implementation the outer levels imaged (or an object they made)
+  // that a nested one changes gets a rollback image of the state where that one began.
+  struct Level {
+    std::size_t images = 0;   // the step's images, records and deleted rows before it
+    std::size_t records = 0;
+    std::size_t deleted = 0;
+    bool modifiedBefore = false;
+    std::unordered_set<uint64> touched;  // imaged in it, or given a rollback image
+    std::vector<DataImage> rollback;
+    std::vector<uint32> created;
+    struct DeletedMade {
+      RowImage row;
+      int32 madeAt;
+    };
+    std::vector<DeletedMade> deletedMade;  // made by an outer level, deleted in this one
+  };
+  std::vector<Level> fLevels;
   // The last after-image of each live implementation, kept until the implementation is
   // marked dirty (or its object's row changes): until then its next step's before-image is
   // those bytes. One whose step has gone is dropped when next looked at.

@@ -3,11 +3,13 @@
 #include "DataBaseRegistry.h"
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <mutex>
 
 #include "DataBase.h"
 #include "vellora/CPersistDontSnapshotInterface.h"
+#include "vellora/ChangeRecords.h"
 #include "vellora/CRvUnknown.h"
 #include "vellora/DBUtils.h"
 #include "vlhost/Boss.h"
@@ -132,4 +134,19 @@ void PreDirty(const IRvUnknown* bossObject, const void* implementation, Implemen
 void PreDirtyWithoutSnapshot(const IRvUnknown* bossObject, const void* implementation, ImplementationID impl,
                              bool16 modified) {
   MarkChanged(bossObject, implementation, impl, modified, false);
+}
+
+namespace vlhost {
+namespace {
+std::atomic<bool> gChangeRecordsEnabled{true};
+}  // namespace
+void SetChangeRecordsEnabled(bool enabled) { gChangeRecordsEnabled = enabled; }
+bool ChangeRecordsEnabled() { return gChangeRecordsEnabled; }
+}  // namespace vlhost
+
+bool16 WantsChangeRecord(const IRvUnknown*, const void*, ImplementationID) { return kFalse; }
+
+void RecordChange(const IRvUnknown* bossObject, const void* implementation, ImplementationID impl,
+                  std::unique_ptr<ChangeRecord>, bool16 modified) {
+  MarkChanged(bossObject, implementation, impl, modified, true);
 }

@@ -1,6 +1,7 @@
 // Host-side view of the command manager: the undo history per database, undo and redo,
 // the schedule queue, the deferral scopes and injected failures for tests.
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -64,6 +65,8 @@ class VL_API CommandManager {
   ErrorCode Undo(IDataBase* db);
   ErrorCode Redo(IDataBase* db);
   void ClearHistory(IDataBase* db);
+  // The bytes the database's undo and redo history keeps, as its journal counts them.
+  std::size_t UndoHistoryBytes(IDataBase* db) const;
   // The session's database, where predefined targets keep their history; nil when the
   // session has none.
   void SetSessionDataBase(IDataBase* db);

@@ -2,6 +2,7 @@
 // records the before- and after-images of every implementation changed in it, the UIDs
 // it created and the rows of those it deleted.
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -19,6 +20,8 @@ class VL_API ChangeSet {
   virtual bool IsEmpty() const = 0;
   // The UIDs the step changed, created or deleted (for notification).
   virtual std::vector<UID> TouchedUIDs() const = 0;
+  // The bytes the changes keep (images, rows and change records).
+  virtual std::size_t Bytes() const { return 0; }
 };
 
 class VL_API DataBaseJournal {
@@ -36,6 +39,9 @@ class VL_API DataBaseJournal {
   virtual void Redo(const ChangeSet& changes) = 0;
   // Undoes what the steps begun so far recorded and ends them all (a failed command).
   virtual void RollBackOpenSteps() = 0;
+  // Undoes what the innermost open step recorded and ends it, leaving the outer ones
+  // open (a failed nested command); the same as RollBackOpenSteps for the outermost.
+  virtual void RollBackInnermostStep() = 0;
   // Folds later, a step that began where into ended and that is undone and redone only
   // together with it, into into; false (both kept as they are) when it cannot. The
   // database must not have changed since later ended.
