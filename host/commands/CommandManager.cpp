@@ -1,10 +1,11 @@
 // The command manager: a frame per running command or sequence, the journal steps the
 // innermost frame holds open, the undo history per database and the schedule queue.
 //
-// Only the innermost frame records: when a frame opens inside another, the outer one's
-// steps are ended (their changes kept as parts of it) and begun again when the inner one
-// closes. So a failing inner frame rolls back exactly its own changes, and a step is an
-// ordered list of change sets that undo walks backwards and redo forwards.
+// Every frame holds a journal step open on each open database; one opened inside another
+// frame's step is a nested level of it. A failing inner frame rolls back its own level
+// alone, a succeeding one leaves its changes to the outer step, so a step keeps one
+// image (or change record) of each object however many commands touched it, and undo
+// walks a step's parts backwards and redo forwards.
 #include "vlhost/CommandManager.h"
 
 #include <algorithm>
@@ -139,28 +140,34 @@ struct CommandManager::State {
 
   // ---- journal steps of the innermost frame ----
 
+  // A frame begins a step on every open database it has none on yet; inside another
+  // frame's step that is a nested level of it, which a failure rolls back alone and a
+  // success leaves to the outer step, so that each object is imaged once a step.
   static void OpenSteps(Frame& frame) {
     for (IDataBase* db : OpenDataBases()) {
       DataBaseJournal* journal = GetJournal(db);
-      if (!journal) continue;
+      if (!journal || std::find(frame.openSteps.begin(), frame.openSteps.end(), db) != frame.openSteps.end())
+        continue;
       journal->BeginStep();
       frame.openSteps.push_back(db);
     }
   }
 
+  // Nested levels end into their outer step and answer nothing; an outermost step answers
+  // its changes.
   static void CloseSteps(Frame& frame) {
-    for (IDataBase* db : frame.openSteps) {
-      DataBaseJournal* journal = GetJournal(db);
+    for (auto it = frame.openSteps.rbegin(); it != frame.openSteps.rend(); ++it) {
+      DataBaseJournal* journal = GetJournal(*it);
       if (!journal) continue;
       std::shared_ptr<ChangeSet> changes = journal->EndStep();
-      if (changes && !changes->IsEmpty()) frame.parts.push_back({db, std::move(changes)});
+      if (changes && !changes->IsEmpty()) frame.parts.push_back({*it, std::move(changes)});
     }
     frame.openSteps.clear();
   }
 
   static void RollBackSteps(Frame& frame) {
-    for (IDataBase* db : frame.openSteps)
-      if (DataBaseJournal* journal = GetJournal(db)) journal->RollBackOpenSteps();
+    for (auto it = frame.openSteps.rbegin(); it != frame.openSteps.rend(); ++it)
+      if (DataBaseJournal* journal = GetJournal(*it)) journal->RollBackInnermostStep();
     frame.openSteps.clear();
   }
 
@@ -192,7 +199,6 @@ struct CommandManager::State {
   // ---- frames ----
 
   Frame& Push(FrameKind kind) {
-    if (!frames.empty()) CloseSteps(*frames.back());
     frames.push_back(std::make_unique<Frame>());
     Frame& frame = *frames.back();
     frame.kind = kind;
@@ -236,6 +242,7 @@ struct CommandManager::State {
     RollBackSteps(*frame);
     UndoParts(frame->parts);
     Notify(frame->commands, true, Replay::kRollBack);
+    // Databases that opened inside the frame: the parent's changes to them are its own.
     if (!frames.empty()) OpenSteps(*frames.back());
   }
 

@@ -144,9 +144,38 @@ void SetChangeRecordsEnabled(bool enabled) { gChangeRecordsEnabled = enabled; }
 bool ChangeRecordsEnabled() { return gChangeRecordsEnabled; }
 }  // namespace vlhost
 
-bool16 WantsChangeRecord(const IRvUnknown*, const void*, ImplementationID) { return kFalse; }
+namespace {
+
+// The boss, its database and the implementation's ID, found as MarkChanged finds them.
+vlhost::DataBase* RecordTarget(const IRvUnknown* bossObject, const void* implementation, ImplementationID& impl,
+                               vlhost::Boss*& boss) {
+  boss = vlhost::BossOf(bossObject);
+  if (!boss) return nullptr;
+  if (!impl.IsValid() && implementation)
+    for (ImplementationID live : boss->GetCreatedImplementations())
+      if (boss->FindImplementation(live) == implementation) impl = live;
+  return vlhost::DataBase::From(boss->GetDataBase());
+}
+
+}  // namespace
+
+bool16 WantsChangeRecord(const IRvUnknown* bossObject, const void* implementation, ImplementationID impl) {
+  vlhost::Boss* boss = nullptr;
+  vlhost::DataBase* db = RecordTarget(bossObject, implementation, impl, boss);
+  return db && db->WantsRecord(boss->GetUID(), impl) ? kTrue : kFalse;
+}
 
 void RecordChange(const IRvUnknown* bossObject, const void* implementation, ImplementationID impl,
-                  std::unique_ptr<ChangeRecord>, bool16 modified) {
-  MarkChanged(bossObject, implementation, impl, modified, true);
+                  std::unique_ptr<ChangeRecord> record, bool16 modified) {
+  vlhost::Boss* boss = nullptr;
+  vlhost::DataBase* db = RecordTarget(bossObject, implementation, impl, boss);
+  if (!db || !record) {
+    MarkChanged(bossObject, implementation, impl, modified, true);
+    return;
+  }
+  {
+    std::lock_guard lock(vlhost::gMutex);
+    if (vlhost::gRecordPreDirty) vlhost::gPreDirtyCalls.push_back({boss, boss->GetUID(), impl, modified, true});
+  }
+  db->Record(boss->GetUID(), impl, std::move(record), modified);
 }

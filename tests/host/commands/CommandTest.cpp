@@ -499,15 +499,14 @@ TEST_F(CommandTest, SequencesAreOneStepOrRolledBackWhole) {
 }
 
 // A sequence of many commands keeps one part of changes for the database, and still goes
-// back and forth exactly, objects made in it and changed afterwards included; a command
-// that deletes keeps its own part.
+// back and forth exactly, objects made in it and changed afterwards or deleted included.
 TEST_F(CommandTest, ASequenceFoldsTheChangesOfItsCommandsAndUndoesAndRedoesThemExactly) {
   struct Case {
     const char* name;
     bool deleteMade;  // a later command deletes the object an earlier one made
     int32 parts;
   };
-  const Case cases[] = {{"changes and a made object", false, 1}, {"with a deletion", true, 2}};
+  const Case cases[] = {{"changes and a made object", false, 1}, {"with a deletion", true, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Manager().ClearHistory(fDB);
