@@ -2,13 +2,18 @@
 // and position of a value: the orders of lists of thousands, which change an entry at a
 // time. Each entry carries an ordering label; a ranked index over the labels gives
 // positions, a hashed index over the values finds an entry. Labels are spaced apart so
-// that an insert between two entries rarely has to relabel the rest.
+// that an insert between two entries rarely finds no room; when it does, only the
+// smallest aligned range of labels around it that is sparse enough is spread out again,
+// so that inserting many entries at one place still costs O(log n) each.
 #pragma once
 #include <boost/multi_index/hashed_index.hpp>
 #include <boost/multi_index/member.hpp>
 #include <boost/multi_index/ranked_index.hpp>
 #include <boost/multi_index_container.hpp>
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <iterator>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -77,7 +82,7 @@ class RankedSequence {
     if (at > size() || contains(value)) return false;
     std::uint64_t label;
     if (!LabelFor(at, label)) {
-      Relabel();
+      MakeRoom(at);
       LabelFor(at, label);
     }
     fEntries.insert(Entry{label, value});
@@ -127,6 +132,8 @@ class RankedSequence {
  private:
   static constexpr std::uint64_t kGap = std::uint64_t{1} << 32;
   static constexpr std::uint64_t kStart = std::uint64_t{1} << 62;
+  static constexpr int kLimitBits = 63;
+  static constexpr std::uint64_t kLimit = std::uint64_t{1} << kLimitBits;  // labels lie below
 
   const Ordered& Order() const { return fEntries.template get<0>(); }
   const auto& Values() const { return fEntries.template get<1>(); }
@@ -138,22 +145,44 @@ class RankedSequence {
       label = kStart;
       return true;
     }
-    if (at == n) {
-      const std::uint64_t last = Order().nth(n - 1)->label;
-      if (last > std::numeric_limits<std::uint64_t>::max() - kGap) return false;
-      label = last + kGap;
-      return true;
-    }
-    const std::uint64_t next = Order().nth(at)->label;
-    if (at == 0) {
-      if (next < kGap) return false;
-      label = next - kGap;
-      return true;
-    }
-    const std::uint64_t before = Order().nth(at - 1)->label;
-    if (next - before < 2) return false;
-    label = before + (next - before) / 2;
+    const std::uint64_t low = at > 0 ? Order().nth(at - 1)->label : 0;
+    const std::uint64_t high = at < n ? Order().nth(at)->label : kLimit;
+    if (high - low < 2) return false;
+    const std::uint64_t step = std::min(kGap, (high - low) / 2);
+    if (at == n)
+      label = low + step;  // appends keep the wide gap, so that the next ones find room
+    else if (at == 0)
+      label = high - step;
+    else
+      label = low + (high - low) / 2;
     return true;
+  }
+
+  // Spreads out the labels of the smallest aligned range around the insert point whose
+  // entries fill less than (3/4)^bits of it, so that the range then has room.
+  void MakeRoom(std::size_t at) {
+    auto& order = fEntries.template get<0>();
+    const std::uint64_t anchor = order.nth(at > 0 ? at - 1 : at)->label;
+    for (int bits = 2; bits <= kLimitBits; ++bits) {
+      const std::uint64_t width = std::uint64_t{1} << bits;
+      const std::uint64_t base = anchor & ~(width - 1);
+      auto first = order.lower_bound(base);
+      auto last = order.lower_bound(base + width);
+      const std::size_t count = order.rank(last) - order.rank(first);
+      if (static_cast<double>(count + 1) > std::pow(4.0 / 3.0, bits)) continue;
+      std::vector<T> kept;
+      kept.reserve(count);
+      for (auto it = first; it != last; ++it) kept.push_back(it->value);
+      auto hint = order.erase(first, last);
+      const std::uint64_t step = width / (count + 1);
+      std::uint64_t label = base;
+      for (const T& value : kept) {
+        label += step;
+        hint = std::next(order.insert(hint, Entry{label, value}));
+      }
+      return;
+    }
+    Relabel();  // more entries than the label space was sized for
   }
 
   // Spaces every label apart again, keeping the order.
