@@ -1,5 +1,9 @@
 // The reference-counted ink list of a workspace.
+#include <algorithm>
 #include <array>
+#include <cstddef>
+#include <unordered_map>
+#include <vector>
 
 #include "color/IInkList.h"
 #include "color/IRvInkBossData.h"
@@ -7,15 +11,15 @@
 #include "scrap/IUIDRefCount.h"
 #include "vellora/CmdUtils.h"
 #include "vellora/CRvUnknown.h"
+#include "vellora/ChangeRecords.h"
 #include "vellora/DBUtils.h"
 #include "vellora/ICommand.h"
 #include "vellora/IDataBase.h"
 #include "vellora/IRvStream.h"
 #include "vellora/ITargetUIDData.h"
+#include "vellora/RankedSequence.h"
 
 namespace {
-
-constexpr int32 kPreallocatedInks = 20;
 
 struct ProcessInkRow {
   const char* name;
@@ -29,11 +33,22 @@ const std::array<ProcessInkRow, 4> kProcessInkRows{{
     {"Process Black", {0.0, 0.0, 0.0}, 1.7},
 }};
 
+// An entry of the list: the ink and which of its entries this is. Only a stored list can
+// name an ink twice; AddInk never enters an ink that is listed.
+struct Slot {
+  uint32 uid;
+  uint32 occurrence;
+  bool operator==(const Slot& other) const { return uid == other.uid && occurrence == other.occurrence; }
+};
+struct SlotHash {
+  std::size_t operator()(const Slot& slot) const {
+    return std::hash<uint64>()((static_cast<uint64>(slot.uid) << 32) | slot.occurrence);
+  }
+};
+
 class InkList : public CRvUnknown<IInkList> {
  public:
-  explicit InkList(IRvUnknown* boss) : CRvUnknown(boss), fDataBase(::GetDataBase(boss)), fInks(fDataBase) {
-    fInks.Preallocate(kPreallocatedInks);
-  }
+  explicit InkList(IRvUnknown* boss) : CRvUnknown(boss), fDataBase(::GetDataBase(boss)) {}
 
   void CreateProcessInks() override {
     for (size_t i = 0; i < kProcessInkRows.size(); ++i) {
@@ -59,52 +74,54 @@ class InkList : public CRvUnknown<IInkList> {
     if (name.IsEmpty()) return UIDRef::gNull;
     return Find(name);
   }
-  int32 IndexOf(const UID& ink) const override { return fInks.Location(ink); }
-  int32 CountInks() const override { return fInks.Length(); }
+  int32 IndexOf(const UID& ink) const override { return static_cast<int32>(FirstAt(ink.Get())); }
+  int32 CountInks() const override { return static_cast<int32>(fInks.size()); }
   UIDRef GetNthInk(int32 i) const override {
-    if (i < 0 || i >= fInks.Length()) return UIDRef::gNull;
-    return fInks.GetRef(i);
+    if (i < 0 || i >= CountInks()) return UIDRef::gNull;
+    return UIDRef(fDataBase, UID(fInks.at(static_cast<std::size_t>(i)).uid));
   }
 
   void AddInk(const UID& ink) override {
-    PreDirty();
     InterfacePtr<IUIDRefCount> count(Instantiate<IUIDRefCount>(ink, kInkRefCountIID));
     // Only inks are counted; anything else is not entered.
-    if (!count) return;
-    if (count->GetCount() == 0 && fInks.Location(ink) < 0) {
-      int32 at = fInks.Length();
+    const bool enter = count && count->GetCount() == 0 && FirstAt(ink.Get()) < 0;
+    std::size_t at = fInks.size();
+    if (enter) {
       InterfacePtr<IRvInkBossData> data(Instantiate<IRvInkBossData>(ink, kInkBossDataIID));
       if (data && data->IsProcessInk()) {
-        for (int32 i = 0; i < static_cast<int32>(kProcessInkRows.size()); ++i)
-          if (data->GetInkName() == kProcessInkRows[static_cast<size_t>(i)].name && fInks.Length() >= i) at = i;
+        for (std::size_t i = 0; i < kProcessInkRows.size(); ++i)
+          if (data->GetInkName() == kProcessInkRows[i].name && fInks.size() >= i) at = i;
       }
-      if (at >= fInks.Length())
-        fInks.Append(ink);
-      else
-        fInks.Insert(ink, at);
+      JournalInsert(ink.Get(), at);
+    } else {
+      // The list is marked changed whatever follows; its entries stay as they are.
+      JournalNothing();
     }
+    if (!count) return;
+    if (enter) InsertFirst(ink.Get(), at);
     count->Increment();
   }
 
   void RemoveInk(const UID& ink) override {
-    const int32 at = fInks.Location(ink);
-    if (at < 0) return;
-    PreDirty();
-    if (!fDataBase || !fDataBase->IsValidUID(ink)) {
-      fInks.Remove(at);
+    const std::ptrdiff_t found = FirstAt(ink.Get());
+    if (found < 0) return;
+    const auto at = static_cast<std::size_t>(found);
+    InterfacePtr<IUIDRefCount> count(fDataBase && fDataBase->IsValidUID(ink)
+                                         ? Instantiate<IUIDRefCount>(ink, kInkRefCountIID)
+                                         : nullptr);
+    if (count && count->GetCount() > 0) count->Decrement();
+    if (count && count->GetCount() > 0) {
+      JournalNothing();
       return;
     }
-    InterfacePtr<IUIDRefCount> count(Instantiate<IUIDRefCount>(ink, kInkRefCountIID));
-    if (!count) {
-      fInks.Remove(at);
-      return;
-    }
-    if (count->GetCount() > 0) count->Decrement();
-    if (count->GetCount() <= 0) fInks.Remove(at);
+    JournalRemove(ink.Get(), at);
+    EraseFirst(ink.Get());
   }
 
   UIDList GetSortedFilteredInks(int32 flags) const override {
-    std::vector<UID> uids = fInks.GetUIDs();
+    std::vector<UID> uids;
+    uids.reserve(fInks.size());
+    for (const Slot& slot : fInks) uids.push_back(UID(slot.uid));
     std::vector<int32> orders;
     orders.reserve(uids.size());
     for (UID uid : uids) {
@@ -124,53 +141,116 @@ class InkList : public CRvUnknown<IInkList> {
       if (!swapped) break;
     }
     UIDList sorted(fDataBase);
-    for (UID uid : uids) sorted.Append(uid);
-    if (flags == 0) return sorted;
-    for (int32 i = sorted.Length() - 1; i >= 0; --i) {
-      InterfacePtr<IRvInkBossData> data(Instantiate<IRvInkBossData>(sorted.At(i), kInkBossDataIID));
-      if (!data) continue;
-      const bool drop = ((flags & kInkFilterOutputOnly) && !data->GetOutputFlag()) ||
-                        ((flags & kInkFilterNoProcess) && (data->IsProcessInk() || data->GetInkFlag3())) ||
-                        ((flags & kInkFilterNoAliased) && data->GetAliasInkUID() != kInvalidUID) ||
-                        ((flags & kInkFilterNoInkFlag3) && data->GetInkFlag3());
-      if (drop) sorted.Remove(i);
+    for (UID uid : uids) {
+      InterfacePtr<IRvInkBossData> data(flags != 0 ? Instantiate<IRvInkBossData>(uid, kInkBossDataIID) : nullptr);
+      const bool drop = data && (((flags & kInkFilterOutputOnly) && !data->GetOutputFlag()) ||
+                                 ((flags & kInkFilterNoProcess) && (data->IsProcessInk() || data->GetInkFlag3())) ||
+                                 ((flags & kInkFilterNoAliased) && data->GetAliasInkUID() != kInvalidUID) ||
+                                 ((flags & kInkFilterNoInkFlag3) && data->GetInkFlag3()));
+      if (!drop) sorted.Append(uid);
     }
     return sorted;
   }
 
   void ReadWrite(IRvStream* stream, const ImplementationID&) override {
-    int32 count = fInks.Length();
+    int32 count = CountInks();
     stream->XferCount(count, 4);
     if (stream->IsReading()) {
-      fInks.Clear();
+      std::vector<UID> read;
+      read.reserve(static_cast<std::size_t>(count));
       for (int32 i = 0; i < count; ++i) {
         UID uid = kInvalidUID;
         stream->XferObject(uid);
-        fInks.Append(uid);
+        read.push_back(uid);
       }
+      Assign(read);
     } else {
-      for (int32 i = 0; i < count; ++i) {
-        UID uid = fInks.At(i);
+      for (const Slot& slot : fInks) {
+        UID uid(slot.uid);
         stream->XferObject(uid);
       }
     }
   }
 
  private:
+  // The entries of one ink that a stored list named more than once: occurrences first to
+  // first + count - 1 (wrapping), in list order.
+  struct Run {
+    uint32 first;
+    uint32 count;
+  };
+
   template <class T>
   T* Instantiate(UID uid, RvIID iid) const {
     return fDataBase && uid != kInvalidUID ? static_cast<T*>(fDataBase->Instantiate(uid, iid)) : nullptr;
   }
   UIDRef Find(const RvString& name) const {
-    for (int32 i = 0; i < CountInks(); ++i) {
-      InterfacePtr<IRvInkBossData> data(Instantiate<IRvInkBossData>(fInks.At(i), kInkBossDataIID));
-      if (data && data->GetInkName() == name) return GetNthInk(i);
+    // In list order; reading an ink's data leaves the list as it is.
+    for (const Slot& slot : fInks) {
+      InterfacePtr<IRvInkBossData> data(Instantiate<IRvInkBossData>(UID(slot.uid), kInkBossDataIID));
+      if (data && data->GetInkName() == name) return UIDRef(fDataBase, UID(slot.uid));
     }
     return UIDRef::gNull;
   }
 
+  Run RunOf(uint32 uid) const {
+    auto it = fRuns.find(uid);
+    if (it != fRuns.end()) return it->second;
+    return {0, fInks.contains(Slot{uid, 0}) ? 1u : 0u};
+  }
+  void SetRun(uint32 uid, Run run) {
+    if (run.count == 0 || (run.first == 0 && run.count == 1))
+      fRuns.erase(uid);
+    else
+      fRuns[uid] = run;
+  }
+  // The position of the ink's first entry, -1 when it is not listed.
+  std::ptrdiff_t FirstAt(uint32 uid) const {
+    const Run run = RunOf(uid);
+    return run.count == 0 ? -1 : fInks.position(Slot{uid, run.first});
+  }
+  // A new first entry of the ink at position at (no later than its other entries).
+  void InsertFirst(uint32 uid, std::size_t at) {
+    const Run run = RunOf(uid);
+    const uint32 occurrence = run.count == 0 ? run.first : run.first - 1;
+    if (fInks.insert(std::min(at, fInks.size()), Slot{uid, occurrence})) SetRun(uid, {occurrence, run.count + 1});
+  }
+  void EraseFirst(uint32 uid) {
+    const Run run = RunOf(uid);
+    if (run.count == 0 || fInks.erase(Slot{uid, run.first}) < 0) return;
+    SetRun(uid, {run.first + 1, run.count - 1});
+  }
+  void Assign(const std::vector<UID>& uids) {
+    std::unordered_map<uint32, uint32> counts;
+    counts.reserve(uids.size());
+    std::vector<Slot> slots;
+    slots.reserve(uids.size());
+    for (UID uid : uids) slots.push_back(Slot{uid.Get(), counts[uid.Get()]++});
+    fInks.assign(slots);
+    fRuns.clear();
+    for (const auto& [uid, n] : counts)
+      if (n > 1) fRuns[uid] = Run{0, n};
+  }
+
+  // What each change hands the journal: the entry and its position, enough to take it out
+  // and put it back whatever the records of other objects did meanwhile.
+  template <class UndoFn, class RedoFn>
+  void Journal(UndoFn undo, RedoFn redo) {
+    RecordChange(fBoss, this, kInvalidImpl, changerecords::Make<InkList>(std::move(undo), std::move(redo)));
+  }
+  void JournalInsert(uint32 uid, std::size_t at) {
+    Journal([uid](InkList& list) { list.EraseFirst(uid); }, [uid, at](InkList& list) { list.InsertFirst(uid, at); });
+  }
+  void JournalRemove(uint32 uid, std::size_t at) {
+    Journal([uid, at](InkList& list) { list.InsertFirst(uid, at); }, [uid](InkList& list) { list.EraseFirst(uid); });
+  }
+  void JournalNothing() {
+    Journal([](InkList&) {}, [](InkList&) {});
+  }
+
   IDataBase* fDataBase;
-  UIDList fInks;
+  RankedSequence<Slot, SlotHash> fInks;
+  std::unordered_map<uint32, Run> fRuns;
 };
 
 }  // namespace

@@ -1,10 +1,15 @@
 // The hierarchy of spreads and page items: children owned in order, a link to the parent.
+#include <algorithm>
+#include <cstddef>
 #include <unordered_set>
+#include <vector>
 
 #include "vellora/CRvUnknown.h"
+#include "vellora/ChangeRecords.h"
 #include "vellora/DBUtils.h"
 #include "vellora/IHierarchy.h"
 #include "vellora/PersistUIDList.h"
+#include "vellora/RankedSequence.h"
 #include "vlhost/HostImplementation.h"
 
 namespace {
@@ -18,28 +23,33 @@ class Hierarchy : public CRvUnknown<IHierarchy> {
   UID GetParentUID() const override { return fParent; }
   IHierarchy* QueryParent() const override { return Query(fParent); }
 
-  int32 GetChildCount() const override { return fChildren.Length(); }
-  UID GetChildUID(int32 n) const override { return fChildren.At(n); }
-  IHierarchy* QueryChild(int32 n) const override { return Query(fChildren.At(n)); }
-  int32 GetChildIndex(UID child) const override { return fChildren.Location(child); }
+  int32 GetChildCount() const override { return static_cast<int32>(fChildren.size()); }
+  UID GetChildUID(int32 n) const override {
+    return n >= 0 && n < GetChildCount() ? fChildren.at(static_cast<std::size_t>(n)) : kInvalidUID;
+  }
+  IHierarchy* QueryChild(int32 n) const override { return Query(GetChildUID(n)); }
+  int32 GetChildIndex(UID child) const override { return static_cast<int32>(fChildren.position(child)); }
 
   bool16 AddChild(UID child, int32 position) override {
     InterfacePtr<IHierarchy> node(Query(child));
-    if (!node || node->GetParentUID() != kInvalidUID || fChildren.Contains(child) || IsSelfOrAncestor(child))
+    if (!node || node->GetParentUID() != kInvalidUID || fChildren.contains(child) || IsSelfOrAncestor(child))
       return kFalse;
-    const int32 count = fChildren.Length();
-    const int32 at = position < 0 || position > count ? count : position;
-    PreDirty();
-    fChildren.Insert(child, at);
+    const int32 count = GetChildCount();
+    const auto at = static_cast<std::size_t>(position < 0 || position > count ? count : position);
+    Journal([child](Hierarchy& h) { h.fChildren.erase(child); },
+            [child, at](Hierarchy& h) { h.fChildren.insert(std::min(at, h.fChildren.size()), child); });
+    fChildren.insert(at, child);
     node->SetParentUID(::GetUID(this));
     return kTrue;
   }
 
   bool16 RemoveChild(UID child) override {
-    const int32 at = fChildren.Location(child);
-    if (at < 0) return kFalse;
-    PreDirty();
-    fChildren.Remove(at);
+    const std::ptrdiff_t found = fChildren.position(child);
+    if (found < 0) return kFalse;
+    const auto at = static_cast<std::size_t>(found);
+    Journal([child, at](Hierarchy& h) { h.fChildren.insert(std::min(at, h.fChildren.size()), child); },
+            [child](Hierarchy& h) { h.fChildren.erase(child); });
+    fChildren.erase_at(at);
     InterfacePtr<IHierarchy> node(Query(child));
     if (node && node->GetParentUID() == ::GetUID(this)) node->SetParentUID(kInvalidUID);
     return kTrue;
@@ -47,7 +57,8 @@ class Hierarchy : public CRvUnknown<IHierarchy> {
 
   void SetParentUID(UID parent) override {
     if (parent == fParent) return;
-    PreDirty();
+    const UID was = fParent;
+    Journal([was](Hierarchy& h) { h.fParent = was; }, [parent](Hierarchy& h) { h.fParent = parent; });
     fParent = parent;
   }
 
@@ -55,16 +66,18 @@ class Hierarchy : public CRvUnknown<IHierarchy> {
   // kInvalidUID and repeated children; a damaged stream keeps what came before the damage.
   void ReadWrite(IRvStream* stream, ImplementationID impl) {
     stream->XferReference(fParent);
-    fChildren.ReadWrite(stream, impl);
+    PersistUIDList children;
+    if (!stream->IsReading())
+      for (UID uid : fChildren) children.Append(uid);
+    children.ReadWrite(stream, impl);
     if (!stream->IsReading()) return;
     if (stream->GetError() != kStreamOK) fParent = kInvalidUID;
-    // A set of those seen: a layer may hold a great many items.
-    PersistUIDList kept;
-    std::unordered_set<uint32> seen;
-    seen.reserve(static_cast<std::size_t>(fChildren.Length()));
-    for (UID uid : fChildren)
-      if (uid != kInvalidUID && seen.insert(uid.Get()).second) kept.Append(uid);
-    fChildren = kept;
+    std::vector<UID> kept;
+    kept.reserve(static_cast<std::size_t>(children.Length()));
+    for (UID uid : children)
+      if (uid != kInvalidUID) kept.push_back(uid);
+    // Keeps a repeated child once, at its first place.
+    fChildren.assign(kept);
   }
 
  private:
@@ -86,8 +99,15 @@ class Hierarchy : public CRvUnknown<IHierarchy> {
     return false;
   }
 
+  // A change of the children or the parent link, journalled as itself: a layer may hold a
+  // great many items, and its step then costs the one entry.
+  template <class UndoFn, class RedoFn>
+  void Journal(UndoFn undo, RedoFn redo) {
+    RecordChange(fBoss, this, kInvalidImpl, changerecords::Make<Hierarchy>(std::move(undo), std::move(redo)));
+  }
+
   UID fParent = kInvalidUID;
-  PersistUIDList fChildren;
+  RankedSequence<UID> fChildren;
 };
 VL_HOST_PERSISTENT_IMPLEMENTATION(Hierarchy, kHierarchyImpl);
 

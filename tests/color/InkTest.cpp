@@ -1,6 +1,9 @@
 // The ink list and the ink commands: reference counts, process-ink positions, sorting
 // and filtering, orders made room for and renumbered, aliases; with undo and redo.
 #include "color/ColorTestSupport.h"
+#include "vellora/ChangeRecords.h"
+#include "vellora/IAutoUndoSequence.h"
+#include "vellora/ICommandSequence.h"
 #include "vellora/IWorkspacePrefs.h"
 
 namespace colortest {
@@ -201,6 +204,178 @@ TEST_F(InkTest, InksAndTheirListReadBackFromTheFile) {
   EXPECT_EQ(InkListNames(), names);
   EXPECT_EQ(Orders(), orders);
   EXPECT_EQ(Refs(inks->GetNthInk(0).GetUID()), 1);
+}
+
+// Each kind of change to the list, journalled as it happens, is undone, redone and rolled
+// back to the bytes that whole images of the list give, and the step keeps less.
+TEST_F(InkTest, ListChangesUndoRedoAndRollBackAsWholeImagesWould) {
+  constexpr int kListed = 60;
+  struct Outcome {
+    Snapshot before, after, undone, redone;
+    Names names, reopened;
+    std::size_t history = 0;
+  };
+  struct Case {
+    const char* title;
+    std::function<void(const std::vector<UID>&)> change;
+    bool fails = false;
+  };
+  const auto sequence = [](const std::function<void()>& body) {
+    ICommandSequence* seq = CmdUtils::BeginCommandSequence();
+    body();
+    CmdUtils::EndCommandSequence(seq);
+    ErrorUtils::RvClearGlobalError();
+  };
+  const auto direct = [](IDataBase* base, const std::function<void()>& body) {
+    IAutoUndoSequence* step = CmdUtils::BeginAutoUndoSequence(base);
+    body();
+    CmdUtils::EndAutoUndoSequence(step);
+  };
+  auto& manager = vlhost::CommandManager::Get();
+  const std::vector<Case> cases = {
+      {"a new ink is appended", [&](const auto&) { AddInk("New"); }},
+      {"a process ink goes to its place", [&](const auto&) { AddInk("Process Cyan", -1, true); }},
+      {"an ink at an order makes room", [&](const auto&) { AddInk("New", 3); }},
+      {"a listed name takes a reference", [&](const auto&) { AddInk("Ink 7"); }},
+      {"a deleted ink leaves and the rest renumber",
+       [&](const auto& listed) { DeleteInks(UIDList(db, listed[10])); }},
+      {"an alias moves its reference",
+       [&](const auto& listed) {
+         direct(db, [&] { inks->RemoveInk(listed[40]); });
+         Run(kChangeInkCmdBoss, inks.get(), [&](ICommand* cmd) {
+           InterfacePtr<IRvInkBossData> data(cmd, kInkBossDataIID);
+           data->CopyInkData(Get<IRvInkBossData>(listed[5]).get());
+           data->SetAliasInkUID(listed[40]);
+           cmd->SetItemList(UIDList(db, listed[5]));
+         });
+       }},
+      {"direct removes and a re-entry move an ink to the end",
+       [&](const auto& listed) {
+         direct(db, [&] {
+           inks->RemoveInk(listed[0]);
+           inks->RemoveInk(listed[30]);
+           inks->AddInk(listed[0]);
+           inks->RemoveInk(UID(999999));
+         });
+       }},
+      {"a sequence of adds and deletes",
+       [&](const auto& listed) {
+         sequence([&] {
+           AddInk("X");
+           DeleteInks(UIDList(db, {listed[2], listed[50]}));
+           AddInk("Process Black", -1, true);
+           AddInk("Y", 0);
+         });
+       }},
+      {"a failing nested add is rolled back alone",
+       [&](const auto&) {
+         sequence([&] {
+           AddInk("Kept");
+           manager.InjectFailure({vlhost::FailurePoint::kNestedDo, kFailure, kAddInkCmdBoss});
+           AddInk("Dropped", 1);
+           AddInk("Also kept", 2);
+         });
+       }},
+      {"a failing delete is rolled back",
+       [&](const auto& listed) {
+         manager.InjectFailure({vlhost::FailurePoint::kOutermostDo, kFailure, kDeleteInkCmdBoss});
+         DeleteInks(UIDList(db, {listed[1], listed[20]}));
+       },
+       true},
+  };
+  const auto run = [&](const Case& c, bool records) {
+    vlhost::SetChangeRecordsEnabled(records);
+    SetUp();
+    std::vector<UID> listed;
+    for (int i = 0; i < kListed; ++i) listed.push_back(AddInk("Ink " + std::to_string(i)));
+    manager.ClearHistory(db);
+    Outcome out;
+    out.before = TakeSnapshot(db);
+    c.change(listed);
+    manager.ClearInjectedFailures();
+    out.after = TakeSnapshot(db);
+    out.names = InkListNames();
+    out.history = manager.UndoHistoryBytes(db);
+    if (c.fails) {
+      EXPECT_EQ(manager.CountUndoSteps(db), 0);
+    } else {
+      while (manager.CountUndoSteps(db) > 0) EXPECT_EQ(manager.Undo(db), kSuccess);
+      out.undone = TakeSnapshot(db);
+      while (manager.CountRedoSteps(db) > 0) EXPECT_EQ(manager.Redo(db), kSuccess);
+      out.redone = TakeSnapshot(db);
+    }
+    const std::filesystem::path path = folder / "records.vldb";
+    EXPECT_EQ(db->SaveAs(VlFile(path), kFalse), kSuccess);
+    List()->CloseAllDocs();
+    IDocument* reopened = OpenDocument(path);
+    db = GetDataBase(reopened);
+    inks = InterfacePtr<IInkList>(At<IInkList>(reopened->GetDocWorkSpace().GetUID(), kInkListIID));
+    out.reopened = InkListNames();
+    return out;
+  };
+  struct RecordsBackOn {
+    ~RecordsBackOn() { vlhost::SetChangeRecordsEnabled(true); }
+  } backOn;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    const Outcome imaged = run(c, false);
+    const Outcome recorded = run(c, true);
+    EXPECT_TRUE(recorded.before == imaged.before);
+    EXPECT_TRUE(recorded.after == imaged.after);
+    EXPECT_EQ(recorded.names, imaged.names);
+    EXPECT_EQ(recorded.reopened, recorded.names);
+    if (c.fails) {
+      EXPECT_TRUE(recorded.after == recorded.before) << "rollback";
+      continue;
+    }
+    EXPECT_FALSE(recorded.after == recorded.before);
+    EXPECT_TRUE(recorded.undone == recorded.before) << "undo";
+    EXPECT_TRUE(recorded.redone == recorded.after) << "redo";
+    EXPECT_TRUE(imaged.undone == imaged.before) << "undo with images";
+    EXPECT_LT(recorded.history, imaged.history);
+  }
+}
+
+// A stored list may name an ink twice; removing takes its first entry, and undo puts
+// that entry back where it was.
+TEST_F(InkTest, AnInkAStoredListNamesTwiceLeavesByItsFirstEntry) {
+  const UID a = AddInk("A");
+  const UID b = AddInk("B");
+  MemXferBytes bytes;
+  {
+    InterfacePtr<IRvStream> out(StreamUtil::CreateMemoryStreamWrite(&bytes));
+    int32 n = 3;
+    out->XferInt32(n);
+    for (UID uid : {a, b, a}) out->XferObject(uid);
+  }
+  {
+    const std::vector<uint8> data = bytes.GetData();
+    InterfacePtr<IRvStream> in(StreamUtil::CreateMemoryStreamRead(data.data(), static_cast<int64>(data.size())));
+    inks->ReadWrite(in.get(), kInvalidImpl);
+  }
+  ASSERT_EQ(InkListNames(), (Names{"A", "B", "A"}));
+  EXPECT_EQ(inks->IndexOf(a), 0);
+  auto& manager = vlhost::CommandManager::Get();
+  manager.ClearHistory(db);
+  IAutoUndoSequence* step = CmdUtils::BeginAutoUndoSequence(db);
+  inks->RemoveInk(a);
+  ASSERT_EQ(CmdUtils::EndAutoUndoSequence(step), kSuccess);
+  EXPECT_EQ(InkListNames(), (Names{"B", "A"}));
+  EXPECT_EQ(inks->IndexOf(a), 1);
+  ASSERT_EQ(manager.Undo(db), kSuccess);
+  EXPECT_EQ(InkListNames(), (Names{"A", "B", "A"}));
+  EXPECT_EQ(inks->IndexOf(a), 0);
+  ASSERT_EQ(manager.Redo(db), kSuccess);
+  EXPECT_EQ(InkListNames(), (Names{"B", "A"}));
+  step = CmdUtils::BeginAutoUndoSequence(db);
+  inks->RemoveInk(a);
+  ASSERT_EQ(CmdUtils::EndAutoUndoSequence(step), kSuccess);
+  EXPECT_EQ(InkListNames(), (Names{"B"}));
+  EXPECT_EQ(inks->IndexOf(a), -1);
+  ASSERT_EQ(manager.Undo(db), kSuccess);
+  EXPECT_EQ(InkListNames(), (Names{"B", "A"}));
+  ASSERT_EQ(manager.Undo(db), kSuccess);
+  EXPECT_EQ(InkListNames(), (Names{"A", "B", "A"}));
 }
 
 }  // namespace

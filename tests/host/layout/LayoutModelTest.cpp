@@ -6,9 +6,12 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <string>
 #include <memory>
 #include <vector>
 
+#include "vellora/ChangeRecords.h"
 #include "vellora/CmdUtils.h"
 #include "vellora/DBUtils.h"
 #include "vellora/ErrorUtils.h"
@@ -17,6 +20,8 @@
 #include "vellora/ILayerEntry.h"
 #include "vellora/ILayerLookupUtils.h"
 #include "vellora/IAutoUndoSequence.h"
+#include "vellora/ICommandSequence.h"
+#include "vellora/INewPageItemCmdData.h"
 #include "vellora/IHierarchy.h"
 #include "vellora/IItemGraphicAttributes.h"
 #include "vellora/IPaintAttributeFactory.h"
@@ -37,6 +42,7 @@
 #include "vlhost/Host.h"
 #include "vlhost/Layers.h"
 #include "vlhost/ObjectModel.h"
+#include "support/DataBaseSnapshot.h"
 #include "support/TestDataBase.h"
 
 namespace {
@@ -322,6 +328,148 @@ TEST_F(LayoutModelTest, ChangesInAnUndoStepAreUndone) {
   EXPECT_EQ(Children(db.get(), spread), std::vector<UID>{line});
   ASSERT_EQ(vlhost::CommandManager::Get().Redo(db.get()), kSuccess);
   EXPECT_EQ(Children(db.get(), spread), (std::vector<UID>{line, group}));
+}
+
+// Each kind of change to a child list, journalled as it happens, is undone, redone and
+// rolled back to the bytes that whole images give; the step keeps less, and the lists
+// read back from the file as they were.
+TEST_F(LayoutModelTest, ChildListChangesUndoRedoAndRollBackAsWholeImagesWould) {
+  constexpr int kMany = 200;
+  struct Tree {
+    UID spread, group, other, loose;
+    std::vector<UID> children;
+  };
+  struct Outcome {
+    quiretest::Snapshot before, after, undone, redone;
+    std::vector<UID> group, other, reopenedGroup, reopenedOther;
+    std::size_t history = 0;
+  };
+  struct Case {
+    const char* title;
+    std::function<void(IDataBase*, const Tree&)> change;
+    bool fails = false;
+  };
+  auto& manager = vlhost::CommandManager::Get();
+  const auto node = [](IDataBase* db, UID uid) { return Get<IHierarchy>(db, uid); };
+  const auto direct = [](IDataBase* db, const std::function<void()>& body) {
+    IAutoUndoSequence* step = CmdUtils::BeginAutoUndoSequence(db);
+    body();
+    CmdUtils::EndAutoUndoSequence(step);
+    ErrorUtils::RvClearGlobalError();
+  };
+  const auto newItem = [](IDataBase* db, UID parent) {
+    InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kNewPageItemCmdBoss));
+    InterfacePtr<INewPageItemCmdData>(command, kNewPageItemCmdDataIID)->Set(db, kGroupItemBoss, {}, parent);
+    CmdUtils::ProcessCommand(command.get());
+    ErrorUtils::RvClearGlobalError();
+  };
+  const auto sequence = [](const std::function<void()>& body) {
+    ICommandSequence* seq = CmdUtils::BeginCommandSequence();
+    body();
+    CmdUtils::EndCommandSequence(seq);
+    ErrorUtils::RvClearGlobalError();
+  };
+  const std::vector<Case> cases = {
+      {"a new item appended by a command", [&](IDataBase* db, const Tree& t) { newItem(db, t.group); }},
+      {"an item placed first",
+       [&](IDataBase* db, const Tree& t) { direct(db, [&] { node(db, t.group)->AddChild(t.loose, 0); }); }},
+      {"an item placed in the middle",
+       [&](IDataBase* db, const Tree& t) { direct(db, [&] { node(db, t.group)->AddChild(t.loose, kMany / 2); }); }},
+      {"the first, a middle and the last taken out",
+       [&](IDataBase* db, const Tree& t) {
+         direct(db, [&] {
+           for (UID child : {t.children.front(), t.children[kMany / 2], t.children.back()})
+             node(db, t.group)->RemoveChild(child);
+         });
+       }},
+      {"an item moved within its group",
+       [&](IDataBase* db, const Tree& t) {
+         direct(db, [&] {
+           node(db, t.group)->RemoveChild(t.children[7]);
+           node(db, t.group)->AddChild(t.children[7], 150);
+         });
+       }},
+      {"an item moved to another group",
+       [&](IDataBase* db, const Tree& t) {
+         direct(db, [&] {
+           node(db, t.group)->RemoveChild(t.children[5]);
+           node(db, t.other)->AddChild(t.children[5], 0);
+         });
+       }},
+      {"commands in a sequence, one failing alone",
+       [&](IDataBase* db, const Tree& t) {
+         sequence([&] {
+           newItem(db, t.group);
+           manager.InjectFailure({vlhost::FailurePoint::kNestedDo, kFailure, kNewPageItemCmdBoss});
+           newItem(db, t.group);
+           newItem(db, t.other);
+         });
+       }},
+      {"a failing step is rolled back",
+       [&](IDataBase* db, const Tree& t) {
+         manager.InjectFailure({vlhost::FailurePoint::kSequence, kFailure, kInvalidClass});
+         direct(db, [&] {
+           node(db, t.group)->AddChild(t.loose, 3);
+           node(db, t.group)->RemoveChild(t.children[9]);
+           node(db, t.group)->RemoveChild(t.children[10]);
+         });
+       },
+       true},
+  };
+  int run = 0;
+  const auto play = [&](const Case& c, bool records) {
+    vlhost::SetChangeRecordsEnabled(records);
+    DBPtr db = NewDocument();
+    Tree t;
+    t.spread = NewSpread(db.get());
+    t.group = NewItem(db.get(), kGroupItemBoss, t.spread);
+    t.other = NewItem(db.get(), kGroupItemBoss, t.spread);
+    for (int i = 0; i < kMany; ++i) t.children.push_back(NewItem(db.get(), kGroupItemBoss, t.group));
+    t.loose = db->NewUID(kGroupItemBoss);
+    manager.ClearHistory(db.get());
+    Outcome out;
+    out.before = quiretest::TakeSnapshot(db.get());
+    c.change(db.get(), t);
+    manager.ClearInjectedFailures();
+    out.after = quiretest::TakeSnapshot(db.get());
+    out.group = Children(db.get(), t.group);
+    out.other = Children(db.get(), t.other);
+    out.history = manager.UndoHistoryBytes(db.get());
+    if (c.fails) {
+      EXPECT_EQ(manager.CountUndoSteps(db.get()), 0);
+    } else {
+      while (manager.CountUndoSteps(db.get()) > 0) EXPECT_EQ(manager.Undo(db.get()), kSuccess);
+      out.undone = quiretest::TakeSnapshot(db.get());
+      while (manager.CountRedoSteps(db.get()) > 0) EXPECT_EQ(manager.Redo(db.get()), kSuccess);
+      out.redone = quiretest::TakeSnapshot(db.get());
+    }
+    db = Reopen(std::move(db), ("children" + std::to_string(run++) + ".vldoc").c_str());
+    out.reopenedGroup = Children(db.get(), t.group);
+    out.reopenedOther = Children(db.get(), t.other);
+    return out;
+  };
+  struct RecordsBackOn {
+    ~RecordsBackOn() { vlhost::SetChangeRecordsEnabled(true); }
+  } backOn;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    const Outcome imaged = play(c, false);
+    const Outcome recorded = play(c, true);
+    EXPECT_TRUE(recorded.before == imaged.before);
+    EXPECT_TRUE(recorded.after == imaged.after);
+    EXPECT_EQ(recorded.group, imaged.group);
+    EXPECT_EQ(recorded.reopenedGroup, recorded.group);
+    EXPECT_EQ(recorded.reopenedOther, recorded.other);
+    if (c.fails) {
+      EXPECT_TRUE(recorded.after == recorded.before) << "rollback";
+      continue;
+    }
+    EXPECT_FALSE(recorded.after == recorded.before);
+    EXPECT_TRUE(recorded.undone == recorded.before) << "undo";
+    EXPECT_TRUE(recorded.redone == recorded.after) << "redo";
+    EXPECT_TRUE(imaged.undone == imaged.before) << "undo with images";
+    EXPECT_LT(recorded.history, imaged.history);
+  }
 }
 
 // --- path points and arrowheads -----------------------------------------------------------
