@@ -3,6 +3,7 @@
 // attributes of an ink.
 #include <cmath>
 
+#include "InkNames.h"
 #include "color/IColorCmdDataFlags.h"
 #include "color/IInkData.h"
 #include "color/IRvInkBossData.h"
@@ -134,6 +135,7 @@ class RvInkBossData : public CRvUnknown<IRvInkBossData> {
     if (name == fName && name.IsNull() == fName.IsNull()) return;
     PreDirty();
     fName = name;
+    NoteInkNameChange(::GetDataBase(this), ::GetUID(this));
   }
   void SetProcessInk(bool16 v) override { Set(fProcess, v); }
   void SetOutputFlag(bool16 v) override { Set(fOutput, v); }
@@ -175,6 +177,7 @@ class RvInkBossData : public CRvUnknown<IRvInkBossData> {
     fReal4 = other->GetInkReal4();
     fFlag3 = other->GetInkFlag3();
     fAlias = other->GetAliasInkUID();
+    NoteInkNameChange(::GetDataBase(this), ::GetUID(this));
   }
 
   void ReadWrite(IRvStream* stream, const ImplementationID&) override {

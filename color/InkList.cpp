@@ -2,9 +2,11 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "InkNames.h"
 #include "color/IInkList.h"
 #include "color/IRvInkBossData.h"
 #include "plugin/ImplementationFactory.h"
@@ -184,13 +186,61 @@ class InkList : public CRvUnknown<IInkList> {
   T* Instantiate(UID uid, RvIID iid) const {
     return fDataBase && uid != kInvalidUID ? static_cast<T*>(fDataBase->Instantiate(uid, iid)) : nullptr;
   }
+  // The first listed ink of that name, in list order.
   UIDRef Find(const RvString& name) const {
-    // In list order; reading an ink's data leaves the list as it is.
-    for (const Slot& slot : fInks) {
-      InterfacePtr<IRvInkBossData> data(Instantiate<IRvInkBossData>(UID(slot.uid), kInkBossDataIID));
-      if (data && data->GetInkName() == name) return UIDRef(fDataBase, UID(slot.uid));
+    BringNamesUpToDate();
+    auto it = fByName.find(name.GetUTF16());
+    if (it == fByName.end()) return UIDRef::gNull;
+    std::ptrdiff_t best = -1;
+    uint32 found = 0;
+    for (uint32 uid : it->second) {
+      const std::ptrdiff_t at = FirstAt(uid);
+      if (at >= 0 && (best < 0 || at < best)) {
+        best = at;
+        found = uid;
+      }
     }
-    return UIDRef::gNull;
+    return best < 0 ? UIDRef::gNull : UIDRef(fDataBase, UID(found));
+  }
+
+  // The name index answers for the list as it is: the list's own changes keep it, the log
+  // of renames brings it up to date, and an undo, redo or rollback (which may restore any
+  // ink's stored name) has it read again.
+  void BringNamesUpToDate() const {
+    const uint64 now = InkNameChangesNow();
+    const uint64 replays = CountJournalReplays(fDataBase);
+    std::vector<UID> renamed;
+    if (fNamesBuilt && replays == fNamesReplays && InkNameChangesSince(fNamesSeen, fDataBase, renamed)) {
+      for (UID uid : renamed) IndexName(uid.Get());
+    } else {
+      fByName.clear();
+      fNameOf.clear();
+      for (const Slot& slot : fInks)
+        if (!fNameOf.count(slot.uid)) IndexName(slot.uid);
+      fNamesBuilt = true;
+    }
+    fNamesSeen = now;
+    fNamesReplays = replays;
+  }
+  // Reads one ink's name into the index again; a ink no longer listed leaves it.
+  void IndexName(uint32 uid) const {
+    Unindex(uid);
+    if (RunOf(uid).count == 0) return;
+    InterfacePtr<IRvInkBossData> data(Instantiate<IRvInkBossData>(UID(uid), kInkBossDataIID));
+    if (!data) return;
+    const std::u16string& name = data->GetInkName().GetUTF16();
+    fByName[name].push_back(uid);
+    fNameOf.emplace(uid, name);
+  }
+  void Unindex(uint32 uid) const {
+    auto it = fNameOf.find(uid);
+    if (it == fNameOf.end()) return;
+    auto named = fByName.find(it->second);
+    if (named != fByName.end()) {
+      std::erase(named->second, uid);
+      if (named->second.empty()) fByName.erase(named);
+    }
+    fNameOf.erase(it);
   }
 
   Run RunOf(uint32 uid) const {
@@ -213,12 +263,15 @@ class InkList : public CRvUnknown<IInkList> {
   void InsertFirst(uint32 uid, std::size_t at) {
     const Run run = RunOf(uid);
     const uint32 occurrence = run.count == 0 ? run.first : run.first - 1;
-    if (fInks.insert(std::min(at, fInks.size()), Slot{uid, occurrence})) SetRun(uid, {occurrence, run.count + 1});
+    if (!fInks.insert(std::min(at, fInks.size()), Slot{uid, occurrence})) return;
+    SetRun(uid, {occurrence, run.count + 1});
+    if (fNamesBuilt && run.count == 0) IndexName(uid);
   }
   void EraseFirst(uint32 uid) {
     const Run run = RunOf(uid);
     if (run.count == 0 || fInks.erase(Slot{uid, run.first}) < 0) return;
     SetRun(uid, {run.first + 1, run.count - 1});
+    if (run.count == 1) Unindex(uid);
   }
   void Assign(const std::vector<UID>& uids) {
     std::unordered_map<uint32, uint32> counts;
@@ -228,6 +281,7 @@ class InkList : public CRvUnknown<IInkList> {
     for (UID uid : uids) slots.push_back(Slot{uid.Get(), counts[uid.Get()]++});
     fInks.assign(slots);
     fRuns.clear();
+    fNamesBuilt = false;
     for (const auto& [uid, n] : counts)
       if (n > 1) fRuns[uid] = Run{0, n};
   }
@@ -251,6 +305,12 @@ class InkList : public CRvUnknown<IInkList> {
   IDataBase* fDataBase;
   RankedSequence<Slot, SlotHash> fInks;
   std::unordered_map<uint32, Run> fRuns;
+  // The listed inks by name, built at the first lookup.
+  mutable bool fNamesBuilt = false;
+  mutable uint64 fNamesSeen = 0;     // the rename log's position it has taken in
+  mutable uint64 fNamesReplays = 0;  // the database's replays when it was last good
+  mutable std::unordered_map<std::u16string, std::vector<uint32>> fByName;
+  mutable std::unordered_map<uint32, std::u16string> fNameOf;
 };
 
 }  // namespace

@@ -363,6 +363,7 @@ class DataBase final : public IDataBase, public BossOwner, public DataBaseJourna
   void Redo(const ChangeSet& changes) override;
   void RollBackOpenSteps() override;
   void RollBackInnermostStep() override;
+  uint64 CountReplays() const { return fReplays; }
   bool Absorb(const std::shared_ptr<ChangeSet>& into, const std::shared_ptr<ChangeSet>& later) override;
 
   // --- DataBaseStreamSource ---
@@ -641,6 +642,7 @@ class DataBase final : public IDataBase, public BossOwner, public DataBaseJourna
   // Journal.
   int32 fStepDepth = 0;
   bool fApplying = false;
+  uint64 fReplays = 0;  // undos, redos and rollbacks applied: caches of stored data ask it
   std::shared_ptr<DataBaseChanges> fStep;
   // The implementations the step has imaged, by ImagedKey: asked at every PreDirty.
   std::unordered_set<uint64> fImaged;

@@ -245,6 +245,7 @@ void DataBase::RollBackInnermostStep() {
     RollBackOpenSteps();
     return;
   }
+  ++fReplays;
   Level inner = std::move(fLevels.back());
   fLevels.pop_back();
   --fStepDepth;
@@ -320,6 +321,7 @@ std::shared_ptr<ChangeSet> DataBase::EndStep() {
 void DataBase::Undo(const ChangeSet& changes) {
   auto* c = dynamic_cast<const DataBaseChanges*>(&changes);
   if (!c || c->owner != this || !fHasContent) return;
+  ++fReplays;
   const bool applying = std::exchange(fApplying, true);
   for (auto it = c->created.rbegin(); it != c->created.rend(); ++it) DeleteEntry(it->uid, false);
   for (auto it = c->deleted.rbegin(); it != c->deleted.rend(); ++it) {
@@ -345,6 +347,7 @@ void DataBase::Undo(const ChangeSet& changes) {
 void DataBase::Redo(const ChangeSet& changes) {
   auto* c = dynamic_cast<const DataBaseChanges*>(&changes);
   if (!c || c->owner != this || !fHasContent) return;
+  ++fReplays;
   const bool applying = std::exchange(fApplying, true);
   for (const RecordedChange& change : c->records) ApplyRecord(change, false);
   for (const DataImage& image : c->images) {
@@ -436,6 +439,7 @@ bool DataBase::Absorb(const std::shared_ptr<ChangeSet>& intoSet, const std::shar
 
 void DataBase::RollBackOpenSteps() {
   if (fStepDepth <= 0) return;
+  ++fReplays;
   while (fStepDepth > 1) RollBackInnermostStep();
   std::shared_ptr<DataBaseChanges> step = std::move(fStep);
   fStepDepth = 0;

@@ -159,6 +159,11 @@ vlhost::DataBase* RecordTarget(const IRvUnknown* bossObject, const void* impleme
 
 }  // namespace
 
+uint64 CountJournalReplays(IDataBase* db) {
+  vlhost::DataBase* host = vlhost::DataBase::From(db);
+  return host ? host->CountReplays() : 0;
+}
+
 bool16 WantsChangeRecord(const IRvUnknown* bossObject, const void* implementation, ImplementationID impl) {
   vlhost::Boss* boss = nullptr;
   vlhost::DataBase* db = RecordTarget(bossObject, implementation, impl, boss);

@@ -378,5 +378,56 @@ TEST_F(InkTest, AnInkAStoredListNamesTwiceLeavesByItsFirstEntry) {
   EXPECT_EQ(InkListNames(), (Names{"A", "B", "A"}));
 }
 
+// Looking an ink up by name answers for the list as it stands after renames, deletions,
+// undo and redo, also when the renamed ink was saved and dropped from memory meanwhile.
+TEST_F(InkTest, FindingByNameFollowsRenamesAndTheirUndo) {
+  const UID a = AddInk("A");
+  const UID b = AddInk("B");
+  AddInk("C");
+  EXPECT_EQ(inks->FindInkByName(RvString("B")).GetUID(), b);  // the index is built here
+  const auto rename = [&](UID ink, const char* name) {
+    return Run(kChangeInkCmdBoss, inks.get(), [&](ICommand* cmd) {
+      InterfacePtr<IRvInkBossData> data(cmd, kInkBossDataIID);
+      data->CopyInkData(Get<IRvInkBossData>(ink).get());
+      data->SetInkName(RvString(name));
+      cmd->SetItemList(UIDList(db, ink));
+    });
+  };
+  auto& manager = vlhost::CommandManager::Get();
+  const auto save = [&] { ASSERT_EQ(db->SaveAs(VlFile(folder / "renamed.vldb"), kFalse), kSuccess); };
+  struct Step {
+    const char* name;
+    std::function<void()> act;
+    std::vector<std::pair<const char*, UID>> expected;
+  };
+  const Step steps[] = {
+      {"renamed", [&] { ASSERT_EQ(rename(b, "X"), kSuccess); }, {{"X", b}, {"B", kInvalidUID}}},
+      {"undone", [&] { ASSERT_EQ(manager.Undo(db), kSuccess); }, {{"B", b}, {"X", kInvalidUID}}},
+      {"redone", [&] { ASSERT_EQ(manager.Redo(db), kSuccess); }, {{"X", b}, {"B", kInvalidUID}}},
+      {"saved, then undone", [&] { save(); ASSERT_EQ(manager.Undo(db), kSuccess); }, {{"B", b}, {"X", kInvalidUID}}},
+      {"a later ink renamed to an earlier one's name", [&] { ASSERT_EQ(rename(b, "A"), kSuccess); },
+       {{"A", a}, {"B", kInvalidUID}}},
+      {"the earlier one deleted", [&] { ASSERT_EQ(DeleteInks(UIDList(db, a)), kSuccess); }, {{"A", b}}},
+      {"its deletion undone", [&] { ASSERT_EQ(manager.Undo(db), kSuccess); }, {{"A", a}}},
+      {"a failing rename", [&] {
+         manager.InjectFailure({vlhost::FailurePoint::kOutermostDo, kFailure, kChangeInkCmdBoss});
+         ErrorCode result = Run(kChangeInkCmdBoss, inks.get(), [&](ICommand* cmd) {
+           InterfacePtr<IRvInkBossData> data(cmd, kInkBossDataIID);
+           data->CopyInkData(Get<IRvInkBossData>(a).get());
+           data->SetInkName(RvString("Y"));
+           cmd->SetItemList(UIDList(db, a));
+         });
+         EXPECT_NE(result, kSuccess);
+         ErrorUtils::RvClearGlobalError();
+       },
+       {{"A", a}, {"Y", kInvalidUID}}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.act();
+    for (const auto& [name, ink] : step.expected) EXPECT_EQ(inks->FindInkByName(RvString(name)).GetUID(), ink) << name;
+  }
+}
+
 }  // namespace
 }  // namespace colortest

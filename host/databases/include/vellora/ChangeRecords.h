@@ -6,6 +6,7 @@
 #include <memory>
 #include <utility>
 
+#include "vellora/IDataBase.h"
 #include "vellora/IRvUnknown.h"
 
 // One change of one implementation, applied backwards at undo and rollback, forwards at
@@ -30,6 +31,11 @@ VL_API bool16 WantsChangeRecord(const IRvUnknown* boss, const void* implementati
 // PreDirty would. Called before the change, as PreDirty is.
 VL_API void RecordChange(const IRvUnknown* boss, const void* implementation, ImplementationID impl,
                          std::unique_ptr<ChangeRecord> record, bool16 modified = kTrue);
+
+// How many times undo, redo or a rollback has changed the database's objects behind their
+// implementations' backs: a cache of stored data (a name index) that holds the same count
+// as when it was built needs no rebuilding for them. 0 for a database of another kind.
+VL_API uint64 CountJournalReplays(IDataBase* db);
 
 namespace changerecords {
 

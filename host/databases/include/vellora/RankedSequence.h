@@ -80,7 +80,7 @@ class RankedSequence {
   // already in the sequence or at is past the end.
   bool insert(std::size_t at, const T& value) {
     if (at > size() || contains(value)) return false;
-    std::uint64_t label;
+    std::uint64_t label = 0;
     if (!LabelFor(at, label)) {
       MakeRoom(at);
       LabelFor(at, label);
