@@ -3,9 +3,11 @@
 // application's list with its default swatches, and the session workspace's targets.
 #include <algorithm>
 #include <array>
-#include <cstring>
+#include <memory>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "color/IColorData.h"
 #include "color/IColorOverrides.h"
@@ -17,6 +19,7 @@
 #include "color/SwatchRenames.h"
 #include "plugin/ImplementationFactory.h"
 #include "swatchutils/IColorSystemUtils.h"
+#include "vellora/ChangeRecords.h"
 #include "vellora/CmdUtils.h"
 #include "vellora/DBUtils.h"
 #include "vellora/ErrorUtils.h"
@@ -28,106 +31,141 @@
 #include "vellora/IRvStream.h"
 #include "vellora/ISession.h"
 #include "vellora/ITargetUIDData.h"
+#include "vellora/RankedSequence.h"
 #include "vellora/UIDList.h"
 
 namespace {
 
-constexpr int32 kPreallocatedSwatches = 20;
-
-// Adds delta to every entry from 'from' up, four entries to an operation: the display
-// order of a list of thousands shifts at every add and remove.
-void ShiftEntries(std::vector<int32>& entries, int32 from, int32 delta) {
-  using Lanes = int32 __attribute__((vector_size(16)));
-  constexpr std::size_t kLanes = 4;
-  const Lanes bound{from, from, from, from}, step{delta, delta, delta, delta};
-  int32* data = entries.data();
-  std::size_t i = 0;
-  for (; i + kLanes <= entries.size(); i += kLanes) {
-    Lanes four;
-    std::memcpy(&four, data + i, sizeof four);
-    four += (four >= bound) & step;
-    std::memcpy(data + i, &four, sizeof four);
+// One entry of a list: its swatch and which of the swatch's entries it is. A plain list
+// may hold a UID more than once (the UI color lists append, a stream may repeat one); the
+// entries of one UID are numbered from 0 up.
+struct Slot {
+  uint32 uid;
+  uint32 copy;
+  bool operator==(const Slot& other) const { return uid == other.uid && copy == other.copy; }
+};
+struct SlotHash {
+  std::size_t operator()(const Slot& slot) const {
+    return std::hash<uint64>{}((static_cast<uint64>(slot.copy) << 32) | slot.uid);
   }
-  for (; i < entries.size(); ++i)
-    if (data[i] >= from) data[i] += delta;
-}
+};
+using Slots = RankedSequence<Slot, SlotHash>;
 
-// The list's UIDs with a count of each, so that asking whether a swatch is listed (at every
-// add) does not walk a list of thousands.
-class ListedUIDs {
+// The swatches in list order: insert, remove, position and n-th entry in logarithmic time,
+// so that lists of thousands change an entry at a time at the cost of that entry.
+class SwatchOrder {
  public:
-  explicit ListedUIDs(IDataBase* db) : fUIDs(db) {}
-  ListedUIDs& operator=(const UIDList& uids) {
-    fUIDs = uids;
-    fCounts.clear();
-    for (UID uid : fUIDs) ++fCounts[uid.Get()];
-    return *this;
+  int32 Length() const { return static_cast<int32>(fSlots.size()); }
+  UID At(int32 i) const { return UID(SlotAt(i).uid); }
+  Slot SlotAt(int32 i) const { return fSlots.at(static_cast<std::size_t>(i)); }
+  // -1 when the entry is not in the list.
+  int32 PositionOf(const Slot& slot) const { return static_cast<int32>(fSlots.position(slot)); }
+  // The UID's first entry, -1 when it is not listed.
+  int32 Location(UID uid) const {
+    const uint32 copies = Copies(uid.Get());
+    if (copies == 0) return -1;
+    std::ptrdiff_t first = fSlots.position({uid.Get(), 0});
+    for (uint32 k = 1; k < copies; ++k) first = std::min(first, fSlots.position({uid.Get(), k}));
+    return static_cast<int32>(first);
   }
+  Slots::const_iterator begin() const { return fSlots.begin(); }
+  Slots::const_iterator end() const { return fSlots.end(); }
 
-  IDataBase* GetDataBase() const { return fUIDs.GetDataBase(); }
-  int32 Length() const { return fUIDs.Length(); }
-  UID At(int32 index) const { return fUIDs.At(index); }
-  UIDRef GetRef(int32 index) const { return fUIDs.GetRef(index); }
-  const std::vector<UID>& GetUIDs() const { return fUIDs.GetUIDs(); }
-  std::vector<UID>::const_iterator begin() const { return fUIDs.begin(); }
-  std::vector<UID>::const_iterator end() const { return fUIDs.end(); }
-  bool16 Preallocate(int32 count) { return fUIDs.Preallocate(count); }
-  int32 Location(UID uid) const { return fCounts.count(uid.Get()) ? fUIDs.Location(uid) : -1; }
-
-  void Append(UID uid) {
-    fUIDs.Append(uid);
-    ++fCounts[uid.Get()];
+  void Insert(int32 at, UID uid) {
+    const Slot slot{uid.Get(), Copies(uid.Get())};
+    if (at < 0 || !fSlots.insert(static_cast<std::size_t>(at), slot)) return;
+    if (slot.copy > 0) fRepeated[slot.uid] = slot.copy + 1;
   }
-  void Insert(UID uid, int32 index) {
-    if (index < 0 || index > Length()) return;
-    fUIDs.Insert(uid, index);
-    ++fCounts[uid.Get()];
+  // Removes the entry at i. The UID's last entry takes the number of the one removed, so
+  // that the numbers stay 0..n-1: the answer says which entry was renumbered to what,
+  // for a display order to follow.
+  std::optional<std::pair<Slot, Slot>> Remove(int32 i) {
+    if (i < 0 || i >= Length()) return std::nullopt;
+    const Slot gone = SlotAt(i);
+    const uint32 copies = Copies(gone.uid);
+    fSlots.erase_at(static_cast<std::size_t>(i));
+    if (copies <= 1) return std::nullopt;
+    if (copies == 2)
+      fRepeated.erase(gone.uid);
+    else
+      fRepeated[gone.uid] = copies - 1;
+    const Slot last{gone.uid, copies - 1};
+    if (gone.copy == last.copy) return std::nullopt;
+    const std::ptrdiff_t at = fSlots.position(last);
+    fSlots.erase_at(static_cast<std::size_t>(at));
+    fSlots.insert(static_cast<std::size_t>(at), gone);
+    return std::make_pair(last, gone);
   }
-  void Remove(int32 index) {
-    if (index < 0 || index >= Length()) return;
-    Forget(fUIDs.At(index));
-    fUIDs.Remove(index);
+  void Assign(const std::vector<UID>& uids) {
+    std::unordered_map<uint32, uint32> counts;
+    counts.reserve(uids.size());
+    std::vector<Slot> slots;
+    slots.reserve(uids.size());
+    for (UID uid : uids) slots.push_back({uid.Get(), counts[uid.Get()]++});
+    fSlots.assign(slots);
+    fRepeated.clear();
+    for (const auto& [uid, count] : counts)
+      if (count > 1) fRepeated.emplace(uid, count);
   }
-  void Replace(int32 index, UID uid) {
-    if (index < 0 || index >= Length()) return;
-    Forget(fUIDs.At(index));
-    fUIDs.Replace(index, uid);
-    ++fCounts[uid.Get()];
+  std::vector<UID> UIDs() const {
+    std::vector<UID> uids;
+    uids.reserve(fSlots.size());
+    for (const Slot& slot : fSlots) uids.push_back(UID(slot.uid));
+    return uids;
   }
-  void Clear() {
-    fUIDs.Clear();
-    fCounts.clear();
-  }
+  std::vector<Slot> AllSlots() const { return fSlots.values(); }
 
  private:
-  void Forget(UID uid) {
-    auto it = fCounts.find(uid.Get());
-    if (it != fCounts.end() && --it->second == 0) fCounts.erase(it);
+  uint32 Copies(uint32 uid) const {
+    if (!fSlots.contains({uid, 0})) return 0;
+    const auto it = fRepeated.find(uid);
+    return it == fRepeated.end() ? 1 : it->second;
   }
 
-  UIDList fUIDs;
-  std::unordered_map<uint32, int32> fCounts;
+  Slots fSlots;
+  // Entry counts of the UIDs listed more than once.
+  std::unordered_map<uint32, uint32> fRepeated;
+};
+
+// One edit of a list's orders, kept by value so that it can be made backwards.
+struct ListEdit {
+  enum Kind : uint8 { kInsert, kErase, kShow, kHide };
+  Kind kind;
+  int32 at;       // position in the list
+  int32 shownAt;  // position in the display order (kShow, kHide)
+  UID uid;        // the swatch inserted or erased
+};
+
+// What a list caches beside its orders; restored whole by undo and redo.
+struct ListState {
+  int32 named;
+  bool displayChecked;
+  UID black, paper, registration, none;
+};
+
+// The edits of one change, filled while the change is made.
+struct ListChanges {
+  std::vector<ListEdit> edits;
+  ListState before{}, after{};
 };
 
 class CSwatchList : public CRvUnknown<ISwatchList> {
  public:
-  explicit CSwatchList(IRvUnknown* boss) : CRvUnknown(boss), fSwatches(::GetDataBase(boss)) {
-    fSwatches.Preallocate(kPreallocatedSwatches);
-  }
+  explicit CSwatchList(IRvUnknown* boss) : CRvUnknown(boss), fDataBase(::GetDataBase(boss)) {}
 
   void InitializeList() override {}
   UIDRef FindSwatchByName(const RvString& name) override {
-    for (int32 i = 0; i < fSwatches.Length(); ++i) {
-      const RvString swatchName = SwatchName(fSwatches.At(i));
-      if (!swatchName.IsEmpty() && swatchName == name) return fSwatches.GetRef(i);
+    for (const Slot& slot : fOrder) {
+      const RvString swatchName = SwatchName(UID(slot.uid));
+      if (!swatchName.IsEmpty() && swatchName == name) return UIDRef(DataBase(), UID(slot.uid));
     }
     return UIDRef::gNull;
   }
   UIDRef FindSwatchByColorValues(const int32& colorSpace, const Q7Vector<RvReal>& values) override {
-    for (int32 i = 0; i < fSwatches.Length(); ++i) {
-      InterfacePtr<IColorData> color(Instantiate<IColorData>(fSwatches.At(i)));
+    for (const Slot& slot : fOrder) {
+      InterfacePtr<IColorData> color(Instantiate<IColorData>(UID(slot.uid)));
       if (color && color->GetColorSpace() == colorSpace && EqualComponents(color->GetComponents(), values))
-        return fSwatches.GetRef(i);
+        return UIDRef(DataBase(), UID(slot.uid));
     }
     return UIDRef::gNull;
   }
@@ -137,46 +175,51 @@ class CSwatchList : public CRvUnknown<ISwatchList> {
   }
   UIDRef FindSwatchByGradient(const IGradientData* gradient) override {
     if (!gradient) return UIDRef::gNull;
-    for (int32 i = 0; i < fSwatches.Length(); ++i) {
-      InterfacePtr<IGradientData> own(Instantiate<IGradientData>(fSwatches.At(i)));
-      if (own && own->IsEqual(gradient)) return fSwatches.GetRef(i);
+    for (const Slot& slot : fOrder) {
+      InterfacePtr<IGradientData> own(Instantiate<IGradientData>(UID(slot.uid)));
+      if (own && own->IsEqual(gradient)) return UIDRef(DataBase(), UID(slot.uid));
     }
     return UIDRef::gNull;
   }
-  int32 IndexOf(const UID& swatch) const override { return fSwatches.Location(swatch); }
+  int32 IndexOf(const UID& swatch) const override { return fOrder.Location(swatch); }
   int32 GetDisplayPosition(const UID& swatch) const override { return IndexOf(swatch); }
-  int32 CountSwatches() const override { return fSwatches.Length(); }
+  int32 CountSwatches() const override { return fOrder.Length(); }
   int32 CountDisplayed() const override { return CountSwatches(); }
   int32 CountNamedSwatches() const override { return 0; }
   UIDRef GetNthSwatch(int32 i) const override {
-    if (i < 0 || i >= fSwatches.Length()) return UIDRef::gNull;
-    return fSwatches.GetRef(i);
+    if (i < 0 || i >= fOrder.Length()) return UIDRef::gNull;
+    return UIDRef(DataBase(), fOrder.At(i));
   }
   UIDRef GetNthDisplayedSwatch(int32 i) const override { return GetNthSwatch(i); }
   UIDRef GetNthNamedSwatch(int32) const override { return UIDRef::gNull; }
   void AddSwatch(const UID& swatch) override {
-    PreDirty();
-    fSwatches.Append(swatch);
+    Change change(*this, 1);
+    change({ListEdit::kInsert, fOrder.Length(), 0, swatch});
+  }
+  // AddSwatch of each in turn, as one change.
+  virtual void AddSwatches(const UIDList& swatches) {
+    Change change(*this, static_cast<std::size_t>(swatches.Length()));
+    for (UID uid : swatches) change({ListEdit::kInsert, fOrder.Length(), 0, uid});
   }
   void RemoveSwatch(const UID& swatch) override {
-    const int32 at = fSwatches.Location(swatch);
+    const int32 at = fOrder.Location(swatch);
     if (at < 0) return;
-    PreDirty();
-    fSwatches.Remove(at);
+    Change change(*this, 1);
+    change({ListEdit::kErase, at, 0, swatch});
   }
   void RemoveSwatches(const UIDList& swatches) override {
-    PreDirty();
-    for (UID uid : swatches) RemoveSwatch(uid);
+    Change change(*this, static_cast<std::size_t>(swatches.Length()));
+    for (UID uid : swatches) {
+      const int32 at = fOrder.Location(uid);
+      if (at >= 0) change({ListEdit::kErase, at, 0, uid});
+    }
   }
   void MoveSwatch(int32 from, int32 to) override {
-    if (from < 0 || from >= fSwatches.Length() || to < 0 || to >= fSwatches.Length()) return;
-    PreDirty();
-    const UID uid = fSwatches.At(from);
-    fSwatches.Remove(from);
-    if (to == fSwatches.Length())
-      fSwatches.Append(uid);
-    else
-      fSwatches.Insert(uid, to);
+    if (from < 0 || from >= fOrder.Length() || to < 0 || to >= fOrder.Length()) return;
+    Change change(*this, 2);
+    const UID uid = fOrder.At(from);
+    change({ListEdit::kErase, from, 0, uid});
+    change({ListEdit::kInsert, to, 0, uid});
   }
   void ResetDisplayOrder() override {}
   UID GetBlackSwatchUID() override { return fBlack; }
@@ -184,23 +227,52 @@ class CSwatchList : public CRvUnknown<ISwatchList> {
   UID GetRegistrationSwatchUID() override { return fRegistration; }
   UID GetNoneSwatchUID() override { return fNone; }
   void ReadWrite(IRvStream* stream, const ImplementationID&) override {
-    int32 count = fSwatches.Length();
+    int32 count = fOrder.Length();
     stream->XferCount(count, 4);
-    // In one transfer: the journal writes the whole list at each change of it.
+    // In one transfer.
+    std::vector<UID> uids;
     if (!stream->IsReading()) {
-      // Writing leaves the buffer as it is.
-      stream->XferObjects(const_cast<UID*>(fSwatches.GetUIDs().data()), count);
+      uids = fOrder.UIDs();
+      stream->XferObjects(uids.data(), count);
       return;
     }
-    std::vector<UID> uids(static_cast<std::size_t>(count), kInvalidUID);
+    uids.assign(static_cast<std::size_t>(count), kInvalidUID);
     stream->XferObjects(uids.data(), count);
-    fSwatches.Clear();
-    fSwatches.Preallocate(count);
-    for (UID uid : uids) fSwatches.Append(uid);
+    fOrder.Assign(uids);
+  }
+
+  // Makes a journaled change again (forward) or takes it back.
+  void Replay(const ListChanges& changes, bool forward) {
+    if (forward) {
+      for (const ListEdit& edit : changes.edits) Apply(edit, true);
+      SetState(changes.after);
+    } else {
+      for (auto it = changes.edits.rbegin(); it != changes.edits.rend(); ++it) Apply(*it, false);
+      SetState(changes.before);
+    }
   }
 
  protected:
-  IDataBase* DataBase() const { return fSwatches.GetDataBase(); }
+  // One change of the list: marks it changed as PreDirty does and, when the running step
+  // takes a record of it, keeps every edit made through it for undo and redo; otherwise
+  // the step images the list. Edits are made at once.
+  class Change {
+   public:
+    Change(CSwatchList& list, std::size_t expected);
+    ~Change();
+    Change(const Change&) = delete;
+    Change& operator=(const Change&) = delete;
+    void operator()(const ListEdit& edit) {
+      fList.Apply(edit, true);
+      if (fChanges) fChanges->edits.push_back(edit);
+    }
+
+   private:
+    CSwatchList& fList;
+    std::shared_ptr<ListChanges> fChanges;
+  };
+
+  IDataBase* DataBase() const { return fDataBase; }
   template <class T>
   T* Instantiate(UID uid) const {
     IDataBase* db = DataBase();
@@ -208,29 +280,106 @@ class CSwatchList : public CRvUnknown<ISwatchList> {
   }
   RvString SwatchName(UID uid) const { return ::SwatchName(DataBase(), uid); }
 
-  ListedUIDs fSwatches;
+  IDataBase* fDataBase;
+  SwatchOrder fOrder;
+  // The display order of a document list (see SwatchList): entries of the list.
+  mutable Slots fDisplay;
+  mutable int32 fNamedCount = -1;
+  mutable bool fDisplayChecked = true;
   UID fBlack = kInvalidUID;
   UID fPaper = kInvalidUID;
   UID fRegistration = kInvalidUID;
   UID fNone = kInvalidUID;
+
+ private:
+  void Apply(const ListEdit& edit, bool forward) {
+    const int32 n = fOrder.Length();
+    switch (edit.kind) {
+      case ListEdit::kInsert:
+      case ListEdit::kErase:
+        if ((edit.kind == ListEdit::kInsert) == forward)
+          fOrder.Insert(edit.at, edit.uid);
+        else
+          RemoveEntry(edit.at);
+        break;
+      case ListEdit::kShow:
+      case ListEdit::kHide:
+        if ((edit.kind == ListEdit::kShow) == forward) {
+          if (edit.at >= 0 && edit.at < n && edit.shownAt >= 0)
+            fDisplay.insert(static_cast<std::size_t>(edit.shownAt), fOrder.SlotAt(edit.at));
+        } else if (edit.shownAt >= 0) {
+          fDisplay.erase_at(static_cast<std::size_t>(edit.shownAt));
+        }
+        break;
+    }
+  }
+  void RemoveEntry(int32 at) {
+    const auto renumbered = fOrder.Remove(at);
+    if (!renumbered) return;
+    const std::ptrdiff_t shown = fDisplay.position(renumbered->first);
+    if (shown < 0) return;
+    fDisplay.erase_at(static_cast<std::size_t>(shown));
+    fDisplay.insert(static_cast<std::size_t>(shown), renumbered->second);
+  }
+  ListState State() const { return {fNamedCount, fDisplayChecked, fBlack, fPaper, fRegistration, fNone}; }
+  void SetState(const ListState& state) {
+    fNamedCount = state.named;
+    fDisplayChecked = state.displayChecked;
+    fBlack = state.black;
+    fPaper = state.paper;
+    fRegistration = state.registration;
+    fNone = state.none;
+  }
 };
+
+class ListRecord final : public ChangeRecord {
+ public:
+  explicit ListRecord(std::shared_ptr<const ListChanges> changes) : fChanges(std::move(changes)) {}
+  // The host keeps the object at the start of its memory, where its CSwatchList is.
+  void Undo(void* implementation) const override { static_cast<CSwatchList*>(implementation)->Replay(*fChanges, false); }
+  void Redo(void* implementation) const override { static_cast<CSwatchList*>(implementation)->Replay(*fChanges, true); }
+  std::size_t Size() const override {
+    return sizeof(*this) + sizeof(ListChanges) + fChanges->edits.capacity() * sizeof(ListEdit);
+  }
+
+ private:
+  std::shared_ptr<const ListChanges> fChanges;
+};
+
+CSwatchList::Change::Change(CSwatchList& list, std::size_t expected) : fList(list) {
+  const void* self = static_cast<const void*>(&list);
+  if (!WantsChangeRecord(list.fBoss, self, kInvalidImpl)) {
+    list.PreDirty();
+    return;
+  }
+  fChanges = std::make_shared<ListChanges>();
+  fChanges->before = list.State();
+  fChanges->edits.reserve(expected);
+  RecordChange(list.fBoss, self, kInvalidImpl, std::make_unique<ListRecord>(fChanges));
+}
+
+CSwatchList::Change::~Change() {
+  if (!fChanges) return;
+  fChanges->after = fList.State();
+  std::vector<ListEdit>& edits = fChanges->edits;
+  if (edits.capacity() > 2 * edits.size() + 8) edits.shrink_to_fit();
+}
 
 class SwatchList : public CSwatchList {
  public:
-  explicit SwatchList(IRvUnknown* boss) : CSwatchList(boss) { fDisplay.reserve(kPreallocatedSwatches); }
+  using CSwatchList::CSwatchList;
 
   void InitializeList() override { RefreshReservedSwatches(); }
 
   UIDRef FindSwatchByName(const RvString& name) override {
     const int32 at = FindNamedSwatchIndex(name);
-    return at >= 0 ? fSwatches.GetRef(at) : UIDRef::gNull;
+    return at >= 0 ? GetNthSwatch(at) : UIDRef::gNull;
   }
   int32 GetDisplayPosition(const UID& swatch) const override {
     const int32 at = IndexOf(swatch);
     if (at < 0) return -1;
     CheckDisplayOrder();
-    auto it = std::find(fDisplay.begin(), fDisplay.end(), at);
-    return it == fDisplay.end() ? -1 : static_cast<int32>(it - fDisplay.begin());
+    return static_cast<int32>(fDisplay.position(fOrder.SlotAt(at)));
   }
   int32 CountDisplayed() const override {
     CheckDisplayOrder();
@@ -243,7 +392,7 @@ class SwatchList : public CSwatchList {
   UIDRef GetNthDisplayedSwatch(int32 i) const override {
     CheckDisplayOrder();
     if (i < 0 || i >= static_cast<int32>(fDisplay.size())) return UIDRef::gNull;
-    return GetNthSwatch(fDisplay[static_cast<size_t>(i)]);
+    return UIDRef(DataBase(), UID(fDisplay.at(static_cast<std::size_t>(i)).uid));
   }
   UIDRef GetNthNamedSwatch(int32 i) const override {
     if (i < 0 || i >= CountNamedSwatches()) return UIDRef::gNull;
@@ -251,82 +400,82 @@ class SwatchList : public CSwatchList {
   }
 
   void AddSwatch(const UID& swatch) override {
-    PreDirty();
-    // A swatch already listed stays where it is: entered twice, it would be owned twice.
-    if (fSwatches.Location(swatch) >= 0) return;
     CheckDisplayOrder();
-    const RvString name = SwatchName(swatch);
-    if (name.IsEmpty()) {
-      fSwatches.Append(swatch);
-      return;
-    }
-    const int32 p = InsertSwatchSortedByName(swatch, name);
-    if (p < 0) return;
-    ++fNamedCount;
-    ShiftEntries(fDisplay, p, 1);
-    InterfacePtr<IRenderingObject> object(Instantiate<IRenderingObject>(swatch));
-    if (object && object->GetVisibility()) fDisplay.push_back(p);
+    Change change(*this, 2);
+    // A swatch already listed stays where it is: entered twice, it would be owned twice.
+    if (fOrder.Location(swatch) >= 0) return;
+    AddOne(change, swatch);
+  }
+
+  void AddSwatches(const UIDList& swatches) override {
+    CheckDisplayOrder();
+    Change change(*this, 2 * static_cast<std::size_t>(swatches.Length()));
+    for (UID uid : swatches)
+      if (fOrder.Location(uid) < 0) AddOne(change, uid);
   }
 
   void RemoveSwatch(const UID& swatch) override {
-    const int32 p = fSwatches.Location(swatch);
+    const int32 p = fOrder.Location(swatch);
     if (p < 0) return;
-    PreDirty();
     CheckDisplayOrder();
+    Change change(*this, 2);
     const bool named = !SwatchName(swatch).IsEmpty();
-    fSwatches.Remove(p);
+    Unlist(change, p);
     if (named && fNamedCount > 0) --fNamedCount;
-    RemoveFromDisplayOrder(p);
     ForgetReserved(swatch);
   }
 
   void RemoveSwatches(const UIDList& swatches) override {
-    PreDirty();
     CheckDisplayOrder();
-    bool marked = false;
+    Change change(*this, 2 * static_cast<std::size_t>(swatches.Length()));
+    bool removed = false, emptyAsked = false;
     for (UID uid : swatches) {
-      const int32 p = fSwatches.Location(uid);
+      // Stands for the entries of no swatch, which go below.
+      if (uid == kInvalidUID) {
+        emptyAsked = true;
+        continue;
+      }
+      const int32 p = fOrder.Location(uid);
       if (p < 0) continue;
       if (!SwatchName(uid).IsEmpty() && fNamedCount > 0) --fNamedCount;
-      auto it = std::find(fDisplay.begin(), fDisplay.end(), p);
-      if (it != fDisplay.end()) fDisplay.erase(it);
-      fSwatches.Replace(p, kInvalidUID);
+      Unlist(change, p);
       ForgetReserved(uid);
-      marked = true;
+      removed = true;
     }
-    if (!marked) return;
-    std::vector<int32> newIndex(static_cast<size_t>(fSwatches.Length()), -1);
-    int32 next = 0;
-    for (int32 i = 0; i < fSwatches.Length(); ++i)
-      if (fSwatches.At(i) != kInvalidUID) newIndex[static_cast<size_t>(i)] = next++;
-    UIDList kept(fSwatches.GetDataBase());
-    kept.Preallocate(fSwatches.Length());
-    for (UID uid : fSwatches)
-      if (uid != kInvalidUID) kept.Append(uid);
-    fSwatches = kept;
-    for (int32& entry : fDisplay) entry = newIndex[static_cast<size_t>(entry)];
+    // Entries of no swatch leave with any removal, as when the removed ones were blanked
+    // and only the others kept.
+    std::vector<int32> empty;
+    int32 at = 0;
+    for (const Slot& slot : fOrder) {
+      if (slot.uid == kInvalidUID.Get()) empty.push_back(at);
+      ++at;
+    }
+    if (!removed && !(emptyAsked && !empty.empty())) return;
+    for (auto it = empty.rbegin(); it != empty.rend(); ++it) Unlist(change, *it);
   }
 
   void MoveSwatch(int32 from, int32 to) override {
     CheckDisplayOrder();
     const int32 n = static_cast<int32>(fDisplay.size());
     if (from < 0 || from >= n || to < 0 || to >= n) return;
-    PreDirty();
-    const int32 v = fDisplay[static_cast<size_t>(from)];
-    fDisplay.erase(fDisplay.begin() + from);
-    if (to == static_cast<int32>(fDisplay.size()))
-      fDisplay.push_back(v);
-    else
-      fDisplay.insert(fDisplay.begin() + to, v);
+    Change change(*this, 2);
+    const int32 at = fOrder.PositionOf(fDisplay.at(static_cast<std::size_t>(from)));
+    change({ListEdit::kHide, at, from, kInvalidUID});
+    change({ListEdit::kShow, at, to, kInvalidUID});
   }
 
   void ResetDisplayOrder() override {
-    PreDirty();
-    fDisplay.clear();
+    std::vector<int32> shown;
+    shown.reserve(fDisplay.size());
+    for (const Slot& slot : fDisplay) shown.push_back(fOrder.PositionOf(slot));
+    Change change(*this, 2 * shown.size() + 8);
+    for (int32 d = static_cast<int32>(shown.size()) - 1; d >= 0; --d)
+      change({ListEdit::kHide, shown[static_cast<size_t>(d)], d, kInvalidUID});
     const int32 named = CountNamedSwatches();
-    for (int32 i = 0; i < named; ++i) {
-      if (SwatchName(fSwatches.At(i)).IsEmpty()) break;
-      fDisplay.push_back(i);
+    int32 i = 0;
+    for (auto it = fOrder.begin(); i < named && it != fOrder.end(); ++it, ++i) {
+      if (SwatchName(UID(it->uid)).IsEmpty()) break;
+      change({ListEdit::kShow, i, i, kInvalidUID});
     }
     fDisplayChecked = true;
   }
@@ -334,11 +483,13 @@ class SwatchList : public CSwatchList {
   bool CanRefileRenamedAtOnce(const std::vector<std::pair<UID, RvString>>& renames) const {
     CheckDisplayOrder();
     const int32 named = CountNamedSwatches();
+    const std::vector<UID> uids = fOrder.UIDs();
+    const int32 n = static_cast<int32>(uids.size());
     std::vector<RvString> names(static_cast<size_t>(named));
     std::vector<bool> visible(static_cast<size_t>(named));
-    std::vector<uint32> bases(static_cast<size_t>(fSwatches.Length()));
-    for (int32 i : PositionsByUID(fSwatches.GetUIDs(), fSwatches.Length())) {
-      const UID uid = fSwatches.At(i);
+    std::vector<uint32> bases(static_cast<size_t>(n));
+    for (int32 i : PositionsByUID(uids, n)) {
+      const UID uid = uids[static_cast<size_t>(i)];
       bases[static_cast<size_t>(i)] = BaseOf(DataBase(), uid).Get();
       if (i >= named) continue;
       InterfacePtr<IRenderingObject> object(Instantiate<IRenderingObject>(uid));
@@ -347,11 +498,14 @@ class SwatchList : public CSwatchList {
     }
     if (!std::is_sorted(names.begin(), names.end())) return false;
     std::unordered_map<uint32, int32> index;
-    index.reserve(static_cast<size_t>(fSwatches.Length()));
-    for (int32 i = 0; i < fSwatches.Length(); ++i)
-      if (!index.emplace(fSwatches.At(i).Get(), i).second) return false;
+    index.reserve(static_cast<size_t>(n));
+    for (int32 i = 0; i < n; ++i)
+      if (!index.emplace(uids[static_cast<size_t>(i)].Get(), i).second) return false;
     std::vector<bool> shown(static_cast<size_t>(named), false);
-    for (int32 entry : fDisplay) shown[static_cast<size_t>(entry)] = true;
+    for (const Slot& slot : fDisplay) {
+      const int32 at = fOrder.PositionOf(slot);
+      if (at >= 0 && at < named) shown[static_cast<size_t>(at)] = true;
+    }
 
     std::unordered_set<uint32> renamed;
     // Pointers: sorting the names themselves moved every string a dozen times.
@@ -379,6 +533,7 @@ class SwatchList : public CSwatchList {
   void RefileRenamedAtOnce(const std::vector<swatchrenames::Renamed>& renamed) {
     CheckDisplayOrder();
     const int32 named = CountNamedSwatches();
+    const std::vector<UID> uids = fOrder.UIDs();
     std::unordered_map<uint32, const RvString*> moving;
     moving.reserve(renamed.size());
     for (const swatchrenames::Renamed& one : renamed) moving.emplace(one.uid.Get(), one.name);
@@ -389,12 +544,12 @@ class SwatchList : public CSwatchList {
     // Only the names of the swatches kept in place are read.
     std::vector<const RvString*> given(static_cast<size_t>(named), nullptr);
     std::vector<RvString> read(static_cast<size_t>(named));
-    for (int32 i : PositionsByUID(fSwatches.GetUIDs(), named)) {
-      const auto it = moving.find(fSwatches.At(i).Get());
+    for (int32 i : PositionsByUID(uids, named)) {
+      const auto it = moving.find(uids[static_cast<size_t>(i)].Get());
       if (it != moving.end())
         given[static_cast<size_t>(i)] = it->second;
       else
-        read[static_cast<size_t>(i)] = SwatchName(fSwatches.At(i));
+        read[static_cast<size_t>(i)] = SwatchName(uids[static_cast<size_t>(i)]);
     }
     std::vector<Entry> moved, kept;
     for (int32 i = 0; i < named; ++i) {
@@ -402,34 +557,29 @@ class SwatchList : public CSwatchList {
       (name ? moved : kept).push_back({name ? name : &read[static_cast<size_t>(i)], i});
     }
     if (moved.empty()) return;
-    PreDirty();
+    Change change(*this, 2 * moved.size());
     // Sorted through pointers, so no name is moved.
     std::vector<const Entry*> sorted;
     sorted.reserve(moved.size());
     for (const Entry& entry : moved) sorted.push_back(&entry);
     std::stable_sort(sorted.begin(), sorted.end(), [](const Entry* a, const Entry* b) { return *a->name < *b->name; });
-    // The names are distinct: each renamed swatch has one place among the others.
-    std::vector<int32> newIndex(static_cast<size_t>(fSwatches.Length()));
-    UIDList order(fSwatches.GetDataBase());
-    order.Preallocate(fSwatches.Length());
-    auto take = [&](const Entry& entry) {
-      newIndex[static_cast<size_t>(entry.at)] = order.Length();
-      order.Append(fSwatches.At(entry.at));
-    };
+    // The names are distinct: each renamed swatch has one place among the others. The
+    // places of the renamed ones, in the new order.
+    std::vector<std::pair<int32, int32>> placed;  // new position, old position
+    placed.reserve(moved.size());
     size_t m = 0, k = 0;
-    while (m < sorted.size() || k < kept.size()) {
+    for (int32 next = 0; m < sorted.size() || k < kept.size(); ++next) {
       if (k == kept.size() || (m < sorted.size() && *sorted[m]->name < *kept[k].name))
-        take(*sorted[m++]);
+        placed.emplace_back(next, sorted[m++]->at);
       else
-        take(kept[k++]);
+        ++k;
     }
-    for (int32 i = named; i < fSwatches.Length(); ++i) {
-      newIndex[static_cast<size_t>(i)] = order.Length();
-      order.Append(fSwatches.At(i));
-    }
-    fSwatches = order;
-    for (int32& entry : fDisplay) entry = newIndex[static_cast<size_t>(entry)];
-    for (const Entry& entry : moved) ForgetReserved(order.At(newIndex[static_cast<size_t>(entry.at)]));
+    // Out of their places from the last, into the new ones from the first. The display
+    // order holds the entries themselves, so it follows them; every UID is listed once.
+    for (auto it = moved.rbegin(); it != moved.rend(); ++it)
+      change({ListEdit::kErase, it->at, 0, uids[static_cast<size_t>(it->at)]});
+    for (const auto& [to, from] : placed) change({ListEdit::kInsert, to, 0, uids[static_cast<size_t>(from)]});
+    for (const Entry& entry : moved) ForgetReserved(uids[static_cast<size_t>(entry.at)]);
   }
 
   UID GetBlackSwatchUID() override { return Reserved(fBlack); }
@@ -439,19 +589,31 @@ class SwatchList : public CSwatchList {
 
   void ReadWrite(IRvStream* stream, const ImplementationID& implementation) override {
     CSwatchList::ReadWrite(stream, implementation);
-    if (!stream->IsReading()) CheckDisplayOrder();
-    int32 count = static_cast<int32>(fDisplay.size());
-    stream->XferCount(count, 4);
-    if (stream->IsReading()) {
-      fNamedCount = -1;
-      fBlack = fPaper = fRegistration = fNone = kInvalidUID;
-      fDisplay.assign(static_cast<std::size_t>(count), 0);
-      stream->XferInt32s(fDisplay.data(), count);
-      // Entries are checked against the names when the list is next used.
-      fDisplayChecked = false;
-    } else {
-      stream->XferInt32s(fDisplay.data(), count);
+    if (!stream->IsReading()) {
+      CheckDisplayOrder();
+      std::vector<int32> entries;
+      entries.reserve(fDisplay.size());
+      for (const Slot& slot : fDisplay) entries.push_back(fOrder.PositionOf(slot));
+      int32 count = static_cast<int32>(entries.size());
+      stream->XferCount(count, 4);
+      stream->XferInt32s(entries.data(), count);
+      return;
     }
+    int32 count = 0;
+    stream->XferCount(count, 4);
+    fNamedCount = -1;
+    fBlack = fPaper = fRegistration = fNone = kInvalidUID;
+    std::vector<int32> entries(static_cast<std::size_t>(count), 0);
+    stream->XferInt32s(entries.data(), count);
+    // Entries that name no entry of the list, or one named before, are dropped now;
+    // whether they name named swatches is checked when the list is next used.
+    const std::vector<Slot> slots = fOrder.AllSlots();
+    std::vector<Slot> shown;
+    shown.reserve(entries.size());
+    for (int32 entry : entries)
+      if (entry >= 0 && entry < static_cast<int32>(slots.size())) shown.push_back(slots[static_cast<size_t>(entry)]);
+    fDisplay.assign(shown);
+    fDisplayChecked = false;
   }
 
  protected:
@@ -462,8 +624,8 @@ class SwatchList : public CSwatchList {
     fRegistration = FindSwatchByName(RvString("Registration", RvString::kNoTranslate)).GetUID();
     CheckDisplayOrder();
     if (!byNameOnly && !AllReservedKnown()) {
-      for (int32 entry : fDisplay) {
-        const UID uid = fSwatches.At(entry);
+      for (const Slot& slot : fDisplay) {
+        const UID uid(slot.uid);
         InterfacePtr<IRenderingObject> object(Instantiate<IRenderingObject>(uid));
         if (!object) continue;
         const ClassID cls = object->GetRenderingClass();
@@ -500,31 +662,47 @@ class SwatchList : public CSwatchList {
 
   void RecountNamedSwatches() const {
     int32 named = 0;
-    while (named < fSwatches.Length() && !SwatchName(fSwatches.At(named)).IsEmpty()) ++named;
+    for (auto it = fOrder.begin(); it != fOrder.end() && !SwatchName(UID(it->uid)).IsEmpty(); ++it) ++named;
     fNamedCount = named;
   }
 
-  // Stored entries that name no named swatch, or name one twice, are dropped: every
-  // display query and change relies on them being indexes of distinct named swatches.
+  // Stored entries that name no named swatch are dropped: every display query and change
+  // relies on them being distinct named swatches (reading dropped the rest).
   void CheckDisplayOrder() const {
     if (fDisplayChecked) return;
     fDisplayChecked = true;
     const int32 named = CountNamedSwatches();
-    std::vector<bool> seen(static_cast<size_t>(named), false);
-    std::vector<int32> kept;
+    std::vector<Slot> kept;
     kept.reserve(fDisplay.size());
-    for (int32 entry : fDisplay) {
-      if (entry < 0 || entry >= named || seen[static_cast<size_t>(entry)]) continue;
-      seen[static_cast<size_t>(entry)] = true;
-      kept.push_back(entry);
+    for (const Slot& slot : fDisplay) {
+      const int32 at = fOrder.PositionOf(slot);
+      if (at >= 0 && at < named) kept.push_back(slot);
     }
-    fDisplay.swap(kept);
+    if (kept.size() != fDisplay.size()) fDisplay.assign(kept);
   }
 
-  void RemoveFromDisplayOrder(int32 p) {
-    auto it = std::find(fDisplay.begin(), fDisplay.end(), p);
-    if (it != fDisplay.end()) fDisplay.erase(it);
-    ShiftEntries(fDisplay, p + 1, -1);
+  // Takes the entry at p out of the display order and the list.
+  void Unlist(Change& change, int32 p) {
+    const std::ptrdiff_t shown = fDisplay.position(fOrder.SlotAt(p));
+    if (shown >= 0) change({ListEdit::kHide, p, static_cast<int32>(shown), kInvalidUID});
+    change({ListEdit::kErase, p, 0, fOrder.At(p)});
+  }
+
+  // Lists a swatch not listed yet: a named one at its place by name, shown last when it
+  // is visible; an unnamed one at the end.
+  void AddOne(Change& change, UID swatch) {
+    const RvString name = SwatchName(swatch);
+    if (name.IsEmpty()) {
+      change({ListEdit::kInsert, fOrder.Length(), 0, swatch});
+      return;
+    }
+    const int32 p = PlaceByName(swatch, name);
+    if (p < 0) return;
+    change({ListEdit::kInsert, p, 0, swatch});
+    ++fNamedCount;
+    InterfacePtr<IRenderingObject> object(Instantiate<IRenderingObject>(swatch));
+    if (object && object->GetVisibility())
+      change({ListEdit::kShow, p, static_cast<int32>(fDisplay.size()), kInvalidUID});
   }
 
   bool HasPlainBase(UID uid) const {
@@ -550,7 +728,7 @@ class SwatchList : public CSwatchList {
     if (n == 0) return -1;
     int32 lo = 0, hi = n - 1, mid = hi / 2;
     for (;;) {
-      const int32 order = CompareName(name, fSwatches.At(mid));
+      const int32 order = CompareName(name, fOrder.At(mid));
       if (order == 0) break;
       if (order > 0) {
         lo = mid + 1;
@@ -561,11 +739,11 @@ class SwatchList : public CSwatchList {
       mid = (lo + hi) >> 1;
       if (hi < lo) return ~mid;
     }
-    if (!HasPlainBase(fSwatches.At(mid))) return mid;
+    if (!HasPlainBase(fOrder.At(mid))) return mid;
     // A tint carries its base's name: the base stands before its tints.
     if (mid == 0) return -1;
     for (int32 j = mid - 1; j >= 0; --j) {
-      const UID uid = fSwatches.At(j);
+      const UID uid = fOrder.At(j);
       const RvString here = SwatchName(uid);
       if (!(here == name)) return ~j;
       if (BaseOf(DataBase(), uid) == kInvalidUID) return j;
@@ -573,33 +751,34 @@ class SwatchList : public CSwatchList {
     return -1;
   }
 
-  int32 InsertSwatchSortedByName(UID swatch, const RvString& name) {
-    if (CountNamedSwatches() == 0) {
-      fSwatches.Insert(swatch, 0);
-      return 0;
-    }
+  // Where a named swatch goes: right after the one the name lookup answers, else beside
+  // its neighbour by name; -1 when the lookup answers the swatch itself.
+  int32 PlaceByName(UID swatch, const RvString& name) const {
+    if (CountNamedSwatches() == 0) return 0;
     const int32 r = FindNamedSwatchIndex(name);
-    int32 p;
     if (r < 0) {
       const int32 q = ~r;
-      p = CompareName(name, fSwatches.At(q)) > 0 ? q + 1 : q;
-    } else {
-      if (fSwatches.At(r) == swatch) return -1;
-      p = r + 1;
+      return CompareName(name, fOrder.At(q)) > 0 ? q + 1 : q;
     }
-    if (p >= fSwatches.Length())
-      fSwatches.Append(swatch);
-    else
-      fSwatches.Insert(swatch, p);
-    return p;
+    if (fOrder.At(r) == swatch) return -1;
+    return r + 1;
   }
-
-  mutable std::vector<int32> fDisplay;
-  mutable int32 fNamedCount = -1;
-  mutable bool fDisplayChecked = true;
 };
 
 }  // namespace
+
+namespace swatchlists {
+
+void AddAll(ISwatchList* list, const UIDList& swatches) {
+  if (!list || swatches.IsEmpty()) return;
+  if (auto* own = dynamic_cast<CSwatchList*>(list)) {
+    own->AddSwatches(swatches);
+    return;
+  }
+  for (UID uid : swatches) list->AddSwatch(uid);
+}
+
+}  // namespace swatchlists
 
 namespace swatchrenames {
 

@@ -3,6 +3,7 @@
 #include "color/ISwatchList.h"
 
 #include "CommandTargets.h"
+#include "color/SwatchRenames.h"
 #include "plugin/ImplementationFactory.h"
 #include "rendering/IRenderObjectService.h"
 #include "vellora/CmdUtils.h"
@@ -36,7 +37,7 @@ class AddSwatchesCmd : public SwatchCommand {
       ErrorUtils::RvSetGlobalErrorCode(kFailure);
       return;
     }
-    for (UID uid : items) list->AddSwatch(uid);
+    swatchlists::AddAll(list.get(), items);
     SwatchCommand::Do();
   }
   void DoNotify() override { SwatchCommand::DoNotify(); }

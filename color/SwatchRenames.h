@@ -1,12 +1,22 @@
 // Re-filing many renamed swatches of a document swatch list at once. One at a time, each
 // re-filing walks the list and its display order; a command renaming thousands of swatches
 // re-files them together where that ends exactly as re-filing each right after its rename.
+// Listing many swatches at once, likewise.
 #pragma once
 #include <utility>
 #include <vector>
 
 #include "color/ISwatchList.h"
 #include "vellora/RvString.h"
+#include "vellora/UIDList.h"
+
+namespace swatchlists {
+
+// Lists the swatches as AddSwatch on each in turn would, as one change of the list: the
+// undo step keeps one record of it rather than one per swatch.
+void AddAll(ISwatchList* list, const UIDList& swatches);
+
+}  // namespace swatchlists
 
 namespace swatchrenames {
 

@@ -3,6 +3,8 @@
 // their values converted to the target document's settings, all in one sequence.
 #include "swatchutils/SwatchDuplicate.h"
 
+#include <unordered_set>
+
 #include "color/ColorIDs.h"
 #include "color/ISwatchList.h"
 #include "swatchcommands/CopyAndMoveIDs.h"
@@ -94,8 +96,9 @@ UIDList DuplicateSwatches(ISwatchUtils* utils, const UIDList& swatches, IRvUnkno
       if (modeData) modeData->Set(mode);
       running = CmdUtils::ProcessCommand(cmd.get());
       if (running == kSuccess) {
+        std::unordered_set<UID> taken;
         for (UID copy : cmd->GetItemListReference())
-          if (copy != kInvalidUID && targetList->IndexOf(copy) < 0 && !result.Contains(copy)) result.Append(copy);
+          if (copy != kInvalidUID && targetList->IndexOf(copy) < 0 && taken.insert(copy).second) result.Append(copy);
         if (!result.IsEmpty()) {
           InterfacePtr<ICommand> add(CommandOn(kAddSwatchesCmdBoss, targetList.get()));
           if (add) {
