@@ -1,5 +1,5 @@
-// What the benchmarks share: the plug-in loaded into their host, a document of their own
-// and the clock.
+// What the benchmarks share: the plug-in loaded into their host, a document of their own,
+// the clock, and the measured step each can run once for an instruction count.
 #pragma once
 #include <algorithm>
 #include <chrono>
@@ -9,10 +9,17 @@
 #include <unistd.h>
 #include <filesystem>
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#ifdef VELLORA_HAVE_CALLGRIND_H
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#endif
 
 #include "color/ColorIDs.h"
 #include "color/ISwatchList.h"
@@ -68,6 +75,42 @@ inline double CpuSeconds() {
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
+
+// True while a fixture warms up: what it runs then is not the measured step.
+inline bool& WarmingUp() {
+  static bool warming = false;
+  return warming;
+}
+
+// The measured step, from construction to Stop(): timed on the thread's CPU clock and,
+// under callgrind started with --instr-atstart=no, the only code whose instructions are
+// counted, in every thread (instrumentation is switched for the whole process, whereas
+// collection would be switched for the calling thread alone). Outside valgrind the client
+// requests are a few instructions that do nothing.
+class Measured {
+ public:
+  Measured() : counting_(!WarmingUp()), start_(CpuSeconds()) {
+    if (counting_) CALLGRIND_START_INSTRUMENTATION;
+  }
+  ~Measured() { Stop(); }
+  Measured(const Measured&) = delete;
+  Measured& operator=(const Measured&) = delete;
+  // The CPU seconds since construction; later calls answer the same.
+  double Stop() {
+    if (!stopped_) {
+      if (counting_) CALLGRIND_STOP_INSTRUMENTATION;
+      seconds_ = CpuSeconds() - start_;
+      stopped_ = true;
+    }
+    return seconds_;
+  }
+
+ private:
+  bool counting_;
+  bool stopped_ = false;
+  double start_;
+  double seconds_ = 0;
+};
 
 // A command of the class aimed at a swatch list, not yet processed.
 inline InterfacePtr<ICommand> ListCommand(ClassID cls, IRvUnknown* list) {
@@ -129,16 +172,24 @@ double InFreshProcess(Measure measure) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? value : 0;
 }
 
-// (fixture.*run)(n) on a new Fixture in a fresh process; 0 when it is not ready or the child
-// fails. A fixture with a WarmUp() has it called first, untimed.
+// (fixture.*run)(n) on a new Fixture in this process; 0 when it is not ready. A fixture with
+// a WarmUp() has it called first, untimed and uncounted.
+template <class Fixture>
+double OnFixture(double (Fixture::*run)(int32), int32 n) {
+  Fixture fixture;
+  if (!fixture.ready) return 0.0;
+  if constexpr (requires { fixture.WarmUp(); }) {
+    WarmingUp() = true;
+    fixture.WarmUp();
+    WarmingUp() = false;
+  }
+  return (fixture.*run)(n);
+}
+
+// The same in a fresh process; 0 when the child fails.
 template <class Fixture>
 double OnFreshFixture(double (Fixture::*run)(int32), int32 n) {
-  return InFreshProcess([&] {
-    Fixture fixture;
-    if (!fixture.ready) return 0.0;
-    if constexpr (requires { fixture.WarmUp(); }) fixture.WarmUp();
-    return (fixture.*run)(n);
-  });
+  return InFreshProcess([&] { return OnFixture(run, n); });
 }
 
 // False when a round of any of the lists failed (answered 0).
@@ -191,5 +242,54 @@ void ReportDoubling(benchmark::State& state, double (Fixture::*run)(int32), doub
   state.counters["baseline_ms_n"] = Median(c) * 1e3;
   state.counters["baseline_ms_2n"] = Median(d) * 1e3;
 }
+
+// The median of `rounds` rounds of the path at n and at `large`, the sizes in turn, each on
+// a fresh fixture in a fresh process; the counters ratio_large_over_n (named `ratioName`),
+// ms_n and ms_large. The benchmark is skipped when a round failed.
+template <class Fixture>
+void ReportRatio(benchmark::State& state, double (Fixture::*run)(int32), int32 n, int32 large, int rounds,
+                 const char* ratioName = "ratio_2n_over_n") {
+  std::vector<double> a, b;
+  for (auto _ : state) {
+    for (int round = 0; round < rounds; ++round) {
+      a.push_back(OnFreshFixture(run, n));
+      b.push_back(OnFreshFixture(run, large));
+    }
+  }
+  if (!AllMeasured({&a, &b})) {
+    state.SkipWithError("the plug-in did not load or a round failed");
+    return;
+  }
+  state.counters[ratioName] = Median(b) / Median(a);
+  state.counters["ms_n"] = Median(a) * 1e3;
+  state.counters["ms_" + std::to_string(large)] = Median(b) * 1e3;
+}
+
+// ---- steps: each benchmark's measured step, run once at a size by `vellora_bench --step
+// NAME N` (bench/count-instructions runs it under callgrind) ----
+
+struct Step {
+  std::string name;
+  std::vector<int32> sizes;  // empty: the sizes the caller gives
+  double limit;              // the largest ratio to the size before that the step should show
+  double (*run)(int32 n);    // the measured step's seconds, 0 when it failed
+};
+
+inline std::vector<Step>& Steps() {
+  static std::vector<Step> steps;
+  return steps;
+}
+
+// What a step reports besides its time and instructions, such as bytes kept, by name.
+inline std::map<std::string, double>& StepValues() {
+  static std::map<std::string, double> values;
+  return values;
+}
+
+struct RegisterStep {
+  RegisterStep(const char* name, double (*run)(int32), std::vector<int32> sizes = {}, double limit = 2.2) {
+    Steps().push_back(Step{name, std::move(sizes), limit, run});
+  }
+};
 
 }  // namespace benchsupport

@@ -1,8 +1,9 @@
-// Duplicating n named swatches of one list in one duplicate command, and renaming n
-// swatches to one name in one change color command, n = 10^4 and then 2 x 10^4 in the
-// same run. Every copy, and every renamed swatch after the first, is named uniquely
+// Duplicating n named swatches of a document's list as `swatch N duplicate` does (one
+// DuplicateSwatches: the duplicate command and the add of its copies in one sequence), and
+// renaming n swatches to one name in one change color command, n = 10^4 and then 2 x 10^4
+// in the same run. Every copy, and every renamed swatch after the first, is named uniquely
 // against the list and the names given before it; the counter "ratio_2n_over_n" is the
-// larger command's time over the smaller's in the thread's CPU time (near 2 when no name walks
+// larger step's time over the smaller's in the thread's CPU time (near 2 when no name walks
 // the names before it).
 #include <benchmark/benchmark.h>
 
@@ -10,9 +11,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <type_traits>
 #include <vector>
 
+#include "swatchutils/ISwatchUtils.h"
 #include "vellora/CmdUtils.h"
 #include "vellora/DBUtils.h"
 #include "vellora/ICommand.h"
@@ -27,7 +28,6 @@
 
 namespace {
 
-constexpr ClassID kDuplicateSwatchCmdBoss{0x1f17};
 constexpr ClassID kChangeColorCmdBoss{0x1f0e};
 constexpr RvIID kSwatchListIID{0x1f02};
 constexpr ClassID kBenchListBoss{0xf85fc};
@@ -55,8 +55,8 @@ struct Fixture {
   }
 
 
-  // n named colors, all made and added by one command each.
-  UIDList Fill(IRvUnknown* list, int32 n) {
+  // n named colors, all made by one command each and added by one.
+  static UIDList Fill(IDataBase* db, IRvUnknown* list, int32 n) {
     UIDList made(db);
     for (int32 i = 0; i < n; ++i) {
       char name[32];
@@ -67,26 +67,40 @@ struct Fixture {
     return made;
   }
 
-  // CPU seconds for one duplicate command on n named swatches.
-  double Duplicate(int32 n) { return Time(kDuplicateSwatchCmdBoss, n, nullptr); }
+  // CPU seconds for duplicating n named swatches of a document into its own list.
+  double Duplicate(int32 n) {
+    IDataBase* docDb = nullptr;
+    IDocument* document = nullptr;
+    InterfacePtr<ISwatchList> list = benchsupport::NewDocument(docDb, document);
+    InterfacePtr<ISwatchUtils> utils(static_cast<ISwatchUtils*>(UtilsBoss::QueryUtils(kSwatchUtilsIID)));
+    double seconds = 0;
+    if (list && utils) {
+      const UIDList items = Fill(docDb, list.get(), n);
+      benchsupport::Measured step;
+      const UIDList copies =
+          utils->DuplicateSwatches(items, list.get(), kFalse, kFalse, kFalse, 0, RvString(), kFalse, kFalse, 0);
+      seconds = step.Stop();
+      if (copies.Length() != n) {
+        std::fprintf(stderr, "only %d of %d copies made\n", copies.Length(), n);
+        seconds = 0;
+      }
+    }
+    list.reset();
+    if (document) document->Release();
+    if (docDb) DBUtils::DeleteDataBase(docDb);
+    return seconds;
+  }
 
   // CPU seconds for one change color command giving n named swatches one name.
   double Rename(int32 n) {
-    return Time(kChangeColorCmdBoss, n, [](ICommand* cmd) {
-      InterfacePtr<IRenderingObject>(cmd, kRenderingObjectIID)->SetSwatchName(RvString("Renamed", RvString::kNoTranslate));
-    });
-  }
-
-  template <class Fill>
-  double Time(ClassID cls, int32 n, Fill fill) {
     InterfacePtr<IRvUnknown> list(db->Instantiate(root, kSwatchListIID));
-    const UIDList items = this->Fill(list.get(), n);
-    InterfacePtr<ICommand> cmd = benchsupport::ListCommand(cls, list.get());
-    if constexpr (!std::is_same_v<Fill, std::nullptr_t>) fill(cmd.get());
+    const UIDList items = Fill(db, list.get(), n);
+    InterfacePtr<ICommand> cmd = benchsupport::ListCommand(kChangeColorCmdBoss, list.get());
+    InterfacePtr<IRenderingObject>(cmd, kRenderingObjectIID)->SetSwatchName(RvString("Renamed", RvString::kNoTranslate));
     cmd->SetItemList(items);
-    const double start = benchsupport::CpuSeconds();
+    benchsupport::Measured step;
     CmdUtils::ProcessCommand(cmd.get());
-    const double seconds = benchsupport::CpuSeconds() - start;
+    const double seconds = step.Stop();
     benchmark::DoNotOptimize(cmd->GetItemListReference().Length());
     return seconds;
   }
@@ -118,5 +132,10 @@ BENCHMARK(BM_DuplicateNamedSwatches)->Iterations(1)->Unit(benchmark::kMillisecon
 
 void BM_RenameSwatchesToOneName(benchmark::State& state) { RatioOfDoubling(state, &Fixture::Rename); }
 BENCHMARK(BM_RenameSwatchesToOneName)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+const benchsupport::RegisterStep kDuplicateStep("BM_DuplicateNamedSwatches",
+                                                [](int32 n) { return benchsupport::OnFixture(&Fixture::Duplicate, n); });
+const benchsupport::RegisterStep kRenameStep("BM_RenameSwatchesToOneName",
+                                             [](int32 n) { return benchsupport::OnFixture(&Fixture::Rename, n); });
 
 }  // namespace

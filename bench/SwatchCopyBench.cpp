@@ -77,7 +77,7 @@ struct Fixture {
     Fill(target, n, 7);
     InterfacePtr<ISwatchUtils> utils(static_cast<ISwatchUtils*>(UtilsBoss::QueryUtils(kSwatchUtilsIID)));
     InterfacePtr<IUIDTransferMap> map(GetExecutionContextSession(), kUIDTransferMapIID);
-    const double start = benchsupport::CpuSeconds();
+    benchsupport::Measured step;
     // As the session's copy line does: one transfer, one undo step.
     map->BeginTransfer(source.db, target.db);
     ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
@@ -87,7 +87,7 @@ struct Fixture {
               kInvalidUID;
     CmdUtils::EndCommandSequence(sequence);
     map->EndTransfer();
-    const double seconds = benchsupport::CpuSeconds() - start;
+    const double seconds = step.Stop();
     benchmark::DoNotOptimize(made);
     if (made != n) std::fprintf(stderr, "only %d of %d copies made\n", made, n);
     return seconds;
@@ -118,5 +118,7 @@ void BM_CopySwatchesIntoAnotherDocument(benchmark::State& state) {
   benchsupport::ReportDoubling(state, &Fixture::Copy, &Fixture::Baseline, 2000, 1000);
 }
 BENCHMARK(BM_CopySwatchesIntoAnotherDocument)->Iterations(1)->Unit(benchmark::kMillisecond);
+const benchsupport::RegisterStep kCopyStep("BM_CopySwatchesIntoAnotherDocument",
+                                           [](int32 n) { return benchsupport::OnFixture(&Fixture::Copy, n); });
 
 }  // namespace

@@ -76,9 +76,9 @@ struct Fixture {
       InterfacePtr<IColorData>(object, kColorDataIID)->SetColorData(kCMYKColorSpace, {0, 0, 0, (i % 100) / 100.0});
       objects.push_back(object);
     }
-    const double start = benchsupport::CpuSeconds();
+    benchsupport::Measured step;
     for (const auto& object : objects) benchmark::DoNotOptimize(utils->CreateSwatch(kColorBoss, object.get(), db, kFalse, 0));
-    const double seconds = benchsupport::CpuSeconds() - start;
+    const double seconds = step.Stop();
     benchmark::DoNotOptimize(list->CountSwatches());
     return seconds;
   }
@@ -89,5 +89,7 @@ void BM_CreateUniquelyNamedSwatches(benchmark::State& state) {
   benchsupport::ReportDoubling(state, &Fixture::Create, &Fixture::Commands, 5000, 1000);
 }
 BENCHMARK(BM_CreateUniquelyNamedSwatches)->Iterations(1)->Unit(benchmark::kMillisecond);
+const benchsupport::RegisterStep kCreateStep("BM_CreateUniquelyNamedSwatches",
+                                             [](int32 n) { return benchsupport::OnFixture(&Fixture::Create, n); });
 
 }  // namespace

@@ -53,13 +53,16 @@ struct Fixture {
   // n swatches named in no particular order, each through its two commands.
   double AddSwatches(int32 n) {
     InterfacePtr<IRvUnknown> list(db->Instantiate(root, kSwatchListIID));
+    benchsupport::Measured step;
     const auto start = std::chrono::steady_clock::now();
     for (int32 i = 0; i < n; ++i) {
       char name[32];
       std::snprintf(name, sizeof name, "S%08x-%d", static_cast<unsigned>(i * 2654435761u), i);
       benchsupport::AddSwatches(list.get(), UIDList(db, benchsupport::Made(benchsupport::NewColorCommand(list.get(), name).get())));
     }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    step.Stop();
+    return seconds;
   }
 };
 
@@ -86,5 +89,7 @@ void BM_AddUniquelyNamedSwatches(benchmark::State& state) {
   state.counters["us_per_swatch_1e4"] = large * 1e6 / 10000;
 }
 BENCHMARK(BM_AddUniquelyNamedSwatches)->Iterations(1)->Unit(benchmark::kMillisecond);
+const benchsupport::RegisterStep kAddStep("BM_AddUniquelyNamedSwatches",
+                                          [](int32 n) { return benchsupport::OnFixture(&Fixture::AddSwatches, n); });
 
 }  // namespace
