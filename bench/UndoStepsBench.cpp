@@ -3,7 +3,7 @@
 // time; "ratio_2n_over_n" is the larger step's over the smaller's (near 2 when a step costs
 // what it changes):
 //   BM_CreateUndoRedoSwatches   n swatches made one CreateSwatch (one undo step) each, then
-//                               every step the history keeps undone and all redone
+//                               every step undone and all redone
 //   BM_UndoHistoryBytes         the bytes the history keeps after n one-swatch steps, as the
 //                               journal counts them
 //   BM_UndoRedoOneChange        undo and redo of one new swatch in a list of 10^4 swatches
@@ -46,6 +46,8 @@ struct Fixture {
     list = benchsupport::NewDocument(db, document);
     utils = InterfacePtr<ISwatchUtils>(static_cast<ISwatchUtils*>(UtilsBoss::QueryUtils(kSwatchUtilsIID)));
     ready = list && utils;
+    // Every step kept, so that undoing all and the bytes kept cover all n.
+    Manager().SetUndoLimit(1 << 20);
   }
   ~Fixture() {
     utils.reset();

@@ -1,5 +1,7 @@
 // The delete-color command: deletes color swatches and asks for the deletion of the
 // spot inks they brought; a base color goes only with its named dependents.
+#include <unordered_set>
+
 #include "color/IInkData.h"
 #include "color/IInkList.h"
 #include "color/IRvInkBossData.h"
@@ -56,23 +58,23 @@ class DeleteColorCmd : public SwatchCommand {
   RvString* CreateName() override { return new RvString("Delete color", RvString::kDontTranslateDuringCall); }
 
  private:
+  // Fails when a named swatch that stays is based on a plain color being deleted. One
+  // pass over the named swatches, however many are deleted.
   static ErrorCode CheckDependentSwatches(const UIDList& swatches, ISwatchList* list) {
     IDataBase* db = swatches.GetDataBase();
     Utils<ISwatchUtils> utils;
     if (!utils || !list) return swatches.IsEmpty() ? kSuccess : kFailure;
-    ErrorCode result = kSuccess;
+    std::unordered_set<uint32> deleted, bases;
     for (UID uid : swatches) {
-      if (db->GetClass(uid) != kColorBoss) continue;
-      if (utils->IsDerivedSwatch(UIDRef(db, uid))) continue;
-      for (int32 i = 0; i < list->CountNamedSwatches(); ++i) {
-        const UIDRef named = list->GetNthNamedSwatch(i);
-        if (utils->GetBaseSwatchUID(named) == uid && !swatches.Contains(named.GetUID())) {
-          result = kFailure;
-          break;
-        }
-      }
+      deleted.insert(uid.Get());
+      if (db->GetClass(uid) == kColorBoss && !utils->IsDerivedSwatch(UIDRef(db, uid))) bases.insert(uid.Get());
     }
-    return result;
+    if (bases.empty()) return kSuccess;
+    for (int32 i = 0; i < list->CountNamedSwatches(); ++i) {
+      const UIDRef named = list->GetNthNamedSwatch(i);
+      if (!deleted.count(named.GetUID().Get()) && bases.count(utils->GetBaseSwatchUID(named).Get())) return kFailure;
+    }
+    return kSuccess;
   }
 
   void CollectInksToDelete(const UIDList& swatches) {

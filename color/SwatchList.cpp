@@ -136,17 +136,9 @@ struct ListEdit {
   UID uid;        // the swatch inserted or erased
 };
 
-// What a list caches beside its orders; restored whole by undo and redo.
-struct ListState {
-  int32 named;
-  bool displayChecked;
-  UID black, paper, registration, none;
-};
-
 // The edits of one change, filled while the change is made.
 struct ListChanges {
   std::vector<ListEdit> edits;
-  ListState before{}, after{};
 };
 
 class CSwatchList : public CRvUnknown<ISwatchList> {
@@ -242,14 +234,18 @@ class CSwatchList : public CRvUnknown<ISwatchList> {
   }
 
   // Makes a journaled change again (forward) or takes it back.
+  // The caches beside the orders (the named count, the reserved swatches, whether the
+  // display order was checked) hang on the names of other objects, which the same undo
+  // or redo restores; they are made again at next use, as when the list is read.
   void Replay(const ListChanges& changes, bool forward) {
     if (forward) {
       for (const ListEdit& edit : changes.edits) Apply(edit, true);
-      SetState(changes.after);
     } else {
       for (auto it = changes.edits.rbegin(); it != changes.edits.rend(); ++it) Apply(*it, false);
-      SetState(changes.before);
     }
+    fNamedCount = -1;
+    fDisplayChecked = false;
+    fBlack = fPaper = fRegistration = fNone = kInvalidUID;
   }
 
  protected:
@@ -321,15 +317,6 @@ class CSwatchList : public CRvUnknown<ISwatchList> {
     fDisplay.erase_at(static_cast<std::size_t>(shown));
     fDisplay.insert(static_cast<std::size_t>(shown), renumbered->second);
   }
-  ListState State() const { return {fNamedCount, fDisplayChecked, fBlack, fPaper, fRegistration, fNone}; }
-  void SetState(const ListState& state) {
-    fNamedCount = state.named;
-    fDisplayChecked = state.displayChecked;
-    fBlack = state.black;
-    fPaper = state.paper;
-    fRegistration = state.registration;
-    fNone = state.none;
-  }
 };
 
 class ListRecord final : public ChangeRecord {
@@ -353,14 +340,12 @@ CSwatchList::Change::Change(CSwatchList& list, std::size_t expected) : fList(lis
     return;
   }
   fChanges = std::make_shared<ListChanges>();
-  fChanges->before = list.State();
   fChanges->edits.reserve(expected);
   RecordChange(list.fBoss, self, kInvalidImpl, std::make_unique<ListRecord>(fChanges));
 }
 
 CSwatchList::Change::~Change() {
   if (!fChanges) return;
-  fChanges->after = fList.State();
   std::vector<ListEdit>& edits = fChanges->edits;
   if (edits.capacity() > 2 * edits.size() + 8) edits.shrink_to_fit();
 }

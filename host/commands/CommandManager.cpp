@@ -114,6 +114,7 @@ struct CommandManager::State {
   std::vector<std::unique_ptr<Frame>> frames;
   std::unordered_map<IDataBase*, History> histories;
   std::vector<Scheduled> queue;
+  std::size_t undoLimit = kMaxUndoSteps;
   uint64 nextOrder = 1;
   uint64 nextSerial = 1;
   int32 scopes = 0;
@@ -297,7 +298,7 @@ struct CommandManager::State {
     History& history = histories[target];
     history.redo.clear();
     history.undo.push_back(std::move(step));
-    while (history.undo.size() > kMaxUndoSteps) history.undo.pop_front();
+    while (history.undo.size() > undoLimit) history.undo.pop_front();
   }
 
   // ---- failures for tests ----
@@ -567,6 +568,7 @@ UndoStepInfo CommandManager::GetRedoStep(IDataBase* db, int32 n) const {
 ErrorCode CommandManager::Undo(IDataBase* db) { return fState->ReplayStep(db, true); }
 ErrorCode CommandManager::Redo(IDataBase* db) { return fState->ReplayStep(db, false); }
 void CommandManager::ClearHistory(IDataBase* db) { fState->histories.erase(db); }
+void CommandManager::SetUndoLimit(std::size_t steps) { fState->undoLimit = std::max<std::size_t>(steps, 1); }
 std::size_t CommandManager::UndoHistoryBytes(IDataBase* db) const {
   const History* h = fState->FindHistory(db);
   if (!h) return 0;

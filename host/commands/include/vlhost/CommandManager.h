@@ -67,6 +67,9 @@ class VL_API CommandManager {
   void ClearHistory(IDataBase* db);
   // The bytes the database's undo and redo history keeps, as its journal counts them.
   std::size_t UndoHistoryBytes(IDataBase* db) const;
+  // The steps a history keeps before it drops its oldest (500); benchmarks raise it to see
+  // what a long history holds.
+  void SetUndoLimit(std::size_t steps);
   // The session's database, where predefined targets keep their history; nil when the
   // session has none.
   void SetSessionDataBase(IDataBase* db);
