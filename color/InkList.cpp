@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "InkNames.h"
+#include "ListSlot.h"
 #include "color/IInkList.h"
 #include "color/IRvInkBossData.h"
 #include "plugin/ImplementationFactory.h"
@@ -35,18 +36,8 @@ const std::array<ProcessInkRow, 4> kProcessInkRows{{
     {"Process Black", {0.0, 0.0, 0.0}, 1.7},
 }};
 
-// An entry of the list: the ink and which of its entries this is. Only a stored list can
-// name an ink twice; AddInk never enters an ink that is listed.
-struct Slot {
-  uint32 uid;
-  uint32 occurrence;
-  bool operator==(const Slot& other) const { return uid == other.uid && occurrence == other.occurrence; }
-};
-struct SlotHash {
-  std::size_t operator()(const Slot& slot) const {
-    return std::hash<uint64>()((static_cast<uint64>(slot.uid) << 32) | slot.occurrence);
-  }
-};
+// AddInk never enters an ink that is listed; only a stored list names one twice.
+using Slot = ListSlot;
 
 class InkList : public CRvUnknown<IInkList> {
  public:
@@ -303,7 +294,7 @@ class InkList : public CRvUnknown<IInkList> {
   }
 
   IDataBase* fDataBase;
-  RankedSequence<Slot, SlotHash> fInks;
+  ListSlots fInks;
   std::unordered_map<uint32, Run> fRuns;
   // The listed inks by name, built at the first lookup.
   mutable bool fNamesBuilt = false;

@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "ListSlot.h"
 #include "color/IColorData.h"
 #include "color/IColorOverrides.h"
 #include "color/IInkData.h"
@@ -36,20 +37,9 @@
 
 namespace {
 
-// One entry of a list: its swatch and which of the swatch's entries it is. A plain list
-// may hold a UID more than once (the UI color lists append, a stream may repeat one); the
-// entries of one UID are numbered from 0 up.
-struct Slot {
-  uint32 uid;
-  uint32 copy;
-  bool operator==(const Slot& other) const { return uid == other.uid && copy == other.copy; }
-};
-struct SlotHash {
-  std::size_t operator()(const Slot& slot) const {
-    return std::hash<uint64>{}((static_cast<uint64>(slot.copy) << 32) | slot.uid);
-  }
-};
-using Slots = RankedSequence<Slot, SlotHash>;
+// The UI color lists append, and a stream may repeat a UID: entries are numbered.
+using Slot = ListSlot;
+using Slots = ListSlots;
 
 // The swatches in list order: insert, remove, position and n-th entry in logarithmic time,
 // so that lists of thousands change an entry at a time at the cost of that entry.

@@ -1,6 +1,7 @@
 // The ink list and the ink commands: reference counts, process-ink positions, sorting
 // and filtering, orders made room for and renumbered, aliases; with undo and redo.
 #include "color/ColorTestSupport.h"
+#include "support/RecordsOracle.h"
 #include "vellora/ChangeRecords.h"
 #include "vellora/IAutoUndoSequence.h"
 #include "vellora/ICommandSequence.h"
@@ -210,10 +211,8 @@ TEST_F(InkTest, InksAndTheirListReadBackFromTheFile) {
 // back to the bytes that whole images of the list give, and the step keeps less.
 TEST_F(InkTest, ListChangesUndoRedoAndRollBackAsWholeImagesWould) {
   constexpr int kListed = 60;
-  struct Outcome {
-    Snapshot before, after, undone, redone;
+  struct Outcome : quiretest::JournalOutcome {
     Names names, reopened;
-    std::size_t history = 0;
   };
   struct Case {
     const char* title;
@@ -313,26 +312,14 @@ TEST_F(InkTest, ListChangesUndoRedoAndRollBackAsWholeImagesWould) {
     out.reopened = InkListNames();
     return out;
   };
-  struct RecordsBackOn {
-    ~RecordsBackOn() { vlhost::SetChangeRecordsEnabled(true); }
-  } backOn;
+  quiretest::RecordsBackOn backOn;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
     const Outcome imaged = run(c, false);
     const Outcome recorded = run(c, true);
-    EXPECT_TRUE(recorded.before == imaged.before);
-    EXPECT_TRUE(recorded.after == imaged.after);
+    quiretest::ExpectRecordsGiveWhatImagesGive(imaged, recorded, c.fails);
     EXPECT_EQ(recorded.names, imaged.names);
     EXPECT_EQ(recorded.reopened, recorded.names);
-    if (c.fails) {
-      EXPECT_TRUE(recorded.after == recorded.before) << "rollback";
-      continue;
-    }
-    EXPECT_FALSE(recorded.after == recorded.before);
-    EXPECT_TRUE(recorded.undone == recorded.before) << "undo";
-    EXPECT_TRUE(recorded.redone == recorded.after) << "redo";
-    EXPECT_TRUE(imaged.undone == imaged.before) << "undo with images";
-    EXPECT_LT(recorded.history, imaged.history);
   }
 }
 

@@ -43,6 +43,7 @@
 #include "vlhost/Layers.h"
 #include "vlhost/ObjectModel.h"
 #include "support/DataBaseSnapshot.h"
+#include "support/RecordsOracle.h"
 #include "support/TestDataBase.h"
 
 namespace {
@@ -339,10 +340,8 @@ TEST_F(LayoutModelTest, ChildListChangesUndoRedoAndRollBackAsWholeImagesWould) {
     UID spread, group, other, loose;
     std::vector<UID> children;
   };
-  struct Outcome {
-    quiretest::Snapshot before, after, undone, redone;
+  struct Outcome : quiretest::JournalOutcome {
     std::vector<UID> group, other, reopenedGroup, reopenedOther;
-    std::size_t history = 0;
   };
   struct Case {
     const char* title;
@@ -448,27 +447,15 @@ TEST_F(LayoutModelTest, ChildListChangesUndoRedoAndRollBackAsWholeImagesWould) {
     out.reopenedOther = Children(db.get(), t.other);
     return out;
   };
-  struct RecordsBackOn {
-    ~RecordsBackOn() { vlhost::SetChangeRecordsEnabled(true); }
-  } backOn;
+  quiretest::RecordsBackOn backOn;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
     const Outcome imaged = play(c, false);
     const Outcome recorded = play(c, true);
-    EXPECT_TRUE(recorded.before == imaged.before);
-    EXPECT_TRUE(recorded.after == imaged.after);
+    quiretest::ExpectRecordsGiveWhatImagesGive(imaged, recorded, c.fails);
     EXPECT_EQ(recorded.group, imaged.group);
     EXPECT_EQ(recorded.reopenedGroup, recorded.group);
     EXPECT_EQ(recorded.reopenedOther, recorded.other);
-    if (c.fails) {
-      EXPECT_TRUE(recorded.after == recorded.before) << "rollback";
-      continue;
-    }
-    EXPECT_FALSE(recorded.after == recorded.before);
-    EXPECT_TRUE(recorded.undone == recorded.before) << "undo";
-    EXPECT_TRUE(recorded.redone == recorded.after) << "redo";
-    EXPECT_TRUE(imaged.undone == imaged.before) << "undo with images";
-    EXPECT_LT(recorded.history, imaged.history);
   }
 }
 
