@@ -8,7 +8,7 @@
 //                               journal counts them
 //   BM_UndoRedoOneChange        undo and redo of one new swatch in a list of 10^4 swatches
 //                               over the same in a list of 10^2
-//   BM_DeleteSwatchesInOneStep  every other swatch of a list of n deleted by one command,
+//   BM_DeleteSwatchesInOneStep  n swatches, every other one of a list of 2n, deleted by one command,
 //                               as `swatch N delete` does
 //   BM_AddInks                  n inks added by one add-ink command (one step) each, as
 //                               `ink N add` does
@@ -144,7 +144,7 @@ struct Fixture {
 
   // Every other swatch of n deleted in one command.
   double Delete(int32 n) {
-    const UIDList made = Fill(n);
+    const UIDList made = Fill(2 * n);
     UIDList doomed(db);
     for (int32 i = 0; i < made.Length(); i += 2) doomed.Append(made[i]);
     const int32 before = list->CountSwatches();
