@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <optional>
 
 #include "PlugInFolder.h"
 #include "DocumentHandlers.h"
@@ -49,6 +51,57 @@ bool TakeProfile(FileLock& lock, const std::filesystem::path& profile, std::stri
   return false;
 }
 
+std::deque<int16>& Answers() {
+  static std::deque<int16> answers;
+  return answers;
+}
+
+int& RefusedAnswers() {
+  static int refused = 0;
+  return refused;
+}
+
+bool NamesButton(const vlhost::AlertRecord& alert, int16 button) {
+  return button >= 1 && button <= 3 && !alert.labels[static_cast<size_t>(button - 1)].empty();
+}
+
+// The button that leaves things as they are: the alert's cancel button, else the one
+// called Cancel, else its last.
+int16 WayOut(const vlhost::AlertRecord& alert) {
+  if (NamesButton(alert, alert.cancelButton)) return alert.cancelButton;
+  int16 last = alert.defaultButton;
+  for (int16 b = 1; b <= 3; ++b) {
+    if (!NamesButton(alert, b)) continue;
+    if (alert.labels[static_cast<size_t>(b - 1)] == RvString("Cancel", RvString::kTranslateDuringCall).GetUTF8String())
+      return b;
+    last = b;
+  }
+  return last;
+}
+
+std::string Buttons(const vlhost::AlertRecord& alert) {
+  std::string list;
+  for (int16 b = 1; b <= 3; ++b)
+    if (NamesButton(alert, b))
+      list += (list.empty() ? "" : ", ") + std::to_string(b) + " " + alert.labels[static_cast<size_t>(b - 1)];
+  return list;
+}
+
+// --answer first, then the terminal. An answer that names no button of the alert is not
+// taken for its default, which may be the button that acts: it is refused, and the alert
+// answered by its way out.
+std::optional<int16> AnswerAlert(const vlhost::AlertRecord& alert) {
+  if (Answers().empty()) return vlhost::AlertService::TerminalAsker()(alert);
+  const int16 answer = Answers().front();
+  Answers().pop_front();
+  if (NamesButton(alert, answer)) return answer;
+  ++RefusedAnswers();
+  const int16 out = WayOut(alert);
+  std::fprintf(stderr, "error 0x1: --answer %d names no button of this alert (%s): answered %d %s instead\n", answer,
+               Buttons(alert).c_str(), out, alert.labels[static_cast<size_t>(out - 1)].c_str());
+  return out;
+}
+
 std::string Hex(uint32 value) {
   char text[16];
   std::snprintf(text, sizeof text, "0x%x", value);
@@ -74,10 +127,10 @@ std::unique_ptr<AppHost> AppHost::Start(const GlobalOptions& options, ProfileUse
   if (use == ProfileUse::kExclusive && !TakeProfile(app->fProfileLock, profile, error)) return nullptr;
 
   vlhost::AlertService::Reset();
-  vlhost::AlertService::QueueAnswers(options.answers);
+  Answers() = {options.answers.begin(), options.answers.end()};
+  RefusedAnswers() = 0;
   vlhost::AlertService::SetListener(vlhost::AlertService::StderrListener());
-  // What --answer leaves unanswered is asked on the terminal, when there is one.
-  vlhost::AlertService::SetAsker(vlhost::AlertService::TerminalAsker());
+  vlhost::AlertService::SetAsker(&AnswerAlert);
   vlhost::ProgressService::Reset();
   vlhost::ProgressService::SetDrawer(vlhost::ProgressService::TerminalDrawer());
 
@@ -102,6 +155,10 @@ std::unique_ptr<AppHost> AppHost::Start(const GlobalOptions& options, ProfileUse
   app->fSessionStarted = true;
   return app;
 }
+
+size_t CountPendingAnswers() { return Answers().size(); }
+
+int CountRefusedAnswers() { return RefusedAnswers(); }
 
 AppHost::~AppHost() {
   if (fSessionStarted) vlhost::EndSession();

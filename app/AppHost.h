@@ -39,6 +39,12 @@ class AppHost {
   bool fSessionStarted = false;
 };
 
+// The --answer answers not taken yet.
+size_t CountPendingAnswers();
+// How many --answer answers named no button of their alert (each was refused, and
+// told on stderr).
+int CountRefusedAnswers();
+
 // The pending global error as "error 0xCODE: MESSAGE" (the message set with the code,
 // else the text the error-string services give for it); "" when no error is set.
 std::string DescribeGlobalError();

@@ -22,15 +22,25 @@
 #include "vellora/ISession.h"
 #include "vellora/ObjectModel.h"
 #include "vellora/ProtectiveShutdown.h"
+#include "vellora/RvString.h"
 #include "vlhost/AlertService.h"
 #include "vlhost/CommandManager.h"
 #include "vlhost/DataBaseHost.h"
+#include "vlhost/DocumentServices.h"
 
 namespace vlapp {
+
+// Codes whose text says only that something failed; the plug-in's message code has
+// a text of its own only when one was set with it.
+constexpr ErrorCode kPlugInMessageError = 0x16301;
 
 LineOutcome LineOutcome::FromGlobalError(const std::string& fallback) {
   const ErrorCode code = ErrorUtils::RvGetGlobalErrorCode();
   if (code == kSuccess) return Failed(kFailure, fallback);
+  const RvString* own = ErrorUtils::RvGetGlobalErrorString();
+  const bool generic = (code == kFailure || code == kPlugInMessageError) && (!own || own->IsEmpty());
+  // The line knows more of what went wrong than a bare "failed".
+  if (generic && !fallback.empty()) return Failed(code, fallback);
   return Failed(code, "");  // described from the error state when printed
 }
 
@@ -116,6 +126,7 @@ bool Session::RunLine(const std::string& line) {
   if (start == std::string::npos || line[start] == '#') return true;
 
   ErrorUtils::RvClearGlobalError();
+  const int refusedBefore = CountRefusedAnswers();
   std::vector<std::string> words;
   const LineOutcome outcome = SplitWords(line, words)
                                   ? RunWords(*this, words)
@@ -125,19 +136,36 @@ bool Session::RunLine(const std::string& line) {
   ErrorUtils::RvClearGlobalError();
   std::fflush(stdout);
   std::fflush(stderr);
-  return outcome.code == kSuccess;
+  // A refused answer was told when it came; the line did not go as the script said.
+  return outcome.code == kSuccess && CountRefusedAnswers() == refusedBefore;
 }
 
 namespace {
 
 // An answer can come when one is queued or when the terminal can be asked.
 bool CanAnswerAlerts() {
-  return vlhost::AlertService::CountQueuedAnswers() > 0 || vlhost::AlertService::HasTerminal();
+  return CountPendingAnswers() > 0 || vlhost::AlertService::HasTerminal();
 }
 
 InterfacePtr<IDocFileHandler> HandlerOf(IDocument* document) {
   InterfacePtr<IDocumentUtils> utils(GetExecutionContextSession(), UseDefaultIID());
   return InterfacePtr<IDocFileHandler>(utils ? utils->QueryDocFileHandler(GetUIDRef(document)) : nullptr);
+}
+
+std::string FileOf(IDocument* document) {
+  IDataBase* db = ::GetDataBase(document);
+  const VlFile* file = db ? db->GetSysFile() : nullptr;
+  return file ? file->GetPathString() : std::string();
+}
+
+// Whether the close that made the calls after the first ones saved the document: the
+// question answered Save asks its handler to save it, and a close whose save fails
+// does not close.
+bool SavedByClose(const UIDRef& ref, std::size_t callsBefore) {
+  const std::vector<vlhost::DocumentServiceCall> calls = vlhost::DocumentServiceCalls();
+  for (std::size_t i = callsBefore; i < calls.size(); ++i)
+    if (calls[i].operation == "Save" && calls[i].document == ref) return true;
+  return false;
 }
 
 void RemoveLock(IDocument* document) {
@@ -201,12 +229,27 @@ LineOutcome Session::Close(IDocument* document, Closing closing) {
     // Nobody can be asked, and the default would decide for the user: the next session
     // recovers the changes instead.
     return KeepForRecovery(document);
-  } else if (handler->Close(ref, Q7::kFullUI, kTrue, IDocFileHandler::kProcessClose) != kSuccess ||
-             ErrorUtils::RvGetGlobalErrorCode() != kSuccess) {
-    if (closing == Closing::kByLine) return LineOutcome::FromGlobalError("the document stays open");
-    if (std::string why = DescribeGlobalError(); !why.empty()) std::fprintf(stderr, "%s\n", why.c_str());
-    ErrorUtils::RvClearGlobalError();
-    return KeepForRecovery(document);
+  } else {
+    const int32 index = Number(document);
+    const std::string path = FileOf(document);
+    const std::size_t callsBefore = vlhost::DocumentServiceCalls().size();
+    if (handler->Close(ref, Q7::kFullUI, kTrue, IDocFileHandler::kProcessClose) != kSuccess ||
+        ErrorUtils::RvGetGlobalErrorCode() != kSuccess) {
+      if (closing == Closing::kByLine) return LineOutcome::FromGlobalError("the document stays open");
+      // The end of the lines closes it all the same, its changes kept for recovery; that
+      // it was not closed as asked is told, and fails the session.
+      const bool cancelled = ErrorUtils::RvGetGlobalErrorCode() == kCancel;
+      const std::string why = cancelled ? "its close was cancelled" : GlobalErrorText();
+      const LineOutcome refused = LineOutcome::Failed(
+          cancelled ? kCancel : ErrorUtils::RvGetGlobalErrorCode(),
+          "doc " + std::to_string(index) + " was not closed as asked: " + (why.empty() ? "it was not saved" : why));
+      ErrorUtils::RvClearGlobalError();
+      std::fprintf(stderr, "%s\n", Describe(refused).c_str());
+      if (LineOutcome kept = KeepForRecovery(document); kept.code != kSuccess) return kept;
+      return LineOutcome::Failed(refused.code, "");
+    }
+    // Answered Save: the file written is told, as a save line tells it.
+    if (SavedByClose(ref, callsBefore)) std::printf("saved: %s\n", path.c_str());
   }
   if (ErrorUtils::RvGetGlobalErrorCode() != kSuccess) return LineOutcome::FromGlobalError("");
   return LineOutcome::Done();
@@ -221,8 +264,10 @@ LineOutcome Session::CloseAll(Closing closing) {
     Refresh();
     if (outcome.code == kSuccess) continue;
     if (closing == Closing::kByLine) return outcome;
-    // At the end every document gets its turn; each failure is told.
-    std::fprintf(stderr, "%s\n", Describe(outcome).c_str());
+    // At the end every document gets its turn; each failure is told (a refused close
+    // told its own).
+    if (!outcome.message.empty() || ErrorUtils::RvGetGlobalErrorCode() != kSuccess)
+      std::fprintf(stderr, "%s\n", Describe(outcome).c_str());
     ErrorUtils::RvClearGlobalError();
     if (first.code == kSuccess) first = outcome;
   }

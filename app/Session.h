@@ -22,7 +22,8 @@ struct LineOutcome {
 
   static LineOutcome Done() { return {}; }
   static LineOutcome Failed(ErrorCode code, std::string message) { return {code, std::move(message)}; }
-  // The global error the operation left; kFailure with the fallback when it left none.
+  // The global error the operation left; the fallback when it left none (as kFailure), or
+  // only a generic failure without a text of its own (with its code).
   static LineOutcome FromGlobalError(const std::string& fallback);
 };
 
@@ -43,7 +44,8 @@ class Session {
   // answer can come, from --answer or the terminal; otherwise kept for recovery (its
   // recovery data written, its recovery entry kept, "doc N: kept for recovery" on stderr),
   // so that the next session recovers it. A close at the end of the session that is
-  // cancelled, or whose save fails, keeps the document for recovery too.
+  // cancelled, or whose save fails, keeps the document for recovery too, and fails (the
+  // session exits 1). A close answered Save prints "saved: PATH".
   enum class Closing { kByLine, kAtEnd };
   LineOutcome Close(IDocument* document, Closing closing);
   // Every document the session still has open, the last opened first; stops at the

@@ -79,6 +79,11 @@ LineOutcome SaveToFile(Session& session, const LineWords& words, SaveFunction sa
   if (!document) return failure;
   VlFile file;
   if (!ToFile(words[1], file, failure)) return failure;
+  // No document file can replace a folder: nothing to ask about.
+  std::error_code ec;
+  if (std::filesystem::is_directory(file.GetPath(), ec))
+    return LineOutcome::Failed(kFailure, "doc " + words[0] + " was not saved: " + file.GetPathString() +
+                                             " is a folder, not a document file");
   InterfacePtr<IDocFileHandler> handler(HandlerOf(document));
   if (!handler) return LineOutcome::Failed(kFailure, "the document has no file handler");
   ((*handler).*save)(GetUIDRef(document), &file, Q7::kFullUI, 0, kInvalidFileTypeInfoID);

@@ -184,10 +184,11 @@ void PrintSessionLines(std::FILE* out) {
   }
   std::fprintf(out,
                "\nA modified document is asked about when it is closed (close, closeall, or the end of the lines):\n"
-               "--answer 1 saves it, --answer 2 (Don't Save) discards its changes, 3 cancels. With no answer queued\n"
-               "and no terminal it is kept for recovery (\"doc N: kept for recovery\" on stderr) and the next\n"
-               "session recovers it. SIGINT, SIGTERM and SIGHUP end a session keeping every modified document for\n"
-               "recovery, with status 128 + the signal's number.\n");
+               "--answer 1 saves it (\"saved: PATH\"), --answer 2 (Don't Save) discards its changes, 3 cancels. With\n"
+               "no answer queued and no terminal it is kept for recovery (\"doc N: kept for recovery\" on stderr)\n"
+               "and the next session recovers it; so is one whose close at the end is cancelled or cannot save,\n"
+               "and the session then exits 1. SIGINT, SIGTERM and SIGHUP end a session keeping every modified\n"
+               "document for recovery, with status 128 + the signal's number.\n");
 }
 
 }  // namespace vlapp

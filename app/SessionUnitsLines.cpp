@@ -1,14 +1,17 @@
 // Session lines of the unit settings of a document's workspace or of the session
 // workspace ("app"): the set-measure-units command, undoable as every change.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "SessionLines.h"
 #include "UnitNames.h"
 #include "documents/IDocument.h"
 #include "units/IMeasureUnitsCmdData.h"
+#include "units/IMeasurementSystem.h"
 #include "units/IUnitOfMeasureSettings.h"
 #include "vellora/CmdUtils.h"
 #include "vellora/DBUtils.h"
@@ -25,13 +28,30 @@ using UnitGetter = ClassID (IUnitOfMeasureSettings::*)();
 struct UnitKind {
   const char* name;
   UnitGetter get;
+  uint32 flag;  // what a unit's flags say when the kind takes it
 };
 
 const UnitKind kKinds[] = {
-    {"x", &IUnitOfMeasureSettings::GetXUnit},         {"y", &IUnitOfMeasureSettings::GetYUnit},
-    {"text", &IUnitOfMeasureSettings::GetTextUnit},   {"textsize", &IUnitOfMeasureSettings::GetTextSizeUnit},
-    {"print", &IUnitOfMeasureSettings::GetPrintUnit}, {"line", &IUnitOfMeasureSettings::GetLineUnit},
+    {"x", &IUnitOfMeasureSettings::GetXUnit, kUnitFlagX},
+    {"y", &IUnitOfMeasureSettings::GetYUnit, kUnitFlagY},
+    {"text", &IUnitOfMeasureSettings::GetTextUnit, kUnitFlagText},
+    {"textsize", &IUnitOfMeasureSettings::GetTextSizeUnit, kUnitFlagTextSize},
+    {"print", &IUnitOfMeasureSettings::GetPrintUnit, kUnitFlagPrint},
+    {"line", &IUnitOfMeasureSettings::GetLineUnit, kUnitFlagLine},
 };
+
+// The units of the session's measurement system that the kind takes, in its order.
+std::vector<ClassID> UnitsTaken(const UnitKind& kind) {
+  std::vector<ClassID> taken;
+  InterfacePtr<IMeasurementSystem> system(GetExecutionContextSession(), UseDefaultIID());
+  for (int32 i = 0; system && i < system->GetUnitCount(); ++i) {
+    InterfacePtr<IUnitOfMeasure> unit(system->QueryUnit(i));
+    if (unit && (unit->GetUnitFlags() & kind.flag) &&
+        std::find(taken.begin(), taken.end(), ::GetClass(unit.get())) == taken.end())
+      taken.push_back(::GetClass(unit.get()));
+  }
+  return taken;
+}
 
 // The target's settings and the command's target: a document's root, or nothing for
 // the session workspace.
@@ -103,6 +123,15 @@ LineOutcome RunUnitsLine(Session& session, const LineWords& words) {
   InterfacePtr<IUnitOfMeasure> unit(QueryUnitNamed(words[3]));
   if (!unit) return LineOutcome::Failed(kFailure, "no unit named '" + words[3] + "' (\"vellora units list\" names them)");
   const ClassID unitClass = ::GetClass(unit.get());
+  // The settings would keep their unit without a word, and the command still be an undo
+  // step: refused here, with what the kind does take.
+  const std::vector<ClassID> taken = UnitsTaken(*kind);
+  if (std::find(taken.begin(), taken.end(), unitClass) == taken.end()) {
+    std::string names;
+    for (const ClassID& each : taken) names += (names.empty() ? "" : ", ") + UnitNameOf(each);
+    return LineOutcome::Failed(kFailure, std::string("the ") + kind->name + " unit cannot be " + UnitNameOf(unitClass) +
+                                             "; it takes " + names);
+  }
   auto pick = [&](const char* name) { return std::string(kind->name) == name ? unitClass : kInvalidClass; };
 
   InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kSetMeasureUnitsCmdBoss));

@@ -9,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "AppHost.h"
 #include "Subcommand.h"
 
 namespace {
@@ -51,7 +52,8 @@ std::optional<std::string> OptionValue(const char* name, int argc, char** argv, 
   return std::string();
 }
 
-// "1,2,3": button numbers, each 0 to 99 (a number that names no button takes the default).
+// "1,2,3": button numbers, each 0 to 99 (one that names no button of its alert is refused
+// when the alert comes).
 bool ParseAnswers(const std::string& text, std::vector<int16_t>& answers, std::string& error) {
   std::size_t start = 0;
   while (start <= text.size()) {
@@ -125,5 +127,7 @@ int main(int argc, char** argv) {
     return vlapp::kExitOK;
   }
   if (!line.command) return UsageError("no command given");
-  return line.command->run(line.options, line.arguments);
+  const int status = line.command->run(line.options, line.arguments);
+  // An answer that named no button was refused: the command did not run as asked.
+  return status == vlapp::kExitOK && vlapp::CountRefusedAnswers() > 0 ? vlapp::kExitError : status;
 }

@@ -6,6 +6,14 @@
 #include "DocumentSave.h"
 #include "UnusedSwatches.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
 #include "DocumentSaveErrors.h"
 #include "DocumentSaveProgress.h"
 #include "SetDocNameCmd.h"
@@ -30,6 +38,7 @@
 #include "vellora/ITargetUIDData.h"
 #include "vellora/MFileUtility.h"
 #include "vellora/ProgressBar.h"
+#include "vellora/StringUtils.h"
 #include "vellora/UIDList.h"
 
 namespace {
@@ -125,6 +134,48 @@ void SetCurrentFileType(IDataBase* db) {
   db->SetFileTypeInfo(&pair);
 }
 
+// ---- why a save was refused ----
+
+RvString Plain(const std::string& text) { return RvString(text.c_str(), RvString::kNoTranslate); }
+
+RvString NameOf(IDocument* document) {
+  RvString name;
+  if (document) document->GetName(name);
+  name.SetTranslatable(kFalse);
+  return name;
+}
+
+// "The document “NAME” was not saved to PATH: " and the reason's text, whose ^1 is given.
+RvString RefusalText(IDocument* document, const VlFile& file, const char* reasonKey, const RvString& detail = RvString()) {
+  RvString reason = Key(reasonKey);
+  reason.Translate();
+  if (!detail.IsEmpty()) StringUtils::ReplaceStringParameters(reason, detail);
+  reason.SetTranslatable(kFalse);
+  RvString text = Key("SaveRefused");
+  text.Translate();
+  StringUtils::ReplaceStringParameters(text, NameOf(document), FileUtils::SysFileToRvString(file), reason);
+  return text;
+}
+
+// Why the file cannot be opened for writing, as the mode switch found it.
+RvString UnwritableReason(IDocument* document, const VlFile& file) {
+  const std::filesystem::path path = file.GetPath();
+  std::filesystem::path folder = path.parent_path();
+  if (folder.empty()) folder = ".";
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return RefusalText(document, file, "SaveTargetIsFolder");
+  if (!std::filesystem::exists(path, ec)) return RefusalText(document, file, "SaveTargetIsGone");
+  if (::access(path.c_str(), W_OK) != 0)
+    return RefusalText(document, file, errno == EROFS ? "SaveTargetOnReadOnlyDisk" : "SaveTargetIsReadOnly");
+  if (::access(folder.c_str(), W_OK) != 0) return RefusalText(document, file, "SaveTargetFolderIsReadOnly");
+  const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+  if (fd >= 0) {
+    ::close(fd);
+    return RvString();
+  }
+  return RefusalText(document, file, "SaveTargetCannotBeOpened", Plain(std::strerror(errno)));
+}
+
 // ---- access mode ----
 
 class AccessMode {
@@ -132,13 +183,14 @@ class AccessMode {
   explicit AccessMode(IDataBase* db) : fAccess(db->GetAccess()) {}
 
   // False when the file cannot be written; a mode that cannot be switched leaves its
-  // message for the report that follows.
-  bool SwitchToWriting() {
+  // message, and why its file could not be opened, for the report that follows.
+  bool SwitchToWriting(IDocument* document, const VlFile* file) {
     const ErrorCode result = fAccess ? fAccess->SwitchMode(IDataBaseAccess::kWriting) : kSuccess;
     if (result == kDBCannotSwitchModeError) {
       fMessage = Key("CannotSwitchDBMode");
       ErrorUtils::RvSetGlobalErrorCode(kQuireMessageError, &fMessage);
       fHasMessage = true;
+      if (file) fReason = UnwritableReason(document, *file);
     }
     fWriting = result == kSuccess;
     return fWriting;
@@ -152,29 +204,40 @@ class AccessMode {
   }
   bool IsWriting() const { return fWriting; }
   const RvString* Message() const { return fHasMessage ? &fMessage : nullptr; }
+  const RvString* Reason() const { return fReason.IsEmpty() ? nullptr : &fReason; }
 
  private:
   IDataBaseAccess* fAccess;
   bool fWriting = false;
   bool fHasMessage = false;
   RvString fMessage;
+  RvString fReason;
 };
 
 // ---- failure reports ----
 
-// The save's own code with the document's information; a message that came before (the
-// mode switch) stays with it as its second message.
-void ReportSaveFailure(ErrorCode code, IDocument* document, const RvString* earlier) {
-  ReportFromDocument(code, document);
-  if (!earlier || ErrorCodeNow() == kCancel) return;
+// The reported code and information stay; the message says why, when that is known,
+// and a message that came before stays as the second one.
+void AddMessages(const RvString* reason, const RvString* earlier) {
+  if ((!reason && !earlier) || ErrorCodeNow() == kCancel) return;
   IRvUnknown* info = ErrorUtils::RvGetGlobalErrorInfo();
   InterfacePtr<IRvUnknown> keep(info);
   if (info) info->AddRef();
-  ErrorUtils::RvSetGlobalErrorCode(code, nullptr, info, earlier);
+  ErrorUtils::RvSetGlobalErrorCode(ErrorCodeNow(), reason, info, earlier);
 }
 
-// The report names the file in use, so the document carries its name for the moment.
-void ReportFileInUse(IDocument* document, const VlFile& file) {
+// The save's own code with the document's information; a message that came before (the
+// mode switch) stays with it as its second message.
+void ReportSaveFailure(ErrorCode code, IDocument* document, const RvString* reason, const RvString* earlier) {
+  ReportFromDocument(code, document);
+  AddMessages(reason, earlier);
+}
+
+// The information names the file in use, so the document carries its name for the
+// moment; the message names both, and where the file is open.
+void ReportFileInUse(IDocument* document, const VlFile& file, IDocument* openHere) {
+  const RvString reason = openHere ? RefusalText(document, file, "SaveTargetOpenHere", NameOf(openHere))
+                                   : RefusalText(document, file, "SaveTargetOpenElsewhere");
   RvString kept;
   document->GetName(kept);
   RvString name("unknown file", RvString::kTranslateDuringCall);
@@ -182,12 +245,14 @@ void ReportFileInUse(IDocument* document, const VlFile& file) {
   document->SetName(name);
   ReportFromDocument(kSaveDocFailedError, document);
   document->SetName(kept);
+  AddMessages(&reason, nullptr);
 }
 
-bool AnotherDocumentHasFile(IDocument* document, const VlFile& file) {
+// The other open document whose file this is; nil when there is none.
+IDocument* AnotherDocumentWithFile(IDocument* document, const VlFile& file) {
   InterfacePtr<IDocumentList> list(QueryDocumentList());
   IDocument* other = list ? list->FindDocByFile(file) : nullptr;
-  return other && other != document;
+  return other != document ? other : nullptr;
 }
 
 // ---- locks ----
@@ -253,7 +318,7 @@ ErrorCode Save(const DocumentSaveTarget& target) {
   bool saved = false;
   if (!record || record->fState == DBErrorRecord::kNone) {
     bar.SetPosition(0);
-    if (mode.SwitchToWriting()) {
+    if (mode.SwitchToWriting(document, db->GetSysFile())) {
       AddSaveEvent(document, kMostRecentSaveEvent);
       const ErrorCode result = db->Save();
       mode.SwitchBack();
@@ -264,7 +329,7 @@ ErrorCode Save(const DocumentSaveTarget& target) {
     mode.AfterSave();
     return kSuccess;
   }
-  ReportSaveFailure(kSaveDocError, document, mode.Message());
+  ReportSaveFailure(kSaveDocError, document, mode.Reason(), mode.Message());
   bar.Abort();
   return ErrorCodeNow();
 }
@@ -272,8 +337,8 @@ ErrorCode Save(const DocumentSaveTarget& target) {
 ErrorCode SaveAs(const DocumentSaveTarget& target, const VlFile& file) {
   IDocument* document = target.document;
   IDataBase* db = target.db;
-  if (AnotherDocumentHasFile(document, file)) {
-    ReportFileInUse(document, file);
+  if (IDocument* other = AnotherDocumentWithFile(document, file)) {
+    ReportFileInUse(document, file, other);
     return ErrorCodeNow();
   }
   // A file another process holds as a document is not written over.
@@ -282,7 +347,7 @@ ErrorCode SaveAs(const DocumentSaveTarget& target, const VlFile& file) {
     bool heldElsewhere = false;
     taken = TakeTargetLock(file, heldElsewhere);
     if (heldElsewhere) {
-      ReportFileInUse(document, file);
+      ReportFileInUse(document, file, nullptr);
       return ErrorCodeNow();
     }
   }
@@ -306,12 +371,12 @@ ErrorCode SaveAs(const DocumentSaveTarget& target, const VlFile& file) {
     AddSaveEvent(document, kSaveAsEvent);
     SetCurrentFileType(db);
     const bool sameFile = hadFile && FileUtils::IsEqual(file, oldFile);
-    if (!sameFile || mode.SwitchToWriting()) saved = db->SaveAs(file, kFalse) == kSuccess;
+    if (!sameFile || mode.SwitchToWriting(document, &file)) saved = db->SaveAs(file, kFalse) == kSuccess;
   }
   if (!saved) {
     // Written onto its own file or not, the database goes back to reading it.
     if (mode.IsWriting()) mode.SwitchBack();
-    ReportSaveFailure(kSaveDocAsError, document, mode.Message());
+    ReportSaveFailure(kSaveDocAsError, document, mode.Reason(), mode.Message());
     bar.Abort();
     return ErrorCodeNow();
   }
@@ -328,8 +393,8 @@ ErrorCode SaveAs(const DocumentSaveTarget& target, const VlFile& file) {
 ErrorCode SaveACopy(const DocumentSaveTarget& target, const VlFile& file) {
   IDocument* document = target.document;
   IDataBase* db = target.db;
-  if (AnotherDocumentHasFile(document, file)) {
-    ReportFileInUse(document, file);
+  if (IDocument* other = AnotherDocumentWithFile(document, file)) {
+    ReportFileInUse(document, file, other);
     return ErrorCodeNow();
   }
   // The copy keeps no lock, but it is not written over a document another process holds.
@@ -337,7 +402,7 @@ ErrorCode SaveACopy(const DocumentSaveTarget& target, const VlFile& file) {
     bool heldElsewhere = false;
     InterfacePtr<IRvLockFile> probe(TakeTargetLock(file, heldElsewhere));
     if (heldElsewhere) {
-      ReportFileInUse(document, file);
+      ReportFileInUse(document, file, nullptr);
       return ErrorCodeNow();
     }
   }
@@ -356,7 +421,7 @@ ErrorCode SaveACopy(const DocumentSaveTarget& target, const VlFile& file) {
     saved = db->SaveAs(file, kTrue) == kSuccess;
   }
   if (saved) return kSuccess;
-  ReportSaveFailure(kSaveDocCopyError, document, nullptr);
+  ReportSaveFailure(kSaveDocCopyError, document, nullptr, nullptr);
   bar.Abort();
   return ErrorCodeNow();
 }
