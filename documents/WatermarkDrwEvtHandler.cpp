@@ -142,6 +142,18 @@ void DrawOnPages(IGraphicsPort* port, ISpread* spread, const WatermarkSettings& 
   }
 }
 
+// The watermark's own UI color when it is one of its document's; otherwise (documents
+// made before they had UI colors, converted ones) the application's UI color at the
+// default index. Only read: drawing leaves the document as it was.
+UIColorRGB WatermarkColor(ISpread* spread, UID color) {
+  Utils<IUIColorUtils> colors;
+  if (!colors) return {};
+  InterfacePtr<IDocument> document = DocumentOf(spread);
+  if (color != kInvalidUID && document && colors->GetUIColorIndex(color, document.get()) >= 0)
+    return colors->GetUIColorRGB(::GetDataBase(spread), color);
+  return colors->GetUIColorRGB(nullptr, colors->GetNthUIColor(kDefaultWatermarkColorIndex, nullptr));
+}
+
 void DrawWatermarkOnSpread(IGraphicsPort* port, const DrawEventData* data, const ClassID& eventID) {
   if (!data->graphics || !data->graphics->context) return;
   if (!ShouldDrawWatermark(eventID, data)) return;
@@ -164,13 +176,8 @@ void DrawWatermarkOnSpread(IGraphicsPort* port, const DrawEventData* data, const
     if (instance) {
       TextMetrics metrics{instance->GetAscent(), instance->GetDescent(),
                           instance->MeasureText(settings.text.ToRvString(), 0)};
-      Utils<IUIColorUtils> colors;
-      if (settings.color == kInvalidUID || !colors) {
-        port->SetRGBColor(1, 0, 0);
-      } else {
-        UIColorRGB rgb = colors->GetUIColorRGB(::GetDataBase(spread.get()), settings.color);
-        port->SetRGBColor(rgb.red, rgb.green, rgb.blue);
-      }
+      const UIColorRGB rgb = WatermarkColor(spread.get(), settings.color);
+      port->SetRGBColor(rgb.red, rgb.green, rgb.blue);
       port->SetOpacity(settings.opacity / 100.0, 0);
       DrawOnPages(port, spread.get(), settings, metrics);
     }

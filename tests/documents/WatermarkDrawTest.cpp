@@ -5,21 +5,28 @@
 #include <algorithm>
 
 #include "DocumentFixture.h"
+#include "color/ColorIDs.h"
+#include "color/IColorData.h"
+#include "color/ISwatchList.h"
 #include "documents/IWatermarkData.h"
+#include "vellora/CmdUtils.h"
 #include "vellora/IHierarchy.h"
 #include "vellora/IItemGraphicAttributes.h"
 #include "vellora/IPathGeometry.h"
 #include "vellora/ISpread.h"
 #include "vellora/ISpreadUIDList.h"
+#include "vellora/ITargetUIDData.h"
 #include "vellora/IUIColorUtils.h"
 #include "vellora/LayoutIDs.h"
 #include "vellora/ObjectModel.h"
+#include "vlhost/CommandManager.h"
 #include "vlhost/Drawing.h"
 #include "vlhost/Render.h"
 
 namespace {
 
 using doctest::DocumentFixture;
+namespace fs = std::filesystem;
 
 template <class T>
 InterfacePtr<T> Get(IDataBase* db, UID uid) {
@@ -80,24 +87,40 @@ class WatermarkDrawTest : public DocumentFixture {
     EXPECT_TRUE(Get<IHierarchy>(fDb, layer)->AddChild(line));
     return spread;
   }
-  void SetWatermark(void (*change)(WatermarkSettings&)) {
+  // The fixture's documents start without UI colors; this one gives the document a red
+  // one of its own, through the command.
+  UID NewUIColor(const Q7Vector<RvReal>& rgb) {
+    InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kNewUIColorCmdBoss));
+    InterfacePtr<IRvUnknown> workspace(fDb->Instantiate(fDoc->GetDocWorkSpace().GetUID(), kRvUnknownIID));
+    InterfacePtr<ITargetUIDData>(cmd, kTargetUIDDataIID)->Set(workspace.get());
+    InterfacePtr<IColorData>(cmd, kColorDataIID)->SetColorData(kRGBColorSpace, rgb);
+    EXPECT_EQ(CmdUtils::ProcessCommand(cmd.get()), kSuccess);
+    return cmd->GetItemListReference().First();
+  }
+  UID OwnRed() {
+    if (fRed == kInvalidUID) fRed = NewUIColor({1, 0, 0});
+    return fRed;
+  }
+  void SetWatermark(void (*change)(WatermarkSettings&), UID color) {
     Utils<IWatermarkDataFacade> facade;
     WatermarkSettings s;
     ASSERT_EQ(facade->GetWatermarkData(fDoc->GetDocWorkSpace(), s), 0);
     s.visible = kTrue;
     s.text = WideString(RvString("HHHH", RvString::kNoTranslate));
-    s.color = kInvalidUID;  // red
+    s.color = color;
     s.opacity = 100;
     s.pointSize = 60;
     change(s);
     ASSERT_EQ(facade->SetWatermarkData(fDoc->GetDocWorkSpace(), s), kSuccess);
   }
+  void SetWatermark(void (*change)(WatermarkSettings&)) { SetWatermark(change, OwnRed()); }
   InterfacePtr<IGraphicsPort> Render(int32 page = 0, uint32 flags = 0) {
     return InterfacePtr<IGraphicsPort>(vlhost::RenderPage(fDb, page, 1.0, flags));
   }
 
   IDocument* fDoc = nullptr;
   IDataBase* fDb = nullptr;
+  UID fRed = kInvalidUID;
 };
 
 TEST_F(WatermarkDrawTest, InFrontItCoversThePageItemsAndBehindThemItIsCovered) {
@@ -160,15 +183,62 @@ TEST_F(WatermarkDrawTest, ColorAndOpacityComeFromTheRecord) {
   EXPECT_FALSE(BoundsOf(half.get(), halfRed, 0, 70).IsEmpty());
   EXPECT_TRUE(RedBounds(half.get(), 0, 70).IsEmpty());
 
-  SetWatermark([](WatermarkSettings& s) {
-    Utils<IUIColorUtils> colors;
-    s.color = colors->GetNthUIColor(8, nullptr);  // black
-    s.drawInBack = kFalse;
-    s.verticalPosition = kWatermarkLeftOrTop;
-  });
-  InterfacePtr<IGraphicsPort> black = Render();
-  EXPECT_NE(std::find(vlhost::PortLog(black.get()).begin(), vlhost::PortLog(black.get()).end(), "SetRGBColor 0 0 0"),
-            vlhost::PortLog(black.get()).end());
+  SetWatermark(
+      [](WatermarkSettings& s) {
+        s.drawInBack = kFalse;
+        s.verticalPosition = kWatermarkLeftOrTop;
+      },
+      NewUIColor({0, 0, 1}));
+  InterfacePtr<IGraphicsPort> blue = Render();
+  EXPECT_NE(std::find(vlhost::PortLog(blue.get()).begin(), vlhost::PortLog(blue.get()).end(), "SetRGBColor 0 0 1"),
+            vlhost::PortLog(blue.get()).end());
+}
+
+// A document without UI colors of its own (saved before they existed, or converted) has
+// no color its watermark could name: it is drawn in the application's UI color at the
+// default index, and drawing it changes nothing in the document.
+TEST_F(WatermarkDrawTest, WithoutAColorOfItsDocumentItIsDrawnInTheApplicationsDefault) {
+  Utils<IUIColorUtils> colors;
+  const UIColorRGB expected = colors->GetUIColorRGB(nullptr, colors->GetNthUIColor(kDefaultWatermarkColorIndex, nullptr));
+  ASSERT_EQ(expected.red + expected.green + expected.blue, 0.0) << "the default is black";
+  struct Case {
+    const char* what;
+    UID color;
+  };
+  const Case cases[] = {
+      {"no color", kInvalidUID},
+      {"an object that is no UI color", fDoc->GetDocWorkSpace().GetUID()},
+      {"a UID of nothing", UID(50000)},
+  };
+  MakeSpread(1);
+  for (const Case& c : cases) {
+    SetWatermark(
+        [](WatermarkSettings& s) {
+          s.drawInBack = kFalse;
+          s.verticalPosition = kWatermarkLeftOrTop;
+        },
+        c.color);
+    const fs::path path = folder / (std::string(c.what) + ".vldb");
+    ASSERT_EQ(fDb->SaveAs(VlFile(path), kTrue), kSuccess) << c.what;
+    IDocument* opened = OpenDocument(path, false);
+    ASSERT_TRUE(opened) << c.what;
+    IDataBase* db = GetDataBase(opened);
+    InterfacePtr<ISwatchList> uiColors(static_cast<ISwatchList*>(
+        db->Instantiate(opened->GetDocWorkSpace().GetUID(), kUIColorListIID)));
+    ASSERT_EQ(uiColors ? uiColors->CountSwatches() : -1, 0) << c.what;
+    ASSERT_FALSE(db->IsModified()) << c.what;
+
+    InterfacePtr<IGraphicsPort> port(vlhost::RenderPage(db, 0, 1.0, 0));
+    ASSERT_TRUE(port) << c.what;
+    const auto& log = vlhost::PortLog(port.get());
+    EXPECT_NE(std::find(log.begin(), log.end(), "SetRGBColor 0 0 0"), log.end()) << c.what;
+    EXPECT_FALSE(BoundsOf(port.get(), IsDark, 0, 70).IsEmpty()) << c.what;
+    EXPECT_TRUE(RedBounds(port.get()).IsEmpty()) << c.what;
+
+    EXPECT_FALSE(db->IsModified()) << c.what;
+    EXPECT_EQ(vlhost::CommandManager::Get().CountUndoSteps(db), 0) << c.what;
+    EXPECT_EQ(uiColors->CountSwatches(), 0) << c.what;
+  }
 }
 
 TEST_F(WatermarkDrawTest, PlacementAndRotationFollowThePageBounds) {

@@ -21,11 +21,16 @@ SOUND = {
     "host/lower/Lower.cpp": '#include "vellora/ILower.h"\n',
     "host/upper/include/vellora/IUpper.h": '#include "vellora/ILower.h"\n',
     "host/upper/Private.h": "#pragma once\n",
-    "host/upper/Upper.cpp": '#include "vellora/IUpper.h"\n#include "Private.h"\n',
+    "host/upper/Upper.cpp": '#include <vector>\n#include <sys/stat.h>\n#include "vellora/IUpper.h"\n#include "Private.h"\n',
     "host/companions/Companion.cpp": '#include "vellora/IUpper.h"\n#include "documents/IDocument.h"\n',
     "documents/include/documents/IDocument.h": "#pragma once\n",
     "documents/DocumentPrivate.h": "#pragma once\n",
+    "app/Main.h": "#pragma once\n",
 }
+
+UPPER = '#include "vellora/IUpper.h"\n#include "Private.h"\n'
+COMPANION = '#include "vellora/IUpper.h"\n#include "documents/IDocument.h"\n'
+
 
 # name, files changed or added (None removes), whether the check passes
 CASES = [
@@ -40,6 +45,17 @@ CASES = [
     ("a row names a use nothing includes", {"host/README.md": TABLE.replace("| companions | `upper/` |", "| companions | `upper/` `lower/` |")}, False),
     ("a folder with code has no row", {"host/extra/Extra.cpp": '#include "vellora/ILower.h"\n'}, False),
     ("a row names a missing folder", {"host/README.md": TABLE + "| `gone/` | gone | |\n"}, False),
+    # Angle brackets and relative paths are judged by the file they reach, as quoted names are.
+    ("companions use upper/ only in angle brackets", {"host/companions/Companion.cpp": '#include <vellora/IUpper.h>\n#include <documents/IDocument.h>\n'}, True),
+    ("a lower area includes an upper header in angle brackets", {"host/lower/Lower.cpp": "#include <vellora/IUpper.h>\n"}, False),
+    ("an area outside companions includes the plug-in in angle brackets", {"host/upper/Upper.cpp": UPPER + "#include <documents/IDocument.h>\n"}, False),
+    ("an angle-bracket include of ours names no file", {"host/upper/Upper.cpp": UPPER + "#include <vellora/IGone.h>\n"}, False),
+    ("a lower area reaches an upper header by a relative path", {"host/lower/Lower.cpp": '#include "../upper/include/vellora/IUpper.h"\n'}, False),
+    ("an area outside companions reaches the plug-in by a relative path", {"host/upper/Upper.cpp": UPPER + '#include "../../documents/include/documents/IDocument.h"\n'}, False),
+    ("companions reach a private plug-in header by a relative path", {"host/companions/Companion.cpp": COMPANION + '#include "../../documents/DocumentPrivate.h"\n'}, False),
+    ("companions reach a public plug-in header by a relative path", {"host/companions/Companion.cpp": COMPANION + '#include "../../documents/include/documents/IDocument.h"\n'}, True),
+    ("a relative path leaves the host and the plug-in", {"host/upper/Upper.cpp": UPPER + '#include "../../app/Main.h"\n'}, False),
+    ("a relative path names no file", {"host/upper/Upper.cpp": UPPER + '#include "../../documents/IGone.h"\n'}, False),
 ]
 
 
