@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "AppHost.h"
+#include "Rescue.h"
 #include "SessionInput.h"
 #include "SessionLines.h"
 #include "documents/IDocument.h"
@@ -218,6 +219,16 @@ LineOutcome Session::KeepForRecovery(IDocument* document) {
   return LineOutcome::Done();
 }
 
+// At the end nothing else will keep what a document that could not be kept holds: its
+// rescue copy, then it closes. Without a copy any older recovery data of it stays.
+static void RescueAndClose(IDocumentList& list, IDocument* document, int32 index) {
+  LeaveFront(document);
+  if (!WriteRescueCopy(document, index))
+    if (IDataBase* db = ::GetDataBase(document)) vlhost::KeepRecoveryDataOnClose(db);
+  RemoveLock(document);
+  list.CloseDocSilently(document);
+}
+
 LineOutcome Session::Close(IDocument* document, Closing closing) {
   InterfacePtr<IDocFileHandler> handler(HandlerOf(document));
   if (!handler) return LineOutcome::Failed(kFailure, "the document has no file handler");
@@ -270,6 +281,11 @@ LineOutcome Session::CloseAll(Closing closing) {
       std::fprintf(stderr, "%s\n", Describe(outcome).c_str());
     ErrorUtils::RvClearGlobalError();
     if (first.code == kSuccess) first = outcome;
+    InterfacePtr<IDocumentList> list(GetDocumentList());
+    if (list && GetDocument(it->first) == it->second && it->second->IsModified()) {
+      RescueAndClose(*list, it->second, it->first);
+      Refresh();
+    }
   }
   ErrorUtils::RvClearGlobalError();
   return first;
@@ -279,8 +295,9 @@ void Session::EndForSignal(int number) {
   Refresh();
   for (const auto& [index, document] : GetDocuments()) {
     IDataBase* db = ::GetDataBase(document);
-    if (db && document->IsModified() && db->WriteRecoveryData() != kSuccess)
-      std::fprintf(stderr, "doc %d: the recovery data was not written\n", index);
+    if (!db || !document->IsModified() || db->WriteRecoveryData() == kSuccess) continue;
+    std::fprintf(stderr, "doc %d: the recovery data was not written\n", index);
+    WriteRescueCopy(document, index);
   }
   UpdateRecoveryEntries();
   for (const auto& [index, document] : GetDocuments()) RemoveLock(document);

@@ -45,7 +45,8 @@ class Session {
   // recovery data written, its recovery entry kept, "doc N: kept for recovery" on stderr),
   // so that the next session recovers it. A close at the end of the session that is
   // cancelled, or whose save fails, keeps the document for recovery too, and fails (the
-  // session exits 1). A close answered Save prints "saved: PATH".
+  // session exits 1); one that cannot be kept either is written to a rescue copy
+  // (Rescue.h) and closed. A close answered Save prints "saved: PATH".
   enum class Closing { kByLine, kAtEnd };
   LineOutcome Close(IDocument* document, Closing closing);
   // Every document the session still has open, the last opened first; stops at the
@@ -60,8 +61,9 @@ class Session {
   static IDocument* OpenDocument(IDocumentList& list, const VlFile& file, Q7::UIFlags uiFlags, bool16 openOriginal,
                                  int32 conversionMode, bool16 useLockFile, int32 undoSupport);
 
-  // The protective end after a signal: recovery data for every modified document, its
-  // recovery entry updated, lock files removed, exit status 128 + the signal's number.
+  // The protective end after a signal: recovery data for every modified document (a
+  // rescue copy when it cannot be written), its recovery entry updated, lock files
+  // removed, exit status 128 + the signal's number.
   [[noreturn]] void EndForSignal(int number);
 
   // ---- for the lines ----

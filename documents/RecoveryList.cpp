@@ -245,7 +245,8 @@ int32 RecoveryList::FindUnboundMatch(const RecoveryEntry& entry) const {
 
 // The path comes from the data file: only a recovery file directly inside the recovery
 // folder, named without "..", is recovery data. It need not exist (yet); when it does it
-// must be a plain file, not a link to one elsewhere.
+// must be a plain file, not a link to one elsewhere. A folder in its place is kept as
+// named, for the recovery to set aside and say so.
 bool RecoveryList::IsRecoveryFolderFile(const RvString& path) const {
   if (path.IsEmpty() || !fRecoveryFolder) return false;
   const std::filesystem::path given = VlFile(path).GetPath();
@@ -259,14 +260,19 @@ bool RecoveryList::IsRecoveryFolderFile(const RvString& path) const {
   if (!FileUtils::IsEqual(file.GetParent(), *fRecoveryFolder)) return false;
   std::error_code ec;
   const auto status = std::filesystem::symlink_status(file.GetPath(), ec);
-  return ec ? status.type() == std::filesystem::file_type::not_found
-            : status.type() == std::filesystem::file_type::regular || status.type() == std::filesystem::file_type::not_found;
+  using std::filesystem::file_type;
+  return ec ? status.type() == file_type::not_found
+            : status.type() == file_type::regular || status.type() == file_type::directory ||
+                  status.type() == file_type::not_found;
 }
 
 std::unique_ptr<VlFile> RecoveryList::DeletableSecondFile(const RvString& path) const {
   if (!IsRecoveryFolderFile(path)) return nullptr;
   auto file = std::make_unique<VlFile>(VlFile(path).GetNormalized());
   if (!MFileUtility(*file).FileExists() || !FileUtils::CanOpen(*file, kFileAccessRead)) return nullptr;
+  // Only what reads as recovery data was written here; anything else is not ours to delete.
+  DBUtils::RecoveryFileHeader header;
+  if (!DBUtils::ReadRecoveryFileHeader(*file, header) || (header.kind != 1 && header.kind != 2)) return nullptr;
   return file;
 }
 

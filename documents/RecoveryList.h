@@ -69,9 +69,11 @@ class RecoveryList : public CRvUnknown<IRecoveryList> {
   void RecoverFromFolder(bool keepList);
   void Apply(RecoveryDataContent& content);
   RecoveryDataContent Content() const;
-  // A path of the data file that names a file of the recovery folder, plain or not there.
+  // A path of the data file that names a file of the recovery folder: plain, a folder (set
+  // aside when recovered), or not there.
   bool IsRecoveryFolderFile(const RvString& path) const;
-  // The second file of an unbound entry that may be deleted; nil when it may not.
+  // The second file of an unbound entry that may be deleted (recovery data, of the
+  // recovery folder); nil when it may not.
   std::unique_ptr<VlFile> DeletableSecondFile(const RvString& path) const;
   int32 EntryCount() const { return static_cast<int32>(fEntries.size()); }
   int32 FindDocument(const IDocument* document) const;

@@ -265,13 +265,20 @@ TEST_F(RecoveryListTest, OnlyEntriesNamingTheHostsRecoveryCommandAreRead) {
 
 // A second path from the data file is recovery data only when it names a plain file right
 // inside the recovery folder: any other entry is dropped as it is read, with a warning, so
-// that nothing outside is ever opened, rewritten or deleted as recovery data.
+// that nothing outside is ever opened, rewritten or deleted as recovery data. Inside, only
+// what reads as recovery data is ever deleted.
 TEST_F(RecoveryListTest, OnlySecondFilesOfTheRecoveryFolderAreEverTakenOrDeleted) {
   const fs::path folder = RecoveryFolder();
   const fs::path outside = fHost.GetProfileFolder() / "outside";
   fs::create_directories(folder / "sub");
+  fs::create_directories(folder / "box.vlrecovery");
   fs::create_directories(outside);
-  for (const char* name : {"inside.vlrecovery", "sub/nested.vlrecovery"}) std::ofstream(folder / name) << "x";
+  {
+    TestDocument untitled;
+    ASSERT_TRUE(untitled.WriteRecovery());
+    fs::copy_file(untitled.GetDataBase()->GetSecondFile().GetPath(), folder / "inside.vlrecovery");
+  }
+  for (const char* name : {"plain.vlrecovery", "sub/nested.vlrecovery"}) std::ofstream(folder / name) << "x";
   std::ofstream(outside / "victim.vlrecovery") << "x";
   fs::create_symlink(outside / "victim.vlrecovery", folder / "link.vlrecovery");
 
@@ -282,6 +289,8 @@ TEST_F(RecoveryListTest, OnlySecondFilesOfTheRecoveryFolderAreEverTakenOrDeleted
   } const cases[] = {
       {"a file in the folder", (folder / "inside.vlrecovery").string(), true},
       {"a file not written yet", (folder / "later.vlrecovery").string(), true},
+      {"a file that is no recovery data", (folder / "plain.vlrecovery").string(), true},
+      {"a folder in the folder", (folder / "box.vlrecovery").string(), true},
       {"a file outside", (outside / "victim.vlrecovery").string(), false},
       {"a way out of the folder", (folder / ".." / "outside" / "victim.vlrecovery").string(), false},
       {"a way out and back in", (folder / ".." / folder.filename() / "inside.vlrecovery").string(), false},
@@ -314,6 +323,8 @@ TEST_F(RecoveryListTest, OnlySecondFilesOfTheRecoveryFolderAreEverTakenOrDeleted
 
   while (impl->CountEntries() > 0) impl->RemoveUnboundEntry(impl->CountEntries() - 1);
   EXPECT_FALSE(fs::exists(folder / "inside.vlrecovery"));
+  EXPECT_TRUE(fs::exists(folder / "plain.vlrecovery"));
+  EXPECT_TRUE(fs::is_directory(folder / "box.vlrecovery"));
   EXPECT_TRUE(fs::exists(ListFile()));
   EXPECT_TRUE(fs::exists(SwapFile()));
   EXPECT_TRUE(fs::exists(outside / "victim.vlrecovery"));

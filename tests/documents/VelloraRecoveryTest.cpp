@@ -172,6 +172,60 @@ TEST_P(VelloraDamagedRecoveryTest, IsKeptAsideAndNothingIsCalledRecovered) {
 INSTANTIATE_TEST_SUITE_P(Damage, VelloraDamagedRecoveryTest, testing::ValuesIn(kDamageCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// What stands where a document never saved keeps its recovery data, but is none, was not
+// written by recovery: it is set aside and named as unreadable data is, never deleted.
+struct NotRecoveryDataCase {
+  const char* name;
+  const char* reason;  // as the alert gives it
+  void (*put)(const fs::path& at, const fs::path& document);
+};
+
+const NotRecoveryDataCase kNotRecoveryDataCases[] = {
+    {"DocumentFile", "it is a document file, not recovery data",
+     [](const fs::path& at, const fs::path& document) { fs::copy_file(document, at); }},
+    {"Folder", "it is a folder",
+     [](const fs::path& at, const fs::path&) {
+       fs::create_directory(at);
+       std::ofstream(at / "inside") << "not recovery data";
+     }},
+};
+
+class VelloraNotRecoveryDataTest : public VelloraRecoveryTest, public testing::WithParamInterface<NotRecoveryDataCase> {};
+
+TEST_P(VelloraNotRecoveryDataTest, IsSetAsideAndNamedNeverDeleted) {
+  const NotRecoveryDataCase& c = GetParam();
+  const fs::path document = MakeDocument("Other.vldb");
+  CrashAfter(Changed("new"));
+  const std::vector<fs::path> left = RecoveryFiles();
+  ASSERT_EQ(left.size(), 1u);
+  const fs::path data = left.front();
+  fs::remove(data);
+  c.put(data, document);
+
+  const Outcome next = Session("list\n");
+  EXPECT_EQ(next.exitCode, kExitOK) << next.err;
+  const fs::path kept = data.string() + ".unreadable";
+  EXPECT_TRUE(Contains(next.err, std::string("alert: The recovery data of a document never saved could not be read (") +
+                                     c.reason + "); it was kept as " + kept.string() + "."))
+      << next.err;
+  EXPECT_TRUE(Lines(next.out, "doc ").empty()) << next.out;
+  EXPECT_FALSE(fs::exists(fs::symlink_status(data)));
+  if (fs::is_directory(kept)) {
+    EXPECT_EQ(Bytes(kept / "inside"), "not recovery data");
+  } else {
+    EXPECT_EQ(Bytes(kept), Bytes(document));
+  }
+  EXPECT_TRUE(StoredEntries().empty());
+
+  const Outcome later = Session("list\n");
+  EXPECT_EQ(later.exitCode, kExitOK) << later.err;
+  EXPECT_FALSE(Contains(later.err, "alert: ")) << later.err;
+  EXPECT_TRUE(fs::exists(kept));
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, VelloraNotRecoveryDataTest, testing::ValuesIn(kNotRecoveryDataCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Root reads a file of mode 000; an unprivileged session does not.
 TEST_F(VelloraRecoveryTest, RecoveryDataTheSessionMayNotReadIsKeptAside) {
   const fs::path path = MakeDocument("Private.vldb");

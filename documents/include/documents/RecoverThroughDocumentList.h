@@ -3,6 +3,13 @@
 // same steps, so that neither can bind a document to a file it does not lock or call a
 // document recovered that got nothing back.
 #pragma once
+#include <fcntl.h>
+#include <stdio.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+
 #include "documents/IDocument.h"
 #include "documents/IDocumentList.h"
 #include "documents/IRecoverDocumentCmdData.h"
@@ -58,6 +65,25 @@ inline RvString InUseMessage(const VlFile& file) {
   return RvString(text.c_str(), RvString::kNoTranslate);
 }
 
+// What stands where an untitled entry's recovery data should be but is no recovery data
+// (a document file, a folder) is not this program's to delete: it is moved aside, never
+// over another file, as unreadable recovery data is, and the message names where it went.
+inline ErrorCode SetAsideNotRecoveryData(const VlFile& second, const char* why) {
+  const std::filesystem::path data = second.GetPath();
+  std::filesystem::path keptAs;
+  for (int n = 1; n <= 100 && keptAs.empty(); ++n) {
+    std::filesystem::path aside = data;
+    aside += n == 1 ? std::string(".unreadable") : ".unreadable-" + std::to_string(n);
+    if (::renameat2(AT_FDCWD, data.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0)
+      keptAs = aside;
+    else if (errno != EEXIST)
+      break;
+  }
+  std::string text = std::string("The recovery data of a document never saved could not be read (") + why + ")";
+  text += keptAs.empty() ? "; it stays at " + data.string() + "." : "; it was kept as " + keptAs.string() + ".";
+  return FailWith(kRecoverDataUnreadable, RvString(text.c_str(), RvString::kNoTranslate));
+}
+
 inline bool WasRecovered(IDataBase* db) {
   IDataBaseAccess* access = db ? db->GetAccess() : nullptr;
   return access && access->GetFileAccessFlag();
@@ -72,6 +98,9 @@ inline ErrorCode RecoverThroughDocumentList(ICommand* command, IDocumentList* li
   const VlFile second(data->GetSecondPath());
   if (docFile.IsEmpty() && second.IsEmpty()) return Fail(kRecoverNothingToRecover);
   if (docFile.IsEmpty()) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(std::filesystem::symlink_status(second.GetPath(), ec)))
+      return SetAsideNotRecoveryData(second, "it is a folder");
     if (!Exists(second)) return Fail(kRecoverFileNotFound);
     // A second file that holds changes over a document file is recovered at that file,
     // under its lock; one that is no recovery data is never opened as a document.
@@ -82,7 +111,7 @@ inline ErrorCode RecoverThroughDocumentList(ICommand* command, IDocumentList* li
         // Tells the recovery that the document was recovered at another path.
         data->SetDocPath(RvString(docFile.GetPath().string().c_str(), RvString::kNoTranslate));
       }
-      if (header.kind == 0) return Fail(kFailure, "The recovery entry names a file that holds no recovery data.");
+      if (header.kind == 0) return SetAsideNotRecoveryData(second, "it is a document file, not recovery data");
     }
   }
   const bool titled = !docFile.IsEmpty();
