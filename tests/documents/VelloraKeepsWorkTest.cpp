@@ -190,7 +190,8 @@ TEST_F(VelloraKeepsWorkTest, AFileOpenInThisOrAnotherSessionIsRefusedWithoutAQue
 TEST_F(VelloraKeepsWorkTest, TheToursOutputIsTheReadmesEveryTime) {
   const fs::path source(VELLORA_SOURCE_DIR);
   const std::string readme = quiretest::ReadAll(source / "README.md");
-  const std::string command = "$ \"$OLDPWD\"/build/app/vellora --answer 1 session \"$OLDPWD\"/app/tour.session\n";
+  const std::string command =
+      "$ \"$OLDPWD\"/build/app/vellora --profile /tmp/vellora-tour/profile --answer 1 session \"$OLDPWD\"/app/tour.session\n";
   const std::size_t start = readme.find(command);
   ASSERT_NE(start, std::string::npos) << "the README shows the tour's command";
   const std::size_t from = start + command.size();

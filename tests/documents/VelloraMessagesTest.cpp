@@ -257,44 +257,23 @@ TEST_F(VelloraMessagesTest, SavesThatCannotBeDoneSayWhy) {
   EXPECT_FALSE(Has(made.err, "Untitled")) << made.err;
 }
 
-// Tests run as root, whom no permission stops: the session runs in a child that has
-// become the unprivileged user first.
+// The superuser reads a file of mode 0200; the unprivileged user does not.
 TEST_F(VelloraMessagesTest, AFileThatMayNotBeReadIsNotCalledNoDocument) {
   const fs::path path = MakeDocument("private.vldb");
-  const fs::path profile = Profile("nobody"), out = Documents() / "out", err = Documents() / "err";
-  const fs::path script = Documents() / "open.session";
+  const fs::path profile = Profile("unprivileged"), script = Documents() / "open.session";
   std::ofstream(script) << "open " << path.string() << "\n";
   fs::create_directories(profile);
   for (const fs::path& p : {Documents().parent_path(), Documents(), profile}) ASSERT_EQ(::chmod(p.c_str(), 0777), 0);
   ASSERT_EQ(::chmod(script.c_str(), 0644), 0);
   ASSERT_EQ(::chmod(path.c_str(), 0200), 0);
-  std::fflush(nullptr);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    constexpr uid_t kNobody = 65534;
-    if (setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(99);
-    const int in = ::open("/dev/null", O_RDONLY);
-    const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    if (in < 0 || o < 0 || e < 0) _exit(98);
-    dup2(in, 0);
-    dup2(o, 1);
-    dup2(e, 2);
-    const std::string command = quiretest::kVelloraCommand.string();
-    execl(command.c_str(), command.c_str(), "--profile", profile.c_str(), "session", script.c_str(),
-          static_cast<char*>(nullptr));
-    _exit(97);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  const std::string errors = quiretest::ReadAll(err);
-  EXPECT_EQ(WEXITSTATUS(status), 1) << errors;
-  EXPECT_TRUE(Has(errors, "The document “private.vldb” could not be opened. You have no permission to use the file "
-                          "“private.vldb” or its folder (error 13)."))
-      << errors;
-  EXPECT_FALSE(Has(errors, "not a document")) << errors;
+  const Outcome run = quiretest::RunVelloraUnprivileged({"--profile", profile.string(), "session", script.string()},
+                                                        "", {script, profile});
+  if (!run.notRun.empty()) GTEST_SKIP() << run.notRun;
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  EXPECT_TRUE(Has(run.err, "The document “private.vldb” could not be opened. You have no permission to use the file "
+                           "“private.vldb” or its folder (error 13)."))
+      << run.err;
+  EXPECT_FALSE(Has(run.err, "not a document")) << run.err;
 }
 
 // A script on standard input, a person at the terminal: the close of a modified document

@@ -2,12 +2,9 @@
 // left is not what recovery expects: damaged or unreadable recovery data, a damaged
 // recovery list, entries that point outside the recovery folder, documents another
 // process holds, and recovery data older than the file.
-#include <fcntl.h>
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -28,7 +25,6 @@ using quiretest::Outcome;
 using quiretest::VelloraProcess;
 
 constexpr int kExitOK = 0;
-constexpr uid_t kNobody = 65534;
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
@@ -45,38 +41,6 @@ bool Sql(const fs::path& path, const char* statement) {
               sqlite3_exec(db, statement, nullptr, nullptr, nullptr) == SQLITE_OK;
   sqlite3_close(db);
   return done;
-}
-
-// vellora as an unprivileged user, for whom file permissions hold.
-Outcome RunVelloraAsNobody(const std::vector<std::string>& arguments, const std::string& input) {
-  const quiretest::ScratchFolder folder;
-  fs::permissions(folder.Path(), fs::perms::all);
-  const fs::path in = folder.Path() / "in", out = folder.Path() / "out", err = folder.Path() / "err";
-  std::ofstream(in) << input;
-  Outcome outcome;
-  const pid_t child = ::fork();
-  if (child < 0) return outcome;
-  if (child == 0) {
-    const int fdIn = ::open(in.c_str(), O_RDONLY);
-    const int fdOut = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    const int fdErr = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    if (fdIn < 0 || fdOut < 0 || fdErr < 0) ::_exit(120);
-    ::dup2(fdIn, 0);
-    ::dup2(fdOut, 1);
-    ::dup2(fdErr, 2);
-    if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(121);
-    std::vector<std::string> args{quiretest::kVelloraCommand.string()};
-    args.insert(args.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    ::execv(argv[0], argv.data());
-    ::_exit(122);
-  }
-  quiretest::WaitForVellora(child, outcome);
-  outcome.out = quiretest::ReadAll(out);
-  outcome.err = quiretest::ReadAll(err);
-  return outcome;
 }
 
 class VelloraRecoveryTest : public velloratest::VelloraTest {
@@ -226,19 +190,22 @@ TEST_P(VelloraNotRecoveryDataTest, IsSetAsideAndNamedNeverDeleted) {
 INSTANTIATE_TEST_SUITE_P(Places, VelloraNotRecoveryDataTest, testing::ValuesIn(kNotRecoveryDataCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Root reads a file of mode 000; an unprivileged session does not.
+// The superuser reads a file of mode 000; the unprivileged user does not.
 TEST_F(VelloraRecoveryTest, RecoveryDataTheSessionMayNotReadIsKeptAside) {
   const fs::path path = MakeDocument("Private.vldb");
   CrashAfter(Changed("open " + Quoted(path)));
   const std::vector<fs::path> left = RecoveryFiles();
   ASSERT_EQ(left.size(), 1u);
   const fs::path root = Profile().parent_path();
+  const quiretest::TestUser user = quiretest::UnprivilegedUser();
   fs::permissions(root, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
-  for (const auto& entry : fs::recursive_directory_iterator(root)) ASSERT_EQ(::lchown(entry.path().c_str(), kNobody, kNobody), 0);
+  for (const auto& entry : fs::recursive_directory_iterator(root))
+    ASSERT_EQ(::lchown(entry.path().c_str(), user.uid, user.gid), 0);
   fs::permissions(left.front(), fs::perms::none);
 
-  const Outcome next = RunVelloraAsNobody({"--profile", Profile().string(), "session"}, "list\n");
-  ASSERT_NE(next.exitCode, 121) << "could not become an unprivileged user";
+  const Outcome next =
+      quiretest::RunVelloraUnprivileged({"--profile", Profile().string(), "session"}, "list\n", {Documents(), Profile()});
+  if (!next.notRun.empty()) GTEST_SKIP() << next.notRun;
   EXPECT_EQ(next.exitCode, kExitOK) << next.err;
   EXPECT_TRUE(Contains(next.err, "alert: The recovery data of \"Private.vldb\" could not be read (it cannot be read); "
                                  "it was kept as " + left.front().string() + ".unreadable."))

@@ -63,13 +63,19 @@ TEST_F(ZebContainer, TheClientRunsFromEachStartToItsShutdown) {
   EXPECT_EQ(ZebClientGetTable("QuireTestInterface", 1), nullptr);
 }
 
+// Cells outlive their tables, so the test of a fresh cell takes a name no other test,
+// nor an earlier repeat of itself, has used in this process.
+std::string gKeptCellName;
+
 // Another lookup function's answers, for a client started with it.
 const void* OtherLookUp(const char* name, int32 version) {
-  return name && std::string(name) == "QuireTestInterface" && version == 1 ? &kTableB : nullptr;
+  return name && name == gKeptCellName && version == 1 ? &kTableB : nullptr;
 }
 
 TEST_F(ZebContainer, AKeptCellAnswersAsTheLookupByName) {
-  constexpr const char* kName = "QuireTestInterface";
+  static int repeat = 0;
+  gKeptCellName = "QuireKeptCellInterface" + std::to_string(++repeat);
+  const char* const kName = gKeptCellName.c_str();
   EXPECT_EQ(ZebFindTableCell(kName, 1), nullptr) << "never published";
   EXPECT_EQ(ZebFindTableCell(nullptr, 1), nullptr);
   vlhost::PublishZebTable(kName, 1, &kTableA);
@@ -92,6 +98,7 @@ TEST_F(ZebContainer, AKeptCellAnswersAsTheLookupByName) {
   EXPECT_EQ(answer(), &kTableB) << "that client's lookup is asked";
   ZebClientShutdown();
   EXPECT_EQ(answer(), nullptr);
+  vlhost::WithdrawZebTable(kName, 1);
 }
 
 TEST_F(ZebContainer, TheTestSwitchKeepsTheClientFromStarting) {

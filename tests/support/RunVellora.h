@@ -1,12 +1,18 @@
 // Running the built vellora command as a real process, for the tests of its commands.
 #pragma once
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <signal.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <chrono>
 #include <filesystem>
@@ -28,6 +34,7 @@ struct Outcome {
   std::string out;
   std::string err;
   int signal = 0;     // the signal that ended it, 0 when it exited
+  std::string notRun; // why it could not be run at all, empty when it ran
 };
 
 // A fresh folder of its own, removed at the end: tests run side by side.
@@ -223,5 +230,244 @@ class VelloraProcess {
   int fInput = -1;
   Outcome fEnded;
 };
+
+// Running vellora where file permissions bind. The superuser passes every permission
+// check, so its runs become "nobody" (65534 where there is no such entry); anyone else
+// runs vellora as themselves.
+struct TestUser {
+  uid_t uid = 0;
+  gid_t gid = 0;
+  bool switched = false;  // a user other than the one running the tests
+};
+
+inline TestUser UnprivilegedUser() {
+  if (::geteuid() != 0) return {::geteuid(), ::getegid(), false};
+  if (const passwd* entry = ::getpwnam("nobody")) return {entry->pw_uid, entry->pw_gid, true};
+  return {65534, 65534, true};
+}
+
+// Whether the user can use each path with the access mode (R_OK, W_OK, X_OK) given:
+// asked of the system by a child process that has become the user.
+inline bool UserCanAccess(const TestUser& user, const std::vector<std::pair<std::filesystem::path, int>>& paths) {
+  if (!user.switched) {
+    for (const auto& [path, mode] : paths)
+      if (::access(path.c_str(), mode) != 0) return false;
+    return true;
+  }
+  std::vector<std::pair<std::string, int>> names;
+  for (const auto& [path, mode] : paths) names.emplace_back(path.string(), mode);
+  const pid_t child = ::fork();
+  if (child < 0) return false;
+  if (child == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(user.gid) != 0 || ::setuid(user.uid) != 0) ::_exit(2);
+    for (const auto& [name, mode] : names)
+      if (::access(name.c_str(), mode) != 0) ::_exit(1);
+    ::_exit(0);
+  }
+  int status = 0;
+  return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The vellora command the unprivileged user can run. The build's own when the user
+// reaches it; else (a build under a home folder closed to others) a copy of the command,
+// the host's libraries and the plug-in folder in a temporary folder others can reach,
+// hard links where the files allow, removed when the tests end.
+struct RunnableVellora {
+  std::filesystem::path command;
+  std::map<std::string, std::string> environment;  // what makes the copy use its own files
+  std::string whyNot;                              // empty when there is one
+};
+
+namespace detail {
+
+namespace fs = std::filesystem;
+
+// What vellora loads: the command, the host's libraries and the plug-in folder's
+// libraries and resource folders (by path, and whether it is a folder).
+inline std::vector<std::pair<fs::path, bool>> VelloraFiles(std::string& error) {
+  std::vector<std::pair<fs::path, bool>> files{{kVelloraCommand, false}};
+  std::error_code ec;
+  for (const fs::path& folder : {fs::path(VELLORA_BINARY_DIR) / "lib", fs::path(VELLORA_PLUGIN_DIR)})
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+      const fs::path& path = entry.path();
+      if (path.extension() == ".so" && entry.is_regular_file(ec)) files.emplace_back(path, false);
+      if (path.extension() == ".res" && entry.is_directory(ec)) files.emplace_back(path, true);
+    }
+  if (ec) error = "cannot list what vellora loads: " + ec.message();
+  return files;
+}
+
+inline std::vector<std::pair<fs::path, int>> AccessNeeded(const std::vector<std::pair<fs::path, bool>>& files) {
+  std::vector<std::pair<fs::path, int>> needed;
+  for (const auto& [path, folder] : files) {
+    needed.emplace_back(path, folder || path == files.front().first ? R_OK | X_OK : R_OK);
+    if (folder)
+      for (const auto& entry : fs::recursive_directory_iterator(path))
+        needed.emplace_back(entry.path(), entry.is_directory() ? R_OK | X_OK : R_OK);
+  }
+  return needed;
+}
+
+// A file others may read (and run, when it is run) is linked; any other is copied and
+// opened to them.
+inline void Place(const fs::path& from, const fs::path& to, bool runs, std::error_code& ec) {
+  const fs::perms others = runs ? fs::perms::others_read | fs::perms::others_exec : fs::perms::others_read;
+  if ((fs::status(from, ec).permissions() & others) == others) {
+    fs::create_hard_link(from, to, ec);
+    if (!ec) return;
+  }
+  ec.clear();
+  fs::copy_file(from, to, ec);
+  if (!ec) fs::permissions(to, runs ? fs::perms(0755) : fs::perms(0644), ec);
+}
+
+class VelloraCopy {
+ public:
+  ~VelloraCopy() {
+    std::error_code ec;
+    if (!fFolder.empty()) fs::remove_all(fFolder, ec);
+  }
+
+  RunnableVellora Make(const TestUser& user) {
+    std::string error;
+    const std::vector<std::pair<fs::path, bool>> files = VelloraFiles(error);
+    if (!error.empty()) return {{}, {}, error};
+    if (UserCanAccess(user, AccessNeeded(files))) return {kVelloraCommand, {}, ""};
+    for (const fs::path& place : {fs::path(testing::TempDir()), fs::path("/tmp"), fs::path("/var/tmp")}) {
+      if (!UserCanAccess(user, {{place, R_OK | X_OK}})) continue;
+      std::string pattern = (place / "vellora-for-others-XXXXXX").string();
+      if (!mkdtemp(pattern.data())) continue;
+      fFolder = pattern;
+      const fs::path bin = fFolder / "bin", lib = fFolder / "lib", plugIns = fFolder / "plugins";
+      std::error_code ec;
+      for (const fs::path& folder : {fFolder, bin, lib, plugIns}) {
+        fs::create_directories(folder, ec);
+        if (!ec) fs::permissions(folder, fs::perms(0755), ec);
+      }
+      std::vector<std::pair<fs::path, bool>> copied;
+      for (const auto& [path, folder] : files) {
+        if (ec) break;
+        const fs::path to = (path == kVelloraCommand                            ? bin
+                             : path.parent_path() == fs::path(VELLORA_PLUGIN_DIR) ? plugIns
+                                                                                   : lib) /
+                            path.filename();
+        copied.emplace_back(to, folder);
+        if (!folder) {
+          Place(path, to, path == kVelloraCommand || path.extension() == ".so", ec);
+          continue;
+        }
+        fs::create_directory(to, ec);
+        for (auto entry = fs::recursive_directory_iterator(path, ec); !ec && entry != fs::recursive_directory_iterator();
+             entry.increment(ec)) {
+          const fs::path target = to / fs::relative(entry->path(), path, ec);
+          if (ec) break;
+          if (entry->is_directory(ec)) fs::create_directory(target, ec);
+          else Place(entry->path(), target, false, ec);
+        }
+        for (auto entry = fs::recursive_directory_iterator(to, ec); !ec && entry != fs::recursive_directory_iterator();
+             entry.increment(ec))
+          if (entry->is_directory(ec)) fs::permissions(entry->path(), fs::perms(0755), ec);
+        if (!ec) fs::permissions(to, fs::perms(0755), ec);
+      }
+      if (!ec && UserCanAccess(user, AccessNeeded(copied)))
+        return {bin / kVelloraCommand.filename(),
+                {{"LD_LIBRARY_PATH", lib.string()}, {"VELLORA_PLUGIN_DIR", plugIns.string()}},
+                ""};
+      error = "the copy in " + fFolder.string() + " failed" + (ec ? ": " + ec.message() : "");
+      fs::remove_all(fFolder, ec);
+      fFolder.clear();
+    }
+    return {{}, {}, "user " + std::to_string(user.uid) + " cannot reach " + kVelloraCommand.string() +
+                    " or what it loads, and no copy it could reach was made" + (error.empty() ? "" : " (" + error + ")")};
+  }
+
+ private:
+  fs::path fFolder;
+};
+
+}  // namespace detail
+
+inline const RunnableVellora& VelloraForUnprivilegedUser() {
+  static detail::VelloraCopy copy;
+  static const RunnableVellora runnable = copy.Make(UnprivilegedUser());
+  return runnable;
+}
+
+// Runs vellora as the unprivileged user with the text as its standard input, from the
+// root folder. The user must reach each of the paths given (the profile, the documents);
+// when it cannot, or cannot run vellora, nothing runs and Outcome::notRun says why.
+inline Outcome RunVelloraUnprivileged(const std::vector<std::string>& arguments, const std::string& input,
+                                      const std::vector<std::filesystem::path>& reached,
+                                      const std::map<std::string, std::string>& environment = {}) {
+  Outcome outcome;
+  const TestUser user = UnprivilegedUser();
+  const RunnableVellora& vellora = VelloraForUnprivilegedUser();
+  if (!vellora.whyNot.empty()) {
+    outcome.notRun = vellora.whyNot;
+    return outcome;
+  }
+  for (const std::filesystem::path& path : reached)
+    if (!UserCanAccess(user, {{path, std::filesystem::is_directory(path) ? R_OK | X_OK : R_OK}})) {
+      outcome.notRun = "user " + std::to_string(user.uid) + " cannot reach " + path.string() +
+                       " (a folder above it is closed to others: TEST_TMPDIR may name one it can reach)";
+      return outcome;
+    }
+  const ScratchFolder folder;
+  const std::filesystem::path in = folder.Path() / "in", out = folder.Path() / "out", err = folder.Path() / "err";
+  std::ofstream(in) << input;
+  std::map<std::string, std::string> all = environment;
+  all.insert(vellora.environment.begin(), vellora.environment.end());
+  std::vector<std::string> env = ChildEnvironment(all);
+  std::vector<std::string> args{vellora.command.string()};
+  args.insert(args.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv, envp;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  // The child tells through this pipe why it did not get to run vellora; a successful
+  // exec closes it unwritten.
+  int report[2];
+  if (::pipe2(report, O_CLOEXEC) != 0) {
+    outcome.notRun = std::string("no pipe: ") + std::strerror(errno);
+    return outcome;
+  }
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  if (child < 0) {
+    ::close(report[0]);
+    ::close(report[1]);
+    outcome.notRun = std::string("no child: ") + std::strerror(errno);
+    return outcome;
+  }
+  if (child == 0) {
+    auto fail = [&](const char* step) {
+      const std::string why = std::string(step) + ": " + std::strerror(errno);
+      [[maybe_unused]] const ssize_t written = ::write(report[1], why.data(), why.size());
+      ::_exit(127);
+    };
+    const int fdIn = ::open(in.c_str(), O_RDONLY), fdOut = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644),
+              fdErr = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fdIn < 0 || fdOut < 0 || fdErr < 0) fail("cannot open the standard files");
+    if (::dup2(fdIn, 0) < 0 || ::dup2(fdOut, 1) < 0 || ::dup2(fdErr, 2) < 0) fail("cannot set the standard files");
+    if (user.switched && (::setgroups(0, nullptr) != 0 || ::setgid(user.gid) != 0 || ::setuid(user.uid) != 0))
+      fail("cannot become the unprivileged user");
+    if (::chdir("/") != 0) fail("cannot change to the root folder");
+    ::execve(argv[0], argv.data(), envp.data());
+    fail("cannot run vellora");
+  }
+  ::close(report[1]);
+  char why[256];
+  const ssize_t length = ::read(report[0], why, sizeof why);
+  ::close(report[0]);
+  WaitForVellora(child, outcome);
+  if (length > 0) {
+    outcome.notRun = std::string(why, static_cast<size_t>(length));
+    return outcome;
+  }
+  outcome.out = ReadAll(out);
+  outcome.err = ReadAll(err);
+  return outcome;
+}
 
 }  // namespace quiretest

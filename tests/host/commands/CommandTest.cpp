@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/RunVellora.h"
 #include "vellora/CObserver.h"
 #include "vellora/CRvUnknown.h"
 #include "vellora/CmdUtils.h"
@@ -528,8 +529,8 @@ TEST_F(CommandTest, ASequenceFoldsTheChangesOfItsCommandsAndUndoesAndRedoesThemE
     EXPECT_EQ(ValueOf(made), c.deleteMade ? -1 : 52);
     EXPECT_EQ(Manager().GetUndoStep(fDB).partCount, c.parts);
     // Saved at the sequence's end: redo comes back to the saved state.
-    const std::filesystem::path file = std::filesystem::path(testing::TempDir()) / "folded-sequence.vldoc";
-    std::filesystem::remove(file);
+    const quiretest::ScratchFolder folder;
+    const std::filesystem::path file = folder.Path() / "folded-sequence.vldoc";
     ASSERT_EQ(fDB->SaveAs(VlFile(file), kFalse), kSuccess);
     for (int round = 0; round < 2; ++round) {
       ASSERT_EQ(Manager().Undo(fDB), kSuccess);
