@@ -241,12 +241,13 @@ int RunNew(const GlobalOptions& options, const std::vector<std::string>& argumen
   // A new document never replaces a file: that might be another document, even one open.
   if (std::filesystem::exists(std::filesystem::symlink_status(path, ec)))
     return Fail("new", arguments[0] + ": the file exists already");
-  if (!std::filesystem::is_directory(path.parent_path(), ec))
-    return Fail("new", arguments[0] + ": the folder " + path.parent_path().string() + " does not exist");
 
+  // The profile first: a document may go in the folder the profile makes.
   std::string error;
   std::unique_ptr<AppHost> app = AppHost::Start(options, AppHost::ProfileUse::kExclusive, error);
   if (!app) return Fail("new", error);
+  if (!std::filesystem::is_directory(path.parent_path(), ec))
+    return Fail("new", arguments[0] + ": the folder " + path.parent_path().string() + " does not exist");
   InterfacePtr<IDocumentList> list(QueryDocumentList());
   if (!list) return Fail("new", "the application has no document list");
 
