@@ -60,11 +60,11 @@ class CopyStep {
   CopyStep(IDataBase* source, IDataBase* target) {
     fMap = InterfacePtr<IUIDTransferMap>(GetExecutionContextSession(), kUIDTransferMapIID);
     if (fMap) fMap->BeginTransfer(source, target);
-    fSequence = CmdUtils::BeginAutoUndoSequence(target);
+    fSequence = CmdUtils::BeginCommandSequence();
     if (fSequence) fSequence->SetName(RvString("Copy", RvString::kNoTranslate));
   }
   ErrorCode End() {
-    const ErrorCode result = fSequence ? CmdUtils::EndAutoUndoSequence(fSequence) : kSuccess;
+    const ErrorCode result = fSequence ? CmdUtils::EndCommandSequence(fSequence) : kSuccess;
     fSequence = nullptr;
     if (fMap) fMap->EndTransfer();
     fMap.reset();
@@ -74,7 +74,7 @@ class CopyStep {
 
  private:
   InterfacePtr<IUIDTransferMap> fMap;
-  IAutoUndoSequence* fSequence = nullptr;
+  ICommandSequence* fSequence = nullptr;
 };
 
 // The last layer of the first page's spread: where page items go in a document.
@@ -189,11 +189,11 @@ LineOutcome DuplicateOffsets(IDocument* document, const LineWords& words) {
     double dx = 0, dy = 0;
     if (!ParseReal(words[2], dx) || !ParseReal(words[3], dy))
       return LineOutcome::Failed(kFailure, "DX DY are points");
-    IAutoUndoSequence* sequence = CmdUtils::BeginAutoUndoSequence(workspace.GetDataBase());
+    ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
     if (sequence) sequence->SetName(RvString("Duplicate Offsets", RvString::kNoTranslate));
     prefs->SetHorizontalOffset(dx);
     prefs->SetVerticalOffset(dy);
-    if (sequence && CmdUtils::EndAutoUndoSequence(sequence) != kSuccess)
+    if (sequence && CmdUtils::EndCommandSequence(sequence) != kSuccess)
       return LineOutcome::FromGlobalError("the offsets were not changed");
   }
   std::printf("dupoffset: %s %s\n", Real(prefs->GetHorizontalOffset()).c_str(), Real(prefs->GetVerticalOffset()).c_str());

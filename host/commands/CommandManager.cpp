@@ -289,6 +289,10 @@ struct CommandManager::State {
     for (const Part& part : frame.parts)
       if (auto it = histories.find(part.db); it != histories.end()) it->second.redo.clear();
     if (frame.kind == FrameKind::kCommand && frame.command->GetUndoability() == ICommand::kNoUndo) return;
+    if (frame.kind == FrameKind::kAutoUndo) {
+      JoinLastStep(frame);
+      return;
+    }
     IDataBase* target = StepTarget(frame);
     if (!target || target->GetUndoSupport() < 2) return;
     auto step = std::make_shared<Step>();
@@ -299,6 +303,27 @@ struct CommandManager::State {
     history.redo.clear();
     history.undo.push_back(std::move(step));
     while (history.undo.size() > undoLimit) history.undo.pop_front();
+  }
+
+  // An auto-undo sequence files no step of its own: its changes join the last undo step
+  // of its database, undone and redone with it, and with no such step they become part
+  // of the state the history starts from. Either way nothing is left to redo there.
+  void JoinLastStep(Frame& frame) {
+    IDataBase* target = StepTarget(frame);
+    auto it = target && target->GetUndoSupport() >= 2 ? histories.find(target) : histories.end();
+    if (it == histories.end()) return;
+    History& history = it->second;
+    history.redo.clear();
+    if (history.undo.empty()) return;
+    Step& last = *history.undo.back();
+    for (Part& part : frame.parts) {
+      if (!last.parts.empty() && last.parts.back().db == part.db)
+        if (DataBaseJournal* journal = IsOpen(part.db) ? GetJournal(part.db) : nullptr;
+            journal && journal->Absorb(last.parts.back().changes, part.changes))
+          continue;
+      last.parts.push_back(std::move(part));
+    }
+    for (auto& cmd : frame.commands) last.commands.push_back(std::move(cmd));
   }
 
   // ---- failures for tests ----

@@ -18,15 +18,19 @@ constexpr ImplementationID kConvertedObjectsImpl{0xf1001};
 constexpr ImplementationID kFirstPhase2ResponderImpl{0xf1002};
 constexpr ImplementationID kPhase2ResponderRecordImpl{0xf1003};
 
-// Not persistent: a bracket lasts one open operation.
+// A bracket lasts one open operation; the root owns the object of the latest one.
 class ConversionBracket : public CRvUnknown<IConversionBracket> {
  public:
   using CRvUnknown::CRvUnknown;
 
+  // The object of the bracket before goes as the new one is made: nothing else owns it.
+  // The stored UID is only taken for that object when it is of the bracket's class.
   void BeginBracket() override {
     if (fState == kOpen) return;
     IDataBase* db = ::GetDataBase(this);
     PreDirty();
+    if (db && fLast != kInvalidUID && db->IsValidUID(fLast) && db->GetClass(fLast) == kConversionBracketBoss)
+      db->DeleteUID(fLast);
     fLast = db ? db->NewUID(kConversionBracketBoss) : kInvalidUID;
     fState = kOpen;
   }

@@ -3,6 +3,7 @@
 #include "color/ColorTestSupport.h"
 #include "color/IOverprintBlackPreference.h"
 #include "documents/StoredFormSupport.h"
+#include "vellora/ICommandSequence.h"
 #include "vellora/IUIColorUtils.h"
 #include "vellora/Preferences.h"
 
@@ -49,9 +50,12 @@ class AppListsTest : public ColorFixture {
   InterfacePtr<ISwatchList> appList;
 };
 
-TEST_F(AppListsTest, AnEmptyApplicationListFillsItsDefaultsAsOneStep) {
+TEST_F(AppListsTest, AnEmptyApplicationListFillsItsDefaultsInTheStepItRunsIn) {
+  auto& manager = vlhost::CommandManager::Get();
+  ICommandSequence* step = CmdUtils::BeginCommandSequence();
   appList->InitializeList();
   EXPECT_EQ(ErrorUtils::RvGetGlobalErrorCode(), kSuccess);
+  ASSERT_EQ(CmdUtils::EndCommandSequence(step), kSuccess);
   ASSERT_EQ(appList->CountSwatches(), 13);
   Names names;
   for (int32 i = 0; i < 13; ++i) names.push_back(AppName(i));
@@ -79,7 +83,6 @@ TEST_F(AppListsTest, AnEmptyApplicationListFillsItsDefaultsAsOneStep) {
   EXPECT_TRUE(EqualComponents(valueColor->GetComponents(), {0.75, 0.05, 1.0, 0.0}));
   EXPECT_EQ(AppName(appList->IndexOf(appList->GetNoneSwatchUID())), "None");
 
-  auto& manager = vlhost::CommandManager::Get();
   ASSERT_EQ(manager.CountUndoSteps(appDB), 1);
   ASSERT_EQ(manager.Undo(appDB), kSuccess);
   EXPECT_EQ(appList->CountSwatches(), 0);
@@ -87,6 +90,7 @@ TEST_F(AppListsTest, AnEmptyApplicationListFillsItsDefaultsAsOneStep) {
   EXPECT_EQ(appList->CountSwatches(), 13);
   appList->InitializeList();
   EXPECT_EQ(appList->CountSwatches(), 13) << "a list with swatches gets no more";
+  EXPECT_EQ(manager.CountUndoSteps(appDB), 1) << "and files no step of its own";
 }
 
 TEST_F(AppListsTest, AFailingDefaultStopsTheFillingAndUndoesIt) {

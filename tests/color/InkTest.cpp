@@ -3,7 +3,6 @@
 #include "color/ColorTestSupport.h"
 #include "support/RecordsOracle.h"
 #include "vellora/ChangeRecords.h"
-#include "vellora/IAutoUndoSequence.h"
 #include "vellora/ICommandSequence.h"
 #include "vellora/IWorkspacePrefs.h"
 
@@ -225,10 +224,10 @@ TEST_F(InkTest, ListChangesUndoRedoAndRollBackAsWholeImagesWould) {
     CmdUtils::EndCommandSequence(seq);
     ErrorUtils::RvClearGlobalError();
   };
-  const auto direct = [](IDataBase* base, const std::function<void()>& body) {
-    IAutoUndoSequence* step = CmdUtils::BeginAutoUndoSequence(base);
+  const auto direct = [](IDataBase*, const std::function<void()>& body) {
+    ICommandSequence* step = CmdUtils::BeginCommandSequence();
     body();
-    CmdUtils::EndAutoUndoSequence(step);
+    CmdUtils::EndCommandSequence(step);
   };
   auto& manager = vlhost::CommandManager::Get();
   const std::vector<Case> cases = {
@@ -344,9 +343,9 @@ TEST_F(InkTest, AnInkAStoredListNamesTwiceLeavesByItsFirstEntry) {
   EXPECT_EQ(inks->IndexOf(a), 0);
   auto& manager = vlhost::CommandManager::Get();
   manager.ClearHistory(db);
-  IAutoUndoSequence* step = CmdUtils::BeginAutoUndoSequence(db);
+  ICommandSequence* step = CmdUtils::BeginCommandSequence();
   inks->RemoveInk(a);
-  ASSERT_EQ(CmdUtils::EndAutoUndoSequence(step), kSuccess);
+  ASSERT_EQ(CmdUtils::EndCommandSequence(step), kSuccess);
   EXPECT_EQ(InkListNames(), (Names{"B", "A"}));
   EXPECT_EQ(inks->IndexOf(a), 1);
   ASSERT_EQ(manager.Undo(db), kSuccess);
@@ -354,9 +353,9 @@ TEST_F(InkTest, AnInkAStoredListNamesTwiceLeavesByItsFirstEntry) {
   EXPECT_EQ(inks->IndexOf(a), 0);
   ASSERT_EQ(manager.Redo(db), kSuccess);
   EXPECT_EQ(InkListNames(), (Names{"B", "A"}));
-  step = CmdUtils::BeginAutoUndoSequence(db);
+  step = CmdUtils::BeginCommandSequence();
   inks->RemoveInk(a);
-  ASSERT_EQ(CmdUtils::EndAutoUndoSequence(step), kSuccess);
+  ASSERT_EQ(CmdUtils::EndCommandSequence(step), kSuccess);
   EXPECT_EQ(InkListNames(), (Names{"B"}));
   EXPECT_EQ(inks->IndexOf(a), -1);
   ASSERT_EQ(manager.Undo(db), kSuccess);

@@ -17,7 +17,7 @@
 #include "vellora/DBUtils.h"
 #include "vellora/ErrorUtils.h"
 #include "vellora/IArrowhead.h"
-#include "vellora/IAutoUndoSequence.h"
+#include "vellora/ICommandSequence.h"
 #include "vellora/IHierarchy.h"
 #include "vellora/IImplementationRegistry.h"
 #include "vellora/IItemGraphicAttributes.h"
@@ -388,9 +388,9 @@ TEST_F(ArrowheadPhase2Test, ATreeThatLoopsInStoredDataIsWalkedOnce) {
 TEST_F(ArrowheadPhase2Test, TheRepairIsUndoneWithItsStep) {
   const UID item = NewLine(spread, {kDiagonal, kTriangleArrowheadBoss, kTriangleArrowheadBoss});
   Reopen("undo.vldoc");
-  IAutoUndoSequence* step = CmdUtils::BeginAutoUndoSequence(db.get());
+  ICommandSequence* step = CmdUtils::BeginCommandSequence();
   Convert();
-  ASSERT_EQ(CmdUtils::EndAutoUndoSequence(step), kSuccess);
+  ASSERT_EQ(CmdUtils::EndCommandSequence(step), kSuccess);
   ExpectAnchor(Point(item, 1), RvPoint(29.8, 36.4), "end");
   ASSERT_EQ(vlhost::CommandManager::Get().Undo(db.get()), kSuccess);
   EXPECT_EQ(Point(item, 0), Corner(10, 10));

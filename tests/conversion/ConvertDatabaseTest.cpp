@@ -9,11 +9,14 @@
 #include "ConversionMgrTestSupport.h"
 #include "conversion/IContentMgrAccess.h"
 #include "conversion/IPhase2Conversion.h"
+#include "documents/DataBaseCheck.h"
 #include "documents/IDocument.h"
 #include "host/databases/DataBaseTestObjects.h"
 #include "vellora/CResponder.h"
+#include "vellora/CmdUtils.h"
 #include "vellora/DBUtils.h"
 #include "vellora/ErrorUtils.h"
+#include "vellora/ICommandSequence.h"
 #include "vellora/IConversionBracket.h"
 #include "vellora/IConvertedObjects.h"
 #include "vellora/IDataBase.h"
@@ -153,8 +156,9 @@ class ConvertDatabaseTest : public ConversionFixture {
 
   // Saves an old document: plain items 1 and 2, a doomed item 3 and a labeled item 4,
   // and a record of plug-in Q that nothing uses. Then the plug-in becomes 2.5 and the
-  // document is opened as a copy.
-  void MakeOldDocument(int32 extraItems = 0) {
+  // document is opened as a copy. Bracketed, the root owns the object of an empty
+  // conversion bracket, as a new document's does.
+  void MakeOldDocument(int32 extraItems = 0, bool bracketed = false) {
     const fs::path path = fHost->GetProfileFolder() / "old.vldoc";
     {
       DBPtr db(DBUtils::CreateDataBase(2, kTrue));
@@ -163,6 +167,9 @@ class ConvertDatabaseTest : public ConversionFixture {
       {
         InterfacePtr<IContentMgrAccess> access = Get<IContentMgrAccess>(db.get(), fRoot);
         ASSERT_TRUE(access && access->CreateContentMgr(db.get()));
+        InterfacePtr<IConversionBracket> bracket = Get<IConversionBracket>(db.get(), fRoot);
+        ASSERT_TRUE(bracket);
+        if (bracketed) bracket->BeginBracket(), bracket->EndBracket();
       }
       fItems = {MakeItem(db.get(), dbtest::kItemBoss, 1), MakeItem(db.get(), dbtest::kItemBoss, 2)};
       fDoomed = MakeItem(db.get(), kDoomedBoss, 3);
@@ -224,7 +231,7 @@ class ConvertDatabaseTest : public ConversionFixture {
 
 TEST_F(ConvertDatabaseTest, EveryObjectIsConvertedAndTheContentRecordFollows) {
   StartHost({ObjectsStep()});
-  MakeOldDocument();
+  MakeOldDocument(0, true);
   ASSERT_EQ(CheckStatus(), kConversionAvailable);
   Convert();
   ASSERT_EQ(ErrorUtils::RvGetGlobalErrorCode(), kSuccess);
@@ -263,6 +270,12 @@ TEST_F(ConvertDatabaseTest, EveryObjectIsConvertedAndTheContentRecordFollows) {
   EXPECT_EQ(ValueOf(fItems[1]), 21);
   EXPECT_EQ(fDB->GetClass(fLabeled), dbtest::kItemBoss);
   EXPECT_EQ(RecordedVersion(kObjects), (VersionPair{2, 5}));
+  // The database check finds nothing unowned but the items, which no root owns here.
+  std::vector<std::string> expectedFindings;
+  for (UID uid : {fItems[0], fItems[1], fLabeled, fEmptied})
+    expectedFindings.push_back("unowned: " + checktest::Hex(uid.Get()) + " (class " +
+                               checktest::Hex(fDB->GetClass(uid).Get()) + ")");
+  EXPECT_EQ(checktest::CheckFindings(fDB.get()), expectedFindings);
 }
 
 TEST_F(ConvertDatabaseTest, PhaseTwoReachesItsRespondersWithTheConvertedRoot) {
@@ -307,13 +320,15 @@ TEST_F(ConvertDatabaseTest, ARenumberingToAClassNobodyDefinesFailsTheWholeConver
   EXPECT_EQ(Seen().calls, 0);
 }
 
-TEST_F(ConvertDatabaseTest, TheWholeConversionIsOneUndoStep) {
+TEST_F(ConvertDatabaseTest, TheWholeConversionIsUndoneWithTheStepItRunsIn) {
   StartHost({ObjectsStep()});
   MakeOldDocument();
   ASSERT_EQ(CheckStatus(), kConversionAvailable);
   vlhost::CommandManager& commands = vlhost::CommandManager::Get();
   const int32 before = commands.CountUndoSteps(fDB.get());
+  ICommandSequence* step = CmdUtils::BeginCommandSequence();
   Convert();
+  ASSERT_EQ(CmdUtils::EndCommandSequence(step), kSuccess);
   ASSERT_EQ(ErrorUtils::RvGetGlobalErrorCode(), kSuccess);
   ASSERT_EQ(commands.CountUndoSteps(fDB.get()), before + 1);
 

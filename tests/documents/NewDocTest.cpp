@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 
+#include "DataBaseCheck.h"
 #include "DocumentFixture.h"
 #include "OldDocumentsSupport.h"
 #include "conversion/IContentMgr.h"
@@ -261,7 +262,12 @@ TEST_F(NewDocTest, AnOldDocumentFromAFileIsConvertedInsideTheRootsBracket) {
       static_cast<IConvertedObjects*>(db->Instantiate(bracket->GetLastBracketUID(), kConvertedObjectsIID)));
   ASSERT_TRUE(converted);
   EXPECT_NE(std::find(converted->GetAdded().begin(), converted->GetAdded().end(), root), converted->GetAdded().end());
+  EXPECT_EQ(ErrorUtils::RvGetGlobalErrorCode(), kSuccess);
+  // Saved, it is sound: the bracket object the new document had went when this one came.
+  const fs::path saved = folder / "Converted.vldoc";
+  ASSERT_EQ(doc->SaveAs(VlFile(saved)), kSuccess);
   List()->CloseDoc(doc);
+  EXPECT_EQ(checktest::CheckFile(saved), std::vector<std::string>{});
 }
 
 TEST_F(NewDocTest, AMissingFileFailsWithCodeSix) {

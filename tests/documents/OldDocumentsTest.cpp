@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "OldDocumentsSupport.h"
+#include "vellora/IConversionBracket.h"
 
 namespace {
 
@@ -26,13 +27,17 @@ std::string ReadText(const fs::path& path) {
 class OldDocumentsTest : public velloratest::VelloraTest {
  protected:
   // A new document whose content record says Quire wrote it at the version given, its
-  // log item replaced by the bytes given.
-  fs::path MakeOld(const std::string& name, VersionPair quire, const Bytes& log) {
+  // log item replaced by the bytes given. Bracketed, as a new document's, its root owns the
+  // object of an empty conversion bracket.
+  fs::path MakeOld(const std::string& name, VersionPair quire, const Bytes& log, bool bracketed = true) {
     const fs::path path = Documents() / name;
     UID root;
     {
       DocumentBuilder builder;
       root = builder.DataBase()->GetRootUID();
+      InterfacePtr<IConversionBracket> bracket(builder.Root<IConversionBracket>());
+      EXPECT_TRUE(bracket);
+      if (bracket && bracketed) bracket->BeginBracket(), bracket->EndBracket();
       builder.SaveAs(path);
       // After the save, whose writing records the installed versions.
       InterfacePtr<IContentMgrAccess> access(builder.Root<IContentMgrAccess>());
@@ -69,7 +74,31 @@ TEST_F(OldDocumentsTest, ALogOfAnOldVersionOnTheDocumentRootIsConvertedAndSaved)
   EXPECT_NE(log.out.find("Save As - yes"), std::string::npos) << log.out;
   const Outcome again = Vellora({"info", saved.string()});
   EXPECT_EQ(Lines(again.out, "conversion: "), std::vector<std::string>{"conversion: none"}) << again.out;
+  const Outcome check = Vellora({"check", saved.string()});
+  EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
   EXPECT_EQ(Lines(again.out, "plug-in: 0x16301 "), std::vector<std::string>{"plug-in: 0x16301 Quire 5.17 normal"});
+}
+
+// The bracket's object is stored data like any other: a root whose bracket names an object
+// of another class (here, by a hand edit, the workspace) keeps that object, and the
+// converted document, saved, is sound.
+TEST_F(OldDocumentsTest, ABracketNamingAnotherObjectLeavesItAlone) {
+  const fs::path old = MakeOld("Named.vldb", {5, 15}, Log515(), false);
+  const fs::path saved = Documents() / "NamedSaved.vldb";
+  std::vector<uint32> workspaces;
+  {
+    FileEdit edit(old);
+    workspaces = edit.RowsOf(kDocWorkspaceBoss);
+    const std::vector<uint32> roots = edit.RowsOf(kDocBoss);
+    ASSERT_EQ(workspaces.size(), 1u);
+    ASSERT_EQ(roots.size(), 1u);
+    edit.ReplaceItem(roots[0], ImplementationID{0xf1000}, DataWriter().I32(int32(workspaces[0])).I32(2).Take());
+  }
+  const Outcome run = Session("open " + old.string() + "\nsaveas 1 " + saved.string() + "\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_EQ(FileEdit(saved).RowsOf(kDocWorkspaceBoss), workspaces) << "the same workspace, not a new one";
+  const Outcome check = Vellora({"check", saved.string()});
+  EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
 }
 
 // The host core has one form of content so far: a document that records it at 0.0 is

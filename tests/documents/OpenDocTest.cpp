@@ -13,6 +13,7 @@
 
 #include "../conversion/ContentMgrTestSupport.h"
 #include "../conversion/ConversionMgrTestSupport.h"
+#include "DataBaseCheck.h"
 #include "DocumentFixture.h"
 #include "RecoveryTestSupport.h"
 #include "conversion/IContentMgr.h"
@@ -24,6 +25,7 @@
 #include "documents/IRvLockFileFactory.h"
 #include "support/HoldingChild.h"
 #include "vellora/IApplication.h"
+#include "vellora/IConversionBracket.h"
 #include "vellora/IObserver.h"
 #include "vellora/ISubject.h"
 #include "vellora/ISession.h"
@@ -368,8 +370,14 @@ TEST_F(OpenDocTest, AConvertibleDocumentComesBackAsAConvertedCopy) {
   convtest::FakeProviders()[convtest::kProviderA] = {{{{5, 15, convtest::kP}, {5, 17, convtest::kP}}}, {}};
   convtest::InstallFakes(fHost.GetHost());
   convtest::RegisterPlugIn(convtest::kP, 5, 17);
-  const fs::path path = MakeDocument("old.vldoc", [](IDataBase*, IContentMgr* content) {
+  // As a new document was made: its root owns the object of an empty bracket.
+  const fs::path path = MakeDocument("old.vldoc", [](IDataBase* db, IContentMgr* content) {
     content->SetPluginVersion(convtest::kP, VersionPair{5, 15});
+    InterfacePtr<IConversionBracket> bracket(
+        static_cast<IConversionBracket*>(db->Instantiate(db->GetRootUID(), kConversionBracketIID)));
+    ASSERT_TRUE(bracket);
+    bracket->BeginBracket();
+    bracket->EndBracket();
   });
 
   IDocument* doc = Open(path);
@@ -388,7 +396,12 @@ TEST_F(OpenDocTest, AConvertibleDocumentComesBackAsAConvertedCopy) {
   EXPECT_NE(MessageLogText().find(Translated("The document \"^1\" was converted", Plain("old.vldoc"))),
             std::string::npos);
 
+  // Saved, the converted copy is sound, and so is the original left as it was.
+  const fs::path saved = folder / "converted.vldoc";
+  ASSERT_EQ(doc->SaveAs(VlFile(saved)), kSuccess);
   List()->CloseDoc(doc);
+  EXPECT_EQ(checktest::CheckFile(saved), std::vector<std::string>{});
+  EXPECT_EQ(checktest::CheckFile(path), std::vector<std::string>{});
   ExpectNothingLeft();
 }
 

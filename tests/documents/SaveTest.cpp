@@ -7,12 +7,16 @@
 #include <filesystem>
 #include <set>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 
 #include "DocumentFixture.h"
 #include "color/ISwatchList.h"
 #include "documents/DocErrorIDs.h"
+#include "documents/DocPrefsIDs.h"
+#include "documents/IDocMiniSavePrefs.h"
+#include "documents/IDocMiniSavePrefsCmdData.h"
 #include "documents/DocumentSaveProgress.h"
 #include "documents/IDBErrorInfo.h"
 #include "documents/IDocumentLog.h"
@@ -23,6 +27,7 @@
 #include "support/SwatchStubs.h"
 #include "swatchutils/ISwatchUtils.h"
 #include "vellora/CRvUnknown.h"
+#include "vellora/CmdUtils.h"
 #include "vellora/Command.h"
 #include "vellora/IImplementationRegistry.h"
 #include "vellora/ITargetUIDData.h"
@@ -31,6 +36,7 @@
 #include "vlhost/ObjectModel.h"
 #include "vellora/IDataBaseAccess.h"
 #include "vellora/ISession.h"
+#include "vlhost/CommandManager.h"
 #include "vlhost/DataBaseAccessMode.h"
 #include "vlhost/DocumentServices.h"
 #include "vlhost/DocumentTasks.h"
@@ -281,6 +287,62 @@ TEST_F(SaveTest, EverySaveIsRecordedInTheDocumentLog) {
   EXPECT_EQ(EventsOf(reopened, kCreatedEvent), 1);
   EXPECT_EQ(EventsOf(reopened, kSaveAsEvent), 1);
   EXPECT_EQ(EventsOf(reopened, kMostRecentSaveEvent), 1);
+}
+
+// A save files no undo step: its log event joins the last change, which one undo takes
+// back with it, and a redo comes back to the state the save wrote.
+TEST_F(SaveTest, ASaveJoinsTheLastChangeAndUndoesWithIt) {
+  struct Case {
+    const char* title;
+    std::function<ErrorCode(IDocument*, const fs::path&)> save;
+    int32 event;
+    bool wroteItsFile;  // the document is then at its file's state
+  };
+  const Case cases[] = {
+      {"Save", [](IDocument* doc, const fs::path&) { return doc->Save(); }, kMostRecentSaveEvent, true},
+      {"Save As", [](IDocument* doc, const fs::path& to) { return doc->SaveAs(VlFile(to)); }, kSaveAsEvent, true},
+      {"Save a Copy", [](IDocument* doc, const fs::path& to) { return doc->SaveACopy(VlFile(to)); }, kSaveAsEvent,
+       false},
+  };
+  vlhost::CommandManager& commands = vlhost::CommandManager::Get();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    IDocument* doc = NewDoc();
+    ASSERT_TRUE(doc);
+    IDataBase* db = GetDataBase(doc);
+    const UIDRef workspace = doc->GetDocWorkSpace();  // made when first asked for
+    InterfacePtr<IDocMiniSavePrefs> interval(
+        static_cast<IDocMiniSavePrefs*>(db->Instantiate(workspace.GetUID(), kDocMiniSavePrefsIID)));
+    ASSERT_EQ(doc->SaveAs(VlFile(folder / (std::string(c.title) + ".vldoc"))), kSuccess);
+    EXPECT_EQ(commands.CountUndoSteps(db), 0) << "making and saving a document leave no step";
+    EXPECT_FALSE(doc->IsModified());
+    const int32 events = EventsOf(doc, c.event);
+
+    InterfacePtr<ICommand> change(CmdUtils::CreateCommand(kSetDocMiniSavePrefsCmdBoss));
+    InterfacePtr<IDocMiniSavePrefsCmdData> data(change, UseDefaultIID());
+    ASSERT_TRUE(data);
+    data->SetTarget(doc);
+    data->SetInterval(4321);
+    ASSERT_EQ(CmdUtils::ProcessCommand(change.get()), kSuccess);
+
+    ASSERT_EQ(c.save(doc, folder / (std::string(c.title) + " Copy.vldoc")), kSuccess);
+    EXPECT_EQ(commands.CountUndoSteps(db), 1);
+    EXPECT_EQ(EventsOf(doc, c.event), events + 1);
+    EXPECT_EQ(doc->IsModified() != kFalse, !c.wroteItsFile);
+
+    ASSERT_EQ(commands.Undo(db), kSuccess);
+    EXPECT_EQ(interval->GetInterval(), 60000) << "the change is undone";
+    EXPECT_EQ(EventsOf(doc, c.event), events) << "and the save's event with it";
+    EXPECT_EQ(doc->IsModified() != kFalse, c.wroteItsFile);
+    EXPECT_EQ(commands.CountUndoSteps(db), 0);
+
+    ASSERT_EQ(commands.Redo(db), kSuccess);
+    EXPECT_EQ(interval->GetInterval(), 4321);
+    EXPECT_EQ(EventsOf(doc, c.event), events + 1);
+    EXPECT_EQ(doc->IsModified() != kFalse, !c.wroteItsFile);
+    interval.reset();
+    List()->CloseDoc(doc);
+  }
 }
 
 TEST_F(SaveTest, SavingANeverSavedDocumentFailsWithItsInformation) {

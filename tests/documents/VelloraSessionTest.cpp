@@ -254,6 +254,57 @@ TEST_F(VelloraSessionTest, TheMiniSaveIntervalIsAChangeThatUndoes) {
   EXPECT_EQ(Lines(run.err, "error 0x1: nothing to undo").size(), 1u) << run.err;
 }
 
+// A save makes no undo step: the log's save event joins the user's last change, so undo
+// after a save undoes that change, and redo goes back to the state the file holds.
+TEST_F(VelloraSessionTest, UndoAfterASaveUndoesTheLastChange) {
+  struct Case {
+    const char* save;  // the save line, PATH for a new file
+    bool savedAfter, undone, redone;  // modified: after the save, the undo, the redo
+  };
+  const Case cases[] = {
+      {"save 1", false, true, false},
+      {"saveas 1 PATH", false, true, false},
+      {"savecopy 1 PATH", true, false, true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.save);
+    const fs::path path = MakeDocument("Undo" + std::to_string(n) + ".vldb");
+    std::string save = c.save;
+    if (const std::size_t at = save.find("PATH"); at != std::string::npos)
+      save.replace(at, 4, Quoted(Documents() / ("Saved" + std::to_string(n) + ".vldb")));
+    ++n;
+    const Outcome run = Session("open " + Quoted(path) + "\nminisave 1 2000\n" + save +
+                                    "\nlist\nundo 1\nlist\nredo 1\nlist\nundo 1\nundo 1\n",
+                                {"--answer", "2"});
+    EXPECT_EQ(Lines(run.out, "undone: "), (std::vector<std::string>{"undone: Set Mini Save Interval",
+                                                                     "undone: Set Mini Save Interval"}))
+        << run.out << run.err;
+    EXPECT_EQ(Lines(run.out, "redone: "), std::vector<std::string>{"redone: Set Mini Save Interval"}) << run.out;
+    EXPECT_EQ(Lines(run.err, "error 0x1: nothing to undo").size(), 1u) << run.err;
+    const std::vector<std::string> listed = Lines(run.out, "doc 1: ");
+    ASSERT_EQ(listed.size(), 4u) << run.out;
+    const bool expected[] = {c.savedAfter, c.undone, c.redone};
+    for (int i = 0; i < 3; ++i)
+      EXPECT_NE(listed[i + 1].find(expected[i] ? "modified: yes" : "modified: no"), std::string::npos)
+          << i << ": " << listed[i + 1];
+  }
+}
+
+// Filling the application's swatch list, or finding it filled, files no step of its own:
+// with a change before it, it is undone with that change.
+TEST_F(VelloraSessionTest, SwatchAppInitLeavesNoStepOfItsOwn) {
+  const Outcome fresh = Session("swatch app init\nundo app\n");
+  EXPECT_TRUE(Lines(fresh.out, "undone: ").empty()) << fresh.out;
+  EXPECT_EQ(Lines(fresh.err, "error 0x1: nothing to undo in the session").size(), 1u) << fresh.err;
+
+  const Outcome filled = Session("units app set x inches\nswatch app init\nundo app\nundo app\nunits app get\n");
+  EXPECT_EQ(Lines(filled.out, "undone: "), std::vector<std::string>{"undone: Set Measure Units"}) << filled.out;
+  EXPECT_EQ(Lines(filled.err, "error 0x1: nothing to undo in the session").size(), 1u) << filled.err;
+  EXPECT_EQ(Lines(filled.out, "units app: ").size(), 1u) << filled.out;
+  EXPECT_EQ(filled.out.find("x Inches"), std::string::npos) << filled.out;
+}
+
 TEST_F(VelloraSessionTest, FailingLinesAreReportedAndTheSessionGoesOn) {
   const Outcome run = Session(
       "# a comment\n\nfrobnicate\nclose 3\nsave one\nopen\nopen \"unclosed\nopen " +

@@ -152,9 +152,9 @@ TEST_F(ScrapUtilsTest, ACopyUndoneOrRolledBackIsForgottenByTheMap) {
   const UID item = NewItem(a, kSplineItemBoss, ItemLayer(a));
   vlhost::CommandManager& commands = vlhost::CommandManager::Get();
   map->BeginTransfer(a, b);
-  IAutoUndoSequence* step = CmdUtils::BeginAutoUndoSequence(b);
+  ICommandSequence* step = CmdUtils::BeginCommandSequence();
   const UID copy = utils->CopyPersistentObject(UIDRef(a, item), b, nullptr);
-  ASSERT_EQ(CmdUtils::EndAutoUndoSequence(step), kSuccess);
+  ASSERT_EQ(CmdUtils::EndCommandSequence(step), kSuccess);
   ASSERT_TRUE(b->IsValidUID(copy));
   EXPECT_EQ(map->FindMapping(a, b, item), copy);
 
@@ -173,9 +173,9 @@ TEST_F(ScrapUtilsTest, ACopyUndoneOrRolledBackIsForgottenByTheMap) {
   // A sequence that fails is rolled back, and its copy goes from the map too.
   commands.InjectFailure({vlhost::FailurePoint::kSequence, kFailure, kInvalidClass, 0});
   const UID other = NewItem(a, kSplineItemBoss, ItemLayer(a));
-  step = CmdUtils::BeginAutoUndoSequence(b);
+  step = CmdUtils::BeginCommandSequence();
   const UID rolledBack = utils->CopyPersistentObject(UIDRef(a, other), b, nullptr);
-  EXPECT_NE(CmdUtils::EndAutoUndoSequence(step), kSuccess);
+  EXPECT_NE(CmdUtils::EndCommandSequence(step), kSuccess);
   commands.ClearInjectedFailures();
   ErrorUtils::RvClearGlobalError();
   EXPECT_FALSE(b->IsValidUID(rolledBack));

@@ -712,19 +712,74 @@ TEST_F(CommandTest, WhereTheStepIsKept) {
   ASSERT_EQ(Manager().Undo(session), kSuccess);
   EXPECT_EQ(ValueOf(fB), 2);
 
-  // An auto-undo sequence keeps its step where it was begun.
+  // An auto-undo sequence joins the last step of the database it was begun on.
+  ASSERT_EQ(Manager().Redo(session), kSuccess);
   IAutoUndoSequence* sequence = CmdUtils::BeginAutoUndoSequence(session);
   EXPECT_EQ(sequence->GetDataBase(), session);
   ASSERT_EQ(Process(kSetCmd, fA, 8), kSuccess);
   EXPECT_EQ(CmdUtils::EndAutoUndoSequence(sequence), kSuccess);
   EXPECT_EQ(Manager().CountUndoSteps(session), 1);
   EXPECT_EQ(Manager().CountUndoSteps(fDB), 0);
+  ASSERT_EQ(Manager().Undo(session), kSuccess);
+  EXPECT_EQ(ValueOf(fA), 6);
+  EXPECT_EQ(ValueOf(fB), 2);
 
   // A database's history goes when it closes.
   DBUtils::DeleteDataBase(session);
   fOwned.erase(std::find(fOwned.begin(), fOwned.end(), session));
   EXPECT_EQ(Manager().CountUndoSteps(session), 0);
   EXPECT_EQ(Manager().GetSessionDataBase(), nullptr);
+}
+
+// An auto-undo sequence (a save's log event) files no step of its own: it joins the last
+// step, else its changes are where the history starts; nothing is left to redo. A save
+// right after it is the state the history leads back to.
+TEST_F(CommandTest, AnAutoUndoSequenceJoinsTheLastStep) {
+  struct Case {
+    const char* title;
+    std::vector<int32> changes;  // values given to A, one command each
+    int32 undos;                 // then undone
+    int32 undoSteps;             // after the sequence
+    int32 undoneA;               // after one more undo, when there is a step
+  };
+  const Case cases[] = {
+      {"after a change", {10}, 0, 1, 1},
+      {"after two changes", {10, 11}, 0, 2, 10},
+      {"with no history", {}, 0, 0, 0},
+      {"after the only change was undone", {10}, 1, 0, 0},
+      {"after the last change was undone", {10, 11}, 1, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    IDataBase* db = MakeDataBase(2);
+    const UID a = NewObject(db, 1), b = NewObject(db, 2);
+    for (int32 value : c.changes) ASSERT_EQ(CmdUtils::ProcessCommand(Make(kSetCmd, db, a, value).get()), kSuccess);
+    for (int32 n = 0; n < c.undos; ++n) ASSERT_EQ(Manager().Undo(db), kSuccess);
+    const int32 aBefore = ValueOf(db, a);
+    IAutoUndoSequence* sequence = CmdUtils::BeginAutoUndoSequence(db);
+    ASSERT_EQ(CmdUtils::ProcessCommand(Make(kOtherCmd, db, b, 20).get()), kSuccess);
+    ASSERT_EQ(CmdUtils::EndAutoUndoSequence(sequence), kSuccess);
+    db->SetModified(kFalse);
+    EXPECT_EQ(Manager().CountUndoSteps(db), c.undoSteps);
+    EXPECT_EQ(Manager().CountRedoSteps(db), 0);
+    if (c.undoSteps == 0) {
+      EXPECT_EQ(Manager().Undo(db), kFailure);
+      EXPECT_EQ(ValueOf(db, b), 20);
+      EXPECT_FALSE(db->IsModified());
+      continue;
+    }
+    EXPECT_EQ(Manager().GetUndoStep(db).name.GetUTF8String(), "Set Value");
+    gLog.clear();
+    ASSERT_EQ(Manager().Undo(db), kSuccess);
+    EXPECT_EQ(ValueOf(db, a), c.undoneA);
+    EXPECT_EQ(ValueOf(db, b), 2);
+    EXPECT_TRUE(db->IsModified());
+    EXPECT_EQ(gLog, (std::vector<std::string>{"notify 20 undo", "notify " + std::to_string(aBefore) + " undo"}));
+    ASSERT_EQ(Manager().Redo(db), kSuccess);
+    EXPECT_EQ(ValueOf(db, a), aBefore);
+    EXPECT_EQ(ValueOf(db, b), 20);
+    EXPECT_FALSE(db->IsModified()) << "back at the saved state";
+  }
 }
 
 // Changes in two databases under one command are one step of its target.

@@ -108,10 +108,10 @@ TEST_F(TransferMapTest, PairsSurviveAFailedSequence) {
 TEST_F(TransferMapTest, ADeletedTargetAnswersLikeNoRecord) {
   IDataBase *a = fDB[0], *b = fDB[1];
   fMap->BeginTransfer(a, b);
-  IAutoUndoSequence* step = CmdUtils::BeginAutoUndoSequence(b);
+  ICommandSequence* step = CmdUtils::BeginCommandSequence();
   const UID target = b->NewUID(kSplineItemBoss);
   fMap->AddMapping(a, b, UID{1}, target);
-  ASSERT_EQ(CmdUtils::EndAutoUndoSequence(step), kSuccess);
+  ASSERT_EQ(CmdUtils::EndCommandSequence(step), kSuccess);
   EXPECT_EQ(fMap->FindMapping(a, b, UID{1}), target);
   ASSERT_EQ(vlhost::CommandManager::Get().Undo(b), kSuccess);
   EXPECT_EQ(fMap->FindMapping(a, b, UID{1}), kInvalidUID);
@@ -119,11 +119,11 @@ TEST_F(TransferMapTest, ADeletedTargetAnswersLikeNoRecord) {
   ASSERT_EQ(vlhost::CommandManager::Get().Redo(b), kSuccess);
   EXPECT_EQ(fMap->FindMapping(a, b, UID{1}), target);
 
-  step = CmdUtils::BeginAutoUndoSequence(b);
+  step = CmdUtils::BeginCommandSequence();
   const UID rolledBack = b->NewUID(kSplineItemBoss);
   fMap->AddMapping(a, b, UID{2}, rolledBack);
   ErrorUtils::RvSetGlobalErrorCode(kFailure);
-  EXPECT_EQ(CmdUtils::EndAutoUndoSequence(step), kFailure);
+  EXPECT_EQ(CmdUtils::EndCommandSequence(step), kFailure);
   ErrorUtils::RvClearGlobalError();
   EXPECT_EQ(fMap->FindMapping(a, b, UID{2}), kInvalidUID);
   fMap->EndTransfer();

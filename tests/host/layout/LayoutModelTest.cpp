@@ -19,7 +19,6 @@
 #include "vellora/IDocumentLayers.h"
 #include "vellora/ILayerEntry.h"
 #include "vellora/ILayerLookupUtils.h"
-#include "vellora/IAutoUndoSequence.h"
 #include "vellora/ICommandSequence.h"
 #include "vellora/INewPageItemCmdData.h"
 #include "vellora/IHierarchy.h"
@@ -317,11 +316,11 @@ TEST_F(LayoutModelTest, ChangesInAnUndoStepAreUndone) {
   const UID line = NewLine(db.get(), spread, {Corner(0, 0), Corner(10, 0)});
   vlhost::CommandManager::Get().ClearHistory(db.get());
 
-  IAutoUndoSequence* step = CmdUtils::BeginAutoUndoSequence(db.get());
+  ICommandSequence* step = CmdUtils::BeginCommandSequence();
   Get<IPathGeometry>(db.get(), line)->ReplacePoint(0, 1, Corner(7, 7));
   Get<IItemGraphicAttributes>(db.get(), line)->SetEndArrowhead(kCircleArrowheadBoss);
   const UID group = NewItem(db.get(), kGroupItemBoss, spread);
-  ASSERT_EQ(CmdUtils::EndAutoUndoSequence(step), kSuccess);
+  ASSERT_EQ(CmdUtils::EndCommandSequence(step), kSuccess);
 
   ASSERT_EQ(vlhost::CommandManager::Get().Undo(db.get()), kSuccess);
   EXPECT_EQ(Get<IPathGeometry>(db.get(), line)->GetNthPoint(0, 1), Corner(10, 0));
@@ -350,10 +349,10 @@ TEST_F(LayoutModelTest, ChildListChangesUndoRedoAndRollBackAsWholeImagesWould) {
   };
   auto& manager = vlhost::CommandManager::Get();
   const auto node = [](IDataBase* db, UID uid) { return Get<IHierarchy>(db, uid); };
-  const auto direct = [](IDataBase* db, const std::function<void()>& body) {
-    IAutoUndoSequence* step = CmdUtils::BeginAutoUndoSequence(db);
+  const auto direct = [](IDataBase*, const std::function<void()>& body) {
+    ICommandSequence* step = CmdUtils::BeginCommandSequence();
     body();
-    CmdUtils::EndAutoUndoSequence(step);
+    CmdUtils::EndCommandSequence(step);
     ErrorUtils::RvClearGlobalError();
   };
   const auto newItem = [](IDataBase* db, UID parent) {

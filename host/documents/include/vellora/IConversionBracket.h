@@ -13,7 +13,8 @@ class VL_API IConversionBracket : public IRvUnknown {
   static constexpr RvIID kDefaultIID = kConversionBracketIID;
   enum State : int32 { kNone = 0, kOpen = 1, kEnded = 2, kCancelled = 3 };
 
-  // Makes a new bracket object in the root's database; an open bracket stays as it is.
+  // Makes a new bracket object in the root's database, deleting the latest bracket's; an
+  // open bracket stays as it is.
   virtual void BeginBracket() = 0;
   virtual void EndBracket() = 0;
   virtual void CancelBracket() = 0;
