@@ -75,6 +75,15 @@ inline std::vector<std::string> ChildEnvironment(const std::map<std::string, std
   return env;
 }
 
+// The strings as the null-ended array of pointers exec takes; the strings outlive it.
+inline std::vector<char*> NullEnded(std::vector<std::string>& strings) {
+  std::vector<char*> pointers;
+  pointers.reserve(strings.size() + 1);
+  for (std::string& s : strings) pointers.push_back(s.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
 // Starts vellora with standard output and error going to files; standard input is the
 // file at inputPath, or the read end of a pipe when inputPipe is not -1. Answers the
 // process ID, -1 when it did not start.
@@ -84,11 +93,7 @@ inline pid_t SpawnVellora(const std::vector<std::string>& arguments, const std::
   std::vector<std::string> env = ChildEnvironment(environment);
   std::vector<std::string> args{kVelloraCommand.string()};
   args.insert(args.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv, envp;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  for (std::string& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
+  std::vector<char*> argv = NullEnded(args), envp = NullEnded(env);
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -420,11 +425,7 @@ inline Outcome RunVelloraUnprivileged(const std::vector<std::string>& arguments,
   std::vector<std::string> env = ChildEnvironment(all);
   std::vector<std::string> args{vellora.command.string()};
   args.insert(args.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv, envp;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  for (std::string& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
+  std::vector<char*> argv = NullEnded(args), envp = NullEnded(env);
   // The child tells through this pipe why it did not get to run vellora; a successful
   // exec closes it unwritten.
   int report[2];
