@@ -56,6 +56,29 @@ inline InterfacePtr<ISwatchList> NewDocument(IDataBase*& db, IDocument*& documen
   return InterfacePtr<ISwatchList>(static_cast<ISwatchList*>(db->Instantiate(workspace.GetUID(), kSwatchListIID)));
 }
 
+// The plug-in loaded into a host of its own and a new document: what most benchmarks run
+// on. ready is false when either is missing.
+struct DocumentFixture {
+  vlhost::Host host;
+  IDataBase* db = nullptr;
+  IDocument* document = nullptr;
+  InterfacePtr<ISwatchList> list;
+  bool ready = false;
+
+  DocumentFixture() {
+    if (!LoadPlugIn(host)) return;
+    list = NewDocument(db, document);
+    ready = bool(list);
+  }
+  ~DocumentFixture() {
+    list.reset();
+    if (document) document->Release();
+    if (db) DBUtils::DeleteDataBase(db);
+  }
+  DocumentFixture(const DocumentFixture&) = delete;
+  DocumentFixture& operator=(const DocumentFixture&) = delete;
+};
+
 // A database of its own whose root is of class `root`, which `definitions` (a boss file's
 // text) defines, such as a swatch list as the application's is; the root's UID.
 inline UID NewRootedDataBase(vlhost::Host& host, const char* definitions, PluginID plugin, const char* file,

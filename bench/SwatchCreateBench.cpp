@@ -26,23 +26,7 @@
 
 namespace {
 
-struct Fixture {
-  vlhost::Host host;
-  IDataBase* db = nullptr;
-  IDocument* document = nullptr;
-  InterfacePtr<ISwatchList> list;
-  bool ready = false;
-
-  Fixture() {
-    if (!benchsupport::LoadPlugIn(host)) return;
-    list = benchsupport::NewDocument(db, document);
-    ready = bool(list);
-  }
-  ~Fixture() {
-    list.reset();
-    if (document) document->Release();
-    if (db) DBUtils::DeleteDataBase(db);
-  }
+struct Fixture : benchsupport::DocumentFixture {
 
   static void Name(int32 i, char (&name)[32]) {
     std::snprintf(name, sizeof name, "S%08x", static_cast<unsigned>(i * 2654435761u));

@@ -33,28 +33,16 @@
 
 namespace {
 
-struct Fixture {
-  vlhost::Host host;
-  IDataBase* db = nullptr;
-  IDocument* document = nullptr;
-  InterfacePtr<ISwatchList> list;
+struct Fixture : benchsupport::DocumentFixture {
   InterfacePtr<ISwatchUtils> utils;
-  bool ready = false;
 
   Fixture() {
-    if (!benchsupport::LoadPlugIn(host)) return;
-    list = benchsupport::NewDocument(db, document);
-    utils = InterfacePtr<ISwatchUtils>(static_cast<ISwatchUtils*>(UtilsBoss::QueryUtils(kSwatchUtilsIID)));
-    ready = list && utils;
+    if (ready) utils = InterfacePtr<ISwatchUtils>(static_cast<ISwatchUtils*>(UtilsBoss::QueryUtils(kSwatchUtilsIID)));
+    ready = ready && utils;
     // Every step kept, so that undoing all and the bytes kept cover all n.
     Manager().SetUndoLimit(1 << 20);
   }
-  ~Fixture() {
-    utils.reset();
-    list.reset();
-    if (document) document->Release();
-    if (db) DBUtils::DeleteDataBase(db);
-  }
+  ~Fixture() { utils.reset(); }
 
   static vlhost::CommandManager& Manager() { return vlhost::CommandManager::Get(); }
 

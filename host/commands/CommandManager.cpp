@@ -172,6 +172,18 @@ struct CommandManager::State {
     frame.openSteps.clear();
   }
 
+  // Parts after those of into: one that follows into's last on the same database is
+  // folded into it, so that what came later on one database stays one part.
+  static void AppendParts(std::vector<Part>& into, std::vector<Part>& later) {
+    for (Part& part : later) {
+      if (!into.empty() && into.back().db == part.db)
+        if (DataBaseJournal* journal = IsOpen(part.db) ? GetJournal(part.db) : nullptr;
+            journal && journal->Absorb(into.back().changes, part.changes))
+          continue;
+      into.push_back(std::move(part));
+    }
+  }
+
   static void UndoParts(const std::vector<Part>& parts) {
     for (auto it = parts.rbegin(); it != parts.rend(); ++it)
       if (DataBaseJournal* journal = IsOpen(it->db) ? GetJournal(it->db) : nullptr) journal->Undo(*it->changes);
@@ -217,16 +229,8 @@ struct CommandManager::State {
       return;
     }
     Frame& parent = *frames.back();
-    // Parts go back only with the parent's: one that follows the parent's last on the
-    // same database is folded into it, so that a sequence of many commands keeps one
-    // image of each object it changed, not one a command.
-    for (Part& part : frame->parts) {
-      if (!parent.parts.empty() && parent.parts.back().db == part.db)
-        if (DataBaseJournal* journal = IsOpen(part.db) ? GetJournal(part.db) : nullptr;
-            journal && journal->Absorb(parent.parts.back().changes, part.changes))
-          continue;
-      parent.parts.push_back(std::move(part));
-    }
+    // Parts go back only with the parent's (databases that opened inside the frame).
+    AppendParts(parent.parts, frame->parts);
     for (auto& cmd : frame->commands) parent.commands.push_back(std::move(cmd));
     for (Scheduled& s : frame->scheduled) parent.scheduled.push_back(std::move(s));
     if (!parent.target) parent.target = frame->target;
@@ -316,13 +320,7 @@ struct CommandManager::State {
     history.redo.clear();
     if (history.undo.empty()) return;
     Step& last = *history.undo.back();
-    for (Part& part : frame.parts) {
-      if (!last.parts.empty() && last.parts.back().db == part.db)
-        if (DataBaseJournal* journal = IsOpen(part.db) ? GetJournal(part.db) : nullptr;
-            journal && journal->Absorb(last.parts.back().changes, part.changes))
-          continue;
-      last.parts.push_back(std::move(part));
-    }
+    AppendParts(last.parts, frame.parts);
     for (auto& cmd : frame.commands) last.commands.push_back(std::move(cmd));
   }
 

@@ -38,14 +38,27 @@ class ColorFixture : public doctest::DocumentFixture {
  protected:
   void SetUp() override {
     DocumentFixture::SetUp();
-    document = NewDocument();
+    Bind(NewDocument());
+  }
+
+  // The fixture on that document: its database, workspace and lists.
+  void Bind(IDocument* doc) {
+    ASSERT_TRUE(doc);
+    document = doc;
     db = GetDataBase(document);
-    const UIDRef ws = document->GetDocWorkSpace();
-    workspace = ws.GetUID();
+    workspace = document->GetDocWorkSpace().GetUID();
     swatches = InterfacePtr<ISwatchList>(At<ISwatchList>(workspace, kSwatchListIID));
     inks = InterfacePtr<IInkList>(At<IInkList>(workspace, kInkListIID));
     uiColors = InterfacePtr<ISwatchList>(At<ISwatchList>(workspace, kUIColorListIID));
     ASSERT_TRUE(swatches && inks && uiColors);
+  }
+  // Saves the document as file in the test's folder, closes every document and works on
+  // the file opened again.
+  void SaveAndReopen(const char* file) {
+    const std::filesystem::path path = folder / file;
+    ASSERT_EQ(db->SaveAs(VlFile(path), kFalse), kSuccess);
+    List()->CloseAllDocs();
+    Bind(OpenDocument(path));
   }
 
   template <class T>

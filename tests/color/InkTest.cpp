@@ -297,17 +297,9 @@ TEST_F(InkTest, ListChangesUndoRedoAndRollBackAsWholeImagesWould) {
     if (c.fails) {
       EXPECT_EQ(manager.CountUndoSteps(db), 0);
     } else {
-      while (manager.CountUndoSteps(db) > 0) EXPECT_EQ(manager.Undo(db), kSuccess);
-      out.undone = TakeSnapshot(db);
-      while (manager.CountRedoSteps(db) > 0) EXPECT_EQ(manager.Redo(db), kSuccess);
-      out.redone = TakeSnapshot(db);
+      quiretest::UndoAndRedoAll(db, out);
     }
-    const std::filesystem::path path = folder / "records.vldb";
-    EXPECT_EQ(db->SaveAs(VlFile(path), kFalse), kSuccess);
-    List()->CloseAllDocs();
-    IDocument* reopened = OpenDocument(path);
-    db = GetDataBase(reopened);
-    inks = InterfacePtr<IInkList>(At<IInkList>(reopened->GetDocWorkSpace().GetUID(), kInkListIID));
+    SaveAndReopen("records.vldb");
     out.reopened = InkListNames();
     return out;
   };

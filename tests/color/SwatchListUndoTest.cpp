@@ -315,15 +315,7 @@ TEST_F(SwatchListUndoTest, ASavedListReopensWithTheSameOrdersAfterUndoAndRedo) {
   ASSERT_EQ(manager.Undo(db), kSuccess);
   ASSERT_EQ(manager.Redo(db), kSuccess);
   const ListView view = View();
-  const std::filesystem::path path = folder / "undone.vldb";
-  ASSERT_EQ(db->SaveAs(VlFile(path), kFalse), kSuccess);
-  List()->CloseAllDocs();
-  document = OpenDocument(path);
-  ASSERT_TRUE(document);
-  db = GetDataBase(document);
-  workspace = document->GetDocWorkSpace().GetUID();
-  swatches = InterfacePtr<ISwatchList>(At<ISwatchList>(workspace, kSwatchListIID));
-  uiColors = InterfacePtr<ISwatchList>(At<ISwatchList>(workspace, kUIColorListIID));
+  SaveAndReopen("undone.vldb");
   EXPECT_EQ(View(), view);
 }
 

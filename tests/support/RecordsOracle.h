@@ -7,6 +7,7 @@
 
 #include "support/DataBaseSnapshot.h"
 #include "vellora/ChangeRecords.h"
+#include "vlhost/CommandManager.h"
 
 namespace quiretest {
 
@@ -14,6 +15,15 @@ struct JournalOutcome {
   Snapshot before, after, undone, redone;
   std::size_t history = 0;  // the bytes the undo history keeps
 };
+
+// Undoes every step of the database, then redoes them all, with a snapshot after each.
+inline void UndoAndRedoAll(IDataBase* db, JournalOutcome& out) {
+  auto& manager = vlhost::CommandManager::Get();
+  while (manager.CountUndoSteps(db) > 0) EXPECT_EQ(manager.Undo(db), kSuccess);
+  out.undone = TakeSnapshot(db);
+  while (manager.CountRedoSteps(db) > 0) EXPECT_EQ(manager.Redo(db), kSuccess);
+  out.redone = TakeSnapshot(db);
+}
 
 // Records on again however the test ends.
 struct RecordsBackOn {

@@ -436,10 +436,7 @@ TEST_F(LayoutModelTest, ChildListChangesUndoRedoAndRollBackAsWholeImagesWould) {
     if (c.fails) {
       EXPECT_EQ(manager.CountUndoSteps(db.get()), 0);
     } else {
-      while (manager.CountUndoSteps(db.get()) > 0) EXPECT_EQ(manager.Undo(db.get()), kSuccess);
-      out.undone = quiretest::TakeSnapshot(db.get());
-      while (manager.CountRedoSteps(db.get()) > 0) EXPECT_EQ(manager.Redo(db.get()), kSuccess);
-      out.redone = quiretest::TakeSnapshot(db.get());
+      quiretest::UndoAndRedoAll(db.get(), out);
     }
     db = Reopen(std::move(db), ("children" + std::to_string(run++) + ".vldoc").c_str());
     out.reopenedGroup = Children(db.get(), t.group);
