@@ -12,6 +12,9 @@
 #include "DocumentFile.h"
 #include "NewDocument.h"
 #include "Subcommand.h"
+#include "color/ColorIDs.h"
+#include "color/IInkData.h"
+#include "color/IInkList.h"
 #include "conversion/IContentMgr.h"
 #include "conversion/IContentMgrAccess.h"
 #include "conversion/IConversionMgr.h"
@@ -21,6 +24,7 @@
 #include "documents/IRvLockFile.h"
 #include "documents/IRvLockFileFactory.h"
 #include "documents/IUIDCheckStreamData.h"
+#include "scrap/IPersistUIDData.h"
 #include "vellora/DBUtils.h"
 #include "vellora/ErrorUtils.h"
 #include "vellora/FileLock.h"
@@ -225,6 +229,31 @@ CheckFindings RunCheckStream(IDataBase* db) {
   return found;
 }
 
+// Every color prints with inks of its own document: an ink UID that is no entry of the
+// document's ink list (left by a copy from another document, or an ink deleted under
+// it) is damage the stream walk cannot see when the UID names some other object.
+void CheckColorInks(IDataBase* db, CheckFindings& found) {
+  InterfacePtr<IDocument> document(static_cast<IDocument*>(db->Instantiate(db->GetRootUID(), kDocumentIID)));
+  if (!document) return;
+  const UIDRef workspace = document->GetDocWorkSpace();
+  InterfacePtr<IInkList> inks(workspace.GetDataBase() == db && workspace.GetUID() != kInvalidUID
+                                  ? static_cast<IInkList*>(db->Instantiate(workspace.GetUID(), kInkListIID))
+                                  : nullptr);
+  if (!inks) return;
+  for (UID uid = db->GetFirstUID(); uid != kInvalidUID; uid = db->GetNextUID(uid)) {
+    if (db->GetClass(uid) != kColorBoss) continue;
+    // A tint or a group member answers its base's inks: the base is checked itself.
+    InterfacePtr<IPersistUIDData> base(static_cast<IPersistUIDData*>(db->Instantiate(uid, kBaseUIDDataIID)));
+    if (base && base->GetUID() != kInvalidUID) continue;
+    InterfacePtr<IInkData> data(static_cast<IInkData*>(db->Instantiate(uid, kInkDataIID)));
+    if (!data) continue;
+    for (UID ink : data->GetInkUIDs())
+      if (inks->IndexOf(ink) < 0)
+        found.lines.push_back(Finding(db, "ink not listed", uid, "names " + Hex(ink.Get()) +
+                                                                     ", no ink of the document's ink list"));
+  }
+}
+
 int32 CountObjects(IDataBase* db) {
   int32 count = 0;
   for (UID uid = db->GetFirstUID(); uid != kInvalidUID; uid = db->GetNextUID(uid)) ++count;
@@ -351,8 +380,9 @@ int RunCheck(const GlobalOptions& options, const std::vector<std::string>& argum
   InterfacePtr<IContentMgrAccess> access = file->QueryRoot<IContentMgrAccess>();
   InterfacePtr<IContentMgr> content(access ? access->QueryContentMgr() : nullptr);
   if (content) content->UpdateMissingPlugins(nullptr, nullptr);
-  const CheckFindings found = RunCheckStream(db);
+  CheckFindings found = RunCheckStream(db);
   if (!found.ran) return Fail("check", arguments[0] + ": the check could not run");
+  CheckColorInks(db, found);
   std::printf("objects: %d\n", CountObjects(db));
   if (content && content->CountMissingPlugins() > 0) PrintMissing(*content);
   for (const std::string& line : found.lines) std::printf("%s\n", line.c_str());

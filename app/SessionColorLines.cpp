@@ -236,6 +236,39 @@ LineOutcome RunSwatchLine(Session& session, const LineWords& words) {
                                        "overprint [on|off] | show NAME | convert NAME to SPACE | chip NAME OUT.png");
 }
 
+// ink N delete NAME...: refused while a swatch prints with one of the inks, since the
+// swatch would go on naming an ink that is gone; deleting the swatch deletes its ink.
+LineOutcome DeleteInks(const ColorTarget& target, IInkList& inks, const LineWords& words) {
+  IDataBase* db = target.db;
+  UIDList named(db);
+  for (size_t i = 2; i < words.size(); ++i) {
+    const UID uid = inks.FindInkByName(Text(words[i])).GetUID();
+    if (uid == kInvalidUID) return LineOutcome::Failed(kFailure, "no ink named " + words[i]);
+    named.Append(uid);
+  }
+  InterfacePtr<ISwatchList> swatches(target.owner, kSwatchListIID);
+  for (int32 n = 0; n < named.Length(); ++n) {
+    const UID ink = named.At(n);
+    std::string users;
+    for (int32 i = 0; swatches && i < swatches->CountSwatches(); ++i) {
+      const UID swatch = swatches->GetNthSwatch(i).GetUID();
+      // A tint answers its base's inks: the base names it already.
+      InterfacePtr<IPersistUIDData> base(At<IPersistUIDData>(db, swatch, kBaseUIDDataIID));
+      InterfacePtr<IInkData> data(At<IInkData>(db, swatch));
+      if (!data || (base && base->GetUID() != kInvalidUID) || !data->GetInkUIDs().Contains(ink)) continue;
+      const std::string name = NameOf(db, swatch);
+      users += (users.empty() ? "" : ", ") + (name.empty() ? Hex(swatch.Get()) : name);
+    }
+    if (!users.empty())
+      return LineOutcome::Failed(kFailure, "ink " + words[static_cast<size_t>(n) + 2] + " is used by the swatches " +
+                                               users + ": deleting those deletes their inks");
+  }
+  InterfacePtr<ICommand> cmd(MakeCommand(kDeleteInkCmdBoss, &inks));
+  cmd->SetItemList(named);
+  if (CmdUtils::ProcessCommand(cmd.get()) != kSuccess) return LineOutcome::FromGlobalError("nothing was deleted");
+  return LineOutcome::Done();
+}
+
 LineOutcome RunInkLine(Session& session, const LineWords& words) {
   ColorTarget target;
   LineOutcome failure;
@@ -300,9 +333,7 @@ LineOutcome RunInkLine(Session& session, const LineWords& words) {
     if (CmdUtils::ProcessCommand(cmd.get()) != kSuccess) return LineOutcome::FromGlobalError("not changed");
     return LineOutcome::Done();
   }
-  if (verb == "delete" && words.size() > 2)
-    return DeleteNamed(words, db, kDeleteInkCmdBoss, list.get(), "ink",
-                       [&](const std::string& name) { return list->FindInkByName(Text(name)).GetUID(); });
+  if (verb == "delete" && words.size() > 2) return DeleteInks(target, *list, words);
   return LineOutcome::Failed(kFailure, "ink N list [sorted=FLAGS] | add NAME [order=K] [process] | alias NAME "
                                        "TARGET|none | delete NAME...");
 }

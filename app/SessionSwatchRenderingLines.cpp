@@ -5,6 +5,7 @@
 
 #include "SessionLines.h"
 #include "color/IColorData.h"
+#include "color/IInkData.h"
 #include "color/ISwatchList.h"
 #include "documents/IDocument.h"
 #include "swatchutils/ISwatchUtils.h"
@@ -79,7 +80,15 @@ LineOutcome LocalCopy(Session& session, const LineWords& words) {
     return LineOutcome::Failed(code == kSuccess ? kFailure : code,
                                "no local copy of " + words[2] + " was made: the swatch utilities created no swatch");
   }
-  std::printf("swatch %s: (unnamed)\n", Hex(copy).c_str());
+  // The copy as it was made: a local copy is a hidden, unnamed process color.
+  InterfacePtr<IRenderingObject> made(RenderingOf(named.db, copy));
+  InterfacePtr<IInkData> madeInks(made, kInkDataIID);
+  const std::string madeName = made ? RvString(made->GetSwatchName()).GetUTF8String() : "";
+  const int32 model = madeInks ? madeInks->GetColorModel() : -1;
+  std::printf("swatch %s: %s  model: %s  flags: %s\n", Hex(copy).c_str(),
+              madeName.empty() ? "(unnamed)" : madeName.c_str(),
+              model == kProcessColorModel ? "process" : model == kSpotColorModel ? "spot" : "none",
+              made && made->GetVisibility() ? "visible" : "hidden");
   InterfacePtr<IColorData> color(static_cast<IColorData*>(named.db->Instantiate(copy, kColorDataIID)));
   const int32 space = color ? color->GetColorSpace() : kNoColorSpace;
   // As the lines write values: RGB 0 to 255, CMYK in percent, LAB as stored.

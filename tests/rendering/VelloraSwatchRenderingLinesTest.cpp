@@ -50,7 +50,10 @@ TEST(VelloraSwatchRenderingLines, NamesTipsEqualityAndLocalCopies) {
   const std::vector<std::string> colors = Lines(run.out, "color: ");
   ASSERT_EQ(colors.size(), 4u) << run.out;
   EXPECT_EQ(colors[3], "color: rgb 255 127.5 191.5") << run.out;
-  EXPECT_EQ(Lines(run.out, "swatch 0x").size(), 4u) << "three shown, one copy: " << run.out;
+  const std::vector<std::string> swatches = Lines(run.out, "swatch 0x");
+  ASSERT_EQ(swatches.size(), 4u) << "three shown, one copy: " << run.out;
+  // A local copy is local: hidden, unnamed, a process color.
+  EXPECT_NE(swatches[3].find(": (unnamed)  model: process  flags: hidden"), std::string::npos) << swatches[3];
   EXPECT_EQ(Lines(run.err, "no local copy").size(), 0u) << run.err;
   EXPECT_EQ(Lines(run.err, "error 0x1: no swatch named Nothing").size(), 1u) << run.err;
   EXPECT_EQ(Lines(run.err, "error 0x1: swatch N localcopy NAME TINT").size(), 1u) << run.err;
