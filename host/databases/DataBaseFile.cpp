@@ -19,6 +19,7 @@
 
 #include "vellora/IRvStream.h"
 #include "vlhost/FileEvents.h"
+#include "vlhost/NoFollow.h"
 
 namespace vlhost {
 namespace {
@@ -128,6 +129,14 @@ void Harden(sqlite3* db) {
 }
 
 int OpenConnection(const std::filesystem::path& path, int flags, Connection& c) {
+  // The profile's databases (the session's, recovery data) are never reached through a link.
+  if (IsInProfile(path)) {
+    if (IsRefusedLink(path)) return SQLITE_CANTOPEN;
+    flags |= SQLITE_OPEN_NOFOLLOW;
+  }
+  // SQLite would take a link at the journal's name for a journal to roll back, and refuse it
+  // unsaid.
+  if (IsRefusedLink(path.string() + "-journal")) return SQLITE_CANTOPEN;
   int rc = sqlite3_open_v2(path.c_str(), &c.db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc == SQLITE_OK) Harden(c.db);
   return rc;
@@ -911,7 +920,8 @@ void RemoveAbandonedTemps(const std::filesystem::path& folder, const std::string
   for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
     if (IsTempNameOf(it->path().filename().string(), prefix)) found.push_back(it->path());
   for (const std::filesystem::path& temp : found) {
-    const int fd = ::open(temp.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    // A link of that name is no temporary of ours: reported and left as it is.
+    const int fd = OpenWithoutLinks(temp, O_RDWR);
     if (fd < 0) continue;
     struct stat opened {};
     struct stat named {};

@@ -19,6 +19,7 @@
 #include "vellora/MessageLog.h"
 #include "vellora/ObjectModel.h"
 #include "vlhost/Host.h"
+#include "vlhost/NoFollow.h"
 
 namespace vlhost {
 namespace {
@@ -119,6 +120,10 @@ std::string OpenSessionDataBase() {
   db->SetOwnRecoveryFile(path.parent_path() / kRecoveryName);
   std::string message;
   std::error_code ec;
+  // Opened, saved or set aside, a link there would lead the session's writes elsewhere.
+  if (IsRefusedLink(path))
+    return "the session database " + path.string() +
+           " is a symbolic link; it was left as it is, and the session runs without its database";
   if (std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
     const ErrorCode opened = OpenExisting(*db, path);
     if (opened != kSuccess) {
@@ -127,7 +132,8 @@ std::string OpenSessionDataBase() {
       db->SetOwnRecoveryFile(path.parent_path() / kRecoveryName);
       const std::filesystem::path aside = SetAside(path, newer ? "newer" : "damaged");
       // Recovery data of the old file is none of the new one's.
-      std::filesystem::remove(path.parent_path() / kRecoveryName, ec);
+      if (!IsRefusedLink(path.parent_path() / kRecoveryName))
+        std::filesystem::remove(path.parent_path() / kRecoveryName, ec);
       message = "the session database " + path.string() +
                 (newer ? " was written by a newer version" : " could not be read") +
                 (aside.empty() ? std::string("; it could not be moved aside") : "; it was kept as " + aside.string()) +
