@@ -190,4 +190,18 @@ void CloseSessionDataBase() {
 
 IDataBase* GetSessionDataBase() { return gSessionDB; }
 
+std::vector<UID> SessionDataBaseRoots(IDataBase* db) {
+  if (!db || db->GetClass(db->GetRootUID()) != kWorkspaceClass) return {};
+  std::vector<UID> roots{db->GetRootUID()};
+  UID application, state;
+  for (UID uid = db->GetFirstUID(); uid != kInvalidUID; uid = db->GetNextUID(uid)) {
+    const ClassID cls = db->GetClass(uid);
+    if (cls == kApplicationClass && !application.IsValid()) application = uid;
+    if (cls == kSessionStateClass && !state.IsValid()) state = uid;
+  }
+  for (UID uid : {application, state})
+    if (uid.IsValid()) roots.push_back(uid);
+  return roots;
+}
+
 }  // namespace vlhost

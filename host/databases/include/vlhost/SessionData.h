@@ -4,6 +4,7 @@
 #pragma once
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "vellora/IDataBase.h"
 
@@ -23,5 +24,9 @@ VL_API ErrorCode SaveSessionDataBase();
 VL_API void CloseSessionDataBase();
 // The open session database; nil when none is.
 VL_API IDataBase* GetSessionDataBase();
+// What a session database holds that nothing owns, as the session finds it: its root
+// (the session workspace), the application's object and the session's state, each the
+// first of its class. Empty when the database is no session database.
+VL_API std::vector<UID> SessionDataBaseRoots(IDataBase* db);
 
 }  // namespace vlhost
