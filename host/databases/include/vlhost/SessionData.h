@@ -3,6 +3,7 @@
 // the session and recovery data of its own.
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "vellora/IDataBase.h"
@@ -23,5 +24,10 @@ VL_API ErrorCode SaveSessionDataBase();
 VL_API void CloseSessionDataBase();
 // The open session database; nil when none is.
 VL_API IDataBase* GetSessionDataBase();
+
+// Called once the session database is open and its workspace is the session's (the
+// database and the workspace, without references). An empty function removes it.
+using SessionDataBaseOpened = std::function<void(IDataBase* db, IRvUnknown* workspace)>;
+VL_API void SetSessionDataBaseOpened(SessionDataBaseOpened hook);
 
 }  // namespace vlhost
