@@ -23,6 +23,7 @@
 #include "vellora/IDataBase.h"
 #include "vellora/IRenderingObject.h"
 #include "vellora/ISession.h"
+#include "vellora/IScrapController.h"
 #include "vellora/ITargetUIDData.h"
 #include "vellora/ObjectModel.h"
 #include "vellora/Preferences.h"
@@ -44,9 +45,36 @@ struct ColorTarget {
   IDocument* document = nullptr;
   InterfacePtr<IRvUnknown> owner;
   IDataBase* db = nullptr;
+  bool scrap = false;
 };
 
+// The scrap document's lists are shown, never changed from a line.
+constexpr const char* kScrapWord = "scrap";
+
+bool ResolveScrap(ColorTarget& target, LineOutcome& failure) {
+  ISession* host = GetExecutionContextSession();
+  InterfacePtr<IScrapController> scrap(host, kScrapControllerIID);
+  IDataBase* db = scrap ? scrap->GetScrapDataBase() : nullptr;
+  InterfacePtr<IDocument> document(db ? static_cast<IDocument*>(db->Instantiate(db->GetRootUID(), kDocumentIID))
+                                      : nullptr);
+  const UIDRef workspace = document ? document->GetDocWorkSpace() : UIDRef();
+  target.db = workspace.GetDataBase();
+  target.owner = InterfacePtr<IRvUnknown>(target.db ? target.db->Instantiate(workspace.GetUID(), kRvUnknownIID)
+                                                    : nullptr);
+  target.scrap = true;
+  if (target.owner) return true;
+  failure = LineOutcome::Failed(kFailure, "the scrap has no document of its own");
+  return false;
+}
+
+// A line that would change the scrap document's lists.
+LineOutcome ScrapOnlyListed(const ColorTarget& target, const std::string& verb, const char* usage) {
+  if (!target.scrap || verb == "list") return LineOutcome::Done();
+  return LineOutcome::Failed(kFailure, std::string("the scrap's lists are only shown: ") + usage);
+}
+
 bool ResolveTarget(Session& session, const std::string& word, ColorTarget& target, LineOutcome& failure) {
+  if (word == kScrapWord) return ResolveScrap(target, failure);
   if (word == "app") {
     ISession* host = GetExecutionContextSession();
     target.owner = InterfacePtr<IRvUnknown>(host ? host->QueryWorkspace() : nullptr);
@@ -193,10 +221,12 @@ LineOutcome RunSwatchLine(Session& session, const LineWords& words) {
   if (words[1] == "duplicate" || words[1] == "move") return RunSwatchCopyLine(session, words);
   if (words[1] == "copy" || words[1] == "resolve") return RunSwatchTransferLine(session, words);
   if (words[1] == "match") return RunSwatchMatchLine(session, words);
+  if (words[1] == "refs") return RunSwatchRefsLine(session, words);
   ColorTarget target;
   LineOutcome failure;
   if (!ResolveTarget(session, words[0], target, failure)) return failure;
   const std::string& verb = words[1];
+  if (LineOutcome listed = ScrapOnlyListed(target, verb, "swatch scrap list [all]"); listed.code != kSuccess) return listed;
   if (verb == "overprint") return RunOverprint(target, words);
   InterfacePtr<ISwatchList> list(target.owner, kSwatchListIID);
   if (!list) return LineOutcome::Failed(kFailure, "there is no swatch list");
@@ -270,6 +300,7 @@ LineOutcome DeleteInks(const ColorTarget& target, IInkList& inks, const LineWord
 }
 
 LineOutcome RunInkLine(Session& session, const LineWords& words) {
+  if (words[1] == "use") return RunInkUseLine(session, words);
   ColorTarget target;
   LineOutcome failure;
   if (!ResolveTarget(session, words[0], target, failure)) return failure;
@@ -277,6 +308,7 @@ LineOutcome RunInkLine(Session& session, const LineWords& words) {
   if (!list) return LineOutcome::Failed(kFailure, "there is no ink list");
   IDataBase* db = target.db;
   const std::string& verb = words[1];
+  if (LineOutcome listed = ScrapOnlyListed(target, verb, "ink scrap list"); listed.code != kSuccess) return listed;
   if (verb == "list") {
     int32 flags = 0;
     const bool sorted = words.size() > 2 && words[2].rfind("sorted=", 0) == 0;
@@ -346,6 +378,7 @@ LineOutcome RunUIColorLine(Session& session, const LineWords& words) {
   if (!list) return LineOutcome::Failed(kFailure, "there is no UI color list");
   IDataBase* db = target.db;
   const std::string& verb = words[1];
+  if (LineOutcome listed = ScrapOnlyListed(target, verb, "uicolor scrap list"); listed.code != kSuccess) return listed;
   auto parseRGB = [&](size_t from, Q7Vector<RvReal>& rgb) {
     for (size_t i = from; i < from + 3; ++i) {
       double v = 0;

@@ -11,7 +11,10 @@ namespace vlapp {
 namespace {
 
 const SessionLine kSessionLines[] = {
-    {"new", "", 0, 0, "a new document", &RunNewLine},
+    {"new", "[reserved]", 0, 1,
+     "a new document with the application's swatches in its display order, process inks, ink orders and UI "
+     "colors (reserved: of the swatches only the reserved ones)",
+     &RunNewLine},
     {"open", "PATH [copy] [nolock]", 1, 3, "open a document file (a copy, or without a lock file)", &RunOpenLine},
     {"save", "N", 1, 1, "save document N to its file", &RunSaveLine},
     {"saveas", "N PATH", 2, 2, "save document N as PATH, which becomes its file (asks before replacing a file)",

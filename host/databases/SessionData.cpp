@@ -84,6 +84,11 @@ UID ApplicationObject(DataBase& db) {
 
 DataBase* gSessionDB = nullptr;
 
+SessionDataBaseOpened& OpenedHook() {
+  static SessionDataBaseOpened hook;
+  return hook;
+}
+
 // Moves a file that is no usable session database out of the way, never over another.
 std::filesystem::path SetAside(const std::filesystem::path& file, const char* why) {
   for (int n = 1; n <= 100; ++n) {
@@ -162,6 +167,7 @@ std::string OpenSessionDataBase() {
   if (IRvUnknown* old = host->ReplaceApplicationBoss(application)) old->Release();
   SessionStateOf(*db);  // reads the stored state into the session
   gSessionDB = db.release();
+  if (const SessionDataBaseOpened& hook = OpenedHook()) hook(gSessionDB, workspace);
   return message;
 }
 
@@ -203,5 +209,7 @@ std::vector<UID> SessionDataBaseRoots(IDataBase* db) {
     if (uid.IsValid()) roots.push_back(uid);
   return roots;
 }
+
+void SetSessionDataBaseOpened(SessionDataBaseOpened hook) { OpenedHook() = std::move(hook); }
 
 }  // namespace vlhost

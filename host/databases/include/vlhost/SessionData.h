@@ -3,6 +3,7 @@
 // the session and recovery data of its own.
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,5 +29,10 @@ VL_API IDataBase* GetSessionDataBase();
 // (the session workspace), the application's object and the session's state, each the
 // first of its class. Empty when the database is no session database.
 VL_API std::vector<UID> SessionDataBaseRoots(IDataBase* db);
+
+// Called once the session database is open and its workspace is the session's (the
+// database and the workspace, without references). An empty function removes it.
+using SessionDataBaseOpened = std::function<void(IDataBase* db, IRvUnknown* workspace)>;
+VL_API void SetSessionDataBaseOpened(SessionDataBaseOpened hook);
 
 }  // namespace vlhost
