@@ -330,8 +330,6 @@ void UIDCheckStream::WalkImplementation(UID uid, ClassID cls, ImplementationID i
     if (!OfMissingPlugin(impl)) fData->AddForeignItem(uid, impl);
     return MarkIncomplete();
   }
-  // An installed implementation that no longer streams has nothing to say.
-  if (!fRegistry->IsPersistent(impl)) return;
   const auto& carriers = CarriersOf(cls);
   auto carrier = carriers.find(impl);
   if (carrier == carriers.end()) {
@@ -339,6 +337,8 @@ void UIDCheckStream::WalkImplementation(UID uid, ClassID cls, ImplementationID i
     fData->AddForeignItem(uid, impl);
     return MarkIncomplete();
   }
+  // An installed implementation that no longer streams has nothing to say.
+  if (!fRegistry->IsPersistent(impl)) return;
   if (carrier->second == kNotStreamedIID) return;
   // The host hands out every implementation's stream function, its own ones included.
   ImplReadWriteFn streamFunction = fRegistry->GetStreamFunction(impl);

@@ -419,9 +419,11 @@ std::vector<std::string> DBFile::CheckIntegrity(const std::filesystem::path& pat
   }
   while ((rc = sqlite3_step(st.stmt)) == SQLITE_ROW) {
     const unsigned char* text = sqlite3_column_text(st.stmt, 0);
-    const std::string line = text ? reinterpret_cast<const char*>(text) : "";
-    // Its findings come under a heading naming the schema checked: only main here.
-    if (line != "ok" && line.rfind("*** ", 0) != 0) problems.push_back(line);
+    // Its findings come under a heading naming the schema checked, only main here; the
+    // heading can share a row with the findings, one to a line.
+    std::istringstream lines(text ? reinterpret_cast<const char*>(text) : "");
+    for (std::string line; std::getline(lines, line);)
+      if (!line.empty() && line != "ok" && line.rfind("*** ", 0) != 0) problems.push_back(line);
   }
   if (rc != SQLITE_DONE) problems.push_back(std::string("SQLite's check stopped: ") + sqlite3_errstr(rc));
   return problems;

@@ -25,10 +25,11 @@ Outcome Check(const quiretest::ScratchFolder& folder, const std::string& file) {
       {"--plugin-dir", VELLORA_PLUGIN_DIR, "--profile", (folder.Path() / "profile").string(), "check", file});
 }
 
-// The ink lines without their UIDs.
+// The ink lines without their UIDs, and without the process inks every new document has.
 Names Inks(const std::string& out) {
   Names inks;
-  for (const std::string& line : Lines(out, "ink 0x")) inks.push_back(line.substr(line.find(": ") + 2));
+  for (const std::string& line : Lines(out, "ink 0x"))
+    if (line.find("process: yes") == std::string::npos) inks.push_back(line.substr(line.find(": ") + 2));
   return inks;
 }
 
@@ -54,9 +55,9 @@ TEST(VelloraInkLines, AnInkASwatchPrintsWithIsNotDeletedAndTheRefusalNamesTheSwa
             (Names{"error 0x1: ink Gold is used by the swatches Gold, Mix: deleting those deletes their inks",
                    "error 0x1: ink Gold is used by the swatches Gold: deleting those deletes their inks"}))
       << run.err;
-  EXPECT_EQ(Inks(run.out), (Names{"Gold  order: 0  refs: 2  process: no  alias: none",
-                                  "Lone  order: 1  refs: 1  process: no  alias: none",
-                                  "Gold  order: 0  refs: 1  process: no  alias: none"}))
+  EXPECT_EQ(Inks(run.out), (Names{"Gold  order: 4  refs: 2  process: no  alias: none",
+                                  "Lone  order: 5  refs: 1  process: no  alias: none",
+                                  "Gold  order: 4  refs: 1  process: no  alias: none"}))
       << "nothing of a refused line was deleted: " << run.out;
   const Outcome check = Check(folder, file);
   EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
@@ -90,8 +91,8 @@ TEST(VelloraInkLines, AliasesThatLeadBackAreRefusedAndReleasedInksLeaveTheFile) 
                    "error 0x1: ink B cannot take A as its alias: the aliases of A lead back to B",
                    "error 0x1: ink B cannot take C as its alias: the aliases of C lead back to B"}))
       << run.err;
-  // B went with A, which held its last reference; the orders count from 0 again.
-  EXPECT_EQ(Inks(run.out), (Names{"X  order: 0  refs: 1  process: no  alias: none"})) << run.out;
+  // B went with A, which held its last reference; the orders close up behind the process inks.
+  EXPECT_EQ(Inks(run.out), (Names{"X  order: 4  refs: 1  process: no  alias: none"})) << run.out;
   EXPECT_EQ(Lines(run.out, "undone: ").size(), 1u) << run.out;
   const Outcome check = Check(folder, file);
   EXPECT_EQ(check.exitCode, 0) << check.out << check.err;

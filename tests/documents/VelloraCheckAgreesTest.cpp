@@ -16,6 +16,7 @@
 #include "vellora/ISession.h"
 #include "vellora/LayoutIDs.h"
 #include "vlhost/AlertService.h"
+#include "vlhost/DataBaseHost.h"
 
 namespace {
 
@@ -53,6 +54,10 @@ class VelloraCheckAgreesTest : public velloratest::VelloraTest {
 
   // Why opening, walking or saving the document fails; empty when all three succeed.
   static std::string OpenWalkAndSave(const fs::path& path) {
+    // Pages SQLite itself calls damaged (a free list that leads off the file, say) may not
+    // be reached by this save, but the next that needs them fails: no open succeeds there.
+    const std::vector<std::string> pages = vlhost::CheckDataBaseFile(path);
+    if (!pages.empty()) return "SQLite: " + pages.front();
     InterfacePtr<IDocumentList> list(QueryDocumentList());
     vlhost::AlertService::ClearQueue();
     vlhost::AlertService::ClearRecord();
@@ -62,7 +67,10 @@ class VelloraCheckAgreesTest : public velloratest::VelloraTest {
     IDataBase* db = ::GetDataBase(document);
     // An open that had to ask (damage it found, plug-ins missing) did not simply succeed.
     std::string why;
-    for (const vlhost::AlertRecord& alert : vlhost::AlertService::GetRecord()) why = "open asked: " + alert.text;
+    // Plug-ins the content record names missing are a question, not damage: check lists them
+    // and still calls the rest sound.
+    for (const vlhost::AlertRecord& alert : vlhost::AlertService::GetRecord())
+      if (alert.text.find("uses plug-ins that are missing") == std::string::npos) why = "open asked: " + alert.text;
     if (why.empty()) why = Walk(db);
     if (why.empty()) {
       // The open's own walk of what owns what: it asks before a document whose references

@@ -15,7 +15,7 @@ using quiretest::RunVellora;
 using quiretest::RunVelloraWithInput;
 using quiretest::ScratchFolder;
 
-// A new document's objects are numbered alike: its first rectangle is 0x13, its spread
+// A new document's objects are numbered alike: its first rectangle is 0x3f, its spread
 // 0xf and that spread's item layer 0x11.
 TEST(VelloraCopyReferences, WhatNamesNoPageItemOrNoObjectIsRefusedAndLeavesNothing) {
   const ScratchFolder folder;
@@ -30,14 +30,14 @@ TEST(VelloraCopyReferences, WhatNamesNoPageItemOrNoObjectIsRefusedAndLeavesNothi
       {"item 1 copy 0xf to 2", "document 1 has no page item 0xf"},
       {"item 1 copy 0x11", "document 1 has no page item 0x11"},
       {"item 1 copy 0x999 to 2", "document 1 has no page item 0x999"},
-      {"item 1 copy 0x13 0x999 to 2", "document 1 has no page item 0x999"},
-      {"item 1 copy 0x14 to 2", "document 1 has no page item 0x14"},
+      {"item 1 copy 0x3f 0x999 to 2", "document 1 has no page item 0x999"},
+      {"item 1 copy 0x40 to 2", "document 1 has no page item 0x40"},
       {"object 1 copy 0x999 to 2", "document 1 has no object 0x999"},
-      {"object 1 copy 0x14 to scrap", "document 1 has no object 0x14"},
+      {"object 1 copy 0x40 to scrap", "document 1 has no object 0x40"},
       {"override 1 set 0x999 4", "document 1 has no object 0x999"},
-      {"override 1 set 0x14 4", "document 1 has no object 0x14"},
+      {"override 1 set 0x40 4", "document 1 has no object 0x40"},
   };
-  // 0x14, the second rectangle, is made and undone first: a UID that named an object once.
+  // 0x40, the second rectangle, is made and undone first: a UID that named an object once.
   std::string script =
       "new\nnew\nitem 1 new rect 1 10 20 100 50\nitem 1 new rect 1 30 40 10 10\nundo 1\n";
   for (const Case& c : cases) script += std::string(c.line) + "\n";

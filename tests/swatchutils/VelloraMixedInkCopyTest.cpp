@@ -52,8 +52,8 @@ TEST_F(VelloraMixedInkCopy, TheCopyNamesTheTargetsInksAndMakesTheProcessInkItLac
   const Outcome run = Vellora({"session"},
                           "new\n"
                           "new\n"
+                          "ink 2 delete \"Process Cyan\"\n"
                           "swatch 2 new Teal rgb 0 128 128\n"
-                          "ink 1 add \"Process Cyan\" process\n"
                           "swatch 1 new Gold cmyk 0 20 100 0 spot\n"
                           "swatch 1 new Mix mix \"Process Cyan\" 40 Gold 50\n"
                           "swatch 1 copy Mix to 2\n"
@@ -65,14 +65,20 @@ TEST_F(VelloraMixedInkCopy, TheCopyNamesTheTargetsInksAndMakesTheProcessInkItLac
                           "saveas 2 " + Quoted(there) + "\n");
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Lines(run.out, "copy: "), (Names{"copy: Mix -> Mix"})) << run.out;
-  // The source's UIDs would name the target's Teal swatch for Process Cyan.
+  // The source's UIDs would name the target's deleted Process Cyan.
   EXPECT_EQ(Lines(run.out, "tip: "), (Names{"tip: C=40, Gold=50"})) << run.out;
   EXPECT_EQ(Lines(run.out, "paint: "), (Names{"paint: n-channel  colorants: Cyan, Gold"})) << run.out;
   Names inkLines;
   for (const std::string& line : Lines(run.out, "ink 0x")) inkLines.push_back(line.substr(line.find(": ") + 2));
   // Made, then undone with the copy: nothing of it stays.
   EXPECT_EQ(inkLines, (Names{"Process Cyan  order: 0  refs: 1  process: yes  alias: none",
-                             "Gold  order: 1  refs: 2  process: no  alias: none"}))
+                             "Process Magenta  order: 1  refs: 1  process: yes  alias: none",
+                             "Process Yellow  order: 2  refs: 1  process: yes  alias: none",
+                             "Process Black  order: 3  refs: 1  process: yes  alias: none",
+                             "Gold  order: 4  refs: 2  process: no  alias: none",
+                             "Process Magenta  order: 0  refs: 1  process: yes  alias: none",
+                             "Process Yellow  order: 1  refs: 1  process: yes  alias: none",
+                             "Process Black  order: 2  refs: 1  process: yes  alias: none"}))
       << run.out;
 
   const Outcome check = Vellora({"check", there.string()});
