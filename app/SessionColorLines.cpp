@@ -193,6 +193,7 @@ LineOutcome RunSwatchLine(Session& session, const LineWords& words) {
   if (words[1] == "duplicate" || words[1] == "move") return RunSwatchCopyLine(session, words);
   if (words[1] == "copy" || words[1] == "resolve") return RunSwatchTransferLine(session, words);
   if (words[1] == "match") return RunSwatchMatchLine(session, words);
+  if (words[1] == "ref") return RunSwatchRefLine(session, words);
   ColorTarget target;
   LineOutcome failure;
   if (!ResolveTarget(session, words[0], target, failure)) return failure;
@@ -237,6 +238,7 @@ LineOutcome RunSwatchLine(Session& session, const LineWords& words) {
 }
 
 LineOutcome RunInkLine(Session& session, const LineWords& words) {
+  if (words[1] == "ref") return RunInkRefLine(session, words);
   ColorTarget target;
   LineOutcome failure;
   if (!ResolveTarget(session, words[0], target, failure)) return failure;
@@ -308,6 +310,7 @@ LineOutcome RunInkLine(Session& session, const LineWords& words) {
 }
 
 LineOutcome RunUIColorLine(Session& session, const LineWords& words) {
+  if (words[1] == "ref") return RunUIColorRefLine(session, words);
   ColorTarget target;
   LineOutcome failure;
   if (!ResolveTarget(session, words[0], target, failure)) return failure;
