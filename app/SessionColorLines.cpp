@@ -222,6 +222,7 @@ LineOutcome RunSwatchLine(Session& session, const LineWords& words) {
   if (words[1] == "copy" || words[1] == "resolve") return RunSwatchTransferLine(session, words);
   if (words[1] == "match") return RunSwatchMatchLine(session, words);
   if (words[1] == "refs") return RunSwatchRefsLine(session, words);
+  if (words[1] == "ref") return RunSwatchRefLine(session, words);
   ColorTarget target;
   LineOutcome failure;
   if (!ResolveTarget(session, words[0], target, failure)) return failure;
@@ -301,6 +302,7 @@ LineOutcome DeleteInks(const ColorTarget& target, IInkList& inks, const LineWord
 
 LineOutcome RunInkLine(Session& session, const LineWords& words) {
   if (words[1] == "use") return RunInkUseLine(session, words);
+  if (words[1] == "ref") return RunInkRefLine(session, words);
   ColorTarget target;
   LineOutcome failure;
   if (!ResolveTarget(session, words[0], target, failure)) return failure;
@@ -371,6 +373,7 @@ LineOutcome RunInkLine(Session& session, const LineWords& words) {
 }
 
 LineOutcome RunUIColorLine(Session& session, const LineWords& words) {
+  if (words[1] == "ref") return RunUIColorRefLine(session, words);
   ColorTarget target;
   LineOutcome failure;
   if (!ResolveTarget(session, words[0], target, failure)) return failure;

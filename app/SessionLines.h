@@ -109,6 +109,11 @@ LineOutcome RunSwatchTransferLine(Session& session, const LineWords& words);
 // "swatch N new|tint|forink|book …" through the swatch utilities (SessionSwatchCreateLines.cpp).
 LineOutcome RunSwatchCreateLine(IRvUnknown* owner, ISwatchList& list, IDataBase* db, const LineWords& words);
 LineOutcome RunSwatchMatchLine(Session& session, const LineWords& words);
+// "swatch|ink|uicolor N ref … to M [lookup]" and "setting …" (SessionReferenceLines.cpp).
+LineOutcome RunSwatchRefLine(Session& session, const LineWords& words);
+LineOutcome RunInkRefLine(Session& session, const LineWords& words);
+LineOutcome RunUIColorRefLine(Session& session, const LineWords& words);
+LineOutcome RunSettingLine(Session& session, const LineWords& words);
 std::string RenderingNameLines(IDataBase* db, UID swatch);
 
 // ---- color management (SessionProfileLines.cpp)
