@@ -9,6 +9,7 @@
 #include "Session.h"
 #include "vellora/IDType.h"
 
+class AttributeBossList;
 class IDataBase;
 class IRvUnknown;
 class ISwatchList;
@@ -79,6 +80,16 @@ LineOutcome RunOverrideLine(Session& session, const LineWords& words);
 LineOutcome RunDefaultsLine(Session& session, const LineWords& words);
 // "item N apply …" and "item N attrs …", called by the item line.
 LineOutcome RunItemPaintLine(IDocument* document, const LineWords& words);
+// Page items' paint through the apply path, text frames, the selection and paint swaps.
+LineOutcome RunItemApplyLine(IDocument* document, const LineWords& words);
+LineOutcome RunItemAttrsLine(IDocument* document, const LineWords& words);
+LineOutcome RunItemTextLine(IDocument* document, const LineWords& words);
+// A swatch of the database's list by its name or UID; TARGET SWATCH [tint=T] from the
+// word `first` on; an attribute list's paint per target.
+UID FindSwatch(IDataBase* db, const std::string& word);
+bool ParsePaint(IDataBase* db, const LineWords& words, size_t first, int32& target, UID& swatch, double& tint,
+                LineOutcome& failure);
+void PrintPaint(const AttributeBossList& list);
 
 // ---- colors, inks and UI colors (SessionColorLines.cpp)
 LineOutcome RunSwatchLine(Session& session, const LineWords& words);

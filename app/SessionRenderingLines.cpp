@@ -27,9 +27,7 @@
 #include "vellora/UIDList.h"
 
 namespace vlapp {
-namespace {
 
-// UIDs as every line prints them.
 // A swatch of the database's list by its name, or by its UID.
 UID FindSwatch(IDataBase* db, const std::string& word) {
   Utils<IPaintAttributeUtils> utils;
@@ -70,6 +68,8 @@ bool ParsePaint(IDataBase* db, const LineWords& words, size_t first, int32& targ
   return true;
 }
 
+namespace {
+
 // A swatch with its tint and its flag set, for one paint target; false when the host
 // has no attribute classes for them.
 bool AddPaint(AttributeBossList& paint, int32 target, UID swatch, RvReal tint) {
@@ -85,6 +85,8 @@ bool AddPaint(AttributeBossList& paint, int32 target, UID swatch, RvReal tint) {
   paint.ApplyAttribute(flag.get(), kInvalidClass);
   return true;
 }
+
+}  // namespace
 
 // Per target its swatch, tint (two decimals) and flag, "none" for what the list lacks.
 void PrintPaint(const AttributeBossList& list) {
@@ -103,42 +105,9 @@ void PrintPaint(const AttributeBossList& list) {
   }
 }
 
-LineOutcome ApplyPaint(IDocument* document, const LineWords& words) {
-  IDataBase* db = GetDataBase(document);
-  UID item;
-  if (words.size() < 5 || words.size() > 6 || !ParseUID(words[2], item))
-    return LineOutcome::Failed(kFailure, "item N apply UID TARGET SWATCH [tint=T], TARGET 0, 1 or 2");
-  InterfacePtr<IItemAttributeList> itemList(static_cast<IItemAttributeList*>(db->Instantiate(item, kItemAttributeListIID)));
-  if (!itemList) return LineOutcome::Failed(kFailure, "document " + words[0] + " has no page item " + words[2]);
-  int32 target = 0;
-  UID swatch;
-  RvReal tint = -1;
-  LineOutcome failure;
-  if (!ParsePaint(db, words, 3, target, swatch, tint, failure)) return failure;
-  ObjAttributeBossList paint(3, 0, nullptr);
-  if (!AddPaint(paint, target, swatch, tint))
-    return LineOutcome::Failed(kFailure, "the paint attributes are not available");
-  Utils<IPaintAttributeUtils> utils;
-  if (!utils || utils->ApplyAttributeList(&paint, nullptr, nullptr, UIDList(db, item), kTrue, kFalse) != kSuccess)
-    return LineOutcome::FromGlobalError("not applied");
-  return LineOutcome::Done();
-}
-
-LineOutcome ShowPaint(IDocument* document, const LineWords& words) {
-  IDataBase* db = GetDataBase(document);
-  UID item;
-  if (words.size() != 3 || !ParseUID(words[2], item)) return LineOutcome::Failed(kFailure, "item N attrs UID");
-  InterfacePtr<IItemAttributeList> list(static_cast<IItemAttributeList*>(db->Instantiate(item, kItemAttributeListIID)));
-  if (!list) return LineOutcome::Failed(kFailure, "document " + words[0] + " has no page item " + words[2]);
-  PrintPaint(list->GetAttributes());
-  return LineOutcome::Done();
-}
-
-}  // namespace
-
 LineOutcome RunItemPaintLine(IDocument* document, const LineWords& words) {
-  if (words[1] == "apply") return ApplyPaint(document, words);
-  return ShowPaint(document, words);
+  if (words[1] == "apply") return RunItemApplyLine(document, words);
+  return RunItemAttrsLine(document, words);
 }
 
 LineOutcome RunDefaultsLine(Session& session, const LineWords& words) {

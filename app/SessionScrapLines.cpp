@@ -223,14 +223,17 @@ LineOutcome RunItemLine(Session& session, const LineWords& words) {
   if (!document) return failure;
   IDataBase* db = GetDataBase(document);
   const std::string& verb = words[1];
+  if (verb == "new" && words.size() > 2 && words[2] == "text") return RunItemTextLine(document, words);
+  if (verb == "select" || verb == "swappaint") return RunItemTextLine(document, words);
   if (verb == "new") return NewRect(db, words);
   if (verb == "copy") return CopyItems(session, db, words);
   if (verb == "dupoffset") return DuplicateOffsets(document, words);
   if (verb == "apply" || verb == "attrs") return RunItemPaintLine(document, words);
   if (verb == "locked") return RunItemLockedLine(document, words);
   return LineOutcome::Failed(kFailure,
-                             "item N new rect PAGE X Y W H | copy UID... [to M] | dupoffset [DX DY] | "
-                             "apply UID TARGET SWATCH [tint=T] | attrs UID | locked UID [SWATCH...|none]");
+                             "item N new rect|text PAGE X Y W H [TEXT] | copy UID... [to M] | dupoffset [DX DY] | "
+                             "apply UID|selection TARGET SWATCH [tint=T] [text=FROM:LEN] | attrs UID [text=FROM:LEN] | "
+                             "select UID... | swappaint UID | locked UID [SWATCH...|none]");
 }
 
 LineOutcome RunObjectLine(Session& session, const LineWords& words) {

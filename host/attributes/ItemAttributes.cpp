@@ -3,7 +3,11 @@
 #include <vector>
 
 #include "vellora/AttributeBossUtilities.h"
+#include "vellora/IApplyAttrCmdOptions.h"
 #include "vellora/IAttrChangeList.h"
+#include "vellora/IAttributePrePost.h"
+#include "vellora/IGraphicStyleDescriptor.h"
+#include "vellora/IRenderingObjectApplyAction.h"
 #include "vellora/CRvUnknown.h"
 #include "vellora/DBUtils.h"
 #include "vellora/Command.h"
@@ -27,6 +31,13 @@ constexpr ImplementationID kRemoveItemAttributesCmdImpl{0xf1e03};
 constexpr ImplementationID kPaintStateImpl{0xf1e08};
 constexpr ImplementationID kDefaultSwatchCollectorImpl{0xf1e09};
 constexpr ImplementationID kMakeDefaultAttributesCmdImpl{0xf1e0a};
+constexpr ImplementationID kSwapPaintCmdImpl{0xf1e1a};
+constexpr ImplementationID kApplyAttrCmdOptionsImpl{0xf1e1b};
+
+template <class I>
+InterfacePtr<I> InstantiateAs(IDataBase* db, UID uid, RvIID iid = I::kDefaultIID) {
+  return InterfacePtr<I>(db && uid.IsValid() ? static_cast<I*>(db->Instantiate(uid, iid)) : nullptr);
+}
 
 // Applies a list onto another: true when anything differed.
 bool Differs(const AttributeBossList& into, const AttributeBossList& from) {
@@ -138,9 +149,8 @@ class DefaultSwatchCollector : public CRvUnknown<ISwatchCollector> {
 };
 VL_HOST_IMPLEMENTATION(DefaultSwatchCollector, kDefaultSwatchCollectorImpl);
 
-// Applies or removes the command's attributes on each page item of its list.
-template <bool kRemove>
-class ItemAttributesCmd : public Command {
+// Removes the command's attributes' classes from each page item of its list.
+class RemoveItemAttributesCmd : public Command {
  public:
   using Command::Command;
 
@@ -148,29 +158,180 @@ class ItemAttributesCmd : public Command {
   void SetUpTarget() override {
     if (GetItemList()->GetDataBase()) SetTarget(GetItemList()->GetDataBase());
   }
-  RvString* CreateName() override {
-    return new RvString(kRemove ? "Remove Attributes" : "Apply Attributes", RvString::kNoTranslate);
-  }
+  RvString* CreateName() override { return new RvString("Remove Attributes", RvString::kNoTranslate); }
   void Do() override {
     InterfacePtr<IItemAttributeList> data(fBoss, kItemAttributeListIID);
     const UIDList& items = GetItemListReference();
     IDataBase* db = items.GetDataBase();
     if (!data || !db) return ErrorUtils::RvSetGlobalErrorCode(kFailure);
     for (int32 i = 0; i < items.Length(); ++i) {
-      InterfacePtr<IItemAttributeList> list(static_cast<IItemAttributeList*>(db->Instantiate(items[i], kItemAttributeListIID)));
+      InterfacePtr<IItemAttributeList> list(InstantiateAs<IItemAttributeList>(db, items[i]));
       if (!list) return ErrorUtils::RvSetGlobalErrorCode(kFailure);
-      if (!kRemove) {
-        list->ApplyAttributes(data->GetAttributes());
-        continue;
-      }
       for (int32 n = 0; n < data->CountAttributes(); ++n) list->RemoveAttribute(data->GetNthAttributeClass(n));
     }
   }
 };
-using ApplyItemAttributesCmd = ItemAttributesCmd<false>;
-using RemoveItemAttributesCmd = ItemAttributesCmd<true>;
-VL_HOST_IMPLEMENTATION(ApplyItemAttributesCmd, kApplyItemAttributesCmdImpl);
 VL_HOST_IMPLEMENTATION(RemoveItemAttributesCmd, kRemoveItemAttributesCmdImpl);
+
+int32 ItemTargetOfColor(ClassID cls) {
+  for (int32 t = 0; t < kPaintTargetCount; ++t)
+    if (kItemColorAttrBoss[t] == cls) return t;
+  return -1;
+}
+
+// The class of the swatch an item's effective paint of a color class names.
+ClassID EffectiveSwatchClass(IDataBase* db, UID item, ClassID colorClass) {
+  InterfacePtr<IGraphicStyleDescriptor> style(InstantiateAs<IGraphicStyleDescriptor>(db, item));
+  InterfacePtr<IUIDAttrData> color(style ? static_cast<IUIDAttrData*>(style->QueryAttribute(colorClass, kUIDAttrDataIID)) : nullptr);
+  return color && color->GetUID().IsValid() ? db->GetClass(color->GetUID()) : kInvalidClass;
+}
+
+// What applying attr to an item changes of the item's own attributes.
+int32 EntryKind(const IItemAttributeList* own, const IRvUnknown* attr) {
+  InterfacePtr<IRvUnknown> mine(own ? own->QueryAttribute(::GetClass(attr), kRvUnknownIID) : nullptr);
+  if (!mine) return kAttrEntryAdded;
+  return AttributeBossUtilities::AttrIsEqual(mine.get(), attr) ? kAttrEntryUnchanged : kAttrEntryReplaced;
+}
+
+InterfacePtr<IRenderingObjectApplyAction> QueryApplyAction(IDataBase* db, UID swatch) {
+  return InstantiateAs<IRenderingObjectApplyAction>(db, swatch, kRenderingObjectApplyActionIID);
+}
+
+// Applies the command's attributes to each page item of its list. Around it run the
+// hooks: each attribute class's IAttributePrePost over the entries of its attribute,
+// and for a paint color the new swatch's IRenderingObjectApplyAction per item; what the
+// hooks change besides is entered in the command's change list.
+class ApplyItemAttributesCmd : public Command {
+ public:
+  using Command::Command;
+
+ protected:
+  void SetUpTarget() override {
+    if (GetItemList()->GetDataBase()) SetTarget(GetItemList()->GetDataBase());
+  }
+  RvString* CreateName() override { return new RvString("Apply Attributes", RvString::kNoTranslate); }
+  void Do() override {
+    InterfacePtr<IItemAttributeList> data(fBoss, kItemAttributeListIID);
+    InterfacePtr<IAttrChangeList> changes(fBoss, kAttrChangeListIID);
+    InterfacePtr<IApplyAttrCmdOptions> options(fBoss, kApplyAttrCmdOptionsIID);
+    const UIDList items = GetItemListReference();
+    IDataBase* db = items.GetDataBase();
+    if (!data || !db) return ErrorUtils::RvSetGlobalErrorCode(kFailure);
+    std::vector<InterfacePtr<IItemAttributeList>> lists;
+    for (int32 i = 0; i < items.Length(); ++i) {
+      lists.push_back(InstantiateAs<IItemAttributeList>(db, items[i]));
+      if (!lists.back()) return ErrorUtils::RvSetGlobalErrorCode(kFailure);
+    }
+    // The list's own objects, so that a value a hook changes is the one applied.
+    const AttributeBossList& attributes = data->GetAttributes();
+    std::vector<InterfacePtr<IRvUnknown>> attrs;
+    for (int32 n = 0; n < attributes.CountBossIDs(); ++n) attrs.emplace_back(attributes.QueryBossN(n, kRvUnknownIID));
+    std::vector<Q7Vector<int32>> kinds(attrs.size());
+    for (size_t n = 0; n < attrs.size(); ++n)
+      for (const auto& list : lists) kinds[n].push_back(EntryKind(list.get(), attrs[n].get()));
+
+    for (size_t n = 0; n < attrs.size(); ++n)
+      if (InterfacePtr<IAttributePrePost> hook(attrs[n], kAttributePrePostIID); hook)
+        hook->PreProcessPageItems(Repeated(attrs[n].get(), items.Length()), kinds[n], items, changes.get());
+    for (size_t n = 0; n < attrs.size(); ++n) {
+      InterfacePtr<IUIDAttrData> swatch(attrs[n], kUIDAttrDataIID);
+      const ClassID colorClass = ::GetClass(attrs[n].get());
+      if (!swatch || ItemTargetOfColor(colorClass) < 0) continue;
+      InterfacePtr<IRenderingObjectApplyAction> action(QueryApplyAction(db, swatch->GetUID()));
+      if (!action) continue;
+      const ClassID newClass = db->GetClass(swatch->GetUID());
+      for (int32 i = 0; i < items.Length(); ++i)
+        action->ApplyToPageItems(attrs[n].get(), kinds[n][i], UIDRef(db, items[i]), changes.get(), nullptr,
+                                 EffectiveSwatchClass(db, items[i], colorClass), newClass);
+    }
+    // Read again: a hook's nested command may have replaced the objects.
+    for (int32 i = 0; i < items.Length(); ++i) {
+      InterfacePtr<IItemAttributeList> list(InstantiateAs<IItemAttributeList>(db, items[i]));
+      if (!list) return ErrorUtils::RvSetGlobalErrorCode(kFailure);
+      list->ApplyAttributes(attributes);
+    }
+    for (size_t n = 0; n < attrs.size(); ++n)
+      if (InterfacePtr<IAttributePrePost> hook(attrs[n], kAttributePrePostIID); hook)
+        hook->PostProcessPageItems(Repeated(attrs[n].get(), items.Length()), kinds[n], items, changes.get());
+    if (!options || !options->GetRunAfterApply()) return;
+    for (size_t n = 0; n < attrs.size(); ++n) {
+      InterfacePtr<IUIDAttrData> swatch(attrs[n], kUIDAttrDataIID);
+      if (!swatch || ItemTargetOfColor(::GetClass(attrs[n].get())) < 0) continue;
+      InterfacePtr<IRenderingObjectApplyAction> action(QueryApplyAction(db, swatch->GetUID()));
+      if (!action) continue;
+      // The color first, then what was applied with it.
+      Q7Vector<IRvUnknown*> applied{attrs[n].get()};
+      for (size_t m = 0; m < attrs.size(); ++m)
+        if (m != n) applied.push_back(attrs[m].get());
+      action->AfterApplyToPageItems(applied, nullptr, items, changes.get());
+    }
+  }
+
+ private:
+  static Q7Vector<IRvUnknown*> Repeated(IRvUnknown* attr, int32 count) {
+    return Q7Vector<IRvUnknown*>(static_cast<size_t>(count), attr);
+  }
+};
+VL_HOST_IMPLEMENTATION(ApplyItemAttributesCmd, kApplyItemAttributesCmdImpl);
+
+class ApplyAttrCmdOptions : public CRvUnknown<IApplyAttrCmdOptions> {
+ public:
+  using CRvUnknown::CRvUnknown;
+  bool16 GetRunAfterApply() const override { return fRunAfterApply; }
+  void SetRunAfterApply(bool16 run) override { fRunAfterApply = run; }
+
+ private:
+  bool16 fRunAfterApply = kFalse;
+};
+VL_HOST_IMPLEMENTATION(ApplyAttrCmdOptions, kApplyAttrCmdOptionsImpl);
+
+// Exchanges the paints of targets 0 and 1 (swatch and flag) of each item, then lets the
+// swatches that moved carry their tints: the apply action of the swatch now in target 0,
+// then that of the one now in target 1 when its class differs.
+class SwapPaintCmd : public Command {
+ public:
+  using Command::Command;
+
+ protected:
+  void SetUpTarget() override {
+    if (GetItemList()->GetDataBase()) SetTarget(GetItemList()->GetDataBase());
+  }
+  RvString* CreateName() override { return new RvString("Swap Fill and Stroke", RvString::kNoTranslate); }
+  void Do() override {
+    InterfacePtr<IAttrChangeList> changes(fBoss, kAttrChangeListIID);
+    const UIDList items = GetItemListReference();
+    IDataBase* db = items.GetDataBase();
+    if (!db) return ErrorUtils::RvSetGlobalErrorCode(kFailure);
+    for (int32 i = 0; i < items.Length(); ++i) {
+      InterfacePtr<IItemAttributeList> own(InstantiateAs<IItemAttributeList>(db, items[i]));
+      InterfacePtr<IGraphicStyleDescriptor> style(InstantiateAs<IGraphicStyleDescriptor>(db, items[i]));
+      if (!own || !style) return ErrorUtils::RvSetGlobalErrorCode(kFailure);
+      AttributeBossList swapped;
+      UID moved[2] = {kInvalidUID, kInvalidUID};
+      for (int32 t = 0; t < 2; ++t) {
+        const int32 from = 1 - t;
+        for (ClassID cls : {kItemColorAttrBoss[from], kItemFlagAttrBoss[from]}) {
+          InterfacePtr<IRvUnknown> value(style->QueryAttribute(cls, kRvUnknownIID));
+          const ClassID to = cls == kItemColorAttrBoss[from] ? kItemColorAttrBoss[t] : kItemFlagAttrBoss[t];
+          InterfacePtr<IRvUnknown> made(value ? ::CreateObject(to, kRvUnknownIID) : nullptr);
+          if (!made || !AttributeBossUtilities::AttrCopyInto(value.get(), made.get())) continue;
+          swapped.ApplyAttribute(made.get(), to);
+          if (InterfacePtr<IUIDAttrData> swatch(made, kUIDAttrDataIID); swatch) moved[t] = swatch->GetUID();
+        }
+      }
+      own->ApplyAttributes(swapped);
+      const ClassID a = moved[0].IsValid() ? db->GetClass(moved[0]) : kInvalidClass;
+      const ClassID b = moved[1].IsValid() ? db->GetClass(moved[1]) : kInvalidClass;
+      const UIDRef item(db, items[i]);
+      InterfacePtr<IRenderingObjectApplyAction> first(QueryApplyAction(db, moved[0]));
+      if (first) first->SwapTintAttributes(nullptr, a, nullptr, b, item, changes.get());
+      if (b == a && first) continue;
+      InterfacePtr<IRenderingObjectApplyAction> second(QueryApplyAction(db, moved[1]));
+      if (second) second->SwapTintAttributes(nullptr, a, nullptr, b, item, changes.get());
+    }
+  }
+};
+VL_HOST_IMPLEMENTATION(SwapPaintCmd, kSwapPaintCmdImpl);
 
 // Makes the command's attributes the defaults of the workspace its target names. With
 // none it still marks the defaults, so that what its sequence changes in them next
@@ -206,6 +367,7 @@ class AttrChangeList : public CRvUnknown<IAttrChangeList> {
  public:
   using CRvUnknown::CRvUnknown;
   void Add(ClassID cls, int32 position) override { fEntries.push_back({cls, position}); }
+  int32 GetNthPosition(int32 n) const override { return n >= 0 && n < Count() ? fEntries[n].second : 0; }
   int32 Find(ClassID cls) const override {
     for (size_t i = 0; i < fEntries.size(); ++i)
       if (fEntries[i].first == cls) return static_cast<int32>(i);

@@ -12,7 +12,10 @@
 #include "vellora/IPaintAttributeUtils.h"
 #include "vellora/IPaintState.h"
 #include "vellora/IRenderingObject.h"
+#include "vellora/ISelectionUtils.h"
 #include "vellora/IServiceProvider.h"
+#include "vellora/ITextAttrCmdUtils.h"
+#include "vellora/ITextModel.h"
 #include "vellora/ISession.h"
 #include "vellora/ITargetUIDData.h"
 #include "vellora/ObjectModel.h"
@@ -153,6 +156,30 @@ class PaintAttributeUtils : public CRvUnknown<IPaintAttributeUtils> {
   IPaintState* QueryPaintState(IDataBase* db, RvIID iid) const override {
     InterfacePtr<IRvUnknown> workspace(QueryWorkspace(db));
     return workspace && iid == kPaintStateIID ? static_cast<IPaintState*>(workspace->QueryInterface(iid)) : nullptr;
+  }
+  ErrorCode ApplyToSelection(const IRvUnknown* attr, ISelection& selection) const override {
+    if (!selection.IsTextSelection()) {
+      const UIDList items = selection.GetItems();
+      return ApplyToSelection(attr, items.IsEmpty() ? nullptr : &items);
+    }
+    // Text takes the paint of the same target in its own class.
+    const ClassID cls = ::GetClass(attr);
+    ClassID textClass = kInvalidClass;
+    for (int32 t = 0; t < kTextPaintTargetCount; ++t) {
+      if (cls == kItemColorAttrBoss[t] || cls == kTextColorAttrBoss[t]) textClass = kTextColorAttrBoss[t];
+      if (cls == kItemTintAttrBoss[t] || cls == kTextTintAttrBoss[t]) textClass = kTextTintAttrBoss[t];
+      if (cls == kItemFlagAttrBoss[t] || cls == kTextFlagAttrBoss[t]) textClass = kTextFlagAttrBoss[t];
+    }
+    InterfacePtr<IRvUnknown> textAttr(textClass.IsValid() ? ::CreateObject(textClass, kRvUnknownIID) : nullptr);
+    if (!textAttr || !AttributeBossUtilities::AttrCopyInto(attr, textAttr.get())) return kFailure;
+    const UIDRef& story = selection.GetStory();
+    InterfacePtr<ITextModel> model(static_cast<ITextModel*>(story.GetDataBase()->Instantiate(story.GetUID(), kTextModelIID)));
+    Utils<ITextAttrCmdUtils> text;
+    InterfacePtr<ICommand> cmd(text && model ? text->CreateApplyTextAttrCmd(model.get(), selection.GetTextStart(),
+                                                                           selection.GetTextLength(), textAttr.get(),
+                                                                           kTextAttrCmdDataIID)
+                                             : nullptr);
+    return cmd ? CmdUtils::ProcessCommand(cmd.get()) : kFailure;
   }
   ErrorCode ApplyToSelection(const IRvUnknown* attr, const UIDList* selection) const override {
     if (selection && !selection->IsEmpty()) {

@@ -1,5 +1,5 @@
 // The scripting state utilities: a script runs while a script request does, or while the
-// host's settings say so (tests and the CLI set it).
+// host's settings say so (tests and the CLI set it), and the version it was written for.
 #include "vellora/CRvUnknown.h"
 #include "vellora/IScriptStateUtils.h"
 #include "vlhost/HostImplementation.h"
@@ -14,6 +14,11 @@ class ScriptStateUtils : public CRvUnknown<IScriptStateUtils> {
   using CRvUnknown::CRvUnknown;
   bool16 IsScriptRunning() const override {
     return vlhost::GetScriptHostSettings().scriptRunning || vlhost::IsScriptRequestRunning() ? kTrue : kFalse;
+  }
+  ScriptInfo::ScriptVersion GetRequestScriptVersion() const override {
+    const vlhost::ScriptHostSettings& settings = vlhost::GetScriptHostSettings();
+    if (settings.requestVersion) return *settings.requestVersion;
+    return vlhost::RunningRequestVersion().value_or(ScriptInfo::RequestContext().GetVersion());
   }
   bool16 IsAuxValueAvailable() const override { return kFalse; }
   ScriptAuxValue GetAuxValue() const override { return {}; }

@@ -268,17 +268,30 @@ void ResetScriptProviders() {
 
 namespace {
 std::atomic<int> gRunningRequests{0};
+// The versions of the requests running on this thread, the innermost last.
+thread_local std::vector<ScriptInfo::ScriptVersion> tRunningVersions;
 struct RunningRequest {
-  RunningRequest() { ++gRunningRequests; }
-  ~RunningRequest() { --gRunningRequests; }
+  explicit RunningRequest(const ScriptRequest& request) {
+    ++gRunningRequests;
+    tRunningVersions.push_back(request.GetRequestContext().GetVersion());
+  }
+  ~RunningRequest() {
+    tRunningVersions.pop_back();
+    --gRunningRequests;
+  }
 };
 }  // namespace
 
 bool IsScriptRequestRunning() { return gRunningRequests.load() > 0; }
 
+std::optional<ScriptInfo::ScriptVersion> RunningRequestVersion() {
+  if (tRunningVersions.empty()) return std::nullopt;
+  return tRunningVersions.back();
+}
+
 ErrorCode RunScriptRequest(ScriptRequest& request) {
   std::lock_guard lock(gTableMutex);
-  const RunningRequest running;
+  const RunningRequest running(request);
   if (request.GetAccess() == ScriptAccess::kElements) return RunElements(request);
   ErrorCode first = 0;
   ScriptObjectList targets = request.GetTargets();

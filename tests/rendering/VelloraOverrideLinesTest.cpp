@@ -124,16 +124,18 @@ TEST(VelloraPaintLines, ASwatchAppliedToAnItemUndoesAndIsSavedWithIt) {
             "doc 1: Untitled-1\n"
             "item " + item + ": rect\n"
             "undone: Apply Attributes\n"
-            "target 0 swatch: " + none + " tint: none flag: 1\n"
+            "target 0 swatch: " + none + " tint: none flag: none\n"
             "target 1 swatch: none tint: none flag: none\n"
             "target 2 swatch: none tint: none flag: none\n"
+            "target 0 values: real: none int32: none\n"
             "redone: Apply Attributes\n"
             "rendered: " + png + "\n"
             "saved: " + file + "\n"
             "doc 2: Paint.vldb\n"
-            "target 0 swatch: " + none + " tint: none flag: 1\n"
-            "target 1 swatch: " + none + " tint: 40.00 flag: 1\n"
-            "target 2 swatch: none tint: none flag: none\n");
+            "target 0 swatch: " + none + " tint: none flag: none\n"
+            "target 1 swatch: " + none + " tint: 40.00 flag: none\n"
+            "target 2 swatch: none tint: none flag: none\n"
+            "target 0 values: real: none int32: none\n");
   EXPECT_EQ(run.err.rfind("item " + item + " override -1 interrupt 1\n", 0), 0u) << run.err;
 }
 

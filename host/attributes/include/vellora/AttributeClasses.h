@@ -36,3 +36,16 @@ constexpr ClassID kGradientLengthAttrBoss[2] = {ClassID(0xf8d91), ClassID(0xf8d9
 constexpr ClassID kGradientOriginAttrBoss[2] = {ClassID(0xf8d92), ClassID(0xf8d9a)};
 constexpr ClassID kRadialOffsetRatioAttrBoss[2] = {ClassID(0xf8d93), ClassID(0xf8d9b)};
 constexpr ClassID kRadialOffsetAngleAttrBoss[2] = {ClassID(0xf8d94), ClassID(0xf8d9c)};
+
+// The paint classes of text, per paint target 0 and 1: the swatch (ITextUIDAttr), its
+// tint (ITextRealAttr) and the flag (ITextBoolAttr).
+constexpr ClassID kTextColorAttrBoss[2] = {ClassID(0x1b12), ClassID(0x1b01)};
+constexpr ClassID kTextTintAttrBoss[2] = {ClassID(0x1b41), ClassID(0x1b42)};
+constexpr ClassID kTextFlagAttrBoss[2] = {ClassID(0x1b43), ClassID(0x1b44)};
+constexpr ClassID kTextColorAttr0Boss = kTextColorAttrBoss[0];
+constexpr ClassID kTextColorAttr1Boss = kTextColorAttrBoss[1];
+constexpr ClassID kTextTintAttr0Boss = kTextTintAttrBoss[0];
+constexpr ClassID kTextTintAttr1Boss = kTextTintAttrBoss[1];
+constexpr ClassID kTextFlagAttr0Boss = kTextFlagAttrBoss[0];
+constexpr ClassID kTextFlagAttr1Boss = kTextFlagAttrBoss[1];
+constexpr int32 kTextPaintTargetCount = 2;

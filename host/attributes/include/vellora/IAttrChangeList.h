@@ -6,6 +6,7 @@
 constexpr RvIID kAttrChangeListIID{0xfd614};
 constexpr ClassID kAttrChangeListBoss{0xf8d85};
 constexpr int32 kAttrChangedEverywhere = -2;
+constexpr int32 kAttrChangeMarker = kAttrChangedEverywhere;
 
 class IAttrChangeList : public IRvUnknown {
  public:
@@ -16,5 +17,6 @@ class IAttrChangeList : public IRvUnknown {
   virtual int32 Find(ClassID cls) const = 0;
   virtual int32 Count() const = 0;
   virtual ClassID GetNthClass(int32 n) const = 0;
+  virtual int32 GetNthPosition(int32 n) const = 0;
   virtual ~IAttrChangeList() = default;
 };

@@ -13,6 +13,7 @@ class IDataBase;
 class IPaintState;
 class IRenderingObject;
 class IRenderObjectService;
+class ISelection;
 class UIDList;
 
 constexpr RvIID kPaintAttributeUtilsIID{0x16da};
@@ -53,4 +54,7 @@ class VL_API IPaintAttributeUtils : public IRvUnknown {
   // Applies to the selected items; with none selected (nil or empty), makes the attribute
   // the default of the list's database (the session's for none).
   virtual ErrorCode ApplyToSelection(const IRvUnknown* attr, const UIDList* selection) const = 0;
+  // Applies to the selection object's items, or to its text range in the text paint class
+  // of the attribute's target; an empty one makes the attribute its database's default.
+  virtual ErrorCode ApplyToSelection(const IRvUnknown* attr, ISelection& selection) const = 0;
 };

@@ -2,6 +2,7 @@
 // auxiliary value new documents are made with.
 #pragma once
 #include "vellora/IRvUnknown.h"
+#include "vellora/ScriptInfo.h"
 
 constexpr RvIID kScriptStateUtilsIID{0x1b409};
 constexpr RvIID kAuxUtilsIID{0x1b409};
@@ -18,6 +19,8 @@ class VL_API IScriptStateUtils : public IRvUnknown {
   static constexpr RvIID kDefaultIID = kScriptStateUtilsIID;
 
   virtual bool16 IsScriptRunning() const = 0;
+  // The scripting version the running request was written for; the newest when none runs.
+  virtual ScriptInfo::ScriptVersion GetRequestScriptVersion() const = 0;
   virtual bool16 IsAuxValueAvailable() const = 0;
   virtual ScriptAuxValue GetAuxValue() const = 0;
 

@@ -1,6 +1,7 @@
 // The host's scripting frame: providers registered by object type and code, requests
 // dispatched to them, and the switches tests and the command line set.
 #pragma once
+#include <optional>
 #include <functional>
 #include <map>
 #include <string>
@@ -105,10 +106,14 @@ struct ScriptHostSettings {
   bool restrictTargets = false;      // IScriptEditRestriction::IsTargetRestricted
   bool nullObjectIsError = false;
   bool scriptRunning = false;        // IScriptStateUtils::IsScriptRunning besides a running request
+  // IScriptStateUtils::GetRequestScriptVersion when set, else the running request's version.
+  std::optional<ScriptInfo::ScriptVersion> requestVersion;
 };
 VL_API ScriptHostSettings& GetScriptHostSettings();
 // Whether a script request runs now (RunScriptRequest on the stack).
 VL_API bool IsScriptRequestRunning();
+// The version of the innermost request running on this thread, if one runs.
+VL_API std::optional<ScriptInfo::ScriptVersion> RunningRequestVersion();
 // The databases whose script objects were released, in order (for checks).
 VL_API const std::vector<const void*>& ReleasedScriptDataBases();
 
