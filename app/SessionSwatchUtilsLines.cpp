@@ -133,13 +133,16 @@ UIDList MixedInks(IColorSystemUtils* colors, const SwatchAt& at) {
   return root ? root->GetInkUIDs() : UIDList(at.db);
 }
 
-// The swatch's color at its tint, converted to CMYK or another space.
-Q7Vector<RvReal> PaintedValues(IColorSystemUtils* colors, const SwatchAt& at, int32 to, int32* from) {
+// The swatch's color at its tint, converted to CMYK or another space; with sameAsIs, a color
+// of the target space as it is (one space in one profile).
+Q7Vector<RvReal> PaintedValues(IColorSystemUtils* colors, const SwatchAt& at, int32 to, int32* from,
+                               bool sameAsIs = false) {
   Q7Vector<RvReal> values;
   RvReal tint = 100;
   colors->GetColor(UIDRef(at.db, at.uid), from, &values, &tint);
   const Q7Vector<RvReal> tinted = colors->ApplyTint(*from, values, tint);
   if (*from == kNoColorSpace) return {};
+  if (sameAsIs && *from == to) return tinted;
   const UIDList inks = MixedInks(colors, at);
   return colors->ConvertColor(at.document, tinted, *from, to, *from == kMixedInkColorSpace ? &inks : nullptr,
                               at.inks.get());
@@ -206,7 +209,7 @@ LineOutcome ConvertSwatch(Session& session, const LineWords& words) {
   if (LineOutcome found = FindSwatch(session, words, at); found.code != kSuccess) return found;
   InterfacePtr<IColorSystemUtils> colors = Query<IColorSystemUtils>();
   int32 from = kNoColorSpace;
-  const Q7Vector<RvReal> converted = PaintedValues(colors.get(), at, to->code, &from);
+  const Q7Vector<RvReal> converted = PaintedValues(colors.get(), at, to->code, &from, true);
   if (from == kNoColorSpace) return LineOutcome::Failed(kFailure, "swatch " + words[2] + " has no color");
   std::printf("swatch %s: %s\n", words[2].c_str(), ValuesText(to->code, converted).c_str());
   return LineOutcome::Done();
@@ -301,7 +304,10 @@ LineOutcome RunColorConvertLine(Session& session, const LineWords& words) {
   }
   InterfacePtr<IColorSystemUtils> colors = Query<IColorSystemUtils>();
   if (!colors) return LineOutcome::Failed(kFailure, "the color utilities are missing");
-  const Q7Vector<RvReal> converted = colors->ConvertColor(document, values, from->code, to->code, nullptr, nullptr);
+  // One space in one document is one profile: the values as they are, not a round trip
+  // through the engine.
+  const Q7Vector<RvReal> converted =
+      from->code == to->code ? values : colors->ConvertColor(document, values, from->code, to->code, nullptr, nullptr);
   std::printf("color: %s\n", ValuesText(to->code, converted).c_str());
   return LineOutcome::Done();
 }

@@ -1,7 +1,8 @@
-// ConvertColor of every swatch of a document, CMYK to RGB in the document's working
-// profiles, against lcms2 called directly on the same profiles and values in the same run
-// (each side reads the swatch's values the same way). Reports the ratio; the goal is
-// within 1.2x.
+// Every swatch of a document converted CMYK to RGB in the document's working profiles, by
+// ConvertColor a swatch at a time and by one conversion prepared for the walk, against
+// lcms2 called directly on the same profiles and values in the same run (each side reads
+// the swatch's values the same way). Reports both ratios; the goal for the prepared walk is
+// within 1.1x.
 #include <benchmark/benchmark.h>
 #include <lcms2.h>
 
@@ -71,8 +72,9 @@ void BM_ConvertColorPerSwatchAgainstLcms2(benchmark::State& state) {
   Utils<IColorSystemUtils> colors;
   cmsHTRANSFORM direct = cmsCreateTransform(
       vlhost::LcmsProfileOf(vlhost::GetWorkingProfile(f.db, 1)), TYPE_CMYK_FLT,
-      vlhost::LcmsProfileOf(vlhost::GetWorkingProfile(f.db, 0)), TYPE_RGB_FLT, 1, cmsFLAGS_BLACKPOINTCOMPENSATION);
-  double utilities = 0, lcms = 0, sink = 0;
+      vlhost::LcmsProfileOf(vlhost::GetWorkingProfile(f.db, 0)), TYPE_RGB_FLT, 1,
+      cmsFLAGS_BLACKPOINTCOMPENSATION | cmsFLAGS_NOCACHE);
+  double utilities = 0, prepared = 0, lcms = 0, sink = 0;
   for (auto _ : state) {
     for (int round = 0; round < kRounds; ++round) {
       auto start = std::chrono::steady_clock::now();
@@ -83,6 +85,19 @@ void BM_ConvertColorPerSwatchAgainstLcms2(benchmark::State& state) {
         sink += rgb[0];
       }
       utilities += Seconds(start);
+      start = std::chrono::steady_clock::now();
+      {
+        const PreparedColorConversion conversion = colors->PrepareConversion(f.document, kCMYKColorSpace, kRGBColorSpace);
+        for (UID uid : f.swatches) {
+          InterfacePtr<IColorData> color(static_cast<IColorData*>(f.db->Instantiate(uid, kColorDataIID)));
+          const Q7Vector<RvReal>& values = color->GetComponents();
+          float in[4], out[3];
+          for (int i = 0; i < 4; ++i) in[i] = static_cast<float>(values[static_cast<size_t>(i)]);
+          conversion.Convert(in, out);
+          sink += out[0];
+        }
+      }
+      prepared += Seconds(start);
       start = std::chrono::steady_clock::now();
       for (UID uid : f.swatches) {
         InterfacePtr<IColorData> color(static_cast<IColorData*>(f.db->Instantiate(uid, kColorDataIID)));
@@ -99,6 +114,7 @@ void BM_ConvertColorPerSwatchAgainstLcms2(benchmark::State& state) {
   benchmark::DoNotOptimize(sink);
   const double conversions = static_cast<double>(kSwatches) * kRounds * static_cast<double>(state.iterations());
   state.counters["ratio_to_lcms2"] = lcms > 0 ? utilities / lcms : 0;
+  state.counters["prepared_ratio_to_lcms2"] = lcms > 0 ? prepared / lcms : 0;
   state.counters["us_per_swatch"] = utilities * 1e6 / conversions;
   state.counters["lcms2_us_per_swatch"] = lcms * 1e6 / conversions;
 }

@@ -2,7 +2,7 @@
 // color record (table loaded, transform made between the two engine profiles, the record's
 // bytes converted in place, transform given back) against lcms2's own 8-bit transform of
 // the same profiles, made once, in the same run. Reports the ratio per swatch for RGB and
-// CMYK records. The machine is shared: each side runs in many short rounds taken in turn,
+// CMYK records, each between two profiles of its kind, as between two documents. The machine is shared: each side runs in many short rounds taken in turn,
 // and the fastest round of each stands for it.
 #include <benchmark/benchmark.h>
 #include <lcms2.h>
@@ -67,6 +67,7 @@ double Direct(const char* fromProfile, const char* toProfile, cmsUInt32Number fo
               const std::vector<uint8>& in) {
   cmsHTRANSFORM t = cmsCreateTransform(vlhost::LcmsProfileOf(fromProfile), format, vlhost::LcmsProfileOf(toProfile),
                                        format, INTENT_SATURATION, cmsFLAGS_BLACKPOINTCOMPENSATION | cmsFLAGS_NOCACHE);
+  if (!t) return 0;
   const auto start = std::chrono::steady_clock::now();
   for (int32 i = 0; i < kSwatches; ++i) {
     uint8 record[4];
@@ -98,15 +99,87 @@ void WriteWideRGB(const std::filesystem::path& folder) {
   cmsFreeToneCurve(gamma);
 }
 
+// A CMYK profile of naive inks in the data folder, so that two CMYK profiles differ: each of
+// cyan, magenta and yellow takes its own light, black takes all.
+constexpr const char* kNaiveCMYK = "Bench Naive CMYK";
+void LinearToLab(const double rgb[3], cmsUInt16Number out[3]) {
+  const cmsCIEXYZ xyz{0.4360747 * rgb[0] + 0.3850649 * rgb[1] + 0.1430804 * rgb[2],
+                      0.2225045 * rgb[0] + 0.7168786 * rgb[1] + 0.0606169 * rgb[2],
+                      0.0139322 * rgb[0] + 0.0971045 * rgb[1] + 0.7141733 * rgb[2]};
+  cmsCIELab lab;
+  cmsXYZ2Lab(cmsD50_XYZ(), &lab, &xyz);
+  cmsFloat2LabEncoded(out, &lab);
+}
+int InksToLab(const cmsUInt16Number in[], cmsUInt16Number out[], void*) {
+  double rgb[3];
+  for (int i = 0; i < 3; ++i) rgb[i] = (1 - in[i] / 65535.0) * (1 - in[3] / 65535.0);
+  LinearToLab(rgb, out);
+  return 1;
+}
+int LabToInks(const cmsUInt16Number in[], cmsUInt16Number out[], void*) {
+  cmsCIELab lab;
+  cmsLabEncoded2Float(&lab, in);
+  cmsCIEXYZ xyz;
+  cmsLab2XYZ(cmsD50_XYZ(), &xyz, &lab);
+  double rgb[3] = {3.1338561 * xyz.X - 1.6168667 * xyz.Y - 0.4906146 * xyz.Z,
+                   -0.9787684 * xyz.X + 1.9161415 * xyz.Y + 0.0334540 * xyz.Z,
+                   0.0719453 * xyz.X - 0.2289914 * xyz.Y + 1.4052427 * xyz.Z};
+  double most = 0;
+  for (double& v : rgb) most = std::max(most, v = std::clamp(v, 0.0, 1.0));
+  for (int i = 0; i < 3; ++i) out[i] = static_cast<cmsUInt16Number>(most <= 0 ? 0 : (1 - rgb[i] / most) * 65535 + 0.5);
+  out[3] = static_cast<cmsUInt16Number>((1 - most) * 65535 + 0.5);
+  return 1;
+}
+cmsStage* IdentityCurves(cmsUInt32Number n) {
+  cmsToneCurve* identity = cmsBuildGamma(nullptr, 1.0);
+  cmsToneCurve* curves[4] = {identity, identity, identity, identity};
+  cmsStage* stage = cmsStageAllocToneCurves(nullptr, n, curves);
+  cmsFreeToneCurve(identity);
+  return stage;
+}
+// Curves, table, curves: the shape a version 4 table is written in.
+cmsPipeline* SampledLut(cmsUInt32Number in, cmsUInt32Number out, cmsUInt32Number grid, cmsSAMPLER16 sampler) {
+  cmsPipeline* lut = cmsPipelineAlloc(nullptr, in, out);
+  cmsStage* clut = cmsStageAllocCLut16bit(nullptr, grid, in, out, nullptr);
+  cmsStageSampleCLut16bit(clut, sampler, nullptr, 0);
+  cmsPipelineInsertStage(lut, cmsAT_END, IdentityCurves(in));
+  cmsPipelineInsertStage(lut, cmsAT_END, clut);
+  cmsPipelineInsertStage(lut, cmsAT_END, IdentityCurves(out));
+  return lut;
+}
+void WriteNaiveCMYK(const std::filesystem::path& folder) {
+  cmsHPROFILE profile = cmsCreateProfilePlaceholder(nullptr);
+  cmsSetProfileVersion(profile, 4.3);
+  cmsSetDeviceClass(profile, cmsSigOutputClass);
+  cmsSetColorSpace(profile, cmsSigCmykData);
+  cmsSetPCS(profile, cmsSigLabData);
+  cmsMLU* text = cmsMLUalloc(nullptr, 1);
+  cmsMLUsetASCII(text, "en", "US", kNaiveCMYK);
+  cmsWriteTag(profile, cmsSigProfileDescriptionTag, text);
+  cmsMLUfree(text);
+  cmsWriteTag(profile, cmsSigMediaWhitePointTag, cmsD50_XYZ());
+  cmsPipeline* aToB = SampledLut(4, 3, 9, InksToLab);
+  cmsPipeline* bToA = SampledLut(3, 4, 17, LabToInks);
+  cmsWriteTag(profile, cmsSigAToB0Tag, aToB);
+  cmsWriteTag(profile, cmsSigBToA0Tag, bToA);
+  cmsPipelineFree(aToB);
+  cmsPipelineFree(bToA);
+  std::filesystem::create_directories(folder / "Profiles");
+  cmsSaveProfileToFile(profile, (folder / "Profiles" / "naive-cmyk.icc").c_str());
+  cmsCloseProfile(profile);
+}
+
 void BM_KolTransformPerSwatchAgainstLcms2(benchmark::State& state) {
   vlhost::Host host;
   const std::filesystem::path data = host.GetProfileFolder() / "data";
   WriteWideRGB(data);
+  WriteNaiveCMYK(data);
   vlhost::SetDataFolder(data);
   ZebClientStartup(GRUser::Instance()->GetLookupFunction());
   KolProfileRef srgb = EngineProfile(vlhost::kSRGBProfileName);
   KolProfileRef wide = EngineProfile(kWideRGB);
   KolProfileRef cmyk = EngineProfile(vlhost::kInkCMYKProfileName);
+  KolProfileRef naive = EngineProfile(kNaiveCMYK);
   std::vector<uint8> colors;
   for (int32 i = 0; i < 64 * 4; ++i) colors.push_back(static_cast<uint8>((i * 37) % 256));
   double kolRGB = 0, lcmsRGB = 0, kolCMYK = 0, lcmsCMYK = 0;
@@ -115,15 +188,17 @@ void BM_KolTransformPerSwatchAgainstLcms2(benchmark::State& state) {
     for (int32 round = 0; round < kRounds; ++round) {
       fastest(lcmsRGB, Direct(vlhost::kSRGBProfileName, kWideRGB, TYPE_RGB_8, 3, colors));
       fastest(kolRGB, ThroughKol(srgb, wide, kKolRGBRecordFormat, 3, colors));
-      fastest(lcmsCMYK, Direct(vlhost::kInkCMYKProfileName, vlhost::kInkCMYKProfileName, TYPE_CMYK_8, 4, colors));
-      fastest(kolCMYK, ThroughKol(cmyk, cmyk, kKolCMYKRecordFormat, 4, colors));
+      fastest(lcmsCMYK, Direct(vlhost::kInkCMYKProfileName, kNaiveCMYK, TYPE_CMYK_8, 4, colors));
+      fastest(kolCMYK, ThroughKol(cmyk, naive, kKolCMYKRecordFormat, 4, colors));
     }
   }
   ReleaseEngineProfile(srgb);
   ReleaseEngineProfile(wide);
   ReleaseEngineProfile(cmyk);
+  ReleaseEngineProfile(naive);
   ZebClientShutdown();
   vlhost::SetDataFolder({});
+  if (lcmsRGB == 0 || lcmsCMYK == 0) state.SkipWithError("lcms2 could not join a pair of profiles");
   state.counters["rgb_ratio"] = lcmsRGB > 0 ? kolRGB / lcmsRGB : 0;
   state.counters["cmyk_ratio"] = lcmsCMYK > 0 ? kolCMYK / lcmsCMYK : 0;
   state.counters["kol_us_per_rgb_swatch"] = kolRGB * 1e6 / kSwatches;

@@ -104,18 +104,42 @@ ColorSystemUtilsImpl::~ColorSystemUtilsImpl() { delete fKept; }
 
 namespace {
 
-// A device conversion: at most four components read and written, the rest of a value
-// (damaged data) left out and a short one read as zeros, never past either end.
-Q7Vector<RvReal> Transform(IColorConverter* converter, const Q7Vector<RvReal>& values) {
+int32 Components(int32 converterCode) { return converterCode == kConverterCMYK ? 4 : 3; }
+
+// The converter prepared for the two spaces, borrowed from its context or holding it.
+PreparedColorConversion Prepared(InterfacePtr<IColorManagementContext> management, IColorConverter* converter,
+                                 IRvUnknown* context, int32 from, int32 to, int32 intent) {
+  const int32 outputs = to == kCMYKColorSpace ? 4 : 3;
+  if (from == kMixedInkColorSpace || !converter ||
+      !converter->PrepareTransform(context, ConverterCode(from), ConverterCode(to), intent))
+    return PreparedColorConversion(outputs);
+  return PreparedColorConversion(std::move(management), converter, Components(ConverterCode(from)),
+                                 converter->CountOutputComponents());
+}
+
+// One value: at most four components read (the rest of a value, damaged data, left out and
+// a short one read as zeros, never past either end), the target's written.
+Q7Vector<RvReal> ConvertOne(const PreparedColorConversion& conversion, const Q7Vector<RvReal>& values) {
   std::array<float, 4> in{}, out{};
   for (size_t i = 0; i < in.size() && i < values.size(); ++i) in[i] = static_cast<float>(values[i]);
-  converter->TransformColor(in.data(), out.data());
-  const size_t n = static_cast<size_t>(std::clamp(converter->CountOutputComponents(), 0, static_cast<int32>(out.size())));
-  converter->EndTransform();
+  conversion.Convert(in.data(), out.data());
+  const size_t n = static_cast<size_t>(std::clamp(conversion.CountOutputs(), 0, static_cast<int32>(out.size())));
   return Q7Vector<RvReal>(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
 }  // namespace
+
+PreparedColorConversion ColorSystemUtilsImpl::PrepareConversion(IRvUnknown* context, int32 fromColorSpace,
+                                                                int32 toColorSpace) {
+  InterfacePtr<IColorManagementContext> management = QueryContext();
+  InterfacePtr<IColorConverter> converter(management, kColorConverterIID);
+  Utils<IColorSettingsUtils> settingsUtils;
+  InterfacePtr<IColorSettings> settings(settingsUtils ? settingsUtils->QueryColorSettings() : nullptr);
+  const int32 intent = settings ? settings->GetIntent() : 2;
+  // The converter lives as long as its context, which the prepared conversion holds.
+  IColorConverter* own = converter.get();
+  return Prepared(std::move(management), own, context, fromColorSpace, toColorSpace, intent);
+}
 
 bool ColorSystemUtilsImpl::ConvertWithKeptContext(IRvUnknown* context, const Q7Vector<RvReal>& values, int32 from,
                                                   int32 to, Q7Vector<RvReal>* result) {
@@ -132,12 +156,10 @@ bool ColorSystemUtilsImpl::ConvertWithKeptContext(IRvUnknown* context, const Q7V
     kept->converter = converter.get();
     fKept = kept.release();
   }
-  // The converter answers nothing while color management is off.
-  if (!fKept->converter->PrepareTransform(context, ConverterCode(from), ConverterCode(to), fKept->settings->GetIntent())) {
-    *result = Zeros(to);
-    return true;
-  }
-  *result = Transform(fKept->converter, values);
+  // The converter answers nothing while color management is off: zeros.
+  *result = ConvertOne(Prepared(InterfacePtr<IColorManagementContext>(), fKept->converter, context, from, to,
+                                fKept->settings->GetIntent()),
+                       values);
   return true;
 }
 
@@ -146,22 +168,14 @@ Q7Vector<RvReal> ColorSystemUtilsImpl::Convert(IRvUnknown* context, const Q7Vect
   if (from != kMixedInkColorSpace) {
     Q7Vector<RvReal> result;
     if (ConvertWithKeptContext(context, values, from, to, &result)) return result;
+    return ConvertOne(PrepareConversion(context, from, to), values);
   }
   InterfacePtr<IColorManagementContext> management = QueryContext();
   if (!management) return Zeros(to);
-  if (from == kMixedInkColorSpace) {
-    ContextSpace mixed(management.get(), CreatePaintForColor(kMixedInkColorSpace, values, inks, inkOwner));
-    Q7Vector<RvReal> result;
-    ConvertMixedInkColor(context, mixed.Get(), inkOwner, inks, values, to, &result);
-    return result;
-  }
-  InterfacePtr<IColorConverter> converter(management, kColorConverterIID);
-  if (!converter) return Zeros(to);
-  Utils<IColorSettingsUtils> settingsUtils;
-  InterfacePtr<IColorSettings> settings(settingsUtils ? settingsUtils->QueryColorSettings() : nullptr);
-  const int32 intent = settings ? settings->GetIntent() : 2;
-  if (!converter->PrepareTransform(context, ConverterCode(from), ConverterCode(to), intent)) return Zeros(to);
-  return Transform(converter.get(), values);
+  ContextSpace mixed(management.get(), CreatePaintForColor(kMixedInkColorSpace, values, inks, inkOwner));
+  Q7Vector<RvReal> result;
+  ConvertMixedInkColor(context, mixed.Get(), inkOwner, inks, values, to, &result);
+  return result;
 }
 
 void ColorSystemUtilsImpl::ConvertMixedInkColor(IRvUnknown* context, RpxColorSpaceHandle mixedInkSpace,

@@ -30,6 +30,7 @@ class ColorSystemUtilsImpl : public CRvUnknown<IColorSystemUtils> {
                                const RvReal& tint) override;
   Q7Vector<RvReal> ConvertColor(IRvUnknown* context, Q7Vector<RvReal> values, int32 fromColorSpace,
                                 int32 toColorSpace, const UIDList* inks, IRvUnknown* inkOwner) override;
+  PreparedColorConversion PrepareConversion(IRvUnknown* context, int32 fromColorSpace, int32 toColorSpace) override;
   Q7Vector<RvReal> ApplyTint(int32 colorSpace, Q7Vector<RvReal> values, RvReal tintPercent) override;
   void GetColor(const UIDRef& swatch, int32* outColorSpace, Q7Vector<RvReal>* outValues, RvReal* outTint) override;
   bool16 IsWhite(const UIDRef& swatch, RvReal tintPercent, bool16 byValues) override;
@@ -39,7 +40,7 @@ class ColorSystemUtilsImpl : public CRvUnknown<IColorSystemUtils> {
   Q7Vector<RvReal> Convert(IRvUnknown* context, const Q7Vector<RvReal>& values, int32 from, int32 to,
                            const UIDList* inks, IRvUnknown* inkOwner);
   // A device conversion with the kept context; false when none could be kept or another
-  // thread is using it, and the caller looks everything up itself.
+  // thread is using it, and the caller prepares its own.
   bool ConvertWithKeptContext(IRvUnknown* context, const Q7Vector<RvReal>& values, int32 from, int32 to,
                               Q7Vector<RvReal>* result);
   void ConvertMixedInkColor(IRvUnknown* context, RpxColorSpaceHandle mixedInkSpace, IRvUnknown* inkOwner,

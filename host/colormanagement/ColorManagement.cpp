@@ -110,30 +110,39 @@ class ColorConverter : public CRvUnknown<IColorConverter> {
           fLast.toKind == toKind && fLast.intent == intent && fLast.kptc == kptc)) {
       const vlcm::Profile* from = vlcm::WorkingProfile(db, fromKind);
       const vlcm::Profile* to = vlcm::WorkingProfile(db, toKind);
-      fLast = {db, generation, fromKind, toKind, intent, kptc, vlcm::Transform(from, to, intent, kptc)};
+      fLast = {db, generation, fromKind, toKind, intent, kptc, vlcm::UnitTransform(from, to, intent, kptc)};
     }
     fTransform = fLast.transform;
     if (!fTransform) return kFalse;
-    fFromKind = fromKind;
-    fToKind = toKind;
     fInputs = vlcm::Channels(fromKind);
     fOutputs = vlcm::Channels(toKind);
+    // The target space's range, which an out-of-gamut or a wide-gamut value leaves.
+    for (int32 i = 0; i < fOutputs; ++i) {
+      fLow[i] = toKind == vlcm::kLabKind ? (i == 0 ? 0.0f : -128.0f) : 0.0f;
+      fHigh[i] = toKind == vlcm::kLabKind ? (i == 0 ? 100.0f : 127.0f) : 1.0f;
+    }
     return kTrue;
   }
 
-  void TransformColor(const float* in, float* out) override {
-    if (!fTransform || !in || !out) return;
-    float source[4], target[4];
-    for (int32 i = 0; i < fInputs; ++i) source[i] = fFromKind == 1 ? in[i] * 100 : in[i];
-    cmsDoTransform(fTransform, source, target, 1);
-    for (int32 i = 0; i < fOutputs; ++i) out[i] = fToKind == 1 ? target[i] / 100 : target[i];
-  }
+  void TransformColor(const float* in, float* out) override { TransformColors(in, out, 1); }
 
   void TransformColor(const std::vector<float>& in, std::vector<float>& out) override {
     out.clear();
     if (!fTransform || static_cast<int32>(in.size()) < fInputs) return;
     out.resize(static_cast<size_t>(fOutputs));
-    TransformColor(in.data(), out.data());
+    TransformColors(in.data(), out.data(), 1);
+  }
+
+  void TransformColors(const float* in, float* out, int32 count) override {
+    if (!fTransform || !in || !out || count <= 0) return;
+    cmsDoTransform(fTransform, in, out, static_cast<cmsUInt32Number>(count));
+    const size_t n = static_cast<size_t>(count) * static_cast<size_t>(fOutputs);
+    for (size_t i = 0, c = 0; i < n; ++i) {
+      // NaN (from NaN values given) ends at the low end, as any value below it.
+      const float v = out[i];
+      out[i] = v > fLow[c] ? (v < fHigh[c] ? v : fHigh[c]) : fLow[c];
+      if (++c == static_cast<size_t>(fOutputs)) c = 0;
+    }
   }
 
   int32 CountOutputComponents() override { return fTransform ? fOutputs : 0; }
@@ -151,8 +160,8 @@ class ColorConverter : public CRvUnknown<IColorConverter> {
   };
   Prepared fLast;
   cmsHTRANSFORM fTransform = nullptr;
-  int32 fFromKind = -1, fToKind = -1;
   int32 fInputs = 0, fOutputs = 0;  // of the prepared kinds
+  float fLow[4] = {}, fHigh[4] = {};
 };
 VL_HOST_IMPLEMENTATION(ColorConverter, kColorConverterImpl);
 

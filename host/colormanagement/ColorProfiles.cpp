@@ -200,7 +200,7 @@ struct Store {
   std::string folderSignature;
   std::map<std::string, std::string> defaults{{"0", vlhost::kSRGBProfileName},
                                               {"1", vlhost::kInkCMYKProfileName}};
-  std::map<std::tuple<int32, int32, int32, bool>, cmsHTRANSFORM> transforms;
+  std::map<std::tuple<int32, int32, int32, bool, bool>, cmsHTRANSFORM> transforms;
   int32 transformsMade = 0;
   int32 nextValue = 1;
   Settings settings;
@@ -382,19 +382,38 @@ cmsUInt32Number FloatFormat(int32 kind) {
 
 int32 Channels(int32 kind) { return kind == 1 ? 4 : kind == 0 || kind == kLabKind ? 3 : 0; }
 
-cmsHTRANSFORM Transform(const Profile* from, const Profile* to, int32 intent, bool bpc) {
+namespace {
+
+// CMYK in 0 to 1: a format of no named space is no ink space to lcms2, which then neither
+// multiplies nor divides by 100.
+cmsUInt32Number UnitFormat(int32 kind) {
+  return kind == 1 ? FLOAT_SH(1) | COLORSPACE_SH(PT_ANY) | CHANNELS_SH(4) | BYTES_SH(4) : FloatFormat(kind);
+}
+
+cmsHTRANSFORM CachedTransform(const Profile* from, const Profile* to, int32 intent, bool bpc, bool units) {
   if (!from || !to || !FloatFormat(from->kind) || !FloatFormat(to->kind) || intent < 0 || intent > 3) return nullptr;
   Store& s = TheStore();
   std::lock_guard lock(s.mutex);
-  auto key = std::make_tuple(from->value, to->value, intent, bpc);
+  auto key = std::make_tuple(from->value, to->value, intent, bpc, units);
   auto it = s.transforms.find(key);
   if (it != s.transforms.end()) return it->second;
-  cmsHTRANSFORM transform = cmsCreateTransform(from->handle, FloatFormat(from->kind), to->handle, FloatFormat(to->kind),
-                                               static_cast<cmsUInt32Number>(intent),
-                                               (bpc ? cmsFLAGS_BLACKPOINTCOMPENSATION : 0) | cmsFLAGS_NOCACHE);
+  cmsHTRANSFORM transform =
+      cmsCreateTransform(from->handle, units ? UnitFormat(from->kind) : FloatFormat(from->kind), to->handle,
+                         units ? UnitFormat(to->kind) : FloatFormat(to->kind), static_cast<cmsUInt32Number>(intent),
+                         (bpc ? cmsFLAGS_BLACKPOINTCOMPENSATION : 0) | cmsFLAGS_NOCACHE);
   if (transform) ++s.transformsMade;
   s.transforms[key] = transform;
   return transform;
+}
+
+}  // namespace
+
+cmsHTRANSFORM Transform(const Profile* from, const Profile* to, int32 intent, bool bpc) {
+  return CachedTransform(from, to, intent, bpc, false);
+}
+
+cmsHTRANSFORM UnitTransform(const Profile* from, const Profile* to, int32 intent, bool bpc) {
+  return CachedTransform(from, to, intent, bpc, true);
 }
 
 int32 TransformsMade() {

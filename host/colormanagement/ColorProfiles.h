@@ -50,6 +50,9 @@ void ProfilesChanged();
 
 // Cached; nil when lcms2 cannot make it. Float formats; the transform is shared.
 cmsHTRANSFORM Transform(const Profile* from, const Profile* to, int32 intent, bool blackPointCompensation);
+// The same in the data model's units (CMYK 0 to 1, RGB 0 to 1, L*a*b* as lcms2 has it), so
+// that callers hand their values to lcms2 as they are.
+cmsHTRANSFORM UnitTransform(const Profile* from, const Profile* to, int32 intent, bool blackPointCompensation);
 int32 TransformsMade();
 
 // The lcms2 float formats of a kind (CMYK in 0 to 100, as lcms2 takes it).

@@ -3,6 +3,7 @@
 // the graphics library's handles all given back.
 #include <lcms2.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -30,7 +31,7 @@ class ConversionTest : public SwatchUtilsFixture {
   }
 
   // lcms2's own answer on the document's working profiles, with the settings' intent and
-  // black-point compensation.
+  // black-point compensation, within the target space's range.
   Q7Vector<RvReal> Lcms(int32 from, int32 to, const Q7Vector<RvReal>& values) const {
     auto profile = [&](int32 space) {
       if (space == kLABColorSpace) return vlhost::LcmsProfileOf(vlhost::kLabD50ProfileName);
@@ -48,8 +49,17 @@ class ConversionTest : public SwatchUtilsFixture {
     cmsDoTransform(t, in, out, 1);
     cmsDeleteTransform(t);
     Q7Vector<RvReal> result;
-    for (int i = 0; i < (to == kCMYKColorSpace ? 4 : 3); ++i) result.push_back(out[i] / (to == kCMYKColorSpace ? 100 : 1));
+    for (int i = 0; i < (to == kCMYKColorSpace ? 4 : 3); ++i) {
+      const double v = out[i] / (to == kCMYKColorSpace ? 100 : 1);
+      result.push_back(to == kLABColorSpace ? std::clamp(v, i == 0 ? 0.0 : -128.0, i == 0 ? 100.0 : 127.0)
+                                            : std::clamp(v, 0.0, 1.0));
+    }
     return result;
+  }
+
+  // What single precision leaves of a value converted in CMYK's 0 to 1 rather than lcms2's
+  // 0 to 100 (L*a*b* values are up to 100 times larger).
+  static double Tolerance(int32 to) { return to == kLABColorSpace ? 1e-4 : 1e-6;
   }
 
   static void ExpectNear(const Q7Vector<RvReal>& got, const Q7Vector<RvReal>& want, double tolerance,
@@ -77,8 +87,7 @@ TEST_F(ConversionTest, DeviceValuesAreLcms2sOnTheWorkingProfiles) {
   };
   for (const Case& c : cases) {
     const Q7Vector<RvReal> got = Convert(c.values, c.from, c.to);
-    // Single precision on both sides: the same floats.
-    ExpectNear(got, Lcms(c.from, c.to, c.values), 0, std::to_string(c.from) + "->" + std::to_string(c.to));
+    ExpectNear(got, Lcms(c.from, c.to, c.values), Tolerance(c.to), std::to_string(c.from) + "->" + std::to_string(c.to));
   }
   {
     vlhost::NoColorManagementScope none;
@@ -132,8 +141,9 @@ TEST_F(ConversionTest, ConversionsFollowTheWorkingProfileThroughAChangeItsUndoAn
     step.act();
     ASSERT_EQ(vlhost::GetWorkingProfile(db, 0), step.profile) << step.what;
     const Q7Vector<RvReal> toRGB = Convert(cmyk, kCMYKColorSpace, kRGBColorSpace);
-    ExpectNear(toRGB, Lcms(kCMYKColorSpace, kRGBColorSpace, cmyk), 0, step.what);
-    ExpectNear(Convert(rgb, kRGBColorSpace, kCMYKColorSpace), Lcms(kRGBColorSpace, kCMYKColorSpace, rgb), 0, step.what);
+    ExpectNear(toRGB, Lcms(kCMYKColorSpace, kRGBColorSpace, cmyk), Tolerance(kRGBColorSpace), step.what);
+    ExpectNear(Convert(rgb, kRGBColorSpace, kCMYKColorSpace), Lcms(kRGBColorSpace, kCMYKColorSpace, rgb),
+               Tolerance(kCMYKColorSpace), step.what);
     EXPECT_EQ(toRGB == inSRGB, step.profile == vlhost::kSRGBProfileName) << step.what << ": the profiles differ";
   }
   vlhost::SetDataFolder({});

@@ -1,6 +1,7 @@
 // The color-system utilities: value names, base chains and root colors, tints, conversions
 // and the graphics-library paints of swatches.
 #pragma once
+#include "swatchutils/PreparedColorConversion.h"
 #include "vellora/IRvUnknown.h"
 #include "vellora/Q7Vector.h"
 #include "vellora/RvGeometry.h"
@@ -56,6 +57,11 @@ class IColorSystemUtils : public IRvUnknown {
   // mixed-ink values are first mixed from their inks.
   virtual Q7Vector<RvReal> ConvertColor(IRvUnknown* context, Q7Vector<RvReal> values, int32 fromColorSpace,
                                         int32 toColorSpace, const UIDList* inks, IRvUnknown* inkOwner) = 0;
+  // The conversion between two device color-space codes that ConvertColor makes, prepared
+  // once for the context's document, for a caller converting many colors; nothing is
+  // prepared for mixed-ink values or without color management.
+  virtual PreparedColorConversion PrepareConversion(IRvUnknown* context, int32 fromColorSpace,
+                                                    int32 toColorSpace) = 0;
   // Values moved toward white by the tint in percent.
   virtual Q7Vector<RvReal> ApplyTint(int32 colorSpace, Q7Vector<RvReal> values, RvReal tintPercent) = 0;
   // The root color's space and values with the swatch's own tint (100 for none).

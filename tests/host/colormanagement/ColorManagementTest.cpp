@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <lcms2.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -73,7 +74,9 @@ class ColorManagementTest : public ::testing::Test {
     return InterfacePtr<IRvUnknown>(db->Instantiate(workspace, kWorkingProfilesIID));
   }
 
-  // The converter's answer and lcms2's own for the same profiles, formats and flags.
+  // The converter's answer and lcms2's own for the same profiles, formats and flags, within
+  // the target's range; single precision leaves CMYK in 0 to 1 a few units in the last
+  // place from lcms2's 0 to 100.
   void ExpectLikeLcms(IRvUnknown* context, int32 from, int32 to, int32 intent, std::vector<float> in,
                       const char* fromProfile, const char* toProfile) {
     SCOPED_TRACE(std::string(fromProfile) + " -> " + toProfile + " intent " + std::to_string(intent));
@@ -99,7 +102,12 @@ class ColorManagementTest : public ::testing::Test {
     cmsDoTransform(direct, scaled.data(), want, 1);
     cmsDeleteTransform(direct);
     ASSERT_EQ(n, to == 1 ? 4 : 3);
-    for (int32 i = 0; i < n; ++i) EXPECT_EQ(out[i], to == 1 ? want[i] / 100 : want[i]) << "component " << i;
+    for (int32 i = 0; i < n; ++i) {
+      const float v = to == 1 ? want[i] / 100 : want[i];
+      const float clamped = to == 2 ? std::clamp(v, i == 0 ? 0.0f : -128.0f, i == 0 ? 100.0f : 127.0f)
+                                    : std::clamp(v, 0.0f, 1.0f);
+      EXPECT_NEAR(out[i], clamped, to == 2 ? 1e-4 : 1e-6) << "component " << i;
+    }
   }
 
   vltest::TestHost fHost;

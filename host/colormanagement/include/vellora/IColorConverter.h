@@ -20,10 +20,14 @@ class VL_API IColorConverter : public IRvUnknown {
   // False (and nothing prepared) for an unknown code or intent.
   virtual bool16 PrepareTransform(IRvUnknown* context, int32 fromCode, int32 toCode, int32 intent) = 0;
   // Reads as many values as the source space has (RGB and CMYK 0 to 1, L* 0 to 100) and
-  // writes CountOutputComponents values; nothing without a prepared transform.
+  // writes CountOutputComponents values, each within the target space's range (RGB and
+  // CMYK 0 to 1, L* 0 to 100, a* and b* -128 to 127); nothing without a prepared transform.
   virtual void TransformColor(const float* in, float* out) = 0;
   // The same over vectors: too few values give an empty result.
   virtual void TransformColor(const std::vector<float>& in, std::vector<float>& out) = 0;
+  // count colors packed one after another, converted as TransformColor converts one, in
+  // one call of the engine.
+  virtual void TransformColors(const float* in, float* out, int32 count) = 0;
   // 0 without a prepared transform.
   virtual int32 CountOutputComponents() = 0;
   virtual void EndTransform() = 0;
