@@ -92,6 +92,15 @@ const SessionLine kSessionLines[] = {
      "unlocked, keep: the target keeps its own visibility and lock state); a reference to NAME converted into M "
      "(one undo step in M; lookup: found only, nothing made), printed as ref: NAME -> NEW or none",
      &RunSwatchLine},
+    {"mixedink", "N new NAME INK START INC REPEAT [INK START INC REPEAT]...|show GROUP|change GROUP [name=TEXT] "
+                 "[inks=INK|none,...] [replace=INK:SWATCH|INK:none,...] [process] [delete]",
+     2, 64,
+     "mixed-ink groups of document N: a new group with one child per combination of the inks' tint series (start "
+     "and increment in percent, at most REPEAT steps after the start), its inks, component swatches and children, "
+     "and a change (one undo step each): a new name for it and the children named after it, its inks position by "
+     "position (none drops one), inks replaced by color swatches (none: the ink's own color), its children made "
+     "process colors; delete removes a group its children left",
+     &RunMixedInkLine},
     {"colorbook", "find NAME", 2, 2,
      "look a color name up in the color books of <data>/Color Books: the book, the entry, which name form "
      "matched and the entry's other form, or none",

@@ -127,6 +127,9 @@ LineOutcome RunUIColorRefLine(Session& session, const LineWords& words);
 LineOutcome RunSettingLine(Session& session, const LineWords& words);
 std::string RenderingNameLines(IDataBase* db, UID swatch);
 
+// "mixedink N new|show|change …" (SessionMixedInkLines.cpp).
+LineOutcome RunMixedInkLine(Session& session, const LineWords& words);
+
 // ---- color management (SessionProfileLines.cpp)
 LineOutcome RunColorLine(Session& session, const LineWords& words);
 // "color settings …" and "swatch N convertcheck|convertvalues …" (SessionConversionLines.cpp).
