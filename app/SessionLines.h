@@ -116,6 +116,9 @@ LineOutcome RunUIColorRefLine(Session& session, const LineWords& words);
 LineOutcome RunSettingLine(Session& session, const LineWords& words);
 std::string RenderingNameLines(IDataBase* db, UID swatch);
 
+// ---- pasted paints as swatches (SessionPaintLines.cpp)
+LineOutcome RunPaintLine(Session& session, const LineWords& words);
+
 // ---- color management (SessionProfileLines.cpp)
 LineOutcome RunColorLine(Session& session, const LineWords& words);
 // "color settings …" and "swatch N convertcheck|convertvalues …" (SessionConversionLines.cpp).
