@@ -101,6 +101,12 @@ const SessionLine kSessionLines[] = {
      "position (none drops one), inks replaced by color swatches (none: the ink's own color), its children made "
      "process colors; delete removes a group its children left",
      &RunMixedInkLine},
+    {"paint", "N solid gray|rgb|cmyk V...|solid sep|devicen NAME[=V]... alt rgb|cmyk V...|"
+              "axial|radial X0 Y0 X1 Y1 [R0 R1] gray|rgb|cmyk C0... C1... EXP [extend]",
+     3, 64,
+     "a paint (components from 0 to 1) converted into document N as a paste converts it (one undo step): "
+     "the swatch that stands for it (swatch UID: NAME with its kind), then each graphic attribute it needs",
+     &RunPaintLine},
     {"colorbook", "find NAME", 2, 2,
      "look a color name up in the color books of <data>/Color Books: the book, the entry, which name form "
      "matched and the entry's other form, or none",

@@ -129,6 +129,8 @@ std::string RenderingNameLines(IDataBase* db, UID swatch);
 
 // "mixedink N new|show|change …" (SessionMixedInkLines.cpp).
 LineOutcome RunMixedInkLine(Session& session, const LineWords& words);
+// ---- pasted paints as swatches (SessionPaintLines.cpp)
+LineOutcome RunPaintLine(Session& session, const LineWords& words);
 
 // ---- color management (SessionProfileLines.cpp)
 LineOutcome RunColorLine(Session& session, const LineWords& words);

@@ -15,6 +15,7 @@
 #include "vellora/ObjectModel.h"
 #include "vellora/PersistUIDList.h"
 #include "vlhost/HostImplementation.h"
+#include "vlhost/Rpx.h"
 
 namespace {
 
@@ -107,6 +108,8 @@ class GradientData : public CRvUnknown<IGradientData> {
   std::vector<Stop> fStops;
 };
 
+// The shading is stored after the plates as our paint bytes and the matrix; data that
+// ends after the plates has no shading.
 class ShadeData : public CRvUnknown<IShadeData> {
  public:
   explicit ShadeData(IRvUnknown* boss) : CRvUnknown(boss) { fPlates.SetDataBase(::GetDataBase(boss)); }
@@ -115,12 +118,50 @@ class ShadeData : public CRvUnknown<IShadeData> {
     static_cast<UIDList&>(fPlates) = plates;
   }
   const UIDList& GetPlateSwatches() const override { return fPlates; }
+  void SetShading(const RpxPaint& paint, const RvMatrix& matrix, bool16 keep) override {
+    PreDirty();
+    fMatrix = matrix;
+    if (keep || !paint.handle) {
+      fPaint = ZebHandleHolder<RpxPaintHandle>::Borrow(paint.handle);
+      return;
+    }
+    std::vector<uint8> bytes;
+    fPaint.Reset(vlhost::WriteRpxPaint(paint.handle, bytes) ? vlhost::ReadRpxPaint(bytes.data(), bytes.size())
+                                                            : nullptr);
+  }
+  RpxPaintHandle GetShading() const override { return fPaint.Get(); }
+  const RvMatrix& GetShadingMatrix() const override { return fMatrix; }
   void ReadWrite(IRvStream* stream, const ImplementationID& implementation) override {
     fPlates.ReadWriteReference(stream, implementation);
+    if (stream->GetError() != kStreamOK) return;
+    if (stream->IsReading()) {
+      fPaint.Reset();
+      fMatrix = RvMatrix();
+      if (stream->GetRemaining() <= 0) return;
+    }
+    std::vector<uint8> bytes;
+    if (stream->IsWriting() && fPaint) vlhost::WriteRpxPaint(fPaint.Get(), bytes);
+    int32 count = static_cast<int32>(bytes.size());
+    stream->XferCount(count, 1);
+    if (stream->GetError() != kStreamOK) return;
+    bytes.resize(static_cast<size_t>(count));
+    if (count > 0) stream->XferByte(bytes.data(), count);
+    double m[6] = {fMatrix.A(), fMatrix.B(), fMatrix.C(), fMatrix.D(), fMatrix.Tx(), fMatrix.Ty()};
+    for (double& v : m) stream->XferReal(v);
+    if (!stream->IsReading() || stream->GetError() != kStreamOK) return;
+    for (double v : m)
+      if (!std::isfinite(v)) return stream->SetError(kStreamBadData);
+    if (count > 0) {
+      fPaint.Reset(vlhost::ReadRpxPaint(bytes.data(), bytes.size()));
+      if (!fPaint) return stream->SetError(kStreamBadData);
+    }
+    fMatrix = RvMatrix(m[0], m[1], m[2], m[3], m[4], m[5]);
   }
 
  private:
   PersistUIDList fPlates;
+  ZebHandleHolder<RpxPaintHandle> fPaint;
+  RvMatrix fMatrix;
 };
 
 template <std::uint32_t kClass>
@@ -237,7 +278,32 @@ class GradientRenderObjectService : public SwatchRenderObjectService<0x5503> {
     return uid;
   }
 };
-using ShadeRenderObjectService = SwatchRenderObjectService<0x5533>;
+// Persistent shades made from in-memory ones: name, flags, plates and the shading.
+class ShadeRenderObjectService : public SwatchRenderObjectService<0x5533> {
+ public:
+  using SwatchRenderObjectService::SwatchRenderObjectService;
+  UID CreateSwatch(IDataBase* db, IRenderingObject* source) override { return Make(db, source); }
+  UID CreateUnnamedSwatch(IDataBase* db, IRenderingObject* source) override { return Make(db, source); }
+
+ private:
+  static UID Make(IDataBase* db, IRenderingObject* source) {
+    if (!db || !source) return kInvalidUID;
+    const UID uid = db->NewUID(ClassID(0x5533));
+    InterfacePtr<IRenderingObject> to(static_cast<IRenderingObject*>(db->Instantiate(uid, kRenderingObjectIID)));
+    if (!to) return uid;
+    to->SetSwatchName(source->GetSwatchName());
+    to->SetVisibility(source->GetVisibility());
+    to->SetCanEdit(source->GetCanEdit());
+    to->SetCanDelete(source->GetCanDelete());
+    InterfacePtr<IShadeData> from(source, kShadeDataIID), data(to, kShadeDataIID);
+    if (!from || !data) return uid;
+    UIDList plates(db);
+    for (UID plate : from->GetPlateSwatches()) plates.Append(plate);
+    data->SetPlateSwatches(plates);
+    data->SetShading(RpxPaintOf(from->GetShading()), from->GetShadingMatrix(), kTrue);
+    return uid;
+  }
+};
 
 // Gives every gradient of its item list the command's stops and type.
 class ChangeGradientCmd : public Command {

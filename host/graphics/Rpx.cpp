@@ -675,8 +675,17 @@ ZebErr NewColorSpaceList(RpxColorSpaceHandle first, RpxColorSpaceListHandle* out
   return Put(list, out);
 }
 
+// Callers pass the counts of their own buffers: a missing input reads as 0, an output
+// the function lacks is 0, and nothing past either buffer is touched.
 ZebErr ApplyFunction(RpxFunctionHandle f, const float* in, int32 m, float* out, int32 n) {
-  return Evaluate(f, in, m, out, n);
+  if (!f || m < 0 || n < 0 || (m > 0 && !in) || (n > 0 && !out)) return kZebBadArgument;
+  if (f->inputs < 0 || f->inputs > 4096 || f->outputs < 0 || f->outputs > 4096) return kZebBadArgument;
+  std::vector<float> given(static_cast<size_t>(f->inputs), 0.0f), made(static_cast<size_t>(f->outputs), 0.0f);
+  std::copy(in, in + std::min(m, f->inputs), given.begin());
+  const ZebErr err = Evaluate(f, given.data(), f->inputs, made.data(), f->outputs);
+  if (err != kZebNoErr) return err;
+  for (int32 i = 0; i < n; ++i) out[i] = i < f->outputs ? made[static_cast<size_t>(i)] : 0.0f;
+  return kZebNoErr;
 }
 
 int32 GetType(RpxFunctionHandle f) { return f ? f->type : -1; }

@@ -291,9 +291,19 @@ TEST_F(RpxTest, FunctionsInterpolateAndStitch) {
     EXPECT_EQ(fn->ApplyFunction(c.f, &c.in, 1, out.data(), 2), kZebNoErr);
     ExpectValues(out, c.out, "function at " + std::to_string(c.in));
   }
-  float out[2];
-  const float in = 0;
-  EXPECT_EQ(fn->ApplyFunction(linear.Get(), &in, 1, out, 3), kZebBadArgument) << "wrong output count";
+  // Other counts than the function's: missing inputs read 0, extra outputs are 0, and
+  // nothing past either buffer is touched.
+  {
+    float out[4] = {9, 9, 9, 9};
+    const float in[2] = {0.25f, 0.5f};
+    EXPECT_EQ(fn->ApplyFunction(linear.Get(), in, 2, out, 3), kZebNoErr);
+    ExpectValues({out[0], out[1], out[2]}, {0.25f, 0.75f, 0}, "more outputs asked");
+    EXPECT_EQ(out[3], 9);
+    EXPECT_EQ(fn->ApplyFunction(linear.Get(), in, 0, out, 1), kZebNoErr);
+    EXPECT_EQ(out[0], 0) << "no input reads as 0";
+    EXPECT_EQ(out[1], 0.75f) << "an output not asked for is left alone";
+    EXPECT_EQ(fn->ApplyFunction(linear.Get(), in, -1, out, 1), kZebBadArgument);
+  }
   EXPECT_EQ(fn->GetType(linear.Get()), kRpxFunctionInterpolation);
   EXPECT_EQ(fn->GetType(stitched.Get()), kRpxFunctionStitching);
   float g0[2], g1[2], exponent = 0;

@@ -125,8 +125,8 @@ struct RpxNewColorSpaceListInterface {
 struct RpxFunctionInterface {
   static constexpr const char* kName = "RpxFunctionInterface";
   static constexpr int32 kVersion = 1;
-  // Evaluates in single precision: m inputs (clamped to the domain), n outputs written;
-  // kZebBadArgument when m or n does not match the function.
+  // Evaluates in single precision: reads at most m inputs (clamped to the domain; those
+  // the caller does not give are 0) and writes n outputs (those the function lacks are 0).
   ZebErr (*ApplyFunction)(RpxFunctionHandle f, const float* in, int32 m, float* out, int32 n);
   int32 (*GetType)(RpxFunctionHandle f);
   int32 (*NumInputs)(RpxFunctionHandle f);

@@ -51,4 +51,10 @@ class RpxTablesUnloadedScope {
 VL_API bool ResolveToDeviceSpace(RpxColorSpaceHandle cs, const float* components, int32 count, int32& family,
                                  std::vector<float>& deviceValues, RpxColorSpaceHandle* deviceSpace = nullptr);
 
+// A paint as bytes of our own (false, nothing written, for a paint with a computed
+// transform that has no stored form), and a paint read back from them with one reference
+// for the caller (nil for bytes that are not such a paint).
+VL_API bool WriteRpxPaint(RpxPaintHandle paint, std::vector<uint8>& out);
+VL_API RpxPaintHandle ReadRpxPaint(const uint8* data, size_t size);
+
 }  // namespace vlhost
