@@ -137,7 +137,8 @@ TEST_F(VelloraReasonsTest, ARefusedLineKeepsItsOwnReason) {
   EXPECT_EQ(Lines(run.err, "error ").size(), 1u) << run.err;
   EXPECT_TRUE(Has(run.err, "error 0x1: nothing was deleted\n")) << run.err;
   EXPECT_FALSE(Has(run.err, "The operation failed")) << run.err;
-  EXPECT_EQ(Lines(run.out, "swatch ").size(), 2u) << run.out;
+  // Each printed when made, then both still listed.
+  EXPECT_EQ(Lines(run.out, "swatch ").size(), 4u) << run.out;
 }
 
 TEST_F(VelloraReasonsTest, ACloseAnsweredSaveTellsTheFileItWrote) {

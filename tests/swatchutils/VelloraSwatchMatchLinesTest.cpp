@@ -73,10 +73,11 @@ TEST(VelloraSwatchMatchLines, AMatchIsOneStepUndoneAndKeptInTheFile) {
                                  "swatch 2 list\n");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Lines(run.out, "undone: Change Color").size(), 1u) << run.out;
-  const Texts listed = Lines(run.out, "swatch 0x");
-  // The shown match (its name taken, made unique), the list after the undo, the list of
-  // the file.
-  ASSERT_EQ(listed.size(), 5u) << run.out;
+  Texts listed = Lines(run.out, "swatch 0x");
+  // The two made, the shown match (its name taken, made unique), the list after the undo,
+  // the list of the file.
+  ASSERT_EQ(listed.size(), 7u) << run.out;
+  listed.erase(listed.begin(), listed.begin() + 2);
   EXPECT_EQ(listed[0], "swatch " + listed[1].substr(7, listed[1].find(':') - 7) + ": Leaf 2") << run.out;
   EXPECT_NE(listed[1].find(": Target  type"), std::string::npos) << run.out;
   EXPECT_NE(listed[1].find("value: rgb 255 0 0"), std::string::npos) << run.out;
