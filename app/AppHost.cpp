@@ -46,8 +46,12 @@ bool TakeProfile(FileLock& lock, const std::filesystem::path& profile, std::stri
   }
   const ErrorCode result = lock.OpenExclusive(VlFile(profile / kProfileLockName));
   if (result == kSuccess) return true;
-  error = result == EAGAIN ? "the profile " + profile.string() + " is in use by another vellora process"
-                           : "cannot lock the profile " + profile.string() + ": " + std::strerror(result);
+  if (result == ELOOP)
+    error = "cannot lock the profile " + profile.string() + ": " + (profile / kProfileLockName).string() +
+            " is a symbolic link, which is left as it is";
+  else
+    error = result == EAGAIN ? "the profile " + profile.string() + " is in use by another vellora process"
+                             : "cannot lock the profile " + profile.string() + ": " + std::strerror(result);
   return false;
 }
 

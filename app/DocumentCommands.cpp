@@ -12,6 +12,9 @@
 #include "DocumentFile.h"
 #include "NewDocument.h"
 #include "Subcommand.h"
+#include "color/ColorIDs.h"
+#include "color/IInkData.h"
+#include "color/IInkList.h"
 #include "conversion/IContentMgr.h"
 #include "conversion/IContentMgrAccess.h"
 #include "conversion/IConversionMgr.h"
@@ -21,6 +24,7 @@
 #include "documents/IRvLockFile.h"
 #include "documents/IRvLockFileFactory.h"
 #include "documents/IUIDCheckStreamData.h"
+#include "scrap/IPersistUIDData.h"
 #include "vellora/DBUtils.h"
 #include "vellora/ErrorUtils.h"
 #include "vellora/FileLock.h"
@@ -30,6 +34,8 @@
 #include "vellora/MemXferBytes.h"
 #include "vellora/ObjectModel.h"
 #include "vellora/StreamUtil.h"
+#include "vlhost/DataBaseHost.h"
+#include "vlhost/SessionData.h"
 
 namespace vlapp {
 namespace {
@@ -171,15 +177,31 @@ std::string ImplementationText(const ImplementationID& impl) {
   return impl.IsValid() ? "implementation " + Hex(impl.Get()) : "its row";
 }
 
-CheckFindings RunCheckStream(IDataBase* db) {
+// The stored plug-ins whose versions no conversion brings to the installed ones.
+void PrintConversionsMissing(IContentMgr& content, std::vector<std::string>& lines) {
+  InterfacePtr<IConversionMgr> conversion(GetExecutionContextSession(), UseDefaultIID());
+  if (!conversion) return;
+  std::vector<PluginID> without;
+  for (int32 n = 0; n < conversion->CountPluginsWithoutConversion(); ++n)
+    without.push_back(conversion->GetNthPluginWithoutConversion(n));
+  ForEachPlugIn(content, [&](PluginID id, const PluginContentInfo& info) {
+    if (std::find(without.begin(), without.end(), id) == without.end()) return;
+    VersionPair to;
+    std::string target;
+    if (conversion->GetTargetPluginVersion(id, to)) target = " -> " + std::to_string(to.major) + "." + std::to_string(to.minor);
+    lines.push_back("no conversion: " + Hex(id.Get()) + " " + NameOf(info, id) + " " + std::to_string(info.major) + "." +
+                    std::to_string(info.minor) + target);
+  });
+}
+
+CheckFindings RunCheckStream(IDataBase* db, const std::vector<UID>& roots) {
   CheckFindings found;
   InterfacePtr<IRvStream> stream(CreateObject<IRvStream>(kUIDCheckStreamBoss, kRvStreamIID));
   InterfacePtr<IUIDCheckStreamData> data(stream, UseDefaultIID());
   if (!stream || !data) return found;
   data->SetDataBase(db);
   if (!stream->Open()) return found;
-  UID root = db->GetRootUID();
-  stream->XferObject(root);
+  for (UID root : roots) stream->XferObject(root);
   stream->Flush();
   found.ran = true;
   for (int32 i = 0; i < data->CountProblemUIDs(); ++i)
@@ -223,6 +245,31 @@ CheckFindings RunCheckStream(IDataBase* db) {
     found.lines.push_back(Finding(db, content ? "damaged content record" : "unreadable", uid, ImplementationText(impl)));
   }
   return found;
+}
+
+// Every color prints with inks of its own document: an ink UID that is no entry of the
+// document's ink list (left by a copy from another document, or an ink deleted under
+// it) is damage the stream walk cannot see when the UID names some other object.
+void CheckColorInks(IDataBase* db, CheckFindings& found) {
+  InterfacePtr<IDocument> document(static_cast<IDocument*>(db->Instantiate(db->GetRootUID(), kDocumentIID)));
+  if (!document) return;
+  const UIDRef workspace = document->GetDocWorkSpace();
+  InterfacePtr<IInkList> inks(workspace.GetDataBase() == db && workspace.GetUID() != kInvalidUID
+                                  ? static_cast<IInkList*>(db->Instantiate(workspace.GetUID(), kInkListIID))
+                                  : nullptr);
+  if (!inks) return;
+  for (UID uid = db->GetFirstUID(); uid != kInvalidUID; uid = db->GetNextUID(uid)) {
+    if (db->GetClass(uid) != kColorBoss) continue;
+    // A tint or a group member answers its base's inks: the base is checked itself.
+    InterfacePtr<IPersistUIDData> base(static_cast<IPersistUIDData*>(db->Instantiate(uid, kBaseUIDDataIID)));
+    if (base && base->GetUID() != kInvalidUID) continue;
+    InterfacePtr<IInkData> data(static_cast<IInkData*>(db->Instantiate(uid, kInkDataIID)));
+    if (!data) continue;
+    for (UID ink : data->GetInkUIDs())
+      if (inks->IndexOf(ink) < 0)
+        found.lines.push_back(Finding(db, "ink not listed", uid, "names " + Hex(ink.Get()) +
+                                                                     ", no ink of the document's ink list"));
+  }
 }
 
 int32 CountObjects(IDataBase* db) {
@@ -282,12 +329,13 @@ int RunInfo(const GlobalOptions& options, const std::vector<std::string>& argume
   // Open refuses such a file; what it holds is still read here.
   if (HeldElsewhere(file->GetPath())) std::printf("in use: another process has it open\n");
 
-  InterfacePtr<IContentMgrAccess> access = file->QueryRoot<IContentMgrAccess>();
-  InterfacePtr<IContentMgr> content(access ? access->QueryContentMgr() : nullptr);
+  InterfacePtr<IContentMgr> content = file->QueryContent();
   if (!content) {
     std::printf("missing: none\nconversion: none\n");
-    std::fprintf(stderr, "vellora info: %s keeps no record of its plug-ins\n", arguments[0].c_str());
-    return kExitOK;
+    // Open refuses a database without the record: it cannot say what its content needs.
+    if (!vlhost::SessionDataBaseRoots(db).empty())
+      return Fail("info", arguments[0] + ": a session database, not a document");
+    return Fail("info", arguments[0] + ": it keeps no record of its plug-ins, so it cannot be opened");
   }
   // A content record that does not read says nothing true: the file is damaged, as open
   // finds it.
@@ -307,6 +355,9 @@ int RunInfo(const GlobalOptions& options, const std::vector<std::string>& argume
   // The plug-in lists of the check stay after it ends.
   InterfacePtr<IConversionMgr> conversion(GetExecutionContextSession(), UseDefaultIID());
   if (conversion && status != kNoConversionNeeded) PrintConversions(*content, *conversion);
+  if (status == kConversionMissing)
+    return Fail("info", arguments[0] + ": no conversion reaches its content from the versions it records, so it "
+                                       "cannot be opened");
   return kExitOK;
 }
 
@@ -318,6 +369,13 @@ int RunLog(const GlobalOptions& options, const std::vector<std::string>& argumen
   ErrorCode code = kSuccess;
   std::unique_ptr<DocumentFile> file = DocumentFile::Open(arguments[0], code, error);
   if (!file) return Fail("log", error);
+  // An older document's log is read as open shows it: converted first.
+  if (InterfacePtr<IContentMgr> content = file->QueryContent()) {
+    if (file->ContentRecordDamaged(*content)) return Fail("log", arguments[0] + ": its content record does not read");
+    std::string why;
+    file->ConvertInMemory(*content, why);
+    if (!why.empty()) return Fail("log", arguments[0] + ": " + why);
+  }
   InterfacePtr<IDocumentLog> log = file->QueryRoot<IDocumentLog>();
   if (!log) return Fail("log", arguments[0] + ": the document has no log");
 
@@ -346,18 +404,35 @@ int RunCheck(const GlobalOptions& options, const std::vector<std::string>& argum
     return Fail("check", error);
   }
   IDataBase* db = file->GetDataBase();
+  std::vector<std::string> lines;
+  // SQLite's own check sees damage to the file's pages that no row read shows yet.
+  for (const std::string& problem : vlhost::CheckDataBaseFile(file->GetPath())) lines.push_back("file: " + problem);
+  // The session database is walked from each of what it keeps; a document from its root,
+  // after the checks open makes of its content record, its content converted as open would.
+  std::vector<UID> roots = vlhost::SessionDataBaseRoots(db);
+  InterfacePtr<IContentMgr> content;
+  if (roots.empty()) {
+    roots.push_back(db->GetRootUID());
+    content = file->QueryContent();
+    if (!content) {
+      lines.push_back("no content record: the database names no plug-ins of its content");
+    } else if (!file->ContentRecordDamaged(*content)) {
+      std::string why;
+      if (file->ConvertInMemory(*content, why) == kConversionMissing) PrintConversionsMissing(*content, lines);
+      if (!why.empty()) lines.push_back("not convertible: " + why);
+    }
+  }
   // Objects of plug-ins missing here cannot be walked; the check then names no unowned
   // objects, and says which plug-ins it could not see through.
-  InterfacePtr<IContentMgrAccess> access = file->QueryRoot<IContentMgrAccess>();
-  InterfacePtr<IContentMgr> content(access ? access->QueryContentMgr() : nullptr);
-  if (content) content->UpdateMissingPlugins(nullptr, nullptr);
-  const CheckFindings found = RunCheckStream(db);
+  CheckFindings found = RunCheckStream(db, roots);
   if (!found.ran) return Fail("check", arguments[0] + ": the check could not run");
+  CheckColorInks(db, found);
   std::printf("objects: %d\n", CountObjects(db));
   if (content && content->CountMissingPlugins() > 0) PrintMissing(*content);
-  for (const std::string& line : found.lines) std::printf("%s\n", line.c_str());
-  std::printf("%s\n", found.lines.empty() ? "sound" : "damaged");
-  return found.lines.empty() ? kExitOK : kExitError;
+  lines.insert(lines.end(), found.lines.begin(), found.lines.end());
+  for (const std::string& line : lines) std::printf("%s\n", line.c_str());
+  std::printf("%s\n", lines.empty() ? "sound" : "damaged");
+  return lines.empty() ? kExitOK : kExitError;
 }
 
 }  // namespace vlapp

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "vellora/IDataBase.h"
+#include "conversion/IContentMgr.h"
 #include "vellora/InterfacePtr.h"
 
 namespace vlapp {
@@ -30,6 +31,15 @@ class DocumentFile {
 
   // Whether the code means the file's content is damaged (rather than missing or foreign).
   static bool IsDamage(ErrorCode code);
+
+  // The content record as open reads it; nil when the database holds none.
+  InterfacePtr<IContentMgr> QueryContent() const;
+  // Whether the content record's stored data did not read.
+  bool ContentRecordDamaged(IContentMgr& content) const;
+  // Old content converted in memory as open converts it, so that what is read is what an
+  // open shows. The status the conversion manager found; with kConversionMissing or a
+  // conversion that failed, error says why and nothing is converted.
+  int32 ConvertInMemory(IContentMgr& content, std::string& error);
 
  private:
   DocumentFile(IDataBase* db, std::filesystem::path path) : fDataBase(db), fPath(std::move(path)) {}

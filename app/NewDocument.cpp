@@ -1,9 +1,11 @@
 // New documents: made by the host's new-document command, which raises the new-document
-// signals around the document list's NewDoc (the watermark takes the session's there).
+// signals around the document list's NewDoc (the swatch lists take the application's
+// swatches there, the watermark the session's).
 #include "NewDocument.h"
 
 #include "documents/IDocument.h"
 #include "documents/IDocumentList.h"
+#include "documents/INewDocCmdData.h"
 #include "vellora/CmdUtils.h"
 #include "vellora/ErrorUtils.h"
 #include "vellora/ICommand.h"
@@ -15,7 +17,7 @@
 
 namespace vlapp {
 
-IDocument* MakeNewDocument(IDocumentList* list) {
+IDocument* MakeNewDocument(IDocumentList* list, bool reservedSwatchesOnly) {
   if (!list) return nullptr;
   Utils<IDocOpenUtils> opener;
   InterfacePtr<ICommand> command(opener ? opener->CreateNewDocCmd(Q7::kFullUI, nullptr, 0) : nullptr);
@@ -23,6 +25,8 @@ IDocument* MakeNewDocument(IDocumentList* list) {
     ErrorUtils::RvSetGlobalErrorCode(kFailure);
     return nullptr;
   }
+  InterfacePtr<INewDocCmdData> settings(command, kNewDocCmdDataIID);
+  if (settings) settings->SetSwatchOption(reservedSwatchesOnly ? kTrue : kFalse);
   if (CmdUtils::ProcessCommand(command.get()) != kSuccess) return nullptr;
   const UIDRef made = command->GetItemListReference().GetRef(0);
   if (!made.GetDataBase()) return nullptr;

@@ -5,6 +5,7 @@ class IDocument;
 class IDocumentList;
 
 namespace vlapp {
-// Registered in the list; nil with the global error set when it cannot be made.
-IDocument* MakeNewDocument(IDocumentList* list);
+// Registered in the list; nil with the global error set when it cannot be made. It starts
+// with the application's swatches, or only with its reserved ones.
+IDocument* MakeNewDocument(IDocumentList* list, bool reservedSwatchesOnly = false);
 }  // namespace vlapp

@@ -23,6 +23,7 @@
 #include "vellora/IDataBase.h"
 #include "vellora/IRenderingObject.h"
 #include "vellora/ISession.h"
+#include "vellora/IScrapController.h"
 #include "vellora/ITargetUIDData.h"
 #include "vellora/ObjectModel.h"
 #include "vellora/Preferences.h"
@@ -44,9 +45,36 @@ struct ColorTarget {
   IDocument* document = nullptr;
   InterfacePtr<IRvUnknown> owner;
   IDataBase* db = nullptr;
+  bool scrap = false;
 };
 
+// The scrap document's lists are shown, never changed from a line.
+constexpr const char* kScrapWord = "scrap";
+
+bool ResolveScrap(ColorTarget& target, LineOutcome& failure) {
+  ISession* host = GetExecutionContextSession();
+  InterfacePtr<IScrapController> scrap(host, kScrapControllerIID);
+  IDataBase* db = scrap ? scrap->GetScrapDataBase() : nullptr;
+  InterfacePtr<IDocument> document(db ? static_cast<IDocument*>(db->Instantiate(db->GetRootUID(), kDocumentIID))
+                                      : nullptr);
+  const UIDRef workspace = document ? document->GetDocWorkSpace() : UIDRef();
+  target.db = workspace.GetDataBase();
+  target.owner = InterfacePtr<IRvUnknown>(target.db ? target.db->Instantiate(workspace.GetUID(), kRvUnknownIID)
+                                                    : nullptr);
+  target.scrap = true;
+  if (target.owner) return true;
+  failure = LineOutcome::Failed(kFailure, "the scrap has no document of its own");
+  return false;
+}
+
+// A line that would change the scrap document's lists.
+LineOutcome ScrapOnlyListed(const ColorTarget& target, const std::string& verb, const char* usage) {
+  if (!target.scrap || verb == "list") return LineOutcome::Done();
+  return LineOutcome::Failed(kFailure, std::string("the scrap's lists are only shown: ") + usage);
+}
+
 bool ResolveTarget(Session& session, const std::string& word, ColorTarget& target, LineOutcome& failure) {
+  if (word == kScrapWord) return ResolveScrap(target, failure);
   if (word == "app") {
     ISession* host = GetExecutionContextSession();
     target.owner = InterfacePtr<IRvUnknown>(host ? host->QueryWorkspace() : nullptr);
@@ -245,10 +273,13 @@ LineOutcome RunSwatchLine(Session& session, const LineWords& words) {
   if (words[1] == "duplicate" || words[1] == "move") return RunSwatchCopyLine(session, words);
   if (words[1] == "copy" || words[1] == "resolve") return RunSwatchTransferLine(session, words);
   if (words[1] == "match") return RunSwatchMatchLine(session, words);
+  if (words[1] == "refs") return RunSwatchRefsLine(session, words);
+  if (words[1] == "ref") return RunSwatchRefLine(session, words);
   ColorTarget target;
   LineOutcome failure;
   if (!ResolveTarget(session, words[0], target, failure)) return failure;
   const std::string& verb = words[1];
+  if (LineOutcome listed = ScrapOnlyListed(target, verb, "swatch scrap list [all]"); listed.code != kSuccess) return listed;
   if (verb == "overprint") return RunOverprint(target, words);
   InterfacePtr<ISwatchList> list(target.owner, kSwatchListIID);
   if (!list) return LineOutcome::Failed(kFailure, "there is no swatch list");
@@ -278,7 +309,42 @@ LineOutcome RunSwatchLine(Session& session, const LineWords& words) {
                                        "overprint [on|off] | show NAME | convert NAME to SPACE | chip NAME OUT.png");
 }
 
+// ink N delete NAME...: refused while a swatch prints with one of the inks, since the
+// swatch would go on naming an ink that is gone; deleting the swatch deletes its ink.
+LineOutcome DeleteInks(const ColorTarget& target, IInkList& inks, const LineWords& words) {
+  IDataBase* db = target.db;
+  UIDList named(db);
+  for (size_t i = 2; i < words.size(); ++i) {
+    const UID uid = inks.FindInkByName(Text(words[i])).GetUID();
+    if (uid == kInvalidUID) return LineOutcome::Failed(kFailure, "no ink named " + words[i]);
+    named.Append(uid);
+  }
+  InterfacePtr<ISwatchList> swatches(target.owner, kSwatchListIID);
+  for (int32 n = 0; n < named.Length(); ++n) {
+    const UID ink = named.At(n);
+    std::string users;
+    for (int32 i = 0; swatches && i < swatches->CountSwatches(); ++i) {
+      const UID swatch = swatches->GetNthSwatch(i).GetUID();
+      // A tint answers its base's inks: the base names it already.
+      InterfacePtr<IPersistUIDData> base(At<IPersistUIDData>(db, swatch, kBaseUIDDataIID));
+      InterfacePtr<IInkData> data(At<IInkData>(db, swatch));
+      if (!data || (base && base->GetUID() != kInvalidUID) || !data->GetInkUIDs().Contains(ink)) continue;
+      const std::string name = NameOf(db, swatch);
+      users += (users.empty() ? "" : ", ") + (name.empty() ? Hex(swatch.Get()) : name);
+    }
+    if (!users.empty())
+      return LineOutcome::Failed(kFailure, "ink " + words[static_cast<size_t>(n) + 2] + " is used by the swatches " +
+                                               users + ": deleting those deletes their inks");
+  }
+  InterfacePtr<ICommand> cmd(MakeCommand(kDeleteInkCmdBoss, &inks));
+  cmd->SetItemList(named);
+  if (CmdUtils::ProcessCommand(cmd.get()) != kSuccess) return LineOutcome::FromGlobalError("nothing was deleted");
+  return LineOutcome::Done();
+}
+
 LineOutcome RunInkLine(Session& session, const LineWords& words) {
+  if (words[1] == "use") return RunInkUseLine(session, words);
+  if (words[1] == "ref") return RunInkRefLine(session, words);
   ColorTarget target;
   LineOutcome failure;
   if (!ResolveTarget(session, words[0], target, failure)) return failure;
@@ -286,6 +352,7 @@ LineOutcome RunInkLine(Session& session, const LineWords& words) {
   if (!list) return LineOutcome::Failed(kFailure, "there is no ink list");
   IDataBase* db = target.db;
   const std::string& verb = words[1];
+  if (LineOutcome listed = ScrapOnlyListed(target, verb, "ink scrap list"); listed.code != kSuccess) return listed;
   if (verb == "list") {
     int32 flags = 0;
     const bool sorted = words.size() > 2 && words[2].rfind("sorted=", 0) == 0;
@@ -338,14 +405,13 @@ LineOutcome RunInkLine(Session& session, const LineWords& words) {
     if (CmdUtils::ProcessCommand(cmd.get()) != kSuccess) return LineOutcome::FromGlobalError("not changed");
     return LineOutcome::Done();
   }
-  if (verb == "delete" && words.size() > 2)
-    return DeleteNamed(words, db, kDeleteInkCmdBoss, list.get(), "ink",
-                       [&](const std::string& name) { return list->FindInkByName(Text(name)).GetUID(); });
+  if (verb == "delete" && words.size() > 2) return DeleteInks(target, *list, words);
   return LineOutcome::Failed(kFailure, "ink N list [sorted=FLAGS] | add NAME [order=K] [process] | alias NAME "
                                        "TARGET|none | delete NAME...");
 }
 
 LineOutcome RunUIColorLine(Session& session, const LineWords& words) {
+  if (words[1] == "ref") return RunUIColorRefLine(session, words);
   ColorTarget target;
   LineOutcome failure;
   if (!ResolveTarget(session, words[0], target, failure)) return failure;
@@ -353,6 +419,7 @@ LineOutcome RunUIColorLine(Session& session, const LineWords& words) {
   if (!list) return LineOutcome::Failed(kFailure, "there is no UI color list");
   IDataBase* db = target.db;
   const std::string& verb = words[1];
+  if (LineOutcome listed = ScrapOnlyListed(target, verb, "uicolor scrap list"); listed.code != kSuccess) return listed;
   auto parseRGB = [&](size_t from, Q7Vector<RvReal>& rgb) {
     for (size_t i = from; i < from + 3; ++i) {
       double v = 0;

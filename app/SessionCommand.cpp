@@ -77,6 +77,7 @@ int RunSession(const GlobalOptions& options, const std::vector<std::string>& arg
   const bool allDone = session.RunScript(script);
   // The end of the lines closes what is open, by the rule of every close.
   const bool closed = session.CloseAll(Session::Closing::kAtEnd).code == kSuccess;
+  SaveRecoveryListAtEnd();
   RemoveSessionSignals();
   return allDone && closed ? kExitOK : kExitError;
 }

@@ -92,10 +92,12 @@ LineOutcome SaveToFile(Session& session, const LineWords& words, SaveFunction sa
 
 }  // namespace
 
-LineOutcome RunNewLine(Session& session, const LineWords&) {
+LineOutcome RunNewLine(Session& session, const LineWords& words) {
+  if (!words.empty() && words[0] != "reserved")
+    return LineOutcome::Failed(kFailure, "new takes 'reserved', not '" + words[0] + "'");
   InterfacePtr<IDocumentList> list(session.GetDocumentList());
   if (!list) return LineOutcome::Failed(kFailure, "the application has no document list");
-  IDocument* document = MakeNewDocument(list.get());
+  IDocument* document = MakeNewDocument(list.get(), !words.empty());
   if (!document) return LineOutcome::FromGlobalError("no document was made");
   Session::StartHistory(document, false);
   return PrintNumbered(session, document);

@@ -16,7 +16,10 @@ namespace vlapp {
 namespace {
 
 const SessionLine kSessionLines[] = {
-    {"new", "", 0, 0, "a new document", &RunNewLine},
+    {"new", "[reserved]", 0, 1,
+     "a new document with the application's swatches in its display order, process inks, ink orders and UI "
+     "colors (reserved: of the swatches only the reserved ones)",
+     &RunNewLine},
     {"open", "PATH [copy] [nolock]", 1, 3, "open a document file (a copy, or without a lock file)", &RunOpenLine},
     {"save", "N", 1, 1, "save document N to its file", &RunSaveLine},
     {"saveas", "N PATH", 2, 2, "save document N as PATH, which becomes its file (asks before replacing a file)",
@@ -68,7 +71,7 @@ const SessionLine kSessionLines[] = {
                "duplicate NAME... [to M] [suffix=TEXT] [unnamed] [process] [unlock] [resolve] [convert]|move NAME [before=ANCHOR]|"
                "forink INKNAME [rgb|cmyk|lab V...]|book BOOK ENTRY [name=NAME] [lock]"
                "|copy NAME... to M [noresolve]|resolve NAME to M [mode=K]"
-               "|match TARGET SOURCE [from M] [detach] [unlock] [keep]",
+               "|match TARGET SOURCE [from M] [detach] [unlock] [keep]|ref NAME to M [lookup]",
      2, kAnyWords,
      "the swatches of document N (or app): list, make, tint, delete, fill, overprint black; what a swatch is "
      "(kind, base, root, color, value name, flags, lock count, paint, density), its color at its tint in another "
@@ -91,17 +94,25 @@ const SessionLine kSessionLines[] = {
      "inks and stops they rest on (one undo step), and what resolving NAME in M decides (state:, answer:, counterpart:)"
      "; TARGET changed to match SOURCE of N or of M in one change command, a gradient its stops, locations, "
      "midpoints and type (detach: a grouped mixed ink of M leaves its group, unlock: the target ends "
-     "unlocked, keep: the target keeps its own visibility and lock state)",
+     "unlocked, keep: the target keeps its own visibility and lock state); a reference to NAME converted into M "
+     "(one undo step in M; lookup: found only, nothing made), printed as ref: NAME -> NEW or none",
      &RunSwatchLine},
     {"colorbook", "find NAME", 2, 2,
      "look a color name up in the color books of <data>/Color Books: the book, the entry, which name form "
      "matched and the entry's other form, or none",
      &RunColorBookLine},
-    {"ink", "N list [sorted=FLAGS]|add NAME [order=K] [process]|alias NAME TARGET|none|delete NAME...", 2,
-     kAnyWords,
-     "the inks of document N (or app)", &RunInkLine},
-    {"uicolor", "N list|add R G B|set POS R G B", 2, 6, "the UI colors of document N (or app), R G B from 0 to 255",
+    {"ink", "N list [sorted=FLAGS]|add NAME [order=K] [process]|alias NAME TARGET|none|delete NAME...|"
+            "ref NAME to M [lookup]", 2, kAnyWords,
+     "the inks of document N (or app); a reference to ink NAME converted into M as swatch ref does", &RunInkLine},
+    {"uicolor", "N list|add R G B|set POS R G B|ref POS to M [lookup]", 2, 6,
+     "the UI colors of document N (or app), R G B from 0 to 255; a reference to the UI color at POS converted "
+     "into M (ref: POS -> its position in M)",
      &RunUIColorLine},
+    {"setting", "deferred|changematch|noask on|off", 2, 2,
+     "the session's settings of swatch references converted between documents: deferred (a copy's values are "
+     "converted to the target's color settings after the copy, without the question), changematch (a "
+     "same-named swatch of the target is changed to match), noask (the color-settings question is not asked)",
+     &RunSettingLine},
     {"color", "profiles|settings [intent=0-3] [kptc=on|off] [convert=on|off]|N profile [rgb|cmyk NAME]|"
               "N convert rgb|cmyk|lab V... to SPACE", 1, kAnyWords,
      "the color profiles the session knows (built in, and the ICC files of <data>/Profiles); the session's color "

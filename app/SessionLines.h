@@ -122,6 +122,8 @@ LineOutcome RunItemLockedLine(IDocument* document, const LineWords& words);
 std::string LockCountText(IDataBase* db, UID swatch);
 // "swatch N uniquename|valuename …" and "colorbook find NAME" (SessionSwatchNameLines.cpp).
 LineOutcome RunSwatchNameLine(Session& session, const LineWords& words);
+LineOutcome RunSwatchRefsLine(Session& session, const LineWords& words);
+LineOutcome RunInkUseLine(Session& session, const LineWords& words);
 // A swatch of the database as lines print it: its name, "(unnamed) 0xUID" without one,
 // "none" for no swatch.
 std::string SwatchNameOf(IDataBase* db, UID uid);
@@ -136,6 +138,11 @@ LineOutcome RunSwatchTransferLine(Session& session, const LineWords& words);
 // "swatch N new|tint|forink|book …" through the swatch utilities (SessionSwatchCreateLines.cpp).
 LineOutcome RunSwatchCreateLine(IRvUnknown* owner, ISwatchList& list, IDataBase* db, const LineWords& words);
 LineOutcome RunSwatchMatchLine(Session& session, const LineWords& words);
+// "swatch|ink|uicolor N ref … to M [lookup]" and "setting …" (SessionReferenceLines.cpp).
+LineOutcome RunSwatchRefLine(Session& session, const LineWords& words);
+LineOutcome RunInkRefLine(Session& session, const LineWords& words);
+LineOutcome RunUIColorRefLine(Session& session, const LineWords& words);
+LineOutcome RunSettingLine(Session& session, const LineWords& words);
 std::string RenderingNameLines(IDataBase* db, UID swatch);
 
 // ---- color management (SessionProfileLines.cpp)

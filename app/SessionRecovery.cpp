@@ -22,4 +22,14 @@ void RunStartupRecovery() {
   if (recovery) recovery->DoRecovery();
 }
 
+void SaveRecoveryListAtEnd() {
+  InterfacePtr<IRecoveryList> recovery(GetExecutionContextSession(), UseDefaultIID());
+  if (!recovery) return;
+  // Every change saves the list; this one keeps the flag as it is.
+  if (recovery->GetFlag())
+    recovery->SetFlag();
+  else
+    recovery->ClearFlag();
+}
+
 }  // namespace vlapp

@@ -8,4 +8,9 @@ namespace vlapp {
 // class the recovery list is asked directly.
 void RunStartupRecovery();
 
+// At a session's normal end the list is saved once more, which confirms the recovery at
+// its start (run state 2 to 3): the next start recovers what it kept without asking, as
+// only a crash leaves the run state at 2.
+void SaveRecoveryListAtEnd();
+
 }  // namespace vlapp

@@ -181,6 +181,10 @@ LineOutcome RunOverrideLine(Session& session, const LineWords& words) {
   UID uid;
   int32 value = 0;
   if (verb == "set" && words.size() == 4 && ParseUID(words[2], uid) && ParseInt32(words[3], value)) {
+    // The value is stored with the document as a reference to the object.
+    IDataBase* db = GetDataBase(document);
+    if (!uid.IsValid() || !db || !db->IsValidUID(uid))
+      return LineOutcome::Failed(kFailure, "document " + words[0] + " has no object " + Hex(uid));
     overrides->SetOverride(&uid, value);
     return LineOutcome::Done();
   }

@@ -156,10 +156,25 @@ void PlaceInDocument(IDataBase* db, const UIDList& copies) {
     if (copy.IsValid()) layer->AddChild(copy);
 }
 
+// A page item is a node of the page-item tree that is none of its frames: the spreads,
+// their layers and the scrap's root hold items but are not copied as one.
+bool IsPageItem(IDataBase* db, UID uid) {
+  if (!uid.IsValid() || !db->IsValidUID(uid)) return false;
+  const ClassID cls = db->GetClass(uid);
+  if (cls == kSpreadBoss || cls == kMasterSpreadBoss || cls == kSpreadLayerBoss || cls == kScrapRootNodeBoss)
+    return false;
+  InterfacePtr<IHierarchy> node(static_cast<IHierarchy*>(db->Instantiate(uid, kHierarchyIID)));
+  return node.get() != nullptr;
+}
+
 LineOutcome CopyItems(Session& session, IDataBase* db, const LineWords& words) {
   UIDList sources(db);
   std::string to = "scrap";
   if (!ParseCopyWords(words, 2, sources, to)) return LineOutcome::Failed(kFailure, "item N copy UID... [to M]");
+  // Anything else would be copied without a place to go, owned by nothing in the target.
+  for (UID uid : sources)
+    if (!IsPageItem(db, uid))
+      return LineOutcome::Failed(kFailure, "document " + words[0] + " has no page item " + Hex(uid));
   LineOutcome failure;
   IDataBase* target = ResolveTarget(session, to, failure);
   if (!target) return failure;

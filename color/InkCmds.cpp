@@ -1,6 +1,7 @@
 // The ink commands: add an ink (or one more reference on an ink of its name), change
 // all of an ink's attributes, delete inks. Undo is the command manager's.
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "color/IInkList.h"
@@ -176,6 +177,19 @@ class ChangeInkCmd : public Command {
       return;
     }
     fOldAlias = ink->GetAliasInkUID();
+    const UID alias = data->GetAliasInkUID();
+    if (alias != fOldAlias && AliasLeadsBackTo(items.First(), alias)) {
+      InterfacePtr<IRvInkBossData> target(InstantiateAt<IRvInkBossData>(UIDRef(fDataBase, alias), kInkBossDataIID));
+      const std::string name = RvString(ink->GetInkName()).GetUTF8String();
+      const std::string to = target ? RvString(target->GetInkName()).GetUTF8String() : std::string();
+      const RvString message(alias == items.First()
+                                 ? "ink " + name + " cannot be its own alias"
+                                 : "ink " + name + " cannot take " + to + " as its alias: the aliases of " + to +
+                                       " lead back to " + name,
+                             RvString::kNoTranslate);
+      ErrorUtils::RvSetGlobalErrorCode(kFailure, &message);
+      return;
+    }
     ink->SetInkName(data->GetInkName());
     ink->SetProcessInk(data->IsProcessInk());
     ink->SetDisplayRGB(data->GetDisplayRGB());
@@ -217,6 +231,20 @@ class ChangeInkCmd : public Command {
     return workspace->QueryInterface(iid);
   }
 
+  // Whether following aliases from alias reaches ink; a loop that does not pass ink
+  // (a damaged file) ends the walk.
+  bool AliasLeadsBackTo(UID ink, UID alias) const {
+    std::vector<UID> seen;
+    while (alias != kInvalidUID) {
+      if (alias == ink) return true;
+      if (std::find(seen.begin(), seen.end(), alias) != seen.end()) return false;
+      seen.push_back(alias);
+      InterfacePtr<IRvInkBossData> next(InstantiateAt<IRvInkBossData>(UIDRef(fDataBase, alias), kInkBossDataIID));
+      alias = next ? next->GetAliasInkUID() : kInvalidUID;
+    }
+    return false;
+  }
+
   void MoveAliasReference(UID oldAlias, UID newAlias) {
     if (oldAlias == kInvalidUID && newAlias == kInvalidUID) return;
     InterfacePtr<IInkList> list(InstantiateAt<IInkList>(TargetOf(this), kInkListIID));
@@ -244,8 +272,7 @@ class DeleteInkCmd : public Command {
       ErrorUtils::RvSetGlobalErrorCode(kFailure);
       return;
     }
-    // An ink named k times drops k references; its alias is released once, when the
-    // ink's last reference goes.
+    // An ink named k times drops k references.
     UIDList inks(db);
     std::vector<int32> times;
     for (UID uid : items) {
@@ -258,16 +285,17 @@ class DeleteInkCmd : public Command {
         times.push_back(1);
       }
     }
-    const ErrorCode error = RenumberRemainingInks(ref, *list, inks, times);
+    // The inks that go are known before anything changes, those whose last reference
+    // an alias held included, so that the orders are renumbered once, after the releases.
+    Releases planned(*list, db, nullptr);
+    for (int32 i = 0; i < inks.Length(); ++i) planned.Drop(inks.At(i), times[static_cast<size_t>(i)]);
+    const ErrorCode error = RenumberRemainingInks(ref, *list, planned.Gone());
     if (error == kSuccess) {
-      for (int32 i = 0; i < inks.Length(); ++i) {
-        const UID ink = inks.At(i);
-        const bool listed = list->IndexOf(ink) >= 0;
-        for (int32 t = 0; t < times[static_cast<size_t>(i)]; ++t) list->RemoveInk(ink);
-        if (listed) ReleaseAliasReference(*list, db, ink);
-      }
-      for (int32 i = inks.Length() - 1; i >= 0; --i) {
-        const UID ink = inks.At(i);
+      Releases done(*list, db, list.get());
+      for (int32 i = 0; i < inks.Length(); ++i) done.Drop(inks.At(i), times[static_cast<size_t>(i)]);
+      const UIDList& gone = done.Gone();
+      for (int32 i = gone.Length() - 1; i >= 0; --i) {
+        const UID ink = gone.At(i);
         if (db->GetClass(ink) != kInvalidClass && RefCountOf(db, ink) == 0) db->DeleteUID(ink);
       }
     }
@@ -277,12 +305,55 @@ class DeleteInkCmd : public Command {
   void DoNotify() override { Broadcast(TargetOf(this), kDeleteInkCmdBoss, this); }
 
  private:
+  // Dropping references on listed inks: an ink whose last reference goes leaves the list
+  // and releases the reference it holds on its alias, which may go the same way. Without
+  // a list to change it only counts, which tells beforehand what the dropping will do.
+  class Releases {
+   public:
+    Releases(IInkList& list, IDataBase* db, IInkList* change) : fList(list), fDb(db), fChange(change), fGone(db) {}
+
+    void Drop(UID ink, int32 times) {
+      for (int32 t = 0; t < times && Listed(ink); ++t) Release(ink);
+    }
+    const UIDList& Gone() const { return fGone; }
+
+   private:
+    bool Listed(UID ink) const { return !fGone.Contains(ink) && fList.IndexOf(ink) >= 0; }
+
+    // Each step takes one ink off the list for good, so a chain of aliases, even one
+    // that closes on itself in a damaged file, ends.
+    void Release(UID ink) {
+      while (ink != kInvalidUID && Listed(ink)) {
+        if (fChange) {
+          fChange->RemoveInk(ink);
+          if (fChange->IndexOf(ink) >= 0) return;
+        } else {
+          int32& count = Count(ink);
+          if (count > 0) --count;
+          if (count > 0) return;
+        }
+        fGone.Append(ink);
+        InterfacePtr<IRvInkBossData> data(InstantiateAt<IRvInkBossData>(UIDRef(fDb, ink), kInkBossDataIID));
+        ink = data ? data->GetAliasInkUID() : kInvalidUID;
+      }
+    }
+
+    int32& Count(UID ink) {
+      for (auto& [uid, count] : fCounts)
+        if (uid == ink) return count;
+      fCounts.emplace_back(ink, RefCountOf(fDb, ink));
+      return fCounts.back().second;
+    }
+
+    IInkList& fList;
+    IDataBase* fDb;
+    IInkList* fChange;
+    UIDList fGone;
+    std::vector<std::pair<UID, int32>> fCounts;
+  };
+
   // The inks that survive keep their order among themselves, numbered from 0.
-  static ErrorCode RenumberRemainingInks(const UIDRef& ref, IInkList& list, const UIDList& inks,
-                                         const std::vector<int32>& times) {
-    UIDList deleted(inks.GetDataBase());
-    for (int32 i = 0; i < inks.Length(); ++i)
-      if (RefCountOf(inks.GetDataBase(), inks.At(i)) <= times[static_cast<size_t>(i)]) deleted.Append(inks.At(i));
+  static ErrorCode RenumberRemainingInks(const UIDRef& ref, IInkList& list, const UIDList& deleted) {
     if (deleted.IsEmpty()) return kSuccess;
     UIDList remaining = list.GetSortedFilteredInks(0);
     for (UID uid : deleted) remaining.RemoveUID(uid);
@@ -293,13 +364,6 @@ class DeleteInkCmd : public Command {
       error = ChangeInkOrder(ref, ink, remaining.Location(ink));
     }
     return error;
-  }
-
-  // The alias reference goes with the ink's last reference, once.
-  static void ReleaseAliasReference(IInkList& list, IDataBase* db, UID ink) {
-    InterfacePtr<IRvInkBossData> data(InstantiateAt<IRvInkBossData>(UIDRef(db, ink), kInkBossDataIID));
-    if (data && data->GetAliasInkUID() != kInvalidUID && RefCountOf(db, ink) == 0)
-      list.RemoveInk(data->GetAliasInkUID());
   }
 };
 

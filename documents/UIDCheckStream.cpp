@@ -52,6 +52,12 @@ constexpr RvIID kNotStreamedIID{0x101};
 constexpr uint32 kProgressInterval = 6;
 
 
+IContentMgr* ContentOf(IDataBase* db) {
+  InterfacePtr<IContentMgrAccess> access(
+      static_cast<IContentMgrAccess*>(db->Instantiate(db->GetRootUID(), kContentMgrAccessIID)));
+  return access ? access->QueryContentMgr() : nullptr;
+}
+
 template <std::size_t N>
 bool IsOneOf(const ClassID (&table)[N], ClassID cls) {
   return std::find(std::begin(table), std::end(table), cls) != std::end(table);
@@ -156,6 +162,12 @@ class UIDCheckStream : public CStream {
   bool WasCancelled();
   // What cannot be walked may own objects: the walk no longer sees all of the ownership.
   void MarkIncomplete() { fIncomplete = true; }
+  bool OfMissingPlugin(ImplementationID impl) const {
+    InterfacePtr<IContentMgr> content(ContentOf(fDataBase));
+    PluginID plugin{0};
+    return content && content->GetImplementationPlugin(impl, plugin) == kSuccess &&
+           std::find(fMissingPlugins.begin(), fMissingPlugins.end(), plugin) != fMissingPlugins.end();
+  }
 
   IDataBase* fDataBase = nullptr;
   IUIDCheckStreamData* fData = nullptr;  // on this stream's own boss, so no reference
@@ -170,6 +182,7 @@ class UIDCheckStream : public CStream {
   uint32 fNextCancelQuery = 0;
   std::unique_ptr<RangeProgressBar> fProgressBar;
   bool fOptionalPluginMissing = false;
+  Q7Vector<PluginID> fMissingPlugins;
   bool fIncomplete = false;
   bool fCancelled = false;
   bool fOpen = false;
@@ -192,12 +205,11 @@ bool16 UIDCheckStream::Open() {
   // answer, as the document's missing plug-ins are.
   fOptionalPluginMissing = false;
   {
-    InterfacePtr<IContentMgrAccess> access(
-        static_cast<IContentMgrAccess*>(fDataBase->Instantiate(fDataBase->GetRootUID(), kContentMgrAccessIID)));
-    InterfacePtr<IContentMgr> content(access ? access->QueryContentMgr() : nullptr);
-    const int32 missing = content ? content->CountMissingPlugins() : 0;
-    for (int32 n = 0; n < missing && !fOptionalPluginMissing; ++n)
-      fOptionalPluginMissing = content->GetNthMissingPlugin(n, nullptr) == kOptionalPlugin;
+    InterfacePtr<IContentMgr> content(ContentOf(fDataBase));
+    fMissingPlugins.clear();
+    if (content) content->GetMissingPlugins(fMissingPlugins);
+    fOptionalPluginMissing = std::find(fMissingPlugins.begin(), fMissingPlugins.end(), kOptionalPlugin) !=
+                             fMissingPlugins.end();
   }
   fData->ClearReferencedUIDs();
   fData->ClearOwnedUIDs();
@@ -312,10 +324,12 @@ void UIDCheckStream::CheckObject(UID uid) {
 }
 
 void UIDCheckStream::WalkImplementation(UID uid, ClassID cls, ImplementationID impl) {
-  // Stored data of an implementation that no loaded plug-in installs.
-  if (!fRegistry->IsImplementationInstalled(impl)) return MarkIncomplete();
-  // An installed implementation that no longer streams has nothing to say.
-  if (!fRegistry->IsPersistent(impl)) return;
+  // Stored data of an implementation that no loaded plug-in installs: expected of a
+  // plug-in the content record names missing, otherwise data no class here carries.
+  if (!fRegistry->IsImplementationInstalled(impl)) {
+    if (!OfMissingPlugin(impl)) fData->AddForeignItem(uid, impl);
+    return MarkIncomplete();
+  }
   const auto& carriers = CarriersOf(cls);
   auto carrier = carriers.find(impl);
   if (carrier == carriers.end()) {
@@ -323,6 +337,8 @@ void UIDCheckStream::WalkImplementation(UID uid, ClassID cls, ImplementationID i
     fData->AddForeignItem(uid, impl);
     return MarkIncomplete();
   }
+  // An installed implementation that no longer streams has nothing to say.
+  if (!fRegistry->IsPersistent(impl)) return;
   if (carrier->second == kNotStreamedIID) return;
   // The host hands out every implementation's stream function, its own ones included.
   ImplReadWriteFn streamFunction = fRegistry->GetStreamFunction(impl);

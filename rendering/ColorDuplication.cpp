@@ -24,6 +24,7 @@
 #include "vellora/IComponentSwatchListData.h"
 #include "vellora/IDataBase.h"
 #include "vellora/IInkUtils.h"
+#include "vellora/IReferenceConverter.h"
 #include "vellora/IRenderingObject.h"
 #include "vellora/ISession.h"
 #include "vellora/IStringData.h"
@@ -239,11 +240,22 @@ UID ColorRenderObjectService::ConvertReferenceToTarget(IDataBase* source, const 
     const UID found = map->FindMapping(source, target, uid);
     if (found != kInvalidUID) return found;
   }
-  // Within one database a reference stands for itself; between two it waits for the
-  // session's reference converter, and converts to nothing until then.
-  const UID converted = source && source == target ? uid : kInvalidUID;
+  // Within one database a reference stands for itself; between two the session's
+  // reference converter finds or makes its counterpart, on behalf of this service.
+  UID converted = source && source == target ? uid : kInvalidUID;
+  if (source && target && source != target) {
+    InterfacePtr<IReferenceConverter> converter(GetExecutionContextSession(), kReferenceConverterIID);
+    if (converter) converted = converter->ConvertReferenceEx(source, uid, target, this);
+  }
   if (map) map->AddMapping(source, target, uid, converted);
   return converted;
+}
+
+UID ColorRenderObjectService::LookUpReferenceInTarget(IDataBase* source, const UID& uid, IDataBase* target) {
+  if (!source || !target) return kInvalidUID;
+  if (source == target) return uid;
+  InterfacePtr<IReferenceConverter> converter(GetExecutionContextSession(), kReferenceConverterIID);
+  return converter ? converter->ConvertReference(source, uid, target) : kInvalidUID;
 }
 
 UID ColorRenderObjectService::CreateSwatchFromObject(IRvUnknown* object, IDataBase* target, const RvString& suffix,
@@ -374,7 +386,7 @@ bool MapInksToTarget(ColorRenderObjectService* service, IDataBase* source, const
     InterfacePtr<IRvInkBossData> data = Open<IRvInkBossData>(source, ink);
     UID mapped = kInvalidUID;
     if (data && data->IsProcessInk()) {
-      mapped = service->ConvertReferenceToTarget(source, ink, inkMap.target, nullptr);
+      mapped = service->LookUpReferenceInTarget(source, ink, inkMap.target);
     } else {
       for (size_t i = 0; i < inkMap.oldInks.size(); ++i)
         if (inkMap.oldInks[i] == ink) {

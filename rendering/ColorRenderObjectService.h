@@ -55,6 +55,8 @@ class ColorRenderObjectService : public CRvUnknown<IRenderObjectService> {
 
   // Shared by the copying functions.
   UID ConvertReferenceToTarget(IDataBase* source, const UID& uid, IDataBase* target, IUIDTransferMap* map);
+  // The counterpart the target holds already, made nowhere.
+  UID LookUpReferenceInTarget(IDataBase* source, const UID& uid, IDataBase* target);
   UID CreateSwatchFromObject(IRvUnknown* object, IDataBase* target, const RvString& suffix,
                              swatchutils::CopyNames* names);
 

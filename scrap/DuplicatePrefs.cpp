@@ -8,6 +8,7 @@
 #include "units/IUnitOfMeasureSettings.h"
 #include "units/UnitsIDs.h"
 #include "vellora/CRvUnknown.h"
+#include "vellora/IActiveContext.h"
 #include "vellora/IRvStream.h"
 #include "vellora/Preferences.h"
 
@@ -18,10 +19,9 @@ constexpr RvReal kOffsetTolerance = 1e-8;
 class DuplicatePrefs : public CRvUnknown<IDuplicatePrefs> {
  public:
   explicit DuplicatePrefs(IRvUnknown* boss) : CRvUnknown(boss) {
-    // The session offers no active context yet: the settings that apply are the session
-    // workspace's.
-    InterfacePtr<IUnitOfMeasureSettings> settings(static_cast<IUnitOfMeasureSettings*>(
-        QueryPreferences(kUnitOfMeasureSettingsIID, static_cast<IActiveContext*>(nullptr))));
+    // The units of what is being worked on now: the front document's, else the session's.
+    InterfacePtr<IUnitOfMeasureSettings> settings(
+        static_cast<IUnitOfMeasureSettings*>(QueryPreferences(kUnitOfMeasureSettingsIID, GetActiveContext())));
     if (!settings) return;
     const ClassID x = settings->GetXUnit();
     if (x == kMillimetersUnitBoss || x == kCentimetersUnitBoss)

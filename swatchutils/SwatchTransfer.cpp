@@ -20,12 +20,14 @@
 #include "vellora/DBUtils.h"
 #include "vellora/ErrorUtils.h"
 #include "vellora/IBookColorModePref.h"
+#include "vellora/ICommand.h"
 #include "vellora/ICommandSequence.h"
 #include "vellora/IComponentSwatchListData.h"
 #include "vellora/IGradientData.h"
 #include "vellora/IPaintAttributeUtils.h"
 #include "vellora/IRenderingObject.h"
 #include "vellora/ISession.h"
+#include "vellora/ITargetUIDData.h"
 #include "vellora/IUIDTransferMap.h"
 #include "vellora/ObjectModel.h"
 
@@ -65,8 +67,27 @@ UID FirstInkOf(const UIDRef& swatch) {
 
 bool IsTint(RvReal tint) { return tint > -0.99999999 && !(std::abs(tint - 100.0) < 1e-8); }
 
-// The inks of a mixed-ink copy in the target: process inks by name, the others through
-// copies of their component swatches. Answers the first error of a component copy.
+// The target's process ink of the source ink's name, made there from the source's
+// attributes when the target lacks it: a copy names only inks of its own database.
+UID FindOrAddProcessInk(IInkList* targetInks, const IRvInkBossData& ink) {
+  if (!targetInks) return kInvalidUID;
+  const UIDRef found = targetInks->FindInkByName(ink.GetInkName());
+  if (found.GetUID() != kInvalidUID) return found.GetUID();
+  InterfacePtr<ICommand> add(CmdUtils::CreateCommand(kAddInkCmdBoss));
+  InterfacePtr<ITargetUIDData> target(add, kTargetUIDDataIID);
+  InterfacePtr<IRvInkBossData> data(add, kInkBossDataIID);
+  if (!add || !target || !data) return kInvalidUID;
+  target->Set(targetInks);
+  data->CopyInkData(&ink);
+  data->SetAliasInkUID(kInvalidUID);  // the source's alias names an object of its own database
+  if (CmdUtils::ProcessCommand(add.get()) != kSuccess) return kInvalidUID;
+  const UIDList* made = add->GetItemList();
+  return made && !made->IsEmpty() ? made->First() : kInvalidUID;
+}
+
+// The inks of a mixed-ink copy in the target: process inks by name (made there when it
+// lacks one), the others through copies of their component swatches. Answers the first
+// error of an ink or a component copy.
 ErrorCode CopyMixedInks(ISwatchUtils* self, IRenderingObject* sourceObject, IRenderingObject* copy,
                         IRvUnknown* targetOwner, IUIDTransferMap* map, UIDRef* result) {
   Utils<IColorSystemUtils> colors;
@@ -91,8 +112,17 @@ ErrorCode CopyMixedInks(ISwatchUtils* self, IRenderingObject* sourceObject, IRen
     InterfacePtr<IRvInkBossData> ink = Open<IRvInkBossData>(inkDb, inks[i], kInkBossDataIID);
     if (!ink) continue;
     if (ink->IsProcessInk()) {
-      const UIDRef found = targetInks ? targetInks->FindInkByName(ink->GetInkName()) : UIDRef::gNull;
-      if (found.GetUID() != kInvalidUID) newInks.Append(found.GetUID());
+      const UID found = FindOrAddProcessInk(targetInks.get(), *ink);
+      if (found != kInvalidUID) {
+        newInks.Append(found);
+      } else if (targetInks) {
+        error = ErrorUtils::RvGetGlobalErrorCode();
+        if (error == kSuccess) {
+          error = kFailure;
+          ErrorUtils::RvSetGlobalErrorCode(error);
+        }
+        *result = UIDRef(targetDb, kInvalidUID);
+      }
       continue;
     }
     if (nextComponent >= componentList->Length()) continue;  // fewer components than inks

@@ -1,6 +1,7 @@
 // The host's companions of the color data model: the rendering-object base, the
 // component swatches of mixed inks, the workspace preferences of new inks, the ink
 // utilities and the render-object services' provider.
+#include "color/IColorData.h"
 #include "color/IInkData.h"
 #include "color/IInkList.h"
 #include "color/IRvInkBossData.h"
@@ -149,6 +150,37 @@ class InkUtils : public CRvUnknown<IInkUtils> {
     if (!inkList || !db || inkList->IndexOf(ink.GetUID()) < 0) return kTrue;
     InterfacePtr<IRvInkBossData> data(static_cast<IRvInkBossData*>(db->Instantiate(ink.GetUID(), kInkBossDataIID)));
     return !data || data->IsProcessInk() ? kTrue : kFalse;
+  }
+
+  UID ResolveInk(IInkList* inkList, const UID& ink, RvString* name, bool16* isProcess, int32* colorSpace,
+                 Q7Vector<RvReal>* values) override {
+    if (name) *name = RvString("", RvString::kNoTranslate);
+    if (isProcess) *isProcess = kFalse;
+    if (colorSpace) *colorSpace = kNoColorSpace;
+    if (values) values->clear();
+    IDataBase* db = ::GetDataBase(inkList);
+    if (!db || inkList->IndexOf(ink) < 0) return kInvalidUID;
+    // Damaged data may alias in a circle: no chain is longer than the list.
+    UID standing = ink;
+    for (int32 step = 0, n = inkList->CountInks(); step <= n; ++step) {
+      InterfacePtr<IRvInkBossData> data(static_cast<IRvInkBossData*>(db->Instantiate(standing, kInkBossDataIID)));
+      const UID alias = data ? data->GetAliasInkUID() : kInvalidUID;
+      if (alias == kInvalidUID || inkList->IndexOf(alias) < 0) break;
+      standing = alias;
+    }
+    InterfacePtr<IRvInkBossData> data(static_cast<IRvInkBossData*>(db->Instantiate(standing, kInkBossDataIID)));
+    if (data) {
+      if (name) *name = data->GetInkName();
+      if (isProcess) *isProcess = data->IsProcessInk();
+    }
+    const UIDRef swatch = GetSwatchForInk(UIDRef(db, standing), inkList);
+    InterfacePtr<IColorData> color(
+        swatch.GetDataBase() ? static_cast<IColorData*>(db->Instantiate(swatch.GetUID(), kColorDataIID)) : nullptr);
+    if (color) {
+      if (colorSpace) *colorSpace = color->GetColorSpace();
+      if (values) *values = color->GetComponents();
+    }
+    return standing == ink ? kInvalidUID : standing;
   }
 
  private:

@@ -1,13 +1,9 @@
-// The host's document-opening utilities and its command that recovers a document.
+// The host's document-opening utilities, its new-document command, its command that
+// recovers a document, and the document signal data of the scrap-document signal.
 //
 // The recover-document command records that it ran; a handler installed by the
 // command-line host does the reopening, otherwise it answers the result the host was
 // given, without reading any recovery data.
-#include "UIColorDefaults.h"
-
-#include "color/ColorIDs.h"
-#include "color/IColorData.h"
-#include "color/ISwatchList.h"
 #include "documents/DocumentServices.h"
 #include "documents/IDocument.h"
 #include "documents/IDocumentList.h"
@@ -25,6 +21,7 @@
 #include "vlhost/HostImplementation.h"
 #include "vlhost/OutputServices.h"
 #include "vlhost/RecoverDocumentHandler.h"
+#include "vlhost/ScrapSignal.h"
 #include "vlhost/Render.h"
 
 namespace {
@@ -51,23 +48,15 @@ void SignalDocument(ServiceID signal, IRvUnknown* initiator, const VlFile& file,
 constexpr ClassID kDocBoss{0xe01};
 constexpr int32 kUndoSupported = 1;
 
-// A new document's UI colors are objects of its own, the default colors, before the
-// responders (the watermark's among them) refer to them.
-void GiveUIColors(IDocument* document) {
-  const UIDRef workspace = document->GetDocWorkSpace();
-  IDataBase* db = workspace.GetDataBase();
-  InterfacePtr<ISwatchList> colors(db ? static_cast<ISwatchList*>(db->Instantiate(workspace.GetUID(), kUIColorListIID))
-                                      : nullptr);
-  if (!colors || colors->CountSwatches() > 0) return;
-  for (int32 i = 0; i < vlhost::CountDefaultUIColors(); ++i) {
-    const UID uid = db->NewUID(kUIColorBoss);
-    InterfacePtr<IColorData> color(uid.IsValid() ? static_cast<IColorData*>(db->Instantiate(uid, kColorDataIID)) : nullptr);
-    if (!color) return;
-    const UIColorRGB rgb = vlhost::DefaultUIColor(i);
-    color->SetColorData(kRGBColorSpace, Q7Vector<RvReal>{rgb.red, rgb.green, rgb.blue});
-    colors->AddSwatch(uid);
+// A new scrap document's signal names its root as a document signal does.
+struct ScrapSignalInstaller {
+  ScrapSignalInstaller() {
+    vlhost::SetScrapSignalFiller([](ISignalMgr* signal, const UIDRef& root) {
+      InterfacePtr<IDocumentSignalData> data(signal, UseDefaultIID());
+      if (data) data->Set(nullptr, VlFile(), root, Q7::kSuppressUI);
+    });
   }
-}
+} gScrapSignalInstaller;
 
 class NewDocCmd : public Command {
  public:
@@ -90,7 +79,6 @@ class NewDocCmd : public Command {
     }
     IDataBase* db = ::GetDataBase(document);
     const UIDRef ref = ::GetUIDRef(document);
-    GiveUIColors(document);
     SignalDocument(kDuringNewDocSignal, fBoss, VlFile(), ref, fUIFlags);
     vlhost::AddFirstSpread(db);
     SignalDocument(kAfterNewDocSignal, fBoss, VlFile(), ref, fUIFlags);

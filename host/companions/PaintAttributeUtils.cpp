@@ -19,6 +19,7 @@
 #include "vellora/UIDList.h"
 #include "vlhost/HostImplementation.h"
 #include "vlhost/Preferences.h"
+#include "color/IInkData.h"
 #include "color/IInkList.h"
 #include "color/ISwatchList.h"
 #include "rendering/IRenderObjectService.h"
@@ -64,7 +65,16 @@ class PaintAttributeUtils : public CRvUnknown<IPaintAttributeUtils> {
     return state ? state->GetActivePaintTarget() : 0;
   }
   IRenderingObject* CreateRenderingObject(ClassID swatchClass, int32) const override {
-    return swatchClass.IsValid() ? ::CreateObject<IRenderingObject>(swatchClass, kRenderingObjectIID) : nullptr;
+    if (!swatchClass.IsValid()) return nullptr;
+    InterfacePtr<IRenderingObject> made(::CreateObject<IRenderingObject>(swatchClass, kRenderingObjectIID));
+    // A new color is a hidden, unnamed process color until its caller says otherwise:
+    // the swatch creation then makes it through the unnamed path.
+    if (made && swatchClass == kColorBoss) {
+      made->SetVisibility(kFalse);
+      made->SetSwatchName(RvString());
+      if (InterfacePtr<IInkData> inks(made, kInkDataIID); inks) inks->SetColorModel(kProcessColorModel);
+    }
+    return made.forget();
   }
   IRenderingObject* NewRenderingObjectFrom(ClassID swatchClass, const IRenderingObject* source) const override {
     InterfacePtr<IRenderObjectService> service(QueryRenderObjectService(swatchClass));

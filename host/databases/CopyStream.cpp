@@ -1,9 +1,10 @@
 // The copying stream: a source object writes itself through it, and on closing its data
 // becomes that of an object of the target database. Owned objects become new objects of
 // the target (nested after their owner's data); UIDs the data names without owning them
-// are translated through the session's transfer map; what an implementation names as an
-// owned object but does not own (its resources say so) is taken as such a reference: a
-// missing one is copied once, beside the rest, and found through the map afterwards.
+// are translated through the session's transfer map, and what the map does not name is
+// asked of the session's reference converter; what an implementation names as an owned
+// object but does not own (its resources say so) is taken as such a reference: a missing
+// one is copied once, beside the rest, and found through the map afterwards.
 #include <algorithm>
 #include <cstring>
 #include <span>
@@ -16,6 +17,7 @@
 #include "vellora/IContentTracker.h"
 #include "vellora/IDataBase.h"
 #include "vellora/IImplementationRegistry.h"
+#include "vellora/IReferenceConverter.h"
 #include "vellora/ISession.h"
 #include "vellora/IStreamObjectData.h"
 #include "vellora/IUIDTransferMap.h"
@@ -40,9 +42,18 @@ class DBCopyStream final : public CStream, public CopyingStream {
  public:
   explicit DBCopyStream(IRvUnknown* boss) : CStream(boss) {}
   // Released unclosed, the copy still arrives; the tracker may be gone with the boss.
-  ~DBCopyStream() override { Commit(); }
+  ~DBCopyStream() override {
+    Commit();
+    SetContext(nullptr);
+  }
 
   void SetSource(IDataBase* source) { fSource = source; }
+  // The object on whose behalf the copy runs, handed on to the reference converter.
+  void SetContext(IRvUnknown* context) {
+    if (context) context->AddRef();
+    if (fContext) fContext->Release();
+    fContext = context;
+  }
 
   bool16 Open() override {
     if (!CStream::Open()) return kFalse;
@@ -162,13 +173,21 @@ class DBCopyStream final : public CStream, public CopyingStream {
     if (!source.IsValid() || fSource == fTargetDB) return source;
     const UID mapped = Lookup(source);
     if (mapped.IsValid()) return mapped;
-    // A reference into another database would name nothing there.
-    if (!copyWhenMissing) return kInvalidUID;
+    // A reference into another database would name nothing there: the converter of the
+    // object's class finds or makes its counterpart.
+    if (!copyWhenMissing) return Convert(source);
     const UID target = TargetFor(source);
     if (!target.IsValid()) return kInvalidUID;
     fTargets[source] = target;
     if (!fWritten.contains(source)) fDetached.push_back(source);
     return target;
+  }
+
+  UID Convert(UID source) {
+    InterfacePtr<IReferenceConverter> converter(GetExecutionContextSession(), kReferenceConverterIID);
+    if (!converter) return kInvalidUID;
+    const UID converted = converter->ConvertReferenceEx(fSource, source, fTargetDB, fContext);
+    return converted.IsValid() && fTargetDB->IsValidUID(converted) ? converted : kInvalidUID;
   }
 
   // One source object as a class item at the stream's position, for its target.
@@ -240,6 +259,7 @@ class DBCopyStream final : public CStream, public CopyingStream {
   UID fTarget = kInvalidUID;
   InterfacePtr<IUIDTransferMap> fMap;
   InterfacePtr<IImplementationRegistry> fRegistry;
+  IRvUnknown* fContext = nullptr;  // one reference held
   std::unordered_map<UID, UID> fLocal;  // the pairs of this stream when the session keeps none
   bool fOpen = false;
   bool fTracking = false;
@@ -258,7 +278,7 @@ VL_HOST_IMPLEMENTATION(DBCopyStream, kDBCopyStreamImpl);
 
 namespace PrivateStreamUtil {
 
-IRvStream* CreateDBStreamCopyOfIRvPersistObject(IDataBase* srcDb, IDataBase* dstDb, UID uid, IRvUnknown*) {
+IRvStream* CreateDBStreamCopyOfIRvPersistObject(IDataBase* srcDb, IDataBase* dstDb, UID uid, IRvUnknown* context) {
   vlhost::DataBaseStreamSource* source = vlhost::FindDataBaseStreamSource(dstDb);
   if (!source || !uid.IsValid() || !source->CanStoreStreamBytes(uid, kInvalidImpl)) return nullptr;
   InterfacePtr<IRvStream> stream(CreateObject<IRvStream>(kDBCopyStreamBoss));
@@ -267,6 +287,7 @@ IRvStream* CreateDBStreamCopyOfIRvPersistObject(IDataBase* srcDb, IDataBase* dst
   copy->SetXferBytes(new MemXferBytes(), true);
   copy->SetSwapping(source->NeedsSwapping() ? kTrue : kFalse);
   copy->SetSource(srcDb);
+  copy->SetContext(context);
   InterfacePtr<IStreamObjectData> data(stream, kStreamObjectDataIID);
   if (!data) return nullptr;
   data->Set(dstDb, uid, kInvalidImpl);

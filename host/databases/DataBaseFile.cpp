@@ -18,7 +18,9 @@
 #include <thread>
 
 #include "vellora/IRvStream.h"
+#include "vlhost/DataBaseHost.h"
 #include "vlhost/FileEvents.h"
+#include "vlhost/NoFollow.h"
 
 namespace vlhost {
 namespace {
@@ -128,6 +130,14 @@ void Harden(sqlite3* db) {
 }
 
 int OpenConnection(const std::filesystem::path& path, int flags, Connection& c) {
+  // The profile's databases (the session's, recovery data) are never reached through a link.
+  if (IsInProfile(path)) {
+    if (IsRefusedLink(path)) return SQLITE_CANTOPEN;
+    flags |= SQLITE_OPEN_NOFOLLOW;
+  }
+  // SQLite would take a link at the journal's name for a journal to roll back, and refuse it
+  // unsaid.
+  if (IsRefusedLink(path.string() + "-journal")) return SQLITE_CANTOPEN;
   int rc = sqlite3_open_v2(path.c_str(), &c.db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc == SQLITE_OK) Harden(c.db);
   return rc;
@@ -140,6 +150,10 @@ bool ColumnInt(sqlite3_stmt* s, int col, int64& out) {
 }
 
 bool InRange(int64 v, int64 lo, int64 hi) { return v >= lo && v <= hi; }
+
+// Every object's row is written with its class's header: an empty one has lost its data
+// (read as an object, it would silently fall back to defaults).
+bool HoldsARow(sqlite3_stmt* s, int col) { return sqlite3_column_bytes(s, col) > 0; }
 
 // One known value of the meta table: how to check it and where it goes.
 struct MetaField {
@@ -363,6 +377,58 @@ DBFileError DBFile::ReadMeta(const std::filesystem::path& path, DBMeta& meta) {
   return ReadMetaTable(c.db, meta);
 }
 
+std::vector<std::string> DBFile::CheckIntegrity(const std::filesystem::path& path) {
+  std::vector<std::string> problems;
+  // What SQLite reads without complaint but fails on when it next writes: a file marked
+  // for a later writer opens read-only, and a free-page list that is not there is taken
+  // from by the first save that needs a page.
+  {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char header[56] = {};
+    in.read(reinterpret_cast<char*>(header), sizeof header);
+    if (in.gcount() == static_cast<std::streamsize>(sizeof header)) {
+      auto be32 = [&](int at) {
+        return (uint32(header[at]) << 24) | (uint32(header[at + 1]) << 16) | (uint32(header[at + 2]) << 8) |
+               header[at + 3];
+      };
+      if (header[18] > 2 || header[19] > 2)
+        problems.push_back("the file's header marks it for a format SQLite cannot write (" +
+                           std::to_string(header[18]) + ", " + std::to_string(header[19]) + ")");
+      const uint32 trunk = be32(32), free = be32(36);
+      std::error_code ec;
+      const uint32 pageSize = header[16] == 0 && header[17] == 1 ? 65536u : (uint32(header[16]) << 8) | header[17];
+      const auto size = std::filesystem::file_size(path, ec);
+      const uint64 pages = !ec && pageSize ? size / pageSize : 0;
+      if (free > 0 && (trunk == 0 || trunk > pages || free >= pages))
+        problems.push_back("the file's header names " + std::to_string(free) + " free pages from page " +
+                           std::to_string(trunk) + ", which the file does not have");
+      // Nonzero only in a file that keeps maps of its pages for vacuuming, and then a page of it.
+      if (be32(52) > pages)
+        problems.push_back("the file's header names page " + std::to_string(be32(52)) +
+                           " as its last table's, which the file does not have");
+    }
+  }
+  Connection c;
+  int rc = OpenConnection(path, SQLITE_OPEN_READONLY, c);
+  Statement st;
+  // At most twenty of SQLite's findings: the first say enough.
+  if (rc == SQLITE_OK) rc = Prepare(c.db, "PRAGMA integrity_check(20)", st);
+  if (rc != SQLITE_OK) {
+    problems.push_back(std::string("SQLite cannot check it: ") + sqlite3_errstr(rc));
+    return problems;
+  }
+  while ((rc = sqlite3_step(st.stmt)) == SQLITE_ROW) {
+    const unsigned char* text = sqlite3_column_text(st.stmt, 0);
+    // Its findings come under a heading naming the schema checked, only main here; the
+    // heading can share a row with the findings, one to a line.
+    std::istringstream lines(text ? reinterpret_cast<const char*>(text) : "");
+    for (std::string line; std::getline(lines, line);)
+      if (!line.empty() && line != "ok" && line.rfind("*** ", 0) != 0) problems.push_back(line);
+  }
+  if (rc != SQLITE_DONE) problems.push_back(std::string("SQLite's check stopped: ") + sqlite3_errstr(rc));
+  return problems;
+}
+
 DBFileError DBFile::Read(const std::filesystem::path& path, DBMeta& meta, const DBRowSink& sink,
                          bool rowsMayBeMarkers) {
   Connection c;
@@ -388,7 +454,7 @@ DBFileError DBFile::Read(const std::filesystem::path& path, DBMeta& meta, const 
       return Error(kDBDamagedError, kStageRows, 0, static_cast<uint32>(uid));
     const int type = sqlite3_column_type(st.stmt, 2);
     if (!ColumnInt(st.stmt, 1, cls) || !InRange(cls, rowsMayBeMarkers ? 0 : 1, kU32Max) ||
-        (type != SQLITE_BLOB && !(type == SQLITE_NULL && cls == 0)))
+        (type != SQLITE_BLOB && !(type == SQLITE_NULL && cls == 0)) || (type == SQLITE_BLOB && !HoldsARow(st.stmt, 2)))
       return Error(kDBDamagedError, kStageRows, 0, static_cast<uint32>(uid));
     const void* blob = sqlite3_column_blob(st.stmt, 2);
     const int bytes = sqlite3_column_bytes(st.stmt, 2);
@@ -512,7 +578,7 @@ DBFileReader::Found DBFileReader::Row(uint32 uid,
   } else if (rc == SQLITE_ROW) {
     int64 cls = 0;
     const int type = sqlite3_column_type(st, 1);
-    if (!ColumnInt(st, 0, cls) || !InRange(cls, 1, kU32Max) || type != SQLITE_BLOB) {
+    if (!ColumnInt(st, 0, cls) || !InRange(cls, 1, kU32Max) || type != SQLITE_BLOB || !HoldsARow(st, 1)) {
       found = Found::kDamaged;
     } else {
       const void* blob = sqlite3_column_blob(st, 1);
@@ -546,7 +612,8 @@ uint32 DBFileReader::Walk(uint32 after,
   }
   w.walkAt = static_cast<uint32>(uid);
   int64 cls = 0;
-  if (ColumnInt(st, 1, cls) && InRange(cls, 1, kU32Max) && sqlite3_column_type(st, 2) == SQLITE_BLOB) {
+  if (ColumnInt(st, 1, cls) && InRange(cls, 1, kU32Max) && sqlite3_column_type(st, 2) == SQLITE_BLOB &&
+      HoldsARow(st, 2)) {
     const void* blob = sqlite3_column_blob(st, 2);
     const int bytes = sqlite3_column_bytes(st, 2);
     seen(w.walkAt, static_cast<uint32>(cls),
@@ -656,6 +723,14 @@ DBFileError DBFile::WriteChanges(const std::filesystem::path& path, const DBMeta
   if (e.code != kSuccess) return fail(e);
   rc = BindMeta(c.db, meta);
   if (rc != SQLITE_OK) return fail(Error(WriteErrorCode(rc), kStageWrite, rc));
+  // A value replaced through a damaged index of its keys is stored a second time: read past
+  // the index, every key must still be there once.
+  {
+    Statement keys;
+    rc = Prepare(c.db, "SELECT count(*) = count(DISTINCT key) FROM meta NOT INDEXED", keys);
+    if (rc != SQLITE_OK || sqlite3_step(keys.stmt) != SQLITE_ROW || sqlite3_column_int(keys.stmt, 0) != 1)
+      return fail(Error(kDBDamagedError, kStageWrite, rc));
+  }
   if (!counting) {
     Statement all;
     rc = Prepare(c.db, "SELECT count(*) FROM objects", all);
@@ -741,6 +816,7 @@ DBFileError CopyStoredRows(Connection& c, const DBMeta& meta, const std::vector<
                "INSERT INTO main.objects(uid, class, data) SELECT uid, class, data FROM stored.objects "
                "WHERE uid NOT IN (SELECT uid FROM temp.skipped) AND uid BETWEEN 1 AND ?1 "
                "AND typeof(class) = 'integer' AND class BETWEEN 1 AND 4294967295 AND typeof(data) = 'blob' "
+               "AND length(data) > 0 "
                "ORDER BY uid",
                across);
   if (rc == SQLITE_OK) {
@@ -911,7 +987,8 @@ void RemoveAbandonedTemps(const std::filesystem::path& folder, const std::string
   for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
     if (IsTempNameOf(it->path().filename().string(), prefix)) found.push_back(it->path());
   for (const std::filesystem::path& temp : found) {
-    const int fd = ::open(temp.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    // A link of that name is no temporary of ours: reported and left as it is.
+    const int fd = OpenWithoutLinks(temp, O_RDWR);
     if (fd < 0) continue;
     struct stat opened {};
     struct stat named {};
@@ -979,5 +1056,7 @@ DBFileError ReplaceFileWith(const std::filesystem::path& target,
   FlushPath(folder, true);
   return {};
 }
+
+std::vector<std::string> CheckDataBaseFile(const std::filesystem::path& path) { return DBFile::CheckIntegrity(path); }
 
 }  // namespace vlhost

@@ -78,6 +78,9 @@ class DBFile {
   // class 0 name deleted UIDs.
   static DBFileError Read(const std::filesystem::path& path, DBMeta& meta, const DBRowSink& sink,
                           bool rowsMayBeMarkers = false);
+  // SQLite's own check of the whole file, read only, and the header values it would refuse
+  // to write under: one line a finding, none for a sound file.
+  static std::vector<std::string> CheckIntegrity(const std::filesystem::path& path);
   // Only the file-level values (a recovery file's writer, a base file's generation).
   static DBFileError ReadMeta(const std::filesystem::path& path, DBMeta& meta);
   // Applies changes to an existing file in one transaction: deletes, then rows, then the

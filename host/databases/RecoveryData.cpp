@@ -11,6 +11,7 @@
 #include "vellora/DBUtils.h"
 #include "vellora/MessageLog.h"
 #include "vlhost/FileEvents.h"
+#include "vlhost/NoFollow.h"
 #include "vlhost/Services.h"
 #include "RecoveryFiles.h"
 
@@ -52,6 +53,8 @@ bool SamePath(const std::filesystem::path& a, const std::filesystem::path& b) {
 }
 
 void RemoveFile(const std::filesystem::path& path) {
+  // A link in the recovery data's place is not ours: it is left as it is.
+  if (IsRefusedLink(path)) return;
   if (FileEventListener* listener = GetFileEventListener()) listener->Removed(path);
   std::error_code ec;
   std::filesystem::remove(path, ec);
@@ -80,7 +83,7 @@ bool IsInRecoveryFolder(const std::filesystem::path& path) {
   const std::filesystem::path folder = RecoveryFolder();
   if (folder.empty() || path.extension() != ".vlrecovery") return false;
   std::error_code ea, eb;
-  if (std::filesystem::is_symlink(path, ea)) return false;
+  if (std::filesystem::is_symlink(path, ea) || IsRefusedLink(path)) return false;
   const auto parent = std::filesystem::weakly_canonical(std::filesystem::absolute(path, ea).parent_path(), ea);
   const auto own = std::filesystem::weakly_canonical(folder, eb);
   return !ea && !eb && parent == own;
@@ -113,6 +116,8 @@ ErrorCode DataBase::WriteRecoveryData() {
   else
     target = fRecoveryWritten && !fRecoveryFile.empty() ? fRecoveryFile : NewRecoveryFile();
   if (target.empty()) return kSuccess;  // no recovery folder: nothing can be kept
+  // The rename would put the data in place of a link there, or through a linked folder.
+  if (IsRefusedLink(target)) return Fail(kDBOpRecovery, {kDBWriteError, ELOOP, 0, 0}, target);
 
   std::vector<BuiltRow> built;
   UID failed;
@@ -150,7 +155,8 @@ ErrorCode DataBase::WriteRecoveryData() {
 std::optional<DBMeta> DataBase::WaitingRecovery(const std::filesystem::path& docFile, std::filesystem::path& recovery) {
   recovery = fOwnRecoveryFile.empty() ? RecoveryFileFor(docFile) : fOwnRecoveryFile;
   std::error_code ec;
-  if (recovery.empty() || !std::filesystem::is_regular_file(recovery, ec)) return std::nullopt;
+  if (recovery.empty() || IsRefusedLink(recovery) || !std::filesystem::is_regular_file(recovery, ec))
+    return std::nullopt;
   DBMeta meta;
   if (const DBFileError e = DBFile::ReadMeta(recovery, meta); e.code != kSuccess) {
     // Kept for whoever can read it (a newer version, the owner of the file); the document
@@ -206,7 +212,8 @@ bool16 DBUtils::ReadRecoveryFileHeader(const VlFile& file, RecoveryFileHeader& h
   using namespace vlhost;
   header = RecoveryFileHeader();
   std::error_code ec;
-  if (std::filesystem::is_symlink(file.GetPath(), ec) || !std::filesystem::is_regular_file(file.GetPath(), ec))
+  if (std::filesystem::is_symlink(file.GetPath(), ec) || IsRefusedLink(file.GetPath()) ||
+      !std::filesystem::is_regular_file(file.GetPath(), ec))
     return kFalse;
   DBMeta meta;
   if (DBFile::ReadMeta(file.GetPath(), meta).code != kSuccess) return kFalse;
@@ -235,7 +242,7 @@ bool16 DBUtils::DiscardRecoveryData(const VlFile& docFile) {
   using namespace vlhost;
   const std::filesystem::path recovery = RecoveryFileFor(docFile.GetPath());
   std::error_code ec;
-  if (recovery.empty() || !std::filesystem::is_regular_file(recovery, ec)) return kFalse;
+  if (recovery.empty() || IsRefusedLink(recovery) || !std::filesystem::is_regular_file(recovery, ec)) return kFalse;
   DBMeta meta;
   if (DBFile::ReadMeta(recovery, meta).code == kSuccess && IsWriterAlive(meta.writerPid, meta.writerStart))
     return kFalse;

@@ -16,6 +16,7 @@
 
 #include "vellora/DBUtils.h"
 #include "vlhost/Host.h"
+#include "vlhost/NoFollow.h"
 
 namespace vlhost {
 namespace {
@@ -72,8 +73,10 @@ std::filesystem::path RecoveryFolder() {
     if (!host || host->GetProfileFolder().empty()) return {};
     folder = host->GetProfileFolder() / "Recovery";
   }
+  // A link in the folder's place is refused wherever the folder is used, and never made
+  // into a folder through.
   std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
+  if (!IsRefusedLink(folder)) std::filesystem::create_directories(folder, ec);
   return folder;
 }
 

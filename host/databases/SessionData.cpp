@@ -19,6 +19,7 @@
 #include "vellora/MessageLog.h"
 #include "vellora/ObjectModel.h"
 #include "vlhost/Host.h"
+#include "vlhost/NoFollow.h"
 
 namespace vlhost {
 namespace {
@@ -83,6 +84,11 @@ UID ApplicationObject(DataBase& db) {
 
 DataBase* gSessionDB = nullptr;
 
+SessionDataBaseOpened& OpenedHook() {
+  static SessionDataBaseOpened hook;
+  return hook;
+}
+
 // Moves a file that is no usable session database out of the way, never over another.
 std::filesystem::path SetAside(const std::filesystem::path& file, const char* why) {
   for (int n = 1; n <= 100; ++n) {
@@ -119,6 +125,10 @@ std::string OpenSessionDataBase() {
   db->SetOwnRecoveryFile(path.parent_path() / kRecoveryName);
   std::string message;
   std::error_code ec;
+  // Opened, saved or set aside, a link there would lead the session's writes elsewhere.
+  if (IsRefusedLink(path))
+    return "the session database " + path.string() +
+           " is a symbolic link; it was left as it is, and the session runs without its database";
   if (std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
     const ErrorCode opened = OpenExisting(*db, path);
     if (opened != kSuccess) {
@@ -127,7 +137,8 @@ std::string OpenSessionDataBase() {
       db->SetOwnRecoveryFile(path.parent_path() / kRecoveryName);
       const std::filesystem::path aside = SetAside(path, newer ? "newer" : "damaged");
       // Recovery data of the old file is none of the new one's.
-      std::filesystem::remove(path.parent_path() / kRecoveryName, ec);
+      if (!IsRefusedLink(path.parent_path() / kRecoveryName))
+        std::filesystem::remove(path.parent_path() / kRecoveryName, ec);
       message = "the session database " + path.string() +
                 (newer ? " was written by a newer version" : " could not be read") +
                 (aside.empty() ? std::string("; it could not be moved aside") : "; it was kept as " + aside.string()) +
@@ -156,6 +167,7 @@ std::string OpenSessionDataBase() {
   if (IRvUnknown* old = host->ReplaceApplicationBoss(application)) old->Release();
   SessionStateOf(*db);  // reads the stored state into the session
   gSessionDB = db.release();
+  if (const SessionDataBaseOpened& hook = OpenedHook()) hook(gSessionDB, workspace);
   return message;
 }
 
@@ -183,5 +195,21 @@ void CloseSessionDataBase() {
 }
 
 IDataBase* GetSessionDataBase() { return gSessionDB; }
+
+std::vector<UID> SessionDataBaseRoots(IDataBase* db) {
+  if (!db || db->GetClass(db->GetRootUID()) != kWorkspaceClass) return {};
+  std::vector<UID> roots{db->GetRootUID()};
+  UID application, state;
+  for (UID uid = db->GetFirstUID(); uid != kInvalidUID; uid = db->GetNextUID(uid)) {
+    const ClassID cls = db->GetClass(uid);
+    if (cls == kApplicationClass && !application.IsValid()) application = uid;
+    if (cls == kSessionStateClass && !state.IsValid()) state = uid;
+  }
+  for (UID uid : {application, state})
+    if (uid.IsValid()) roots.push_back(uid);
+  return roots;
+}
+
+void SetSessionDataBaseOpened(SessionDataBaseOpened hook) { OpenedHook() = std::move(hook); }
 
 }  // namespace vlhost

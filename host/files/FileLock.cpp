@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <utility>
 
+#include "vlhost/NoFollow.h"
+
 namespace {
 
 // A file replaced between open and lock is opened again; a path that keeps changing
@@ -68,9 +70,10 @@ bool16 FileLock::IsVolumeLocked(const VlFile& folder) {
 ErrorCode FileLock::OpenExclusive(const VlFile& file, bool16 create) {
   if (fFD >= 0) return EBUSY;
   if (file.IsEmpty()) return EINVAL;
-  const int flags = O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (create ? O_CREAT : 0);
+  // A link in the lock file's place is refused (and reported), never followed.
+  const int flags = O_RDWR | (create ? O_CREAT : 0);
   for (int attempt = 0; attempt < kMaxLockTries; ++attempt) {
-    const int fd = ::open(file.GetPath().c_str(), flags, 0666);
+    const int fd = vlhost::OpenWithoutLinks(file.GetPath(), flags);
     if (fd < 0) return errno;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -100,7 +103,7 @@ ErrorCode FileLock::OpenExclusive(const VlFile& file, bool16 create) {
 ErrorCode FileLock::OpenShared(const VlFile& file) {
   if (fFD >= 0) return EBUSY;
   if (file.IsEmpty()) return EINVAL;
-  const int fd = ::open(file.GetPath().c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  const int fd = vlhost::OpenWithoutLinks(file.GetPath(), O_RDONLY);
   if (fd < 0) return errno;
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "vellora/FileUtils.h"
+#include "vlhost/NoFollow.h"
 
 namespace fs = std::filesystem;
 
@@ -44,6 +45,8 @@ bool16 MFileUtility::CreateDirectory() const {
 
 bool16 MFileUtility::DeleteFile() const {
   if (fFile.IsEmpty()) return kFalse;
+  // In the profile a link, or a file reached through a linked folder, is left as it is.
+  if (vlhost::IsInProfile(fFile.GetPath()) && vlhost::IsRefusedLink(fFile.GetPath())) return kFalse;
   std::error_code ec;
   fs::remove(fFile.GetPath(), ec);
   return !fs::exists(fs::symlink_status(fFile.GetPath(), ec));

@@ -15,6 +15,7 @@
 #include "vlhost/FileEvents.h"
 #include "vlhost/Files.h"
 #include "vlhost/Host.h"
+#include "vlhost/NoFollow.h"
 
 namespace fs = std::filesystem;
 
@@ -49,12 +50,16 @@ class FD {
   int fFD;
 };
 
-ErrorCode SyncPath(const fs::path& path, int flags) {
-  if (vlhost::FileEventListener* listener = vlhost::GetFileEventListener())
-    listener->Flushing(path, (flags & O_DIRECTORY) != 0);
-  FD fd(::open(path.c_str(), flags | O_CLOEXEC));
+ErrorCode SyncFile(const fs::path& path) {
+  if (vlhost::FileEventListener* listener = vlhost::GetFileEventListener()) listener->Flushing(path, false);
+  FD fd(vlhost::OpenWithoutLinks(path, O_RDONLY));
   if (fd.get() < 0) return errno;
   return ::fsync(fd.get()) == 0 ? 0 : errno;
+}
+
+ErrorCode SyncFolder(int fd, const fs::path& path) {
+  if (vlhost::FileEventListener* listener = vlhost::GetFileEventListener()) listener->Flushing(path, true);
+  return ::fsync(fd) == 0 ? 0 : errno;
 }
 
 // For file systems without an atomic exchange: three renames through a name beside the
@@ -179,20 +184,29 @@ bool16 FileUtils::AppendPath(VlFile* file, const RvString& component) {
 
 ErrorCode FileUtils::SwapFiles(const VlFile& first, const VlFile& second) {
   if (first.IsEmpty() || second.IsEmpty()) return EINVAL;
-  if (ErrorCode e = SyncPath(first.GetPath(), O_RDONLY)) return e;
-  if (ErrorCode e = SyncPath(second.GetPath(), O_RDONLY)) return e;
+  // A link under either name would trade places with the other file: neither is touched.
+  if (vlhost::IsRefusedLink(first.GetPath()) || vlhost::IsRefusedLink(second.GetPath())) return ELOOP;
+  if (ErrorCode e = SyncFile(first.GetPath())) return e;
+  if (ErrorCode e = SyncFile(second.GetPath())) return e;
   if (vlhost::FileEventListener* listener = vlhost::GetFileEventListener())
     listener->Swapping(first.GetPath(), second.GetPath());
-  if (::renameat2(AT_FDCWD, first.GetPath().c_str(), AT_FDCWD, second.GetPath().c_str(), RENAME_EXCHANGE) != 0) {
+  // Named from their folders as opened, so that no folder on the way can turn into a link.
+  FD folderOfFirst(vlhost::OpenFolderOf(first.GetPath()));
+  if (folderOfFirst.get() < 0) return errno;
+  FD folderOfSecond(vlhost::OpenFolderOf(second.GetPath()));
+  if (folderOfSecond.get() < 0) return errno;
+  const fs::path nameA = first.GetNormalized().GetPath().filename();
+  const fs::path nameB = second.GetNormalized().GetPath().filename();
+  if (::renameat2(folderOfFirst.get(), nameA.c_str(), folderOfSecond.get(), nameB.c_str(), RENAME_EXCHANGE) != 0) {
     const int e = errno;
     if (e != EINVAL && e != ENOSYS && e != EOPNOTSUPP) return e;
     if (ErrorCode r = SwapByRenames(first.GetPath(), second.GetPath())) return r;
   }
   // The exchange itself lives in the folders' entries.
-  const fs::path folderA = first.GetNormalized().GetParent().GetPath();
-  const fs::path folderB = second.GetNormalized().GetParent().GetPath();
-  ErrorCode result = SyncPath(folderA, O_RDONLY | O_DIRECTORY);
-  if (folderB != folderA && result == 0) result = SyncPath(folderB, O_RDONLY | O_DIRECTORY);
+  const fs::path pathA = first.GetNormalized().GetParent().GetPath();
+  const fs::path pathB = second.GetNormalized().GetParent().GetPath();
+  ErrorCode result = SyncFolder(folderOfFirst.get(), pathA);
+  if (pathB != pathA && result == 0) result = SyncFolder(folderOfSecond.get(), pathB);
   return result;
 }
 

@@ -9,8 +9,10 @@
 #include "vellora/IScrapData.h"
 #include "vellora/ISignalMgr.h"
 #include "vellora/ITargetUIDData.h"
+#include "vellora/IServiceProvider.h"
 #include "vellora/ObjectModel.h"
 #include "vlhost/HostImplementation.h"
+#include "vlhost/ScrapSignal.h"
 
 namespace {
 
@@ -21,6 +23,18 @@ constexpr ImplementationID kScrapStateDataImpl{0xf2013};
 constexpr ImplementationID kScrapPoint2DataImpl{0xf2014};
 // The document boss the plug-in defines; the scrap's root when it is there.
 constexpr ClassID kDocBoss{0xe01};
+
+vlhost::ScrapSignalFiller& Filler() {
+  static vlhost::ScrapSignalFiller filler;
+  return filler;
+}
+
+class ScrapDocSignalProvider : public CServiceProvider {
+ public:
+  using CServiceProvider::CServiceProvider;
+  ServiceID GetServiceID() override { return kScrapDocSignal; }
+};
+VL_HOST_IMPLEMENTATION(ScrapDocSignalProvider, kScrapDocSignalProviderImpl);
 
 class ScrapController : public CRvUnknown<IScrapController> {
  public:
@@ -81,6 +95,7 @@ class ScrapController : public CRvUnknown<IScrapController> {
     if (!signal) return;
     InterfacePtr<ITargetUIDData> target(signal, kTargetUIDDataIID);
     if (target) target->SetRef(root);
+    if (const vlhost::ScrapSignalFiller& fill = Filler()) fill(signal.get(), root);
     signal->Signal(kScrapDocSignal, ISignalMgr::kCallAll);
   }
 
@@ -129,3 +144,7 @@ class ScrapStateData : public CRvUnknown<IScrapStateData> {
 VL_HOST_IMPLEMENTATION(ScrapStateData, kScrapStateDataImpl);
 
 }  // namespace
+
+namespace vlhost {
+void SetScrapSignalFiller(ScrapSignalFiller filler) { Filler() = std::move(filler); }
+}  // namespace vlhost

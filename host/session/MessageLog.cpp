@@ -1,22 +1,58 @@
 // The message log file in the profile folder, and the protective shutdown that writes
 // its last line there.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <cerrno>
 #include <mutex>
+#include <set>
 #include <vector>
 
+#include "vellora/CAlert.h"
 #include "vellora/MessageLog.h"
 #include "vellora/ProtectiveShutdown.h"
 #include "vlhost/Host.h"
+#include "vlhost/NoFollow.h"
 #include "vlhost/Services.h"
 
 namespace {
 
 std::mutex gLogMutex;
+
+// Links already named: a file written at every change would otherwise fill the log.
+std::mutex gRefusedMutex;
+std::set<std::filesystem::path> gRefusedLinks;
+
+bool FirstRefusal(const std::filesystem::path& link) {
+  std::lock_guard lock(gRefusedMutex);
+  return gRefusedLinks.insert(link).second;
+}
+
+// Set while the log opens its own file, whose refusal it tells in an alert.
+thread_local bool tOpeningLog = false;
+
+void LogRefusedLink(const std::filesystem::path& link) {
+  if (tOpeningLog || !FirstRefusal(link)) return;
+  const std::string text =
+      link.string() + " is a symbolic link; nothing was written through it, and it is left as it is.";
+  MessageLog::Write(gWarnLog, RvString(text.c_str(), RvString::kNoTranslate), "files");
+}
+
+[[maybe_unused]] const bool gReporterInstalled = (vlhost::SetRefusedLinkReporter(&LogRefusedLink), true);
+
+bool WriteAll(int fd, const std::string& text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
 
 // Control characters would split or garble the line.
 std::string OneLine(std::string text) {
@@ -85,9 +121,25 @@ void MessageLog::Write(int32 flags, const RvString& text, const char* category, 
   if (translate) message.Translate();
   std::string line = vlhost::FormatLocalDateTime(vlhost::ClockWallMicroseconds()) + " " + LevelOf(flags) + " " +
                      OneLine(category ? category : "") + ": " + OneLine(message.GetUTF8String()) + "\n";
-  std::lock_guard lock(gLogMutex);
-  std::ofstream out(host->GetProfileFolder() / "MessageLog.txt", std::ios::app | std::ios::binary);
-  out << line;
+  const std::filesystem::path file = host->GetProfileFolder() / "MessageLog.txt";
+  bool refused = false;
+  {
+    std::lock_guard lock(gLogMutex);
+    tOpeningLog = true;
+    const int fd = vlhost::OpenWithoutLinks(file, O_WRONLY | O_APPEND | O_CREAT);
+    tOpeningLog = false;
+    if (fd >= 0) {
+      WriteAll(fd, line);
+      ::close(fd);
+    } else {
+      refused = errno == ELOOP;
+    }
+  }
+  if (refused && FirstRefusal(file))
+    CAlert::WarningAlert(RvString(("The message log " + file.string() +
+                                   " is a symbolic link; nothing is written through it, and it is left as it is.")
+                                      .c_str(),
+                                  RvString::kNoTranslate));
 }
 
 ProtectiveShutdown::ProtectiveShutdown(const RvString& message) { Shutdown(message); }

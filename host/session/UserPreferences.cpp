@@ -14,6 +14,7 @@
 #include <unordered_set>
 
 #include "vellora/FileUtils.h"
+#include "vlhost/NoFollow.h"
 
 namespace fs = std::filesystem;
 
@@ -417,7 +418,8 @@ StoreState& State() {
 // is replaced on the next write).
 UserPrefValue ReadStoreFile(const fs::path& file) {
   UserPrefValue empty = UserPrefValue::MakeDictionary();
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  // A link in its place is refused, never read through.
+  const int fd = vlhost::OpenWithoutLinks(file, O_RDONLY);
   if (fd < 0) return empty;
   struct stat st {};
   std::string bytes;
@@ -454,9 +456,11 @@ bool WriteAll(int fd, const std::string& bytes) {
 bool WriteStoreFile(const fs::path& file, const UserPrefValue& store) {
   std::error_code ec;
   fs::create_directories(file.parent_path(), ec);
+  // The rename would put the store in place of a link there: the link is left as it is.
+  if (vlhost::IsRefusedLink(file)) return false;
   fs::path temp = file;
   temp += ".tmp-" + std::to_string(::getpid());
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+  const int fd = vlhost::OpenWithoutLinks(temp, O_WRONLY | O_CREAT | O_TRUNC, 0600);
   if (fd < 0) return false;
   const bool written = WriteAll(fd, UserPreferences::Encode(store)) && ::fsync(fd) == 0;
   ::close(fd);
@@ -480,8 +484,11 @@ class StoreLock {
     fs::create_directories(file.parent_path(), ec);
     fs::path lockFile = file;
     lockFile += ".lock";
-    fFD = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fFD < 0) return;
+    fFD = vlhost::OpenWithoutLinks(lockFile, O_RDWR | O_CREAT, 0600);
+    if (fFD < 0) {
+      fRefused = errno == ELOOP;
+      return;
+    }
     struct flock lock {};
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;
@@ -493,9 +500,12 @@ class StoreLock {
   }
   StoreLock(const StoreLock&) = delete;
   StoreLock& operator=(const StoreLock&) = delete;
+  // A link in the lock's place: the store is not written.
+  bool Refused() const { return fRefused; }
 
  private:
   int fFD = -1;
+  bool fRefused = false;
 };
 
 // The cache belongs to the current store file; another file (another profile) starts
@@ -555,7 +565,7 @@ bool16 UserPreferences::Synchronize(std::string_view domain) {
     return kTrue;
   }
   ApplyPending(store, domain, d->second);
-  if (!WriteStoreFile(state.file, store)) return kFalse;
+  if (fileLock.Refused() || !WriteStoreFile(state.file, store)) return kFalse;
   state.pending.erase(d);
   state.store = std::move(store);
   return kTrue;

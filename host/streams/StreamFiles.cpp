@@ -8,6 +8,7 @@
 
 #include "StreamInternal.h"
 #include "vlhost/FileEvents.h"
+#include "vlhost/NoFollow.h"
 
 namespace vlhost {
 namespace {
@@ -95,19 +96,28 @@ class FileXferBytes final : public IXferBytes {
 
 std::unique_ptr<IXferBytes> OpenFileXferBytes(const std::filesystem::path& path, bool write) {
   if (path.empty()) return nullptr;
-  const int flags = write ? (O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC) : (O_RDONLY | O_CLOEXEC);
   if (write)
     if (FileEventListener* listener = GetFileEventListener()) listener->Opening(path);
   int fd = -1;
-  do {
-    fd = ::open(path.c_str(), flags, 0666);
-  } while (fd < 0 && errno == EINTR);
+  if (write || IsInProfile(path)) {
+    // Never through a link, and emptied only once it is known to be a plain file.
+    fd = OpenWithoutLinks(path, write ? O_RDWR | O_CREAT : O_RDONLY);
+    if (fd >= 0 && write && ::ftruncate(fd, 0) != 0) {
+      ::close(fd);
+      fd = -1;
+    }
+  } else {
+    do {
+      fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    } while (fd < 0 && errno == EINTR);
+  }
   if (fd < 0) return nullptr;
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     ::close(fd);
     return nullptr;
   }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return std::make_unique<FileXferBytes>(fd, write, write ? 0 : static_cast<int64>(info.st_size), path);
 }
 

@@ -30,12 +30,24 @@ std::vector<std::string> LinesStarting(const std::string& text, const std::strin
   return lines;
 }
 
+// The lines that name one of the names: a document starts with the application's
+// swatches and process inks, which these tests leave aside.
+std::vector<std::string> Naming(const std::vector<std::string>& lines, const std::vector<std::string>& names) {
+  std::vector<std::string> kept;
+  for (const std::string& line : lines)
+    for (const std::string& name : names)
+      if (line.find(": " + name + "  ") != std::string::npos) {
+        kept.push_back(line);
+        break;
+      }
+  return kept;
+}
+
 TEST(VelloraColorLines, SwatchesInksAndUIColorsOfADocumentSurviveSavingAndUndo) {
   const quiretest::ScratchFolder folder;
   const std::string file = (folder.Path() / "Colors.vldb").string();
   const Outcome run = RunSession(folder,
                                  "new\n"
-                                 "swatch 1 none\n"
                                  "swatch 1 new Teal rgb 0 128 128\n"
                                  "swatch 1 new Amber cmyk 0 25 100 0\n"
                                  "swatch 1 new Blue rgb 0 0 255 spot\n"
@@ -58,7 +70,8 @@ TEST(VelloraColorLines, SwatchesInksAndUIColorsOfADocumentSurviveSavingAndUndo) 
   EXPECT_EQ(run.exitCode, 0) << run.err;
   // What the lists print, after what each line made printed.
   const std::string listed = run.out.substr(std::min(run.out.size(), run.out.find("redone: ")));
-  const std::vector<std::string> shown = LinesStarting(listed, "swatch ");
+  const std::vector<std::string> shown =
+      Naming(LinesStarting(listed, "swatch "), {"None", "Teal", "Amber", "Blue", "Mix"});
   ASSERT_EQ(shown.size(), 12u) << run.out;
   // Display order: as added; list order: by name, tints beside their base.
   for (const auto& [line, text] : std::vector<std::pair<size_t, std::string>>{
@@ -68,9 +81,9 @@ TEST(VelloraColorLines, SwatchesInksAndUIColorsOfADocumentSurviveSavingAndUndo) 
            {6, ": Amber"}, {7, ": Blue  type: 0  model: spot  value: rgb"}, {8, ": Blue  type: 0  model: spot  value: tint 50 of Blue"},
            {9, ": Mix"}, {10, ": None"}, {11, ": Teal"}})
     EXPECT_NE(shown[line].find(text), std::string::npos) << shown[line];
-  const std::vector<std::string> inks = LinesStarting(listed, "ink ");
+  const std::vector<std::string> inks = Naming(LinesStarting(listed, "ink "), {"Blue", "Extra"});
   ASSERT_EQ(inks.size(), 4u) << run.out;
-  EXPECT_NE(inks[0].find(": Blue  order: 1  refs: 2"), std::string::npos) << inks[0];
+  EXPECT_NE(inks[0].find(": Blue  order: 5  refs: 2"), std::string::npos) << inks[0];
   EXPECT_NE(inks[1].find(": Extra  order: 0  refs: 1"), std::string::npos) << inks[1];
   EXPECT_NE(inks[2].find(": Extra  order: 0"), std::string::npos) << "sorted by order: " << inks[2];
   // The document's own UI colors come first, the added one last.
@@ -102,8 +115,9 @@ TEST(VelloraColorLines, RefusalsSayWhyAndChangeNothing) {
   EXPECT_EQ(LinesStarting(run.err, "error 0x").size(), 3u) << run.err;
   EXPECT_NE(run.err.find("no ink named Nothing"), std::string::npos) << run.err;
   // Each printed when made, then both still listed.
-  EXPECT_EQ(LinesStarting(run.out, "swatch ").size(), 4u) << "the refused delete kept both: " << run.out;
-  const std::vector<std::string> inks = LinesStarting(run.out, "ink ");
+  EXPECT_EQ(Naming(LinesStarting(run.out, "swatch "), {"Blue"}).size(), 4u) << "the refused delete kept both: "
+                                                                           << run.out;
+  const std::vector<std::string> inks = Naming(LinesStarting(run.out, "ink "), {"Blue", "Lone"});
   ASSERT_EQ(inks.size(), 2u) << run.out;
   EXPECT_NE(inks[0].find(": Lone"), std::string::npos) << "printed when added: " << inks[0];
   EXPECT_NE(inks[1].find(": Blue"), std::string::npos) << "the only one left: " << inks[1];
@@ -124,8 +138,8 @@ TEST(VelloraColorLines, TheApplicationsSwatchesAreKeptByTheSession) {
   // The list after the undo, not the lines that made the two.
   const std::vector<std::string> kept =
       LinesStarting(first.out.substr(std::min(first.out.size(), first.out.find("undone: "))), "swatch ");
-  ASSERT_EQ(kept.size(), 1u) << first.out;
-  EXPECT_NE(kept[0].find(": Foo "), std::string::npos) << first.out;
+  ASSERT_EQ(Naming(kept, {"Foo", "Bar"}).size(), 1u) << first.out;
+  EXPECT_NE(kept.back().find(": Foo "), std::string::npos) << "after the defaults: " << first.out;
 
   const Outcome second = RunSession(folder, "swatch app list\nundo app\n");
   EXPECT_EQ(LinesStarting(second.out, "swatch "), kept) << second.out << second.err;

@@ -376,4 +376,54 @@ TEST_P(VelloraHeldDocumentTest, IsRefusedAndRecoveredOnceItIsFree) {
 INSTANTIATE_TEST_SUITE_P(Holders, VelloraHeldDocumentTest, testing::ValuesIn(kHeldCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The question whether to start recovery belongs after a crash only: a session that ends
+// normally, keeping the data of a document another process held, is followed by a start
+// that recovers it unasked; a session killed after its start-up recovery is followed by
+// the question.
+struct EndCase {
+  const char* name;
+  bool crashes;  // the session that cannot recover the document ends killed
+};
+
+const EndCase kEndCases[] = {{"EndsNormally", false}, {"Crashes", true}};
+
+class VelloraSessionEndTest : public VelloraRecoveryTest, public testing::WithParamInterface<EndCase> {};
+
+TEST_P(VelloraSessionEndTest, AsksWhetherToRecoverOnlyAfterACrash) {
+  const fs::path path = MakeDocument("Held.vldb");
+  CrashAfter(Changed("open " + Quoted(path)));
+  const std::vector<fs::path> left = RecoveryFiles();
+  ASSERT_EQ(left.size(), 1u);
+  const fs::path aside = Documents() / "aside.vlrecovery";
+  fs::rename(left.front(), aside);
+  VelloraProcess holder({"--profile", Profile("holder").string(), "session"});
+  ASSERT_TRUE(holder.Send("open " + Quoted(path)));
+  ASSERT_TRUE(holder.WaitForOutput("doc 1: Held.vldb")) << holder.Errors();
+  fs::rename(aside, left.front());
+
+  const Outcome held = Session(GetParam().crashes ? "list\ncrash\n" : "list\n");
+  EXPECT_TRUE(Contains(held.err, "alert: \"Held.vldb\" was not recovered: another process has it open.")) << held.err;
+  EXPECT_EQ(held.signal, GetParam().crashes ? SIGKILL : 0) << held.err;
+  ASSERT_TRUE(holder.Send("close 1"));
+  EXPECT_EQ(holder.Finish().exitCode, kExitOK);
+
+  // No, were it asked, would delete the data the last session kept.
+  const Outcome next = Session("list\n", {"--answer", "2"});
+  EXPECT_EQ(next.exitCode, kExitOK) << next.err;
+  const bool asked = Contains(next.err, "alert: Do you want to start automatic recovery?");
+  EXPECT_EQ(asked, GetParam().crashes) << next.err;
+  EXPECT_EQ(Lines(next.out, "doc 1: Held.vldb (recovered)").size(), GetParam().crashes ? 0u : 1u)
+      << next.out << next.err;
+  if (GetParam().crashes) {
+    EXPECT_FALSE(fs::exists(left.front()));  // declined
+  } else {
+    const std::vector<std::string> listed = Lines(next.out, "doc 1: Held.vldb  file: " + path.string());
+    ASSERT_EQ(listed.size(), 1u) << next.out;
+    EXPECT_TRUE(listed[0].ends_with("modified: yes")) << listed[0];
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, VelloraSessionEndTest, testing::ValuesIn(kEndCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -20,6 +20,7 @@
 #include "vlhost/CommandManager.h"
 #include "vlhost/Drawing.h"
 #include "vlhost/Scripting.h"
+#include "vlhost/SessionData.h"
 
 namespace {
 
@@ -156,7 +157,12 @@ TEST_F(WatermarkTest, SettingAnEqualRecordStillMarksItChanged) {
   EXPECT_EQ(Text(data->GetData()->fontFamily), Text(before.fontFamily));
 }
 
+// The application's UI colors are objects of the session database.
 TEST_F(WatermarkTest, ScriptsReadAndChangeTheApplicationsWatermark) {
+  ASSERT_EQ(vlhost::OpenSessionDataBase(), "");
+  struct Closer {
+    ~Closer() { vlhost::CloseSessionDataBase(); }
+  } closer;
   InterfacePtr<IScript> prefs = Prefs();
   ASSERT_TRUE(prefs);
   EXPECT_EQ(prefs->GetObjectType({}), MakeScriptID("WMpf"));

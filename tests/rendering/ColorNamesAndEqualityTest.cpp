@@ -260,12 +260,11 @@ TEST_F(ColorNamesTest, ALocalCopyIsMadeByTheSwatchCreationInOneUndoStep) {
     UID swatch;
     RvReal tint;
     Q7Vector<RvReal> values;
-    bool visible;
   };
   const std::vector<Case> cases = {
-      {"no tint keeps the values", cmyk, -1, {0.2, 0.4, 0.6, 0.8}, true},
-      {"50 halves CMYK", cmyk, 50, {0.1, 0.2, 0.3, 0.4}, true},
-      {"a tint copies its base at its own tint", tint, 80, {0.06, 0.12, 0.18, 0.24}, false},
+      {"no tint keeps the values", cmyk, -1, {0.2, 0.4, 0.6, 0.8}},
+      {"50 halves CMYK", cmyk, 50, {0.1, 0.2, 0.3, 0.4}},
+      {"a tint copies its base at its own tint", tint, 80, {0.06, 0.12, 0.18, 0.24}},
   };
   auto& manager = vlhost::CommandManager::Get();
   for (const Case& c : cases) {
@@ -280,8 +279,12 @@ TEST_F(ColorNamesTest, ALocalCopyIsMadeByTheSwatchCreationInOneUndoStep) {
     EXPECT_EQ(color->GetColorSpace(), kCMYKColorSpace) << c.what;
     ASSERT_EQ(color->GetComponents().size(), c.values.size()) << c.what;
     for (size_t i = 0; i < c.values.size(); ++i) EXPECT_NEAR(color->GetComponents()[i], c.values[i], 1e-9) << c.what;
-    EXPECT_EQ(bool(Rendering(copy)->GetVisibility()), c.visible) << c.what;
+    // Local: hidden, unnamed, a process color, held by the list but not displayed in it.
+    EXPECT_FALSE(Rendering(copy)->GetVisibility()) << c.what;
+    EXPECT_TRUE(Rendering(copy)->GetSwatchName().IsEmpty()) << c.what;
+    EXPECT_EQ(Get<IInkData>(copy)->GetColorModel(), kProcessColorModel) << c.what;
     EXPECT_GE(swatches->IndexOf(copy), 0) << c.what << ": the list holds the copy";
+    EXPECT_LT(swatches->GetDisplayPosition(copy), 0) << c.what;
     ASSERT_EQ(manager.CountUndoSteps(db), steps + 1) << c.what;
     EXPECT_EQ(manager.GetUndoStep(db).name.GetUTF8String(), "New Swatch") << c.what;
     ExpectUndoRedo(before);

@@ -31,7 +31,9 @@ struct Creation {
   int32 option = -1;
   int32 space = 0;
   Q7Vector<RvReal> values;
-  bool16 visible = kFalse;
+  bool16 visible = kTrue;
+  bool16 nullName = kFalse;
+  int32 model = -1;
 };
 Creation gCreation;
 constexpr UID kMadeUID{0x7777};
@@ -51,7 +53,12 @@ class CreatingSwatchUtils final : public quiretest::SwatchUtilsStub {
       gCreation.space = color->GetColorSpace();
       gCreation.values = color->GetComponents();
     }
-    if (render) gCreation.visible = render->GetVisibility();
+    if (render) {
+      gCreation.visible = render->GetVisibility();
+      gCreation.nullName = render->GetSwatchName().IsNull();
+    }
+    InterfacePtr<IInkData> inks(object, kInkDataIID);
+    if (inks) gCreation.model = inks->GetColorModel();
     return kMadeUID;
   }
 };
@@ -118,17 +125,16 @@ TEST_F(LocalCopyTest, TheCopyTakesTheColorAtTheTintAndIsCreatedAsALocalColor) {
     RvReal tint;
     int32 space;
     Q7Vector<RvReal> values;
-    bool visible;
   };
   const std::vector<Case> cases = {
-      {"no tint keeps the values", sky, -1, kCMYKColorSpace, {0.2, 0.4, 0.6, 0.8}, true},
-      {"50 halves CMYK", sky, 50, kCMYKColorSpace, {0.1, 0.2, 0.3, 0.4}, true},
-      {"RGB moves toward white", red, 50, kRGBColorSpace, {1, 0.5, 0.75}, true},
-      {"a tint of 30 at any tint", tint, 80, kCMYKColorSpace, {0.06, 0.12, 0.18, 0.24}, false},
-      {"a tint of 30 without one", tint, -1, kCMYKColorSpace, {0.06, 0.12, 0.18, 0.24}, false},
-      {"a mixed ink becomes CMYK", mix, -1, kCMYKColorSpace, mixCMYK, true},
+      {"no tint keeps the values", sky, -1, kCMYKColorSpace, {0.2, 0.4, 0.6, 0.8}},
+      {"50 halves CMYK", sky, 50, kCMYKColorSpace, {0.1, 0.2, 0.3, 0.4}},
+      {"RGB moves toward white", red, 50, kRGBColorSpace, {1, 0.5, 0.75}},
+      {"a tint of 30 at any tint", tint, 80, kCMYKColorSpace, {0.06, 0.12, 0.18, 0.24}},
+      {"a tint of 30 without one", tint, -1, kCMYKColorSpace, {0.06, 0.12, 0.18, 0.24}},
+      {"a mixed ink becomes CMYK", mix, -1, kCMYKColorSpace, mixCMYK},
       {"a member becomes CMYK at the tint", member, 50, kCMYKColorSpace,
-       colors->ApplyTint(kCMYKColorSpace, memberCMYK, 50), false},
+       colors->ApplyTint(kCMYKColorSpace, memberCMYK, 50)},
   };
   for (const Case& c : cases) {
     gCreation = Creation();
@@ -142,7 +148,10 @@ TEST_F(LocalCopyTest, TheCopyTakesTheColorAtTheTintAndIsCreatedAsALocalColor) {
     ASSERT_EQ(gCreation.values.size(), c.values.size()) << c.what;
     for (size_t i = 0; i < c.values.size(); ++i)
       EXPECT_NEAR(gCreation.values[i], c.values[i], 1e-9) << c.what << " " << i;
-    EXPECT_EQ(bool(gCreation.visible), c.visible) << c.what;
+    // A local copy is a hidden, unnamed process color, whatever it was made from.
+    EXPECT_FALSE(gCreation.visible) << c.what;
+    EXPECT_TRUE(gCreation.nullName) << c.what;
+    EXPECT_EQ(gCreation.model, kProcessColorModel) << c.what;
   }
 
   // The text tints of an attribute list: target 0 reads 0x1b41, target 1 0x1b42.

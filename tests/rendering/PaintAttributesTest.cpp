@@ -438,6 +438,10 @@ TEST_F(PaintAttributesTest, TheUtilityMakesRenderingObjectsFindsServicesAndRecor
   ASSERT_TRUE(made);
   EXPECT_EQ(made->GetRenderingClass(), kColorBoss);
   EXPECT_FALSE(::GetDataBase(made.get()));
+  // A new color as its callers expect it: hidden, a null name, a process color.
+  EXPECT_FALSE(made->GetVisibility());
+  EXPECT_TRUE(made->GetSwatchName().IsNull());
+  EXPECT_EQ(InterfacePtr<IInkData>(made, kInkDataIID)->GetColorModel(), kProcessColorModel);
   made->SetSwatchName(RvString("Sky", RvString::kNoTranslate));
   made->SetCanEdit(kFalse);
   InterfacePtr<IRenderingObject> from(utils->NewRenderingObjectFrom(kGradientSwatchBoss, made.get()));

@@ -652,9 +652,15 @@ TEST_F(RenderObjectServicesTest, TheTransferMapCopiesASwatchOnceAndForgetsACopyT
   ASSERT_TRUE(inkData);
   EXPECT_NEAR(inkData->GetNeutralDensity(), 0.75, 1e-9);
   EXPECT_EQ(RvString(inkData->GetInkName()).GetUTF8String(), "Red Spot");
-  // Alone, a tint whose base the map does not know is not copied across.
+  // Alone, a tint whose base the map does not know has the base brought across by the
+  // session's reference converter, which lists it (the copies above are in no list).
   map->EndTransfer();
-  EXPECT_EQ(Duplicate(UIDList(db, tint), {}, otherList.get())[0], kInvalidUID);
+  const UID lone = Duplicate(UIDList(db, tint), {}, otherList.get())[0];
+  ASSERT_NE(lone, kInvalidUID);
+  const UID loneBase =
+      InterfacePtr<IPersistUIDData>(static_cast<IPersistUIDData*>(otherDb->Instantiate(lone, kBaseUIDDataIID)))->GetUID();
+  EXPECT_EQ(otherList->FindSwatchByName(RvString("Sky", RvString::kNoTranslate)).GetUID(), loneBase);
+  EXPECT_NE(loneBase, again);
 }
 
 TEST_F(RenderObjectServicesTest, ASpotCopyTakesTheRepresentationTheTargetsBookColorModeNames) {

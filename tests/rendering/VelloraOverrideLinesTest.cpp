@@ -103,11 +103,11 @@ TEST(VelloraPaintLines, ASwatchAppliedToAnItemUndoesAndIsSavedWithIt) {
   const quiretest::ScratchFolder folder;
   const std::string file = (folder.Path() / "Paint.vldb").string();
   const std::string png = (folder.Path() / "page.png").string();
-  const Outcome probe = RunSession(quiretest::ScratchFolder(), "new\nswatch 1 none\nswatch 1 list\nitem 1 new rect 1 10 10 50 50\n");
+  // A new document's None, first in its display order.
+  const Outcome probe = RunSession(quiretest::ScratchFolder(), "new\nswatch 1 list\nitem 1 new rect 1 10 10 50 50\n");
   const std::string none = UIDAfter(probe.out, "swatch "), item = UIDAfter(probe.out, "item ");
   const Outcome run = RunSession(folder,
                                  "new\n"
-                                 "swatch 1 none\n"
                                  "item 1 new rect 1 10 10 50 50\n"
                                  "item 1 apply " + item + " 0 None\n"
                                  "item 1 apply " + item + " 1 " + none + " tint=40\n"
@@ -150,9 +150,7 @@ TEST(VelloraPaintLines, PaintDefaultsOfADocumentAndOfTheApplicationUndoAndAreKep
   const quiretest::ScratchFolder folder;
   const std::string file = (folder.Path() / "Defaults.vldb").string();
   const Outcome run = RunSession(folder,
-                                 "swatch app init\n"
                                  "new\n"
-                                 "swatch 1 none\n"
                                  "swatch 1 list\n"
                                  "swatch app list\n"
                                  "defaults 1 apply 0 None\n"
@@ -173,7 +171,8 @@ TEST(VelloraPaintLines, PaintDefaultsOfADocumentAndOfTheApplicationUndoAndAreKep
   ASSERT_NE(undone, std::string::npos) << run.out;
   EXPECT_EQ(run.out.substr(undone), "undone: Make Default\n" + target0 + "saved: " + file + "\n" + "doc 2: Defaults.vldb\n" + target0);
 
-  const std::string black = SwatchUID(run.out.substr(run.out.find("Registration")), "Black");
+  // The application's list is shown after the document's.
+  const std::string black = SwatchUID(run.out.substr(run.out.rfind("swatch 0x", run.out.rfind(": None  type:"))), "Black");
   const Outcome next = RunSession(folder, "defaults app show\n");
   EXPECT_EQ(next.exitCode, 0) << next.err;
   EXPECT_EQ(next.out, "target 0 swatch: none tint: none flag: none\n"

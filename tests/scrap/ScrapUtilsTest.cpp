@@ -220,6 +220,28 @@ TEST_F(ScrapUtilsTest, AGlobalErrorStopsAPageItemCopyAfterTheFirstWrite) {
   EXPECT_EQ(gWriteLog, (std::vector<uint32>{0xf9bf2}));
 }
 
+// Only an interface that was written is followed by a look at the global error: one whose
+// implementation does not stream, listed first, does not stop the copy.
+TEST_F(ScrapUtilsTest, AnInterfaceThatDoesNotStreamIsPassedWithoutALookAtTheError) {
+  std::vector<std::string> errors;
+  ASSERT_TRUE(fHost->GetObjectModel().LoadDefinitions(R"(
+boss 0xf9bf6 kTestUnstreamedFirstBoss {
+  0x1634c -> 0x7508
+  0x2c04  -> 0xf1203
+  0xf9bf5 -> 0xf9bf2
+  0x8c0f  -> 0xf9bf3
+}
+)", kTestPlugin, "unstreamed.bosses", errors));
+  const UID item = NewItem(a, ClassID{0xf9bf6}, ItemLayer(a));
+  ASSERT_TRUE(item.IsValid());
+  gWriteLog.clear();
+  ErrorUtils::RvSetGlobalErrorCode(kFailure);
+  const UID copy = utils->CopyPageItem(UIDRef(a, item), b, nullptr);
+  ErrorUtils::RvClearGlobalError();
+  EXPECT_TRUE(b->IsValidUID(copy));
+  EXPECT_EQ(gWriteLog, (std::vector<uint32>{0xf9bf2}));
+}
+
 TEST_F(ScrapUtilsTest, TheTargetsContentManagerNamesThePlugInsWhoseDataArrived) {
   auto manager = [](IDataBase* db) {
     InterfacePtr<IContentMgrAccess> access =

@@ -52,7 +52,7 @@ TEST(VelloraSwatchAliasLines, AliasesOfSeveralSwatchesAreOneStepAndAreSaved) {
   EXPECT_EQ(Count(opened, "flags: global alias"), 2u) << opened;
   // The spot swatch's ink stands for the alias's ink.
   EXPECT_NE(run.out.find("ink 0x", reopened), std::string::npos) << opened;
-  EXPECT_NE(run.out.find(": Blue  order: 1  refs: 1  process: no  alias: Navy"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(": Blue  order: 5  refs: 1  process: no  alias: Navy"), std::string::npos) << run.out;
   // Cleared: Sky is shown without the flag and is listed again.
   EXPECT_EQ(Count(after, "flags: global alias"), 0u) << after;
   EXPECT_NE(after.find("Sky"), std::string::npos) << after;

@@ -35,7 +35,7 @@ TEST(VelloraSwatchNameLines, UniqueAndValueNames) {
                                  "swatch 1 uniquename \"Red 12\" strip\n"
                                  "swatch 1 uniquename \"Red 2\" strip\n"
                                  "swatch 1 uniquename \"Blue  \"\n"
-                                 "swatch app uniquename Black\n"  // the application's list is empty until init
+                                 "swatch app uniquename Black\n"  // the application's list holds its defaults
                                  "swatch 1 valuename rgb 255 0 127.5\n"
                                  "swatch 1 valuename cmyk 0 100 50 0\n"
                                  "swatch 1 valuename cmyk 0 100 50 0 unique\n"
@@ -51,7 +51,7 @@ TEST(VelloraSwatchNameLines, UniqueAndValueNames) {
             (std::vector<std::string>{"unique name: \"Red 3\"", "unique name: \"Red 3\"",
                                       "unique name: \"Red copy 2\"", "unique name: \"Red 12\"",
                                       "unique name: \"Red 3\"", "unique name: \"Blue  \"",
-                                      "unique name: \"Black\""}))
+                                      "unique name: \"Black 2\""}))
       << run.out;
   EXPECT_EQ(Lines(run.out, "value name: "),
             (std::vector<std::string>{"value name: \"R=255 G=0 B=128\"", "value name: \"C=0 M=100 Y=50 K=0\"",

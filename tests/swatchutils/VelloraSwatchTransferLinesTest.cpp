@@ -113,6 +113,8 @@ TEST_F(VelloraSwatchTransferLines, CopiesResolutionsAndACancel) {
         static_cast<IRenderingObject*>(thereDb->Instantiate(list->GetNthNamedSwatch(i).GetUID(), kRenderingObjectIID)));
     named.push_back(RvString(object->GetSwatchUIName()).GetUTF8String());
   }
+  // Leaving aside the application's swatches the document started with.
+  std::erase_if(named, [](const std::string& name) { return name.rfind("[", 0) == 0 || name.rfind("C=", 0) == 0; });
   std::sort(named.begin(), named.end());
   EXPECT_EQ(named, (Names{"Fade", "Lone", "Lone 2", "Rust", "Teal", "Teal 40%"}));
   const UID fade = list->FindSwatchByName(RvString("Fade", RvString::kNoTranslate)).GetUID();

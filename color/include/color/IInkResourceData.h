@@ -8,6 +8,8 @@ class IInkList;
 class ISwatchList;
 
 constexpr RvIID kInkResourceDataIID{0xfdb11};
+// A collector made by its caller (CreateObject) and filled one color at a time.
+constexpr ClassID kInkResourceDataBoss{0xf9d03};
 
 class IInkResourceData : public IRvUnknown {
  public:

@@ -14,6 +14,8 @@ class INewDocCmdData : public IRvUnknown {
   virtual int32 GetOptionValue() const = 0;
   virtual void SetSwatchOption(bool16 option) = 0;
   virtual bool16 GetSwatchOption() const = 0;
+  // The swatch option as the swatch-list responder reads it: only the reserved swatches.
+  bool16 GetReservedSwatchesOnly() const { return GetSwatchOption(); }
   virtual void SetMargins(const RvReal& left, const RvReal& top, const RvReal& right, const RvReal& bottom) = 0;
   // Each out-parameter may be nil and is then skipped.
   virtual void GetMargins(RvReal* left, RvReal* top, RvReal* right, RvReal* bottom) const = 0;

@@ -2,6 +2,8 @@
 // an ink.
 #pragma once
 #include "vellora/IRvUnknown.h"
+#include "vellora/Q7Vector.h"
+#include "vellora/RvGeometry.h"
 #include "vellora/UIDRef.h"
 
 class IDataBase;
@@ -27,6 +29,12 @@ class IInkUtils : public IRvUnknown {
   // True for an ink that callers walking a list for spot inks pass over: one the list
   // does not hold, one without ink data, or a process ink.
   virtual bool16 TestInk(IInkList* inkList, const UIDRef& ink) = 0;
+  // The ink of the list that stands for an ink of it: the end of its alias chain, or
+  // kInvalidUID for an ink that is no alias (and one the list does not hold). For the ink
+  // answered (else the ink itself): its name, whether it is a process ink, and the color
+  // space and values of the swatch that stands for it (kNoColorSpace and none without one).
+  virtual UID ResolveInk(IInkList* inkList, const UID& ink, RvString* name, bool16* isProcess, int32* colorSpace,
+                         Q7Vector<RvReal>* values) = 0;
   virtual ~IInkUtils() = default;
 };
 

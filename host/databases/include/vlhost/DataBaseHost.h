@@ -1,7 +1,9 @@
 // Host-side access to databases for tests and the CLI: the record of PreDirty calls.
 #pragma once
 #include <cstddef>
+#include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "vellora/IDataBase.h"
@@ -36,6 +38,10 @@ VL_API int32 RunDueMiniSaves();
 // A copy the database opens next is read from its file as it is used, under one read
 // transaction held until it closes (a reader of one command), instead of whole at open.
 VL_API void ReadFileInPlace(IDataBase* db);
+
+// What SQLite's own integrity check and the file's header say is wrong with a database
+// file, one line each; empty for a sound file. Reads the whole file; changes nothing.
+VL_API std::vector<std::string> CheckDataBaseFile(const std::filesystem::path& path);
 
 // Every open database lets go of its file's shared lock until its next read: a session
 // does it while it waits for its next line, so that a save by another process waits for

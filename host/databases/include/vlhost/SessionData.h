@@ -3,7 +3,9 @@
 // the session and recovery data of its own.
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "vellora/IDataBase.h"
 
@@ -23,5 +25,14 @@ VL_API ErrorCode SaveSessionDataBase();
 VL_API void CloseSessionDataBase();
 // The open session database; nil when none is.
 VL_API IDataBase* GetSessionDataBase();
+// What a session database holds that nothing owns, as the session finds it: its root
+// (the session workspace), the application's object and the session's state, each the
+// first of its class. Empty when the database is no session database.
+VL_API std::vector<UID> SessionDataBaseRoots(IDataBase* db);
+
+// Called once the session database is open and its workspace is the session's (the
+// database and the workspace, without references). An empty function removes it.
+using SessionDataBaseOpened = std::function<void(IDataBase* db, IRvUnknown* workspace)>;
+VL_API void SetSessionDataBaseOpened(SessionDataBaseOpened hook);
 
 }  // namespace vlhost

@@ -11,9 +11,12 @@ constexpr RvIID kScrapControllerIID{0x7514};
 // The scrap boss of the scrap database: the page-item scrap handler and its data.
 constexpr ClassID kPageItemScrapBoss{0xfa900};
 // Raised once a new scrap database has its document root, with the root's reference in
-// the manager's ITargetUIDData; plug-ins add their signal data to the manager's class.
-constexpr ServiceID kScrapDocSignal{0xfc200};
+// the manager's ITargetUIDData and in the document signal data that plug-ins add to the
+// manager's class (vlhost/ScrapSignal.h fills it).
+constexpr ServiceID kScrapDocSignal{0xfc202};
 constexpr ClassID kScrapDocSignalMgrBoss{0xf8501};
+// The host's provider announcing kScrapDocSignal, for a plug-in's boss definitions.
+constexpr ImplementationID kScrapDocSignalProviderImpl{0xf2015};
 
 class VL_API IScrapController : public IRvUnknown {
  public:

@@ -1,0 +1,102 @@
+// "vellora session" ink lines as a real process: deleting an ink a swatch prints with is
+// refused, an alias that leads back to its ink is refused, and inks an alias released
+// leave the saved file, which check then calls sound.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "documents/VelloraDocuments.h"
+#include "support/RunVellora.h"
+
+namespace {
+
+using quiretest::Outcome;
+using velloratest::Lines;
+using Names = std::vector<std::string>;
+
+Outcome RunSession(const quiretest::ScratchFolder& folder, const std::string& lines) {
+  return quiretest::RunVelloraWithInput(
+      {"--plugin-dir", VELLORA_PLUGIN_DIR, "--profile", (folder.Path() / "profile").string(), "session"}, lines);
+}
+
+Outcome Check(const quiretest::ScratchFolder& folder, const std::string& file) {
+  return quiretest::RunVellora(
+      {"--plugin-dir", VELLORA_PLUGIN_DIR, "--profile", (folder.Path() / "profile").string(), "check", file});
+}
+
+// The ink lines without their UIDs, and without the process inks every new document has.
+Names Inks(const std::string& out) {
+  Names inks;
+  for (const std::string& line : Lines(out, "ink 0x"))
+    if (line.find("process: yes") == std::string::npos) inks.push_back(line.substr(line.find(": ") + 2));
+  return inks;
+}
+
+TEST(VelloraInkLines, AnInkASwatchPrintsWithIsNotDeletedAndTheRefusalNamesTheSwatches) {
+  const quiretest::ScratchFolder folder;
+  const std::string file = (folder.Path() / "Inks.vldb").string();
+  const Outcome run = RunSession(folder,
+                                 "new\n"
+                                 "swatch 1 new Gold cmyk 0 20 100 0 spot\n"
+                                 "swatch 1 tint Gold 40\n"
+                                 "swatch 1 new Mix mix Gold 50\n"
+                                 "ink 1 add Lone\n"
+                                 "ink 1 delete Lone Gold\n"
+                                 "ink 1 list\n"
+                                 "swatch 1 delete Mix\n"
+                                 "ink 1 delete Gold\n"
+                                 "ink 1 delete Lone\n"
+                                 "ink 1 list\n"
+                                 "saveas 1 " + file + "\n");
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  // The tint prints with its base's ink and is named through it.
+  EXPECT_EQ(Lines(run.err, "error "),
+            (Names{"error 0x1: ink Gold is used by the swatches Gold, Mix: deleting those deletes their inks",
+                   "error 0x1: ink Gold is used by the swatches Gold: deleting those deletes their inks"}))
+      << run.err;
+  EXPECT_EQ(Inks(run.out), (Names{"Gold  order: 4  refs: 2  process: no  alias: none",
+                                  "Lone  order: 5  refs: 1  process: no  alias: none",
+                                  "Gold  order: 4  refs: 1  process: no  alias: none"}))
+      << "nothing of a refused line was deleted: " << run.out;
+  const Outcome check = Check(folder, file);
+  EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
+  EXPECT_EQ(Lines(check.out, "sound").size(), 1u) << check.out;
+}
+
+TEST(VelloraInkLines, AliasesThatLeadBackAreRefusedAndReleasedInksLeaveTheFile) {
+  const quiretest::ScratchFolder folder;
+  const std::string file = (folder.Path() / "Aliases.vldb").string();
+  const Outcome run = RunSession(folder,
+                                 "new\n"
+                                 "ink 1 add B\n"
+                                 "ink 1 add X\n"
+                                 "ink 1 add A\n"
+                                 "ink 1 add C\n"
+                                 "ink 1 alias A B\n"
+                                 "ink 1 alias C C\n"
+                                 "ink 1 alias B A\n"
+                                 "ink 1 alias C A\n"
+                                 "ink 1 alias B C\n"
+                                 "ink 1 delete B\n"
+                                 "ink 1 delete C\n"
+                                 "ink 1 delete A\n"
+                                 "ink 1 list\n"
+                                 "undo 1\n"
+                                 "redo 1\n"
+                                 "saveas 1 " + file + "\n");
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  EXPECT_EQ(Lines(run.err, "error "),
+            (Names{"error 0x1: ink C cannot be its own alias",
+                   "error 0x1: ink B cannot take A as its alias: the aliases of A lead back to B",
+                   "error 0x1: ink B cannot take C as its alias: the aliases of C lead back to B"}))
+      << run.err;
+  // B went with A, which held its last reference; the orders close up behind the process inks.
+  EXPECT_EQ(Inks(run.out), (Names{"X  order: 4  refs: 1  process: no  alias: none"})) << run.out;
+  EXPECT_EQ(Lines(run.out, "undone: ").size(), 1u) << run.out;
+  const Outcome check = Check(folder, file);
+  EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
+  EXPECT_EQ(Lines(check.out, "unowned").size(), 0u) << check.out;
+}
+
+}  // namespace
