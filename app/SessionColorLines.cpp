@@ -315,7 +315,7 @@ LineOutcome DeleteInks(const ColorTarget& target, IInkList& inks, const LineWord
   IDataBase* db = target.db;
   UIDList named(db);
   for (size_t i = 2; i < words.size(); ++i) {
-    const UID uid = inks.FindInkByName(Text(words[i])).GetUID();
+    const UID uid = FindInkWord(inks, words[i]);
     if (uid == kInvalidUID) return LineOutcome::Failed(kFailure, "no ink named " + words[i]);
     named.Append(uid);
   }
@@ -391,17 +391,18 @@ LineOutcome RunInkLine(Session& session, const LineWords& words) {
     return LineOutcome::Done();
   }
   if (verb == "alias" && words.size() == 4) {
-    const UIDRef ink = list->FindInkByName(Text(words[2]));
-    const UIDRef alias = words[3] == "none" ? UIDRef::gNull : list->FindInkByName(Text(words[3]));
-    if (ink.GetUID() == kInvalidUID) return LineOutcome::Failed(kFailure, "no ink named " + words[2]);
-    if (words[3] != "none" && alias.GetUID() == kInvalidUID)
-      return LineOutcome::Failed(kFailure, "no ink named " + words[3]);
-    InterfacePtr<IRvInkBossData> current(At<IRvInkBossData>(db, ink.GetUID()));
+    // A quoted "none" is an ink of that name.
+    const bool none = !words[3].quoted && words[3] == "none";
+    const UID ink = FindInkWord(*list, words[2]);
+    const UID alias = none ? kInvalidUID : FindInkWord(*list, words[3]);
+    if (ink == kInvalidUID) return LineOutcome::Failed(kFailure, "no ink named " + words[2]);
+    if (!none && alias == kInvalidUID) return LineOutcome::Failed(kFailure, "no ink named " + words[3]);
+    InterfacePtr<IRvInkBossData> current(At<IRvInkBossData>(db, ink));
     InterfacePtr<ICommand> cmd(MakeCommand(kChangeInkCmdBoss, list.get()));
     InterfacePtr<IRvInkBossData> data(cmd, kInkBossDataIID);
     data->CopyInkData(current.get());
-    data->SetAliasInkUID(alias.GetUID());
-    cmd->SetItemList(UIDList(db, ink.GetUID()));
+    data->SetAliasInkUID(alias);
+    cmd->SetItemList(UIDList(db, ink));
     if (CmdUtils::ProcessCommand(cmd.get()) != kSuccess) return LineOutcome::FromGlobalError("not changed");
     return LineOutcome::Done();
   }

@@ -1,10 +1,11 @@
 // Arbitrary text as session lines of colors and inks on two new documents: swatches made,
 // tinted, changed, copied, converted and shown with any values and names, inks added,
-// UI colors, paint defaults, undo and redo. Nothing may crash or hang, and each document
-// is then saved and opened again: the database check must find it sound.
+// aliased and deleted, UI colors, paint defaults, undo and redo. Nothing may crash or
+// hang, and each document is then saved and opened again: the database check must find
+// it sound.
 //
-// Lines of other kinds are left out, as are the lines that delete swatches or inks, alias
-// inks or write files (swatch N delete, ink N delete|alias, swatch N chip).
+// Lines of other kinds are left out, as are the lines that delete swatches or write files
+// (swatch N delete, swatch N chip).
 #include <unistd.h>
 
 #include <cstddef>
@@ -42,8 +43,7 @@ bool Taken(const std::vector<vlapp::LineWord>& words) {
   const std::string& line = words[0];
   const std::string verb = words.size() > 2 ? std::string(words[2]) : std::string();
   if (line == "swatch") return verb != "delete" && verb != "chip";
-  if (line == "ink") return verb != "delete" && verb != "alias";
-  return line == "uicolor" || line == "color" || line == "defaults" || line == "undo" || line == "redo";
+  return line == "ink" || line == "uicolor" || line == "color" || line == "defaults" || line == "undo" || line == "redo";
 }
 
 // What the database check finds wrong with the file; empty when it is sound.

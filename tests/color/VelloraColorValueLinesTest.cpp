@@ -86,8 +86,12 @@ TEST(VelloraColorValueLines, ValuesAndTintsOutsideTheirRangeAreRefusedWithTheRan
   for (size_t i = 0; i < cases.size(); ++i)
     EXPECT_EQ(errors[i], std::string("error 0x1: ") + cases[i].range) << cases[i].line.substr(0, 80);
   // Nothing refused was made or changed: Blue, its tint and the two edges.
+  // The document's default swatches and process inks are left aside.
   const std::string made = run.out.substr(run.out.find(": Full  type"));
-  std::vector<std::string> swatches = Lines(made.substr(made.find('\n') + 1), "swatch ");
+  std::vector<std::string> swatches;
+  for (const std::string& line : Lines(made.substr(made.find('\n') + 1), "swatch "))
+    for (const char* name : {": Blue  ", ": Edge  ", ": Full  "})
+      if (line.find(name) != std::string::npos) swatches.push_back(line);
   ASSERT_EQ(swatches.size(), 5u) << run.out;
   EXPECT_EQ(swatches[0], swatches[1]) << "a tint at 100 is the color itself: " << run.out;
   swatches.erase(swatches.begin());
@@ -97,7 +101,11 @@ TEST(VelloraColorValueLines, ValuesAndTintsOutsideTheirRangeAreRefusedWithTheRan
   EXPECT_NE(swatches[1].find(": Blue  type: 0  model: spot  value: tint 50 of Blue  tint: 50"), std::string::npos)
       << run.out;
   EXPECT_NE(run.out.find(": Edge  type: 0  model: process  value: lab 100 -128 127"), std::string::npos) << run.out;
-  EXPECT_EQ(Lines(listed, "ink ").size(), 1u) << "no ink for Gold: " << run.out;
+  std::vector<std::string> spotInks;
+  for (const std::string& line : Lines(listed, "ink "))
+    if (line.find("  process: no") != std::string::npos) spotInks.push_back(line);
+  ASSERT_EQ(spotInks.size(), 1u) << "no ink for Gold: " << run.out;
+  EXPECT_NE(spotInks[0].find(": Blue  "), std::string::npos) << run.out;
 }
 
 // What lines make is printed as the list prints it; a mixed ink's values name its inks,
@@ -171,11 +179,11 @@ TEST(VelloraColorValueLines, DensityIsThatOfTheSwatchsOwnValues) {
 // A line too long or too short for its kind says how many words it takes.
 TEST(VelloraColorValueLines, AWrongNumberOfWordsSaysWhy) {
   const quiretest::ScratchFolder folder;
-  const Outcome run = RunSession(folder, "save 1 2\nsave\nnew 1\n");
+  const Outcome run = RunSession(folder, "save 1 2\nsave\nlist 1\n");
   EXPECT_EQ(Lines(run.err, "error "),
             (std::vector<std::string>{"error 0x1: usage: save N (at most 1 word follows save, not 2)",
                                       "error 0x1: usage: save N (at least 1 word follows save, not 0)",
-                                      "error 0x1: usage: new (at most 0 words follow new, not 1)"}))
+                                      "error 0x1: usage: list (at most 0 words follow list, not 1)"}))
       << run.err;
 }
 

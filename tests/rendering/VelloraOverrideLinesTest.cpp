@@ -122,7 +122,6 @@ TEST(VelloraPaintLines, ASwatchAppliedToAnItemUndoesAndIsSavedWithIt) {
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out,
             "doc 1: Untitled-1\n"
-            "swatch " + none + ": None  type: none  model: none  value: none  tint: none  base: none  flags: visible\n"
             "item " + item + ": rect\n"
             "undone: Apply Attributes\n"
             "target 0 swatch: " + none + " tint: none flag: 1\n"
