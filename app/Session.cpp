@@ -45,7 +45,7 @@ LineOutcome LineOutcome::FromGlobalError(const std::string& fallback) {
   return Failed(code, "");  // described from the error state when printed
 }
 
-bool SplitWords(const std::string& line, std::vector<std::string>& words) {
+bool SplitWords(const std::string& line, std::vector<LineWord>& words) {
   words.clear();
   std::size_t i = 0;
   while (i < line.size()) {
@@ -74,7 +74,7 @@ bool SplitWords(const std::string& line, std::vector<std::string>& words) {
       word += c;
     }
     if (!closed) return false;
-    words.push_back(word);
+    words.emplace_back(std::move(word), true);
   }
   return true;
 }
@@ -110,13 +110,18 @@ std::string Describe(const LineOutcome& outcome) {
   return DescribeError(outcome.code, outcome.message.empty() ? "failed" : outcome.message);
 }
 
-LineOutcome RunWords(Session& session, const std::vector<std::string>& words) {
+LineOutcome RunWords(Session& session, const std::vector<LineWord>& words) {
   const SessionLine* known = FindSessionLine(words.front());
   if (!known) return LineOutcome::Failed(kFailure, "unknown line '" + words.front() + "' (\"help\" lists the lines)");
   const int count = static_cast<int>(words.size()) - 1;
-  if (count < known->minWords || count > known->maxWords)
-    return LineOutcome::Failed(kFailure,
-                               std::string("usage: ") + known->name + (*known->arguments ? " " : "") + known->arguments);
+  if (count < known->minWords || count > known->maxWords) {
+    const int bound = count < known->minWords ? known->minWords : known->maxWords;
+    const std::string why = std::string(count < known->minWords ? "at least " : "at most ") + std::to_string(bound) +
+                            (bound == 1 ? " word follows " : " words follow ") + known->name + ", not " +
+                            std::to_string(count);
+    return LineOutcome::Failed(kFailure, std::string("usage: ") + known->name + (*known->arguments ? " " : "") +
+                                             known->arguments + " (" + why + ")");
+  }
   return known->run(session, LineWords(words.begin() + 1, words.end()));
 }
 
@@ -128,7 +133,7 @@ bool Session::RunLine(const std::string& line) {
 
   ErrorUtils::RvClearGlobalError();
   const int refusedBefore = CountRefusedAnswers();
-  std::vector<std::string> words;
+  std::vector<LineWord> words;
   const LineOutcome outcome = SplitWords(line, words)
                                   ? RunWords(*this, words)
                                   : LineOutcome::Failed(kFailure, "a quote is left open: " + line.substr(start));

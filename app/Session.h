@@ -2,6 +2,7 @@
 // script lines through the line table (SessionLines.h).
 #pragma once
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -99,8 +100,19 @@ class Session {
   std::vector<Slot> fSlots;  // index - 1
 };
 
+// A word of a line; one written in "double quotes" is always a name, never a keyword,
+// a KEY=VALUE or a UID.
+struct LineWord : std::string {
+  LineWord() = default;
+  LineWord(std::string text, bool inQuotes = false) : std::string(std::move(text)), quoted(inQuotes) {}
+  LineWord(const char* text) : std::string(text) {}
+  // Paths take only strings themselves.
+  operator std::filesystem::path() const { return std::filesystem::path(static_cast<const std::string&>(*this)); }
+  bool quoted = false;
+};
+
 // Splits a line into words at white space; "double quotes" keep spaces, \" and \\ inside
 // them stand for themselves. False when a quote is left open.
-bool SplitWords(const std::string& line, std::vector<std::string>& words);
+bool SplitWords(const std::string& line, std::vector<LineWord>& words);
 
 }  // namespace vlapp

@@ -127,28 +127,26 @@ const char* ModelName(int32 model) {
   }
 }
 
-std::string ValueText(IColorData* color) {
-  if (!color) return "none";
-  std::string text;
-  double scale = 1;
-  switch (color->GetColorSpace()) {
-    case kRGBColorSpace: text = "rgb"; scale = 255; break;
-    case kCMYKColorSpace: text = "cmyk"; scale = 100; break;
-    case kLABColorSpace: text = "lab"; break;
-    case kMixedInkColorSpace: text = "mix"; scale = 100; break;
-    default: return "none";
-  }
-  for (RvReal v : color->GetComponents()) text += " " + Number(v * scale);
-  return text;
-}
-
 std::string NameOf(IDataBase* db, UID uid) {
   InterfacePtr<IRenderingObject> object(At<IRenderingObject>(db, uid));
   if (!object) return "";
   return RvString(object->GetSwatchName()).GetUTF8String();
 }
 
-void PrintSwatch(IDataBase* db, UID uid) {
+// A swatch's own value; a tint's is its base's at its tint.
+std::string ValueText(IDataBase* db, UID uid, IColorData* color, IColorOverrides* overrides, UID base) {
+  InterfacePtr<IInkData> inks(At<IInkData>(db, uid));
+  const UIDList inkUIDs = inks ? inks->GetInkUIDs() : UIDList(db);
+  if (color && color->GetColorSpace() != kNoColorSpace)
+    return ColorValueText(db, color->GetColorSpace(), color->GetComponents(), &inkUIDs);
+  if (base != kInvalidUID && overrides && overrides->GetTint() >= 0)
+    return "tint " + Number(overrides->GetTint()) + " of " + SwatchNameOf(db, base);
+  return "none";
+}
+
+}  // namespace
+
+std::string SwatchListText(IDataBase* db, UID uid) {
   InterfacePtr<IRenderingObject> object(At<IRenderingObject>(db, uid));
   InterfacePtr<IColorData> color(At<IColorData>(db, uid));
   InterfacePtr<IColorOverrides> overrides(At<IColorOverrides>(db, uid));
@@ -164,14 +162,68 @@ void PrintSwatch(IDataBase* db, UID uid) {
     if (object->GetCanDelete()) flags += " delete";
   }
   const UID baseUID = base ? base->GetUID() : kInvalidUID;
-  std::printf("swatch %s: %s  type: %s  model: %s  value: %s  tint: %s  base: %s  flags: %s\n",
-              Hex(uid.Get()).c_str(), name.empty() ? "(unnamed)" : name.c_str(), kind.c_str(),
-              inks ? ModelName(inks->GetColorModel()) : "none", ValueText(color.get()).c_str(),
-              overrides && overrides->GetTint() >= 0 ? Number(overrides->GetTint()).c_str() : "none",
-              baseUID == kInvalidUID ? "none" : Hex(baseUID.Get()).c_str(), flags.c_str());
+  return "swatch " + Hex(uid.Get()) + ": " + (name.empty() ? "(unnamed)" : name) + "  type: " + kind +
+         "  model: " + (inks ? ModelName(inks->GetColorModel()) : "none") +
+         "  value: " + ValueText(db, uid, color.get(), overrides.get(), baseUID) +
+         "  tint: " + (overrides && overrides->GetTint() >= 0 ? Number(overrides->GetTint()) : "none") +
+         "  base: " + (baseUID == kInvalidUID ? "none" : Hex(baseUID.Get())) + "  flags: " + flags;
 }
 
-UID FindSwatch(ISwatchList& list, const std::string& name) { return list.FindSwatchByName(Text(name)).GetUID(); }
+std::string InkListText(IDataBase* db, UID uid) {
+  InterfacePtr<IRvInkBossData> ink(At<IRvInkBossData>(db, uid));
+  InterfacePtr<IUIDRefCount> count(At<IUIDRefCount>(db, uid, kInkRefCountIID));
+  if (!ink) return "ink " + Hex(uid.Get()) + ": none";
+  InterfacePtr<IRvInkBossData> alias(At<IRvInkBossData>(db, ink->GetAliasInkUID()));
+  return "ink " + Hex(uid.Get()) + ": " + RvString(ink->GetInkName()).GetUTF8String() +
+         "  order: " + std::to_string(ink->GetInkOrder()) + "  refs: " + std::to_string(count ? count->GetCount() : 0) +
+         "  process: " + (ink->IsProcessInk() ? "yes" : "no") +
+         "  alias: " + (alias ? RvString(alias->GetInkName()).GetUTF8String() : "none");
+}
+
+std::string ColorValueText(IDataBase* db, int32 space, const Q7Vector<RvReal>& values, const UIDList* inks) {
+  std::string text;
+  double scale = 1;
+  switch (space) {
+    case kRGBColorSpace: text = "rgb"; scale = 255; break;
+    case kCMYKColorSpace: text = "cmyk"; scale = 100; break;
+    case kLABColorSpace: text = "lab"; break;
+    case kMixedInkColorSpace: text = "mix"; scale = 100; break;
+    default: return "none";
+  }
+  for (size_t i = 0; i < values.size(); ++i) {
+    const int32 n = static_cast<int32>(i);
+    if (space == kMixedInkColorSpace && inks && n < inks->Length()) {
+      InterfacePtr<IRvInkBossData> ink(At<IRvInkBossData>(db, (*inks)[n]));
+      text += " " + (ink ? WordOf(RvString(ink->GetInkName()).GetUTF8String()) : Hex((*inks)[n]));
+    }
+    text += " " + Number(values[i] * scale);
+  }
+  return text;
+}
+
+namespace {
+
+UID FindSwatch(ISwatchList& list, const LineWord& word) { return FindSwatchWord(list, word); }
+
+// The list's None swatch, made and added when it has none, printed as the list prints it.
+LineOutcome None(ISwatchList& list, IDataBase* db) {
+  UID none = list.GetNoneSwatchUID();
+  if (none == kInvalidUID || list.IndexOf(none) < 0) {
+    none = kInvalidUID;
+    ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+    InterfacePtr<ICommand> make(MakeCommand(kNewNoneSwatchCmdBoss, &list));
+    if (make && CmdUtils::ProcessCommand(make.get()) == kSuccess) {
+      InterfacePtr<ICommand> add(MakeCommand(kAddSwatchesCmdBoss, &list));
+      add->SetItemList(*make->GetItemList());
+      if (CmdUtils::ProcessCommand(add.get()) == kSuccess && make->GetItemList()->Length() > 0)
+        none = make->GetItemList()->First();
+    }
+    if (CmdUtils::EndCommandSequence(sequence) != kSuccess || none == kInvalidUID)
+      return LineOutcome::FromGlobalError("no None swatch");
+  }
+  std::printf("%s\n", SwatchListText(db, none).c_str());
+  return LineOutcome::Done();
+}
 
 LineOutcome RunOverprint(const ColorTarget& target, const LineWords& words) {
   InterfacePtr<IOverprintBlackPreference> preference(
@@ -236,7 +288,7 @@ LineOutcome RunSwatchLine(Session& session, const LineWords& words) {
     const bool all = words.size() > 2 && words[2] == "all";
     const int32 n = all ? list->CountSwatches() : list->CountDisplayed();
     for (int32 i = 0; i < n; ++i)
-      PrintSwatch(db, (all ? list->GetNthSwatch(i) : list->GetNthDisplayedSwatch(i)).GetUID());
+      std::printf("%s\n", SwatchListText(db, (all ? list->GetNthSwatch(i) : list->GetNthDisplayedSwatch(i)).GetUID()).c_str());
     return LineOutcome::Done();
   }
   if (verb == "init") {
@@ -248,20 +300,10 @@ LineOutcome RunSwatchLine(Session& session, const LineWords& words) {
   if (LineOutcome none = NeedsDataBase(target); none.code != kSuccess) return none;
   if (verb == "new" || verb == "tint" || verb == "forink" || verb == "book")
     return RunSwatchCreateLine(target.owner.get(), *list, db, words);
-  if (verb == "none" && words.size() == 2) {
-    ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
-    InterfacePtr<ICommand> make(MakeCommand(kNewNoneSwatchCmdBoss, list.get()));
-    if (make && CmdUtils::ProcessCommand(make.get()) == kSuccess) {
-      InterfacePtr<ICommand> add(MakeCommand(kAddSwatchesCmdBoss, list.get()));
-      add->SetItemList(*make->GetItemList());
-      CmdUtils::ProcessCommand(add.get());
-    }
-    if (CmdUtils::EndCommandSequence(sequence) != kSuccess) return LineOutcome::FromGlobalError("no None swatch");
-    return LineOutcome::Done();
-  }
+  if (verb == "none" && words.size() == 2) return None(*list, db);
   if (verb == "delete" && words.size() > 2)
     return DeleteNamed(words, db, kDeleteSwatchesCmdBoss, list.get(), "swatch",
-                       [&](const std::string& name) { return FindSwatch(*list, name); });
+                       [&](const LineWord& name) { return FindSwatch(*list, name); });
   return LineOutcome::Failed(kFailure, "swatch N list [all] | new ... | tint BASE PCT | forink INK | book BOOK ENTRY | "
                                        "none | delete NAME... | init | "
                                        "overprint [on|off] | show NAME | convert NAME to SPACE | chip NAME OUT.png");
@@ -273,7 +315,7 @@ LineOutcome DeleteInks(const ColorTarget& target, IInkList& inks, const LineWord
   IDataBase* db = target.db;
   UIDList named(db);
   for (size_t i = 2; i < words.size(); ++i) {
-    const UID uid = inks.FindInkByName(Text(words[i])).GetUID();
+    const UID uid = FindInkWord(inks, words[i]);
     if (uid == kInvalidUID) return LineOutcome::Failed(kFailure, "no ink named " + words[i]);
     named.Append(uid);
   }
@@ -322,16 +364,9 @@ LineOutcome RunInkLine(Session& session, const LineWords& words) {
     } else {
       for (int32 i = 0; i < list->CountInks(); ++i) inks.Append(list->GetNthInk(i).GetUID());
     }
-    for (UID uid : inks) {
-      InterfacePtr<IRvInkBossData> ink(At<IRvInkBossData>(db, uid));
-      InterfacePtr<IUIDRefCount> count(At<IUIDRefCount>(db, uid, kInkRefCountIID));
-      if (!ink) continue;
-      InterfacePtr<IRvInkBossData> alias(At<IRvInkBossData>(db, ink->GetAliasInkUID()));
-      std::printf("ink %s: %s  order: %d  refs: %d  process: %s  alias: %s\n", Hex(uid.Get()).c_str(),
-                  RvString(ink->GetInkName()).GetUTF8String().c_str(), ink->GetInkOrder(),
-                  count ? count->GetCount() : 0, ink->IsProcessInk() ? "yes" : "no",
-                  alias ? RvString(alias->GetInkName()).GetUTF8String().c_str() : "none");
-    }
+    for (UID uid : inks)
+      if (InterfacePtr<IRvInkBossData> ink(At<IRvInkBossData>(db, uid)); ink)
+        std::printf("%s\n", InkListText(db, uid).c_str());
     return LineOutcome::Done();
   }
   if (LineOutcome none = NeedsDataBase(target); none.code != kSuccess) return none;
@@ -349,21 +384,25 @@ LineOutcome RunInkLine(Session& session, const LineWords& words) {
         return LineOutcome::Failed(kFailure, "options are order=K and process: " + words[i]);
       }
     }
-    if (CmdUtils::ProcessCommand(cmd.get()) != kSuccess) return LineOutcome::FromGlobalError("no ink was added");
+    if (CmdUtils::ProcessCommand(cmd.get()) != kSuccess || cmd->GetItemList()->Length() == 0)
+      return LineOutcome::FromGlobalError("no ink was added");
+    // The ink made, or the one of that name the list had.
+    std::printf("%s\n", InkListText(db, cmd->GetItemList()->First()).c_str());
     return LineOutcome::Done();
   }
   if (verb == "alias" && words.size() == 4) {
-    const UIDRef ink = list->FindInkByName(Text(words[2]));
-    const UIDRef alias = words[3] == "none" ? UIDRef::gNull : list->FindInkByName(Text(words[3]));
-    if (ink.GetUID() == kInvalidUID) return LineOutcome::Failed(kFailure, "no ink named " + words[2]);
-    if (words[3] != "none" && alias.GetUID() == kInvalidUID)
-      return LineOutcome::Failed(kFailure, "no ink named " + words[3]);
-    InterfacePtr<IRvInkBossData> current(At<IRvInkBossData>(db, ink.GetUID()));
+    // A quoted "none" is an ink of that name.
+    const bool none = !words[3].quoted && words[3] == "none";
+    const UID ink = FindInkWord(*list, words[2]);
+    const UID alias = none ? kInvalidUID : FindInkWord(*list, words[3]);
+    if (ink == kInvalidUID) return LineOutcome::Failed(kFailure, "no ink named " + words[2]);
+    if (!none && alias == kInvalidUID) return LineOutcome::Failed(kFailure, "no ink named " + words[3]);
+    InterfacePtr<IRvInkBossData> current(At<IRvInkBossData>(db, ink));
     InterfacePtr<ICommand> cmd(MakeCommand(kChangeInkCmdBoss, list.get()));
     InterfacePtr<IRvInkBossData> data(cmd, kInkBossDataIID);
     data->CopyInkData(current.get());
-    data->SetAliasInkUID(alias.GetUID());
-    cmd->SetItemList(UIDList(db, ink.GetUID()));
+    data->SetAliasInkUID(alias);
+    cmd->SetItemList(UIDList(db, ink));
     if (CmdUtils::ProcessCommand(cmd.get()) != kSuccess) return LineOutcome::FromGlobalError("not changed");
     return LineOutcome::Done();
   }
@@ -393,7 +432,8 @@ LineOutcome RunUIColorLine(Session& session, const LineWords& words) {
   if (verb == "list" && words.size() == 2) {
     for (int32 i = 0; i < list->CountSwatches(); ++i) {
       InterfacePtr<IColorData> color(At<IColorData>(db, list->GetNthSwatch(i).GetUID()));
-      std::printf("uicolor %d: %s\n", i + 1, ValueText(color.get()).c_str());
+      std::printf("uicolor %d: %s\n", i + 1,
+                  color ? ColorValueText(db, color->GetColorSpace(), color->GetComponents(), nullptr).c_str() : "none");
     }
     return LineOutcome::Done();
   }

@@ -1,7 +1,6 @@
 // The lines that ask what colors depend on: the swatches a swatch refers to, and the inks
 // a set of colors uses, collected onto the document's ink list.
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "SessionLines.h"
@@ -60,16 +59,6 @@ std::string SwatchName(IDataBase* db, UID uid) {
   return object ? RvString(object->GetSwatchName()).GetUTF8String() : "";
 }
 
-// A swatch by name, or by UID as 0xHEX (a tint shares its base's name).
-UID Named(ISwatchList& list, const std::string& word) {
-  const UID named = list.FindSwatchByName(RvString(word, RvString::kNoTranslate)).GetUID();
-  if (named != kInvalidUID || word.rfind("0x", 0) != 0) return named;
-  char* end = nullptr;
-  const unsigned long value = std::strtoul(word.c_str() + 2, &end, 16);
-  const UID uid(static_cast<uint32>(value));
-  return end && *end == '\0' && list.IndexOf(uid) >= 0 ? uid : kInvalidUID;
-}
-
 }  // namespace
 
 // swatch N refs NAME
@@ -78,7 +67,7 @@ LineOutcome RunSwatchRefsLine(Session& session, const LineWords& words) {
   Lists lists;
   LineOutcome failure;
   if (!ListsOf(session, words[0], lists, failure)) return failure;
-  const UID swatch = Named(*lists.swatches, words[2]);
+  const UID swatch = FindSwatchWord(*lists.swatches, words[2]);
   if (swatch == kInvalidUID) return LineOutcome::Failed(kFailure, "no swatch named " + words[2]);
   InterfacePtr<ISwatchReferenceData> references(At<ISwatchReferenceData>(lists.db, swatch));
   if (!references) return LineOutcome::Failed(kFailure, words[2] + " is no color swatch: it refers to nothing");
@@ -99,7 +88,7 @@ LineOutcome RunInkUseLine(Session& session, const LineWords& words) {
   if (!collector) return LineOutcome::Failed(kFailure, "the ink collector is not available");
   collector->SetLists(lists.inks.get(), lists.swatches.get());
   for (size_t i = 2; i < words.size(); ++i) {
-    const UID swatch = Named(*lists.swatches, words[i]);
+    const UID swatch = FindSwatchWord(*lists.swatches, words[i]);
     if (swatch == kInvalidUID) return LineOutcome::Failed(kFailure, "no swatch named " + words[i]);
     InterfacePtr<IInkResources> resources(At<IInkResources>(lists.db, swatch));
     if (!resources) return LineOutcome::Failed(kFailure, words[i] + " uses no inks of its own: it is no color");

@@ -49,8 +49,8 @@ LineOutcome FindList(Session& session, const std::string& word, ListOf& out) {
   return LineOutcome::Done();
 }
 
-LineOutcome FindSwatch(const ListOf& in, const std::string& name, UID& out) {
-  out = in.list->FindSwatchByName(RvString(name, RvString::kNoTranslate)).GetUID();
+LineOutcome FindSwatch(const ListOf& in, const LineWord& name, UID& out) {
+  out = FindSwatchWord(*in.list, name);
   if (out == kInvalidUID) return LineOutcome::Failed(kFailure, "no swatch named " + name);
   return LineOutcome::Done();
 }

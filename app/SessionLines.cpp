@@ -7,6 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "color/ColorIDs.h"
+#include "color/IInkList.h"
+#include "color/ISwatchList.h"
+#include "vellora/RvString.h"
+
 namespace vlapp {
 namespace {
 
@@ -49,7 +54,7 @@ const SessionLine kSessionLines[] = {
      &RunBlackBoxLine},
     {"item", "N new rect PAGE X Y W H|copy UID... [to M]|dupoffset [DX DY]|apply UID TARGET SWATCH [tint=T]|attrs UID|"
              "locked UID [SWATCH...|none]",
-     2, 64,
+     2, kAnyWords,
      "page items of document N: a new rectangle (points from the page's corner), copies into the scrap or "
      "document M, the duplicate offsets in points, a swatch (name or UID) applied to paint target 0 (fill), "
      "1 (stroke) or 2, the paint attributes per target, the swatches the item keeps locked (print, set or "
@@ -67,7 +72,7 @@ const SessionLine kSessionLines[] = {
                "forink INKNAME [rgb|cmyk|lab V...]|book BOOK ENTRY [name=NAME] [lock]"
                "|copy NAME... to M [noresolve]|resolve NAME to M [mode=K]"
                "|match TARGET SOURCE [from M] [detach] [unlock] [keep]|ref NAME to M [lookup]",
-     2, 64,
+     2, kAnyWords,
      "the swatches of document N (or app): list, make, tint, delete, fill, overprint black; what a swatch is "
      "(kind, base, root, color, value name, flags, lock count, paint, density), its color at its tint in another "
      "space, a chip of its paint, and a lock reference added to (locking) or released from swatches of "
@@ -112,7 +117,7 @@ const SessionLine kSessionLines[] = {
      "matched and the entry's other form, or none",
      &RunColorBookLine},
     {"ink", "N list [sorted=FLAGS]|add NAME [order=K] [process]|alias NAME TARGET|none|delete NAME...|"
-            "ref NAME to M [lookup]", 2, 64,
+            "ref NAME to M [lookup]", 2, kAnyWords,
      "the inks of document N (or app); a reference to ink NAME converted into M as swatch ref does", &RunInkLine},
     {"uicolor", "N list|add R G B|set POS R G B|ref POS to M [lookup]", 2, 6,
      "the UI colors of document N (or app), R G B from 0 to 255; a reference to the UI color at POS converted "
@@ -124,7 +129,7 @@ const SessionLine kSessionLines[] = {
      "same-named swatch of the target is changed to match), noask (the color-settings question is not asked)",
      &RunSettingLine},
     {"color", "profiles|settings [intent=0-3] [kptc=on|off] [convert=on|off]|N profile [rgb|cmyk NAME]|"
-              "N convert rgb|cmyk|lab V... to SPACE", 1, 64,
+              "N convert rgb|cmyk|lab V... to SPACE", 1, kAnyWords,
      "the color profiles the session knows (built in, and the ICC files of <data>/Profiles); the session's color "
      "settings (rendering intent, black-point compensation, convert=off: no swatch values are converted between "
      "documents); document N's RGB and CMYK working profiles: print them, or set one (undoable, saved with the "
@@ -188,6 +193,70 @@ bool ParseUID(const std::string& word, UID& out) {
   if (!ParseUnsigned(word, value) || value == 0 || value > UINT32_MAX) return false;
   out = UID(static_cast<uint32>(value));
   return true;
+}
+
+UID FindSwatchWord(ISwatchList& list, const LineWord& word) {
+  const UID named = list.FindSwatchByName(RvString(word, RvString::kNoTranslate)).GetUID();
+  if (named.IsValid() || word.quoted) return named;
+  UID uid;
+  return ParseUID(word, uid) && list.IndexOf(uid) >= 0 ? uid : kInvalidUID;
+}
+
+UID FindInkWord(IInkList& list, const LineWord& word) {
+  const UID named = list.FindInkByName(RvString(word, RvString::kNoTranslate)).GetUID();
+  if (named.IsValid() || word.quoted) return named;
+  UID uid;
+  if (!ParseUID(word, uid)) return kInvalidUID;
+  for (int32 i = 0; i < list.CountInks(); ++i)
+    if (list.GetNthInk(i).GetUID() == uid) return uid;
+  return kInvalidUID;
+}
+
+bool ParseComponent(const std::string& word, int32 space, size_t index, double& out, LineOutcome& failure) {
+  double low = 0, high = 100;
+  const char* range = nullptr;
+  switch (space) {
+    case kRGBColorSpace: high = 255, range = "an rgb value is a number from 0 to 255"; break;
+    case kCMYKColorSpace: range = "a cmyk value is a number from 0 to 100"; break;
+    case kMixedInkColorSpace: range = "a mix percentage is a number from 0 to 100"; break;
+    case kLABColorSpace:
+      if (index > 0) low = -128, high = 127;
+      range = "a lab value is L from 0 to 100, a and b from -128 to 127";
+      break;
+    default: range = "the space takes no values"; low = 1, high = 0; break;
+  }
+  double value = 0;
+  if (ParseReal(word, value) && value >= low && value <= high) {
+    out = value;
+    return true;
+  }
+  failure = LineOutcome::Failed(kFailure, std::string(range) + ": " + word);
+  return false;
+}
+
+bool ParseTint(const std::string& word, bool noneAllowed, double& out, LineOutcome& failure) {
+  double value = 0;
+  if (noneAllowed && word == "none") {
+    out = -1;
+    return true;
+  }
+  if (ParseReal(word, value) && value >= 0 && value <= 100) {
+    out = value;
+    return true;
+  }
+  failure = LineOutcome::Failed(kFailure, std::string("a tint is a number from 0 to 100") +
+                                              (noneAllowed ? ", or none" : "") + ": " + word);
+  return false;
+}
+
+std::string WordOf(const std::string& name) {
+  if (!name.empty() && name.find_first_of(" \t\r\"") == std::string::npos) return name;
+  std::string quoted = "\"";
+  for (char c : name) {
+    if (c == '"' || c == '\\') quoted += '\\';
+    quoted += c;
+  }
+  return quoted + "\"";
 }
 
 std::string Hex(uint32 value) {

@@ -8,26 +8,33 @@
 
 #include "Session.h"
 #include "vellora/IDType.h"
+#include "vellora/Q7Vector.h"
+#include "vellora/RvGeometry.h"
 
 class AttributeBossList;
 class IDataBase;
+class IInkList;
 class IRvUnknown;
 class ISwatchList;
+class UIDList;
 
 namespace vlapp {
 
 // The words after the line's name.
-using LineWords = std::vector<std::string>;
+using LineWords = std::vector<LineWord>;
 using LineFunction = LineOutcome (*)(Session& session, const LineWords& words);
 
 // The word that names the session, where lines take a document's number.
 constexpr const char* kSessionWord = "app";
 
+// Lines that take lists of names take any number of words.
+constexpr int kAnyWords = 1 << 30;
+
 struct SessionLine {
   const char* name;
   const char* arguments;  // the usage after the name, "" for none
   int minWords;           // how many words may follow the name
-  int maxWords;
+  int maxWords;           // kAnyWords: as many as a line gives
   const char* summary;
   LineFunction run;
 };
@@ -37,6 +44,18 @@ struct SessionLine {
 bool ParseReal(const std::string& word, double& out);
 bool ParseInt32(const std::string& word, int32& out);
 bool ParseUID(const std::string& word, UID& out);
+// A swatch of the list, or an ink of the ink list, by its name; a word not in quotes that
+// names none may give the UID (0x…) of one the list holds. kInvalidUID when none is named.
+UID FindSwatchWord(ISwatchList& list, const LineWord& word);
+UID FindInkWord(IInkList& list, const LineWord& word);
+
+// A color value's component as lines write it (RGB 0 to 255, CMYK and mixed-ink
+// percentages 0 to 100, LAB L 0 to 100 and a, b -128 to 127), index counting from 0;
+// false with a failure that gives the range.
+bool ParseComponent(const std::string& word, int32 space, size_t index, double& out, LineOutcome& failure);
+// A tint in percent, 0 to 100; with noneAllowed also "none" (answered as -1).
+bool ParseTint(const std::string& word, bool noneAllowed, double& out, LineOutcome& failure);
+
 // UIDs and IDs as the session prints them: 0x and lower-case hex.
 std::string Hex(uint32 value);
 inline std::string Hex(UID uid) { return Hex(uid.Get()); }
@@ -95,6 +114,16 @@ void PrintPaint(const AttributeBossList& list);
 LineOutcome RunSwatchLine(Session& session, const LineWords& words);
 LineOutcome RunInkLine(Session& session, const LineWords& words);
 LineOutcome RunUIColorLine(Session& session, const LineWords& words);
+// A swatch and an ink as "swatch N list" and "ink N list" print them, without the end
+// of the line.
+std::string SwatchListText(IDataBase* db, UID swatch);
+std::string InkListText(IDataBase* db, UID ink);
+// A color value as lines write it: "rgb 0 128 255", a mixed ink's percentages after the
+// names of its inks ("mix Gold 40 Blue 20").
+std::string ColorValueText(IDataBase* db, int32 space, const Q7Vector<RvReal>& values, const UIDList* inks);
+// A name as a line would take it: in quotes when it holds white space or quotes, or is
+// empty.
+std::string WordOf(const std::string& name);
 // "swatch N show|convert|chip …" and "color N convert …" (SessionSwatchUtilsLines.cpp).
 LineOutcome RunSwatchUtilsLine(Session& session, const LineWords& words);
 LineOutcome RunColorConvertLine(Session& session, const LineWords& words);

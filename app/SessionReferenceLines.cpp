@@ -55,19 +55,19 @@ std::string InkText(IDataBase* db, UID uid) {
 }
 
 // What the line's NAME (or POS) names in the source document.
-UID FindSource(RefKind kind, IRvUnknown* workspace, IDataBase* db, const std::string& word, LineOutcome& failure) {
+UID FindSource(RefKind kind, IRvUnknown* workspace, const LineWord& word, LineOutcome& failure) {
   UID uid = kInvalidUID;
   switch (kind) {
     case RefKind::kSwatch: {
-      if (word.rfind("0x", 0) == 0 && ParseUID(word, uid) && db->IsValidUID(uid)) return uid;
+      // A UID names a swatch of the list only: the converter would take any object.
       InterfacePtr<ISwatchList> list(workspace, kSwatchListIID);
-      uid = list ? list->FindSwatchByName(Text(word)).GetUID() : kInvalidUID;
+      uid = list ? FindSwatchWord(*list, word) : kInvalidUID;
       if (uid == kInvalidUID) failure = LineOutcome::Failed(kFailure, "no swatch named " + word);
       return uid;
     }
     case RefKind::kInk: {
       InterfacePtr<IInkList> list(workspace, kInkListIID);
-      uid = list ? list->FindInkByName(Text(word)).GetUID() : kInvalidUID;
+      uid = list ? FindInkWord(*list, word) : kInvalidUID;
       if (uid == kInvalidUID) failure = LineOutcome::Failed(kFailure, "no ink named " + word);
       return uid;
     }
@@ -99,7 +99,7 @@ LineOutcome RunReference(RefKind kind, Session& session, const LineWords& words)
   IDataBase* sourceDB = ::GetDataBase(from.get());
   IDataBase* targetDB = ::GetDataBase(into.get());
   if (sourceDB == targetDB) return LineOutcome::Failed(kFailure, "a reference is converted into another document");
-  const UID source = FindSource(kind, from.get(), sourceDB, words[2], failure);
+  const UID source = FindSource(kind, from.get(), words[2], failure);
   if (source == kInvalidUID) return failure;
   InterfacePtr<IReferenceConverter> converter(GetExecutionContextSession(), kReferenceConverterIID);
   if (!converter) return LineOutcome::Failed(kFailure, "the session has no reference converter");

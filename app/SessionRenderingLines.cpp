@@ -29,16 +29,11 @@
 namespace vlapp {
 
 // A swatch of the database's list by its name, or by its UID.
-UID FindSwatch(IDataBase* db, const std::string& word) {
+UID FindSwatch(IDataBase* db, const LineWord& word) {
   Utils<IPaintAttributeUtils> utils;
   InterfacePtr<IRvUnknown> owner(utils && db ? utils->QuerySwatchListOwner(db) : nullptr);
   InterfacePtr<ISwatchList> list(owner, kSwatchListIID);
-  if (!list) return kInvalidUID;
-  const UID named = list->FindSwatchByName(RvString(word, RvString::kNoTranslate)).GetUID();
-  if (named.IsValid()) return named;
-  UID uid;
-  if (ParseUID(word, uid) && list->IndexOf(uid) >= 0) return uid;
-  return kInvalidUID;
+  return list ? FindSwatchWord(*list, word) : kInvalidUID;
 }
 
 // TARGET SWATCH [tint=T] of an apply line, from its third word on.
@@ -57,13 +52,12 @@ bool ParsePaint(IDataBase* db, const LineWords& words, size_t first, int32& targ
   }
   tint = -1;
   if (words.size() == first + 3) {
-    char* end = nullptr;
     const std::string& word = words[first + 2];
-    if (word.rfind("tint=", 0) == 0) tint = std::strtod(word.c_str() + 5, &end);
-    if (!end || *end != '\0' || !(tint >= 0 && tint <= 100)) {
-      failure = LineOutcome::Failed(kFailure, "tint=T takes a percentage from 0 to 100: " + word);
+    if (word.rfind("tint=", 0) != 0) {
+      failure = LineOutcome::Failed(kFailure, usage);
       return false;
     }
+    if (!ParseTint(word.substr(5), true, tint, failure)) return false;
   }
   return true;
 }

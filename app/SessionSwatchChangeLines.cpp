@@ -57,14 +57,34 @@ const Space* SpaceNamed(const std::string& word) {
   return nullptr;
 }
 
-bool Values(const std::string& text, double scale, Q7Vector<RvReal>& out) {
+// The numbers of values= or altvalues= in the space, at most limit of them; false with a
+// failure that says why.
+bool Values(const std::string& key, const std::string& text, const Space& space, size_t limit, Q7Vector<RvReal>& out,
+            LineOutcome& failure) {
   out.clear();
-  for (const std::string& part : Split(text)) {
+  const std::vector<std::string> parts = Split(text);
+  if (parts.size() > limit) {
+    failure = LineOutcome::Failed(kFailure, key + " has " + std::to_string(parts.size()) + " numbers; " + space.word +
+                                                " has " + std::to_string(limit) + " components");
+    return false;
+  }
+  for (size_t i = 0; i < parts.size(); ++i) {
     double v = 0;
-    if (!ParseReal(part, v)) return false;
-    out.push_back(v / scale);
+    if (!ParseComponent(parts[i], space.code, i, v, failure)) return false;
+    out.push_back(v / space.scale);
   }
   return true;
+}
+
+// How many components a value of the space has; a mixed ink one per ink.
+size_t ComponentsOf(const Space& space, size_t inks) {
+  switch (space.code) {
+    case kRGBColorSpace: return 3;
+    case kCMYKColorSpace: return 4;
+    case kLABColorSpace: return 3;
+    case kMixedInkColorSpace: return inks;
+    default: return 0;
+  }
 }
 
 }  // namespace
@@ -80,7 +100,7 @@ LineOutcome RunSwatchChangeLine(Session& session, const LineWords& words) {
   InterfacePtr<ISwatchList> list(utils ? utils->QuerySwatchList(db) : nullptr);
   if (!list) return LineOutcome::Failed(kFailure, "document " + words[0] + " has no swatch list");
   InterfacePtr<IInkList> inkList(list, kInkListIID);
-  auto find = [&](const std::string& name) { return list->FindSwatchByName(Plain(name)).GetUID(); };
+  auto find = [&](const LineWord& word) { return FindSwatchWord(*list, word); };
 
   InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kChangeColorCmdBoss));
   if (!cmd) return LineOutcome::Failed(kFailure, "there is no change color command");
@@ -98,9 +118,18 @@ LineOutcome RunSwatchChangeLine(Session& session, const LineWords& words) {
   int32 keys = 0;
   bool aliasGiven = false;
   UID aliasUID = kInvalidUID;
+  size_t inksGiven = 0;
+  bool inksKeyed = false;
   for (size_t i = 2; i < words.size(); ++i) {
-    const std::string& word = words[i];
-    const size_t eq = word.find('=');
+    const LineWord& word = words[i];
+    // A quoted word is a swatch's name, whatever it holds.
+    const size_t eq = word.quoted ? std::string::npos : word.find('=');
+    if (word.quoted) {
+      const UID uid = find(word);
+      if (uid == kInvalidUID) return LineOutcome::Failed(kFailure, "no swatch named " + word);
+      items.Append(uid);
+      continue;
+    }
     if (eq == std::string::npos) {
       if (word == "keepalias") {
         ++keys;
@@ -122,10 +151,11 @@ LineOutcome RunSwatchChangeLine(Session& session, const LineWords& words) {
     if (key == "name") {
       render->SetSwatchName(Plain(value));
     } else if (key == "tint") {
-      if (!ParseReal(value, number)) return LineOutcome::Failed(kFailure, "tint is a number: " + value);
+      LineOutcome refused;
+      if (!ParseTint(value, true, number, refused)) return refused;
       InterfacePtr<IColorOverrides>(cmd, kColorOverridesIID)->SetTint(number);
     } else if (key == "base" || key == "alias") {
-      const UID uid = value == "none" ? kInvalidUID : find(value);
+      const UID uid = value == "none" ? kInvalidUID : find(LineWord(value));
       if (value != "none" && uid == kInvalidUID) return LineOutcome::Failed(kFailure, "no swatch named " + value);
       if (key == "base") InterfacePtr<IPersistUIDData>(cmd, kBaseUIDDataIID)->SetUID(uid);
       else render->SetSwatchAliasUID(uid);
@@ -153,15 +183,13 @@ LineOutcome RunSwatchChangeLine(Session& session, const LineWords& words) {
     } else if (key == "inks") {
       UIDList given(db);
       for (const std::string& name : Split(value)) {
-        UID ink = kInvalidUID;
-        for (int32 k = 0; inkList && k < inkList->CountInks() && ink == kInvalidUID; ++k) {
-          InterfacePtr<IRvInkBossData> data(static_cast<IRvInkBossData*>(db->Instantiate(inkList->GetNthInk(k).GetUID(), kInkBossDataIID)));
-          if (data && RvString(data->GetInkName()).GetUTF8String() == name) ink = inkList->GetNthInk(k).GetUID();
-        }
+        const UID ink = inkList ? FindInkWord(*inkList, LineWord(name)) : kInvalidUID;
         if (ink == kInvalidUID) return LineOutcome::Failed(kFailure, "no ink named " + name);
         given.Append(ink);
       }
       inks->SetInkUIDs(given);
+      inksGiven = static_cast<size_t>(given.Length());
+      inksKeyed = true;
     } else if (key == "visible" || key == "editable" || key == "deletable") {
       if (!isFlag()) return LineOutcome::Failed(kFailure, key + " is 0 or 1: " + value);
       if (key == "visible") render->SetVisibility(static_cast<int16>(flag));
@@ -184,6 +212,11 @@ LineOutcome RunSwatchChangeLine(Session& session, const LineWords& words) {
                                            "creator=, valuename= and keepalias: " + word);
     }
   }
+  // A mixed ink has one component per ink: those of inks=, else the first swatch's.
+  if (!inksKeyed && items.Length() > 0) {
+    InterfacePtr<IInkData> current(static_cast<IInkData*>(db->Instantiate(items.First(), kInkDataIID)));
+    inksGiven = current ? static_cast<size_t>(current->GetInkUIDs().Length()) : 0;
+  }
   if (!values.empty()) {
     // Without space=, the values are written as the first swatch's space is.
     const Space* written = space;
@@ -192,16 +225,19 @@ LineOutcome RunSwatchChangeLine(Session& session, const LineWords& words) {
       for (const Space& s : kSpaces)
         if (current && current->GetColorSpace() == s.code) written = &s;
     }
+    if (!written) return LineOutcome::Failed(kFailure, "values= needs space= when the swatch has no color: " + values);
     Q7Vector<RvReal> parsed;
-    if (!Values(values, written ? written->scale : 1, parsed)) return LineOutcome::Failed(kFailure, "values are numbers: " + values);
+    LineOutcome refused;
+    if (!Values("values", values, *written, ComponentsOf(*written, inksGiven), parsed, refused)) return refused;
     color->SetColorData(space ? space->code : -1, parsed);
   } else if (space) {
     color->SetColorSpace(space->code);
   }
   if (altSpace) {
     Q7Vector<RvReal> parsed;
-    if (!Values(altValues, altSpace->scale, parsed) && !altValues.empty())
-      return LineOutcome::Failed(kFailure, "altvalues are numbers: " + altValues);
+    LineOutcome refused;
+    if (!altValues.empty() && !Values("altvalues", altValues, *altSpace, ComponentsOf(*altSpace, 0), parsed, refused))
+      return refused;
     alt->SetColorData(altSpace->code, altValues.empty() ? Q7Vector<RvReal>() : parsed);
   }
   if (items.Length() == 0) return LineOutcome::Failed(kFailure, usage);
@@ -230,7 +266,10 @@ LineOutcome RunSwatchChangeLine(Session& session, const LineWords& words) {
       std::printf("swatch 0x%x: unnamed\n", items[i].Get());
       continue;
     }
-    if (LineOutcome shown = RunSwatchUtilsLine(session, {words[0], "show", name}); shown.code != kSuccess) return shown;
+    // By its UID: a tint shares its base's name.
+    const LineWord shownWord = list->IndexOf(items[i]) >= 0 ? LineWord(Hex(items[i])) : LineWord(name, true);
+    if (LineOutcome shown = RunSwatchUtilsLine(session, {words[0], "show", shownWord}); shown.code != kSuccess)
+      return shown;
   }
   return LineOutcome::Done();
 }

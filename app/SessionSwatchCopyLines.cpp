@@ -39,9 +39,7 @@ LineOutcome ListOf(Session& session, const std::string& word, Listed& listed) {
   return LineOutcome::Done();
 }
 
-UID Find(const Listed& listed, const std::string& name) {
-  return listed.list->FindSwatchByName(RvString(name, RvString::kNoTranslate)).GetUID();
-}
+UID Find(const Listed& listed, const LineWord& word) { return FindSwatchWord(*listed.list, word); }
 
 InterfacePtr<ICommand> CommandOn(ClassID cls, ISwatchList* list) {
   InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(cls));
@@ -55,12 +53,14 @@ LineOutcome Duplicate(Session& session, const LineWords& words) {
   const char* usage = "swatch N duplicate NAME... [to M] [suffix=TEXT] [unnamed] [process] [unlock] [resolve] [convert]";
   Listed source;
   if (LineOutcome found = ListOf(session, words[0], source); found.code != kSuccess) return found;
-  std::vector<std::string> names;
+  std::vector<LineWord> names;
   std::string into, suffix;
   bool unnamed = false, process = false, unlock = false, resolve = false, convert = false;
   for (size_t i = 2; i < words.size(); ++i) {
-    const std::string& w = words[i];
-    if (w == "to" && i + 1 < words.size()) {
+    const LineWord& w = words[i];
+    if (w.quoted) {
+      names.push_back(w);
+    } else if (w == "to" && i + 1 < words.size()) {
       into = words[++i];
     } else if (w.rfind("suffix=", 0) == 0) {
       suffix = w.substr(7);
@@ -87,7 +87,7 @@ LineOutcome Duplicate(Session& session, const LineWords& words) {
     return found;
   }
   UIDList items(source.db);
-  for (const std::string& name : names) {
+  for (const LineWord& name : names) {
     const UID uid = Find(source, name);
     if (uid == kInvalidUID) return LineOutcome::Failed(kFailure, "no swatch named " + name);
     items.Append(uid);

@@ -9,6 +9,7 @@
 #include "color/IColorData.h"
 #include "color/IInkData.h"
 #include "color/IInkList.h"
+#include "color/IRvInkBossData.h"
 #include "color/ISwatchList.h"
 #include "swatchutils/ISwatchUtils.h"
 #include "vellora/ErrorUtils.h"
@@ -33,6 +34,16 @@ InterfacePtr<ISwatchUtils> Swatches() {
 // What a creation answered: the swatch, or the global error as the line's failure.
 LineOutcome Made(UID made, const std::string& what) {
   if (made != kInvalidUID && ErrorUtils::RvGetGlobalErrorCode() == kSuccess) return LineOutcome::Done();
+  if (ErrorUtils::RvGetGlobalErrorCode() == kSuccess) ErrorUtils::RvSetGlobalErrorCode(kFailure);
+  return LineOutcome::FromGlobalError(what);
+}
+
+// Made, and on success the swatch made or found, as the list prints it.
+LineOutcome Listed(IDataBase* db, UID made, const std::string& what) {
+  if (made != kInvalidUID && ErrorUtils::RvGetGlobalErrorCode() == kSuccess) {
+    std::printf("%s\n", SwatchListText(db, made).c_str());
+    return LineOutcome::Done();
+  }
   if (ErrorUtils::RvGetGlobalErrorCode() == kSuccess) ErrorUtils::RvSetGlobalErrorCode(kFailure);
   return LineOutcome::FromGlobalError(what);
 }
@@ -64,11 +75,12 @@ LineOutcome New(IRvUnknown* owner, ISwatchList& list, IDataBase* db, const LineW
     UIDList inks(db);
     Q7Vector<RvReal> values;
     for (size_t i = 4; i + 1 < words.size(); i += 2) {
-      const UIDRef ink = inkList ? inkList->FindInkByName(Text(words[i])) : UIDRef::gNull;
+      const UID ink = inkList ? FindInkWord(*inkList, words[i]) : kInvalidUID;
       double pct = 0;
-      if (ink.GetUID() == kInvalidUID) return LineOutcome::Failed(kFailure, "no ink named " + words[i]);
-      if (!ParseReal(words[i + 1], pct)) return LineOutcome::Failed(kFailure, "PCT is a number: " + words[i + 1]);
-      inks.Append(ink.GetUID());
+      LineOutcome refused;
+      if (ink == kInvalidUID) return LineOutcome::Failed(kFailure, "no ink named " + words[i]);
+      if (!ParseComponent(words[i + 1], kMixedInkColorSpace, 0, pct, refused)) return refused;
+      inks.Append(ink);
       values.push_back(pct / 100);
     }
     if (inks.IsEmpty() || (words.size() - 4) % 2 != 0) return LineOutcome::Failed(kFailure, "mix takes INK PCT pairs");
@@ -81,7 +93,7 @@ LineOutcome New(IRvUnknown* owner, ISwatchList& list, IDataBase* db, const LineW
     inkData->SetInkUIDs(inks);
     object->SetSwatchName(Text(name));
     object->SetVisibility(kTrue);
-    return Made(utils->CreateSwatch(kColorBoss, object.get(), db, kFalse, 0), "no swatch was made");
+    return Listed(db, utils->CreateSwatch(kColorBoss, object.get(), db, kFalse, 0), "no swatch was made");
   }
   int32 code = 0;
   size_t count = 0;
@@ -94,7 +106,8 @@ LineOutcome New(IRvUnknown* owner, ISwatchList& list, IDataBase* db, const LineW
   Q7Vector<RvReal> v;
   for (size_t i = 0; i < count; ++i) {
     double value = 0;
-    if (!ParseReal(words[4 + i], value)) return LineOutcome::Failed(kFailure, "a value is a number: " + words[4 + i]);
+    LineOutcome refused;
+    if (!ParseComponent(words[4 + i], code, i, value, refused)) return refused;
     v.push_back(value / scale);
   }
   bool spot = false, hidden = false;
@@ -113,7 +126,7 @@ LineOutcome New(IRvUnknown* owner, ISwatchList& list, IDataBase* db, const LineW
     inkData->SetColorModel(spot ? kSpotColorModel : kProcessColorModel);
     object->SetSwatchName(Text(name));
     object->SetVisibility(kFalse);
-    return Made(utils->CreateSwatch(kColorBoss, object.get(), db, kFalse, 0), "no swatch was made");
+    return Listed(db, utils->CreateSwatch(kColorBoss, object.get(), db, kFalse, 0), "no swatch was made");
   }
   const RvString swatchName = Text(name);
   UID made = kInvalidUID;
@@ -126,19 +139,20 @@ LineOutcome New(IRvUnknown* owner, ISwatchList& list, IDataBase* db, const LineW
   else
     made = spot ? utils->CreateSpotLABSwatch(owner, swatchName, v[0], v[1], v[2])
                 : utils->CreateProcessLABSwatch(owner, swatchName, v[0], v[1], v[2]);
-  return Made(made, "no swatch was made");
+  return Listed(db, made, "no swatch was made");
 }
 
 // swatch N tint BASE PCT: the tint of BASE's color at PCT, made when there is none.
 LineOutcome Tint(ISwatchList& list, IDataBase* db, const LineWords& words) {
   if (words.size() != 4) return LineOutcome::Failed(kFailure, "swatch N tint BASE PCT");
   InterfacePtr<ISwatchUtils> utils = Swatches();
-  const UID base = list.FindSwatchByName(Text(words[2])).GetUID();
+  const UID base = FindSwatchWord(list, words[2]);
   double pct = 0;
+  LineOutcome refused;
   if (base == kInvalidUID) return LineOutcome::Failed(kFailure, "no swatch named " + words[2]);
-  if (!ParseReal(words[3], pct)) return LineOutcome::Failed(kFailure, "PCT is a number: " + words[3]);
+  if (!ParseTint(words[3], false, pct, refused)) return refused;
   if (!utils) return LineOutcome::Failed(kFailure, "the swatch utilities are not available");
-  return Made(utils->GetOrCreateTintSwatch(UIDRef(db, base), pct), "no tint was made");
+  return Listed(db, utils->GetOrCreateTintSwatch(UIDRef(db, base), pct), "no tint was made");
 }
 
 // swatch N forink INKNAME [rgb|cmyk|lab V...]: the swatch that stands for the ink,
@@ -162,11 +176,18 @@ LineOutcome ForInk(ISwatchList& list, IDataBase* db, const LineWords& words) {
     values.clear();
     for (size_t i = 0; i < count; ++i) {
       double value = 0;
-      if (!ParseReal(words[4 + i], value)) return LineOutcome::Failed(kFailure, "a value is a number: " + words[4 + i]);
+      LineOutcome refused;
+      if (!ParseComponent(words[4 + i], space, i, value, refused)) return refused;
       values.push_back(value / scale);
     }
   }
-  const RvString inkName = Text(words[2]);
+  RvString inkName = Text(words[2]);
+  // An ink of the list may be given by its UID.
+  InterfacePtr<IInkList> inkList(&list, kInkListIID);
+  if (inkList && inkList->FindInkByName(inkName).GetUID() == kInvalidUID)
+    if (const UID ink = FindInkWord(*inkList, words[2]); ink != kInvalidUID)
+      if (InterfacePtr<IRvInkBossData> data(static_cast<IRvInkBossData*>(db->Instantiate(ink, kInkBossDataIID))); data)
+        inkName = data->GetInkName();
   UIDRef found = UIDRef::gNull;
   RvString bookName;
   const int32 result = utils->FindSwatchForInkName(&list, inkName, &found, &bookName);

@@ -21,14 +21,10 @@ namespace vlapp {
 namespace {
 
 // A swatch of the document's list by its name, else by its UID.
-UID FindListedSwatch(IDataBase* db, const std::string& word) {
+UID FindListedSwatch(IDataBase* db, const LineWord& word) {
   Utils<ISwatchUtils> utils;
   InterfacePtr<ISwatchList> list(utils ? utils->QuerySwatchList(db) : nullptr);
-  if (!list) return kInvalidUID;
-  const UID named = list->FindSwatchByName(RvString(word, RvString::kNoTranslate)).GetUID();
-  if (named.IsValid()) return named;
-  UID uid;
-  return ParseUID(word, uid) && list->IndexOf(uid) >= 0 ? uid : kInvalidUID;
+  return list ? FindSwatchWord(*list, word) : kInvalidUID;
 }
 
 // The swatches the words name, from first on; a failure names the first it cannot find.
@@ -97,7 +93,7 @@ LineOutcome RunItemLockedLine(IDocument* document, const LineWords& words) {
   if (words.size() > 3) {
     UIDList swatches(db);
     LineOutcome failure;
-    const bool clear = words.size() == 4 && words[3] == "none";
+    const bool clear = words.size() == 4 && words[3] == "none" && !words[3].quoted;
     if (!clear && !NamedSwatches(db, words, 3, swatches, failure)) return failure;
     if (vlhost::SetLockedSwatches(UIDList(db, item), swatches) != kSuccess)
       return LineOutcome::FromGlobalError("the locked swatches were not set");

@@ -78,9 +78,9 @@ LineOutcome RunSwatchMatchLine(Session& session, const LineWords& words) {
   Listed target, source;
   if (LineOutcome found = ListOf(session, utils.get(), words[0], target); found.code != kSuccess) return found;
   if (LineOutcome found = ListOf(session, utils.get(), from, source); found.code != kSuccess) return found;
-  const UID targetUID = target.list->FindSwatchByName(RvString(words[2], RvString::kNoTranslate)).GetUID();
+  const UID targetUID = FindSwatchWord(*target.list, words[2]);
   if (targetUID == kInvalidUID) return LineOutcome::Failed(kFailure, "no swatch named " + words[2]);
-  const UID sourceUID = source.list->FindSwatchByName(RvString(words[3], RvString::kNoTranslate)).GetUID();
+  const UID sourceUID = FindSwatchWord(*source.list, words[3]);
   if (sourceUID == kInvalidUID) return LineOutcome::Failed(kFailure, "no swatch named " + words[3] + " in " + from);
 
   const bool gradient = target.db->GetClass(targetUID) == kGradientSwatchBoss;
@@ -111,7 +111,7 @@ LineOutcome RunSwatchMatchLine(Session& session, const LineWords& words) {
     std::printf("swatch %s: unnamed\n", Hex(targetUID).c_str());
     return LineOutcome::Done();
   }
-  return RunSwatchUtilsLine(session, {words[0], "show", name});
+  return RunSwatchUtilsLine(session, {words[0], "show", LineWord(name, true)});
 }
 
 }  // namespace vlapp

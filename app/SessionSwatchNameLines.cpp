@@ -98,7 +98,8 @@ LineOutcome ValueName(Session& session, const LineWords& words) {
   Q7Vector<RvReal> values;
   for (size_t i = 3; i < end; ++i) {
     double v = 0;
-    if (!ParseReal(words[i], v)) return LineOutcome::Failed(kFailure, "a value is a number: " + words[i]);
+    LineOutcome refused;
+    if (!ParseComponent(words[i], space->code, i - 3, v, refused)) return refused;
     values.push_back(v / space->scale);
   }
   LineOutcome failure;

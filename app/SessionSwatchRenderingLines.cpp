@@ -4,8 +4,6 @@
 #include <string>
 
 #include "SessionLines.h"
-#include "color/IColorData.h"
-#include "color/IInkData.h"
 #include "color/ISwatchList.h"
 #include "documents/IDocument.h"
 #include "swatchutils/ISwatchUtils.h"
@@ -24,12 +22,6 @@ InterfacePtr<IRenderingObject> RenderingOf(IDataBase* db, UID swatch) {
                                   : nullptr);
 }
 
-std::string Number(double value) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.6g", value == 0 ? 0.0 : value);
-  return buffer;
-}
-
 struct Named {
   IDataBase* db = nullptr;
   InterfacePtr<ISwatchList> list;
@@ -46,9 +38,7 @@ LineOutcome ListOf(Session& session, const LineWords& words, Named& named) {
   return LineOutcome::Done();
 }
 
-UID Find(const Named& named, const std::string& name) {
-  return named.list->FindSwatchByName(RvString(name, RvString::kNoTranslate)).GetUID();
-}
+UID Find(const Named& named, const LineWord& word) { return FindSwatchWord(*named.list, word); }
 
 // swatch N equal A B
 LineOutcome Equal(Session& session, const LineWords& words) {
@@ -66,8 +56,12 @@ LineOutcome Equal(Session& session, const LineWords& words) {
 // swatch N localcopy NAME TINT
 LineOutcome LocalCopy(Session& session, const LineWords& words) {
   double tint = 0;
-  if (words.size() != 4 || !ParseReal(words[3], tint))
-    return LineOutcome::Failed(kFailure, "swatch N localcopy NAME TINT (TINT a number, -1 for none)");
+  if (words.size() != 4) return LineOutcome::Failed(kFailure, "swatch N localcopy NAME TINT (TINT 0 to 100, -1 for none)");
+  LineOutcome refused;
+  if (words[3] == "-1")
+    tint = -1;  // none, as the rendering object takes it
+  else if (!ParseTint(words[3], true, tint, refused))
+    return refused;
   Named named;
   if (LineOutcome found = ListOf(session, words, named); found.code != kSuccess) return found;
   InterfacePtr<IRenderingObject> object(RenderingOf(named.db, Find(named, words[2])));
@@ -80,26 +74,7 @@ LineOutcome LocalCopy(Session& session, const LineWords& words) {
     return LineOutcome::Failed(code == kSuccess ? kFailure : code,
                                "no local copy of " + words[2] + " was made: the swatch utilities created no swatch");
   }
-  // The copy as it was made: a local copy is a hidden, unnamed process color.
-  InterfacePtr<IRenderingObject> made(RenderingOf(named.db, copy));
-  InterfacePtr<IInkData> madeInks(made, kInkDataIID);
-  const std::string madeName = made ? RvString(made->GetSwatchName()).GetUTF8String() : "";
-  const int32 model = madeInks ? madeInks->GetColorModel() : -1;
-  std::printf("swatch %s: %s  model: %s  flags: %s\n", Hex(copy).c_str(),
-              madeName.empty() ? "(unnamed)" : madeName.c_str(),
-              model == kProcessColorModel ? "process" : model == kSpotColorModel ? "spot" : "none",
-              made && made->GetVisibility() ? "visible" : "hidden");
-  InterfacePtr<IColorData> color(static_cast<IColorData*>(named.db->Instantiate(copy, kColorDataIID)));
-  const int32 space = color ? color->GetColorSpace() : kNoColorSpace;
-  // As the lines write values: RGB 0 to 255, CMYK in percent, LAB as stored.
-  std::string values = space == kRGBColorSpace    ? "rgb"
-                       : space == kCMYKColorSpace ? "cmyk"
-                       : space == kLABColorSpace  ? "lab"
-                                                  : "none";
-  const double scale = space == kRGBColorSpace ? 255 : space == kCMYKColorSpace ? 100 : 1;
-  for (int32 i = 0; color && i < color->CountComponents(); ++i)
-    values += " " + Number(color->GetNthComponent(i) * scale);
-  std::printf("color: %s\n", values.c_str());
+  std::printf("%s\n", SwatchListText(named.db, copy).c_str());
   return LineOutcome::Done();
 }
 

@@ -57,12 +57,14 @@ std::string NameOf(const UIDRef& ref) {
   return name.empty() ? "(unnamed) " + Hex(ref.GetUID()) : name;
 }
 
-// A swatch of the place by name, or by UID (0xHEX) for swatches a name does not reach.
-UIDRef FindIn(const Place& place, const std::string& word) {
+// A swatch of the place by name, or by UID (0xHEX), also one the list does not hold.
+UIDRef FindIn(const Place& place, const LineWord& word) {
+  if (const UID found = FindSwatchWord(*place.list, word); found != kInvalidUID) return UIDRef(place.db, found);
   UID uid = kInvalidUID;
-  if (word.rfind("0x", 0) == 0 && ParseUID(word, uid))
-    return place.db->IsValidUID(uid) ? UIDRef(place.db, uid) : UIDRef::gNull;
-  return place.list->FindSwatchByName(RvString(word, RvString::kNoTranslate));
+  if (word.quoted || word.rfind("0x", 0) != 0 || !ParseUID(word, uid) || !place.db->IsValidUID(uid))
+    return UIDRef::gNull;
+  InterfacePtr<IRenderingObject> swatch(static_cast<IRenderingObject*>(place.db->Instantiate(uid, kRenderingObjectIID)));
+  return swatch ? UIDRef(place.db, uid) : UIDRef::gNull;
 }
 
 InterfacePtr<ISwatchUtils> SwatchUtils() {
@@ -79,11 +81,13 @@ void StartQuestions() {
 // swatch N copy NAME... to M [noresolve]
 LineOutcome Copy(Session& session, const LineWords& words) {
   const char* usage = "swatch N copy NAME... to M [noresolve]";
-  std::vector<std::string> names;
+  std::vector<LineWord> names;
   std::string into;
   bool resolve = true;
   for (size_t i = 2; i < words.size(); ++i) {
-    if (words[i] == "to" && i + 1 < words.size())
+    if (words[i].quoted)
+      names.push_back(words[i]);
+    else if (words[i] == "to" && i + 1 < words.size())
       into = words[++i];
     else if (words[i] == "noresolve")
       resolve = false;
@@ -96,7 +100,7 @@ LineOutcome Copy(Session& session, const LineWords& words) {
   if (LineOutcome found = PlaceOf(session, into, target); found.code != kSuccess) return found;
   if (source.db == target.db) return LineOutcome::Failed(kFailure, "copy into another document");
   std::vector<UIDRef> items;
-  for (const std::string& name : names) {
+  for (const LineWord& name : names) {
     const UIDRef found = FindIn(source, name);
     if (found.GetUID() == kInvalidUID) return LineOutcome::Failed(kFailure, "no swatch named " + name);
     items.push_back(found);

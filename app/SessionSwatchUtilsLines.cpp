@@ -122,7 +122,7 @@ LineOutcome FindSwatch(Session& session, const LineWords& words, SwatchAt& at) {
   InterfacePtr<ISwatchList> list(utils ? utils->QuerySwatchList(at.db) : nullptr);
   if (!list) return LineOutcome::Failed(kFailure, "document " + words[0] + " has no swatch list");
   at.inks = InterfacePtr<IInkList>(list, kInkListIID);
-  at.uid = list->FindSwatchByName(RvString(words[2], RvString::kNoTranslate)).GetUID();
+  at.uid = FindSwatchWord(*list, words[2]);
   if (at.uid == kInvalidUID) return LineOutcome::Failed(kFailure, "no swatch named " + words[2]);
   return LineOutcome::Done();
 }
@@ -164,11 +164,14 @@ LineOutcome Show(Session& session, const LineWords& words) {
   RvReal tint = -1;
   colors->GetColor(ref, &space, &values, &tint);
 
-  std::printf("swatch %s: %s\n", Hex(at.uid).c_str(), words[2].c_str());
+  InterfacePtr<IRenderingObject> object(static_cast<IRenderingObject*>(at.db->Instantiate(at.uid, kRenderingObjectIID)));
+  const std::string name = object ? RvString(object->GetSwatchName()).GetUTF8String() : "";
+  std::printf("swatch %s: %s\n", Hex(at.uid).c_str(), name.empty() ? "(unnamed)" : name.c_str());
   std::printf("kind: %s (%d)\n", KindName(kind), static_cast<int>(kind));
   std::printf("base: %s\n", base == kInvalidUID ? "none" : Hex(base).c_str());
   std::printf("root: %s\n", rootColor ? Hex(::GetUID(rootColor.get())).c_str() : "none");
-  std::printf("color: %s  tint: %s\n", ValuesText(space, values).c_str(), Number(tint).c_str());
+  const UIDList mixed = MixedInks(colors.get(), at);
+  std::printf("color: %s  tint: %s\n", ColorValueText(at.db, space, values, &mixed).c_str(), Number(tint).c_str());
   std::printf("value name: %s\n",
               colors->MakeValueColorName(space, Scaled(space, values), kFalse).GetUTF8String().c_str());
   std::printf("%s\n", RenderingNameLines(at.db, at.uid).c_str());
@@ -189,13 +192,19 @@ LineOutcome Show(Session& session, const LineWords& words) {
   RpxColorSpaceHandle cs = colors->CreateColorSpaceForSwatch(ref);
   std::printf("paint: %s\n", SpaceText(cs, true).c_str());
   if (cs) colors->ReleaseColorSpace(cs);
-  int32 from = kNoColorSpace;
-  const Q7Vector<RvReal> cmyk = PaintedValues(colors.get(), at, kCMYKColorSpace, &from);
-  if (cmyk.empty()) {
+  // The density of the swatch's own values at its tint: a mixed ink's are first made CMYK
+  // through its inks, other spaces are the density's own to convert.
+  int32 from = space;
+  Q7Vector<RvReal> tinted = colors->ApplyTint(space, values, tint);
+  if (from == kMixedInkColorSpace) {
+    tinted = PaintedValues(colors.get(), at, kCMYKColorSpace, &from);
+    from = kCMYKColorSpace;
+  }
+  if (from == kNoColorSpace || tinted.empty()) {
     std::printf("density: none\n");
   } else {
     std::printf("density: %s\n",
-                Number(privateUtils->GetNeutralDensity(at.document, at.inks.get(), kCMYKColorSpace, cmyk)).c_str());
+                Number(privateUtils->GetNeutralDensity(at.document, at.inks.get(), from, tinted)).c_str());
   }
   std::printf("%s\n", ScriptTypeLine(at.db, at.uid).c_str());
   return LineOutcome::Done();
@@ -252,8 +261,11 @@ Installed ReadInstalled(const std::vector<std::string>& log) {
 LineOutcome Chip(Session& session, const LineWords& words) {
   if (words.size() < 4 || words.size() > 5) return LineOutcome::Failed(kFailure, "swatch N chip NAME OUT.png [tint=T]");
   double tint = 100;
-  if (words.size() == 5 && (words[4].rfind("tint=", 0) != 0 || !ParseReal(words[4].substr(5), tint)))
-    return LineOutcome::Failed(kFailure, "tint=T takes a number: " + words[4]);
+  if (words.size() == 5) {
+    LineOutcome refused;
+    if (words[4].rfind("tint=", 0) != 0) return LineOutcome::Failed(kFailure, "swatch N chip NAME OUT.png [tint=T]");
+    if (!ParseTint(words[4].substr(5), true, tint, refused)) return refused;
+  }
   SwatchAt at;
   if (LineOutcome found = FindSwatch(session, words, at); found.code != kSuccess) return found;
   InterfacePtr<IRenderingObject> object(static_cast<IRenderingObject*>(at.db->Instantiate(at.uid, kRenderingObjectIID)));
@@ -299,7 +311,8 @@ LineOutcome RunColorConvertLine(Session& session, const LineWords& words) {
   Q7Vector<RvReal> values;
   for (size_t i = 0; i < from->count; ++i) {
     double v = 0;
-    if (!ParseReal(words[3 + i], v)) return LineOutcome::Failed(kFailure, "a value is a number: " + words[3 + i]);
+    LineOutcome refused;
+    if (!ParseComponent(words[3 + i], from->code, i, v, refused)) return refused;
     values.push_back(v / from->scale);
   }
   InterfacePtr<IColorSystemUtils> colors = Query<IColorSystemUtils>();

@@ -1,6 +1,6 @@
 // The graphic metadata objects hold their object as a reference: copied into another
-// document it does not come along, and the copy names what the transfer made of it, or
-// nothing when the transfer made nothing of it.
+// document it does not come along, and the copy names what the transfer made of it, or,
+// when the transfer made nothing of it, the counterpart the swatch's converter gives.
 #include "color/ColorTestSupport.h"
 #include "scrap/IScrapUtils.h"
 #include "vellora/IGraphicMetaDataObject.h"
@@ -13,8 +13,13 @@ class MetaDataReferenceTest : public ColorFixture {};
 
 TEST_F(MetaDataReferenceTest, TheReferencedObjectIsTranslatedNotCopied) {
   const UID swatch = NewColor("Referenced", kRGBColorSpace, {0.1, 0.2, 0.3});
-  IDataBase* target = GetDataBase(NewDocument());
-  ASSERT_TRUE(target);
+  IDocument* targetDocument = NewDocument();
+  ASSERT_TRUE(targetDocument);
+  IDataBase* target = GetDataBase(targetDocument);
+  const UIDRef targetWorkspace = targetDocument->GetDocWorkSpace();
+  InterfacePtr<ISwatchList> targetList(
+      static_cast<ISwatchList*>(target->Instantiate(targetWorkspace.GetUID(), kSwatchListIID)));
+  ASSERT_TRUE(targetList);
   Utils<IScrapUtils> utils;
   InterfacePtr<IUIDTransferMap> map(GetExecutionContextSession(), kUIDTransferMapIID);
   ASSERT_TRUE(utils && map);
@@ -45,8 +50,15 @@ TEST_F(MetaDataReferenceTest, TheReferencedObjectIsTranslatedNotCopied) {
     InterfacePtr<IGraphicMetaDataObject> copied(
         static_cast<IGraphicMetaDataObject*>(target->Instantiate(copy, kGraphicMetaDataObjectIID)));
     ASSERT_TRUE(copied);
-    // Nothing when the swatch did not come along: an owned swatch would have come with it.
-    EXPECT_EQ(copied->GetReferencedUID(), swatchCopy);
+    if (c.swatchCopiedFirst) {
+      EXPECT_EQ(copied->GetReferencedUID(), swatchCopy);
+    } else {
+      // Not copied with it (an owned swatch would have come along): the target's own
+      // swatch of that name, which the conversion found or made.
+      const UID counterpart = copied->GetReferencedUID();
+      EXPECT_TRUE(target->IsValidUID(counterpart));
+      EXPECT_EQ(counterpart, targetList->FindSwatchByName(RvString("Referenced", RvString::kNoTranslate)).GetUID());
+    }
     EXPECT_EQ(copied->GetFlag(), -2);
   }
 }

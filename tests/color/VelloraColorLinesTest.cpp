@@ -2,6 +2,7 @@
 // and UI colors of a document, undo and redo, saved and opened again, and the refusals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -67,18 +68,20 @@ TEST(VelloraColorLines, SwatchesInksAndUIColorsOfADocumentSurviveSavingAndUndo) 
                                  "ink 2 list sorted=0\n"
                                  "swatch 2 overprint\n");
   EXPECT_EQ(run.exitCode, 0) << run.err;
+  // What the lists print, after what each line made printed.
+  const std::string listed = run.out.substr(std::min(run.out.size(), run.out.find("redone: ")));
   const std::vector<std::string> shown =
-      Naming(LinesStarting(run.out, "swatch "), {"None", "Teal", "Amber", "Blue", "Mix"});
+      Naming(LinesStarting(listed, "swatch "), {"None", "Teal", "Amber", "Blue", "Mix"});
   ASSERT_EQ(shown.size(), 12u) << run.out;
   // Display order: as added; list order: by name, tints beside their base.
   for (const auto& [line, text] : std::vector<std::pair<size_t, std::string>>{
            {0, ": None  type: none"}, {1, ": Teal  type: 0  model: process  value: rgb 0 128 128"},
            {2, ": Amber  type: 0  model: process  value: cmyk 0 25 100 0"}, {3, ": Blue  type: 0  model: spot"},
-           {4, ": Blue  type: 0  model: spot  value: none  tint: 50  base: 0x"}, {5, ": Mix  type: 0  model: mixed"},
-           {6, ": Amber"}, {7, ": Blue  type: 0  model: spot  value: rgb"}, {8, ": Blue  type: 0  model: spot  value: none"},
+           {4, ": Blue  type: 0  model: spot  value: tint 50 of Blue  tint: 50  base: 0x"}, {5, ": Mix  type: 0  model: mixed"},
+           {6, ": Amber"}, {7, ": Blue  type: 0  model: spot  value: rgb"}, {8, ": Blue  type: 0  model: spot  value: tint 50 of Blue"},
            {9, ": Mix"}, {10, ": None"}, {11, ": Teal"}})
     EXPECT_NE(shown[line].find(text), std::string::npos) << shown[line];
-  const std::vector<std::string> inks = Naming(LinesStarting(run.out, "ink "), {"Blue", "Extra"});
+  const std::vector<std::string> inks = Naming(LinesStarting(listed, "ink "), {"Blue", "Extra"});
   ASSERT_EQ(inks.size(), 4u) << run.out;
   EXPECT_NE(inks[0].find(": Blue  order: 5  refs: 2"), std::string::npos) << inks[0];
   EXPECT_NE(inks[1].find(": Extra  order: 0  refs: 1"), std::string::npos) << inks[1];
@@ -111,11 +114,13 @@ TEST(VelloraColorLines, RefusalsSayWhyAndChangeNothing) {
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(LinesStarting(run.err, "error 0x").size(), 3u) << run.err;
   EXPECT_NE(run.err.find("no ink named Nothing"), std::string::npos) << run.err;
-  EXPECT_EQ(Naming(LinesStarting(run.out, "swatch "), {"Blue"}).size(), 2u) << "the refused delete kept both: "
+  // Each printed when made, then both still listed.
+  EXPECT_EQ(Naming(LinesStarting(run.out, "swatch "), {"Blue"}).size(), 4u) << "the refused delete kept both: "
                                                                            << run.out;
   const std::vector<std::string> inks = Naming(LinesStarting(run.out, "ink "), {"Blue", "Lone"});
-  ASSERT_EQ(inks.size(), 1u) << run.out;
-  EXPECT_NE(inks[0].find(": Blue"), std::string::npos);
+  ASSERT_EQ(inks.size(), 2u) << run.out;
+  EXPECT_NE(inks[0].find(": Lone"), std::string::npos) << "printed when added: " << inks[0];
+  EXPECT_NE(inks[1].find(": Blue"), std::string::npos) << "the only one left: " << inks[1];
 }
 
 }  // namespace
@@ -130,7 +135,9 @@ TEST(VelloraColorLines, TheApplicationsSwatchesAreKeptByTheSession) {
                                    "undo app\n"
                                    "swatch app list\n");
   EXPECT_EQ(first.exitCode, 0) << first.err;
-  const std::vector<std::string> kept = LinesStarting(first.out, "swatch ");
+  // The list after the undo, not the lines that made the two.
+  const std::vector<std::string> kept =
+      LinesStarting(first.out.substr(std::min(first.out.size(), first.out.find("undone: "))), "swatch ");
   ASSERT_EQ(Naming(kept, {"Foo", "Bar"}).size(), 1u) << first.out;
   EXPECT_NE(kept.back().find(": Foo "), std::string::npos) << "after the defaults: " << first.out;
 

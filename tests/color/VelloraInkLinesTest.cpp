@@ -55,7 +55,9 @@ TEST(VelloraInkLines, AnInkASwatchPrintsWithIsNotDeletedAndTheRefusalNamesTheSwa
             (Names{"error 0x1: ink Gold is used by the swatches Gold, Mix: deleting those deletes their inks",
                    "error 0x1: ink Gold is used by the swatches Gold: deleting those deletes their inks"}))
       << run.err;
-  EXPECT_EQ(Inks(run.out), (Names{"Gold  order: 4  refs: 2  process: no  alias: none",
+  // Lone as added, then the two lists.
+  EXPECT_EQ(Inks(run.out), (Names{"Lone  order: 5  refs: 1  process: no  alias: none",
+                                  "Gold  order: 4  refs: 2  process: no  alias: none",
                                   "Lone  order: 5  refs: 1  process: no  alias: none",
                                   "Gold  order: 4  refs: 1  process: no  alias: none"}))
       << "nothing of a refused line was deleted: " << run.out;
@@ -91,12 +93,58 @@ TEST(VelloraInkLines, AliasesThatLeadBackAreRefusedAndReleasedInksLeaveTheFile) 
                    "error 0x1: ink B cannot take A as its alias: the aliases of A lead back to B",
                    "error 0x1: ink B cannot take C as its alias: the aliases of C lead back to B"}))
       << run.err;
-  // B went with A, which held its last reference; the orders close up behind the process inks.
-  EXPECT_EQ(Inks(run.out), (Names{"X  order: 4  refs: 1  process: no  alias: none"})) << run.out;
+  // The four as added; then B went with A, which held its last reference, and the orders
+  // close up behind the process inks.
+  EXPECT_EQ(Inks(run.out), (Names{"B  order: 4  refs: 1  process: no  alias: none",
+                                  "X  order: 5  refs: 1  process: no  alias: none",
+                                  "A  order: 6  refs: 1  process: no  alias: none",
+                                  "C  order: 7  refs: 1  process: no  alias: none",
+                                  "X  order: 4  refs: 1  process: no  alias: none"}))
+      << run.out;
   EXPECT_EQ(Lines(run.out, "undone: ").size(), 1u) << run.out;
   const Outcome check = Check(folder, file);
   EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
   EXPECT_EQ(Lines(check.out, "unowned").size(), 0u) << check.out;
+}
+
+// The ink lines take an ink's UID as printed; a quoted word is a name, and a UID of no ink
+// of the list names nothing.
+TEST(VelloraInkLines, InksAreNamedByTheirUIDs) {
+  const quiretest::ScratchFolder folder;
+  const std::string made = "new\nnew\nink 1 add X\nink 1 add Y\n";
+  const Names added = Lines(RunSession(quiretest::ScratchFolder(), made).out, "ink 0x");
+  ASSERT_EQ(added.size(), 2u);
+  const std::string x = added[0].substr(4, added[0].find(':') - 4), y = added[1].substr(4, added[1].find(':') - 4);
+  struct Row {
+    std::string line;
+    Names printed;  // on the standard output, or the refusal
+  };
+  const std::vector<Row> rows = {
+      {"ink 1 alias " + x + " " + y + "\nink 1 list sorted=2",
+       {"ink " + x + ": X  order: 4  refs: 1  process: no  alias: Y",
+        "ink " + y + ": Y  order: 5  refs: 2  process: no  alias: none"}},
+      {"ink 1 ref " + y + " to 2", {"ref: " + y + " -> Y"}},
+      {"ink 1 delete \"" + x + "\"", {"error 0x1: no ink named " + x}},
+      {"ink 1 alias " + x + " \"none\"", {"error 0x1: no ink named none"}},
+      {"ink 1 delete " + x + "\nink 1 list sorted=2", {"ink " + y + ": Y  order: 4  refs: 1  process: no  alias: none"}},
+      {"ink 1 delete 0x1", {"error 0x1: no ink named 0x1"}},
+      {"swatch 1 ref 0x1 to 2", {"error 0x1: no swatch named 0x1"}},
+  };
+  std::string lines = made;
+  Names out, errors;
+  for (const Row& row : rows) {
+    lines += row.line + "\n";
+    for (const std::string& line : row.printed) (line.rfind("error ", 0) == 0 ? errors : out).push_back(line);
+  }
+  const Outcome run = RunSession(folder, lines);
+  EXPECT_EQ(run.exitCode, 1);
+  Names printed;
+  for (const std::string& line : Lines(run.out, ""))
+    if (line.rfind("ink 0x", 0) == 0 || line.rfind("ref: ", 0) == 0) printed.push_back(line);
+  ASSERT_GE(printed.size(), 2u) << run.out;
+  printed.erase(printed.begin(), printed.begin() + 2);  // the two as added
+  EXPECT_EQ(printed, out) << run.out;
+  EXPECT_EQ(Lines(run.err, "error "), errors) << run.err;
 }
 
 }  // namespace

@@ -121,7 +121,9 @@ TEST(VelloraNewDocumentLines, AnOlderProfileIsSetUpOnceAndKeepsItsSwatches) {
   }
   const Outcome run = RunSession(folder, "swatch app new Old rgb 10 20 30\n" + std::string(kDefaultsLines));
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  ExpectDefaults(run.out, {"Old"});
+  // Old as made, then the new document's lists.
+  EXPECT_EQ(Names(Lines(run.out, "swatch 0x")).front(), "Old") << run.out;
+  ExpectDefaults(run.out.substr(run.out.find("doc 1: ")), {"Old"});
   const Outcome next = RunSession(folder, "ink app list\nuicolor app list\n");
   EXPECT_EQ(Lines(next.out, "ink 0x").size(), 4u) << next.out;
   for (const std::string& ink : Lines(next.out, "ink 0x")) EXPECT_NE(ink.find("refs: 1"), std::string::npos) << ink;
@@ -138,7 +140,8 @@ TEST(VelloraNewDocumentLines, ReservedAndScrapDocumentsGetTheReservedSwatchesOnl
   EXPECT_EQ(run.exitCode, 1) << run.err;
   const Texts reserved{"None", "Registration", "Paper", "Black"};
   const Texts shown = Names(Lines(run.out, "swatch 0x"));
-  EXPECT_EQ(shown, (Texts{"None", "Registration", "Paper", "Black", "None", "Registration", "Paper", "Black"})) << run.out;
+  EXPECT_EQ(shown, (Texts{"Gold", "None", "Registration", "Paper", "Black", "None", "Registration", "Paper", "Black"}))
+      << "Gold as made, then the reserved document's and the scrap's: " << run.out;
   const Texts inks = Lines(run.out, "ink 0x");
   ASSERT_EQ(inks.size(), 8u) << run.out;
   for (size_t i = 0; i < 8; ++i) EXPECT_NE(inks[i].find(kProcessInks[i % 4] + "  order: " + std::to_string(i % 4)), std::string::npos) << inks[i];

@@ -32,8 +32,26 @@ Lines Starting(const std::string& text, const std::string& prefix) {
   return lines;
 }
 
+// The UID or position at the start of the last line that begins with prefix:
+// "item 0x42: rect" gives 0x42, "uicolor 38: rgb …" gives 38.
+std::string Leading(const std::string& text, const std::string& prefix) {
+  const Lines lines = Starting(text, prefix);
+  if (lines.empty()) return "none";
+  const std::string& line = lines.back();
+  const size_t start = line.find(' ') + 1;
+  return line.substr(start, line.find(':') - start);
+}
+
+// The lines from the one that begins with marker (the last such line) on.
+std::string After(const std::string& text, const std::string& marker) {
+  const size_t at = text.rfind("\n" + marker);
+  return at == std::string::npos ? std::string() : text.substr(at + 1);
+}
+
 TEST(VelloraReferenceLines, ReferencesAreLookedUpOrConvertedIntoAnotherDocumentAndUndone) {
   const quiretest::ScratchFolder folder;
+  // The added UI color's position, after the document's own.
+  const std::string added = Leading(RunSession(folder, "new\nuicolor 1 add 10 20 30\nuicolor 1 list\n").out, "uicolor ");
   const Outcome run = RunSession(folder,
                                  "new\nnew\n"
                                  "swatch 1 new Teal cmyk 100 0 30 10 spot\n"
@@ -48,8 +66,8 @@ TEST(VelloraReferenceLines, ReferencesAreLookedUpOrConvertedIntoAnotherDocumentA
                                  "swatch 1 ref Teal to 2 lookup\n"
                                  "ink 1 ref Gold to 2 lookup\n"
                                  "ink 1 ref Gold to 2\n"
-                                 "uicolor 1 ref 11 to 2 lookup\n"
-                                 "uicolor 1 ref 11 to 2\n"
+                                 "uicolor 1 ref " + added + " to 2 lookup\n"
+                                 "uicolor 1 ref " + added + " to 2\n"
                                  "swatch 1 ref Rust to 2\n"
                                  "setting changematch on\n"
                                  "swatch 1 ref Rust to 2\n"
@@ -64,13 +82,16 @@ TEST(VelloraReferenceLines, ReferencesAreLookedUpOrConvertedIntoAnotherDocumentA
   // session says that a same-named swatch is changed to match.
   EXPECT_EQ(Starting(run.out, "ref: "),
             (Lines{"ref: Teal -> none", "ref: Teal -> Teal", "ref: Teal -> Teal", "ref: Gold -> none",
-                   "ref: Gold -> Gold", "ref: 11 -> none", "ref: 11 -> 11", "ref: Rust -> Rust 2",
+                   "ref: Gold -> Gold", "ref: " + added + " -> none", "ref: " + added + " -> " + added, "ref: Rust -> Rust 2",
                    "ref: Rust -> Rust"}))
       << run.out;
   EXPECT_EQ(Starting(run.out, "setting "), Lines{"setting changematch: on"});
+  // Document 2's lists, without the defaults every new document has.
+  const std::string listed = After(run.out, "ref: ");
   Lines swatches;
-  for (const std::string& line : Starting(run.out, "swatch 0x"))
-    if (line.find("  type: ") != std::string::npos) swatches.push_back(line.substr(line.find(": ") + 2));
+  for (const std::string& line : Starting(listed, "swatch 0x"))
+    for (const char* name : {": Navy  ", ": Rust  ", ": Rust 2  ", ": Teal  "})
+      if (line.find(name) != std::string::npos) swatches.push_back(line.substr(line.find(": ") + 2));
   // In name order: the alias comes hidden, beside what it stands for.
   EXPECT_EQ(swatches,
             (Lines{"Navy  type: 0  model: spot  value: cmyk 100 80 0 30  tint: none  base: none  flags: visible edit delete",
@@ -83,40 +104,55 @@ TEST(VelloraReferenceLines, ReferencesAreLookedUpOrConvertedIntoAnotherDocumentA
                    "delete"}))
       << run.out;
   EXPECT_EQ(Starting(run.out, "undone: Convert Reference").size(), 5u);
-  const Lines inks = Starting(run.out, "ink 0x");
+  Lines inks;
+  for (const std::string& line : Starting(listed, "ink 0x"))
+    if (line.find("  process: no") != std::string::npos) inks.push_back(line);
   ASSERT_EQ(inks.size(), 3u) << run.out;
-  EXPECT_NE(inks[0].find("Navy  order: 0  refs: 2"), std::string::npos);
-  EXPECT_NE(inks[1].find("Teal  order: 1  refs: 1  process: no  alias: Navy"), std::string::npos);
+  EXPECT_NE(inks[0].find("Navy  order: 4  refs: 2"), std::string::npos);
+  EXPECT_NE(inks[1].find("Teal  order: 5  refs: 1  process: no  alias: Navy"), std::string::npos);
   EXPECT_NE(inks[2].find("Gold"), std::string::npos);
 }
 
 TEST(VelloraReferenceLines, APageItemCopiedIntoAnotherDocumentBringsItsSwatches) {
   const quiretest::ScratchFolder folder;
-  const Outcome run = RunSession(folder,
-                                 "new\nnew\n"
-                                 "swatch 1 new Teal cmyk 100 0 30 10 spot\n"
-                                 "swatch 1 tint Teal 40\n"
-                                 "item 1 new rect 1 10 20 100 50\n"
-                                 "item 1 apply 0x16 0 0x15\n"
-                                 "item 1 apply 0x16 1 Teal\n"
-                                 "item 1 copy 0x16 to 2\n"
-                                 "item 2 attrs 0x13\n"
-                                 "swatch 2 list all\n"
-                                 "undo 2\n"
-                                 "swatch 2 list all\n");
+  const std::string made =
+      "new\nnew\n"
+      "swatch 1 new Teal cmyk 100 0 30 10 spot\n"
+      "swatch 1 tint Teal 40\n"
+      "item 1 new rect 1 10 20 100 50\n";
+  // The item and the tint as the lines that made them print them, then the item's copy.
+  const Outcome probe = RunSession(folder, made);
+  const std::string item = Leading(probe.out, "item 0x"), tint = Leading(probe.out, "swatch 0x");
+  const std::string painted = made + "item 1 apply " + item + " 0 " + tint + "\nitem 1 apply " + item +
+                              " 1 Teal\nitem 1 copy " + item + " to 2\n";
+  const Lines copied = Starting(RunSession(folder, painted).out, "copy: ");
+  ASSERT_EQ(copied.size(), 1u);
+  const std::string copy = copied[0].substr(copied[0].rfind(' ') + 1);
+  const Outcome run = RunSession(folder, painted +
+                                             "item 2 attrs " + copy + "\n"
+                                             "swatch 2 list all\n"
+                                             "undo 2\n"
+                                             "swatch 2 list all\n");
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  ASSERT_EQ(Starting(run.out, "item 0x16: rect").size(), 1u) << run.out;
-  EXPECT_EQ(Starting(run.out, "copy: "), Lines{"copy: 0x16 -> 0x13"});
+  EXPECT_EQ(Starting(run.out, "copy: "), Lines{"copy: " + item + " -> " + copy});
+  // Document 2's Teal swatches: the copies, gone again with the undone copy.
+  Lines teal;
+  for (const std::string& line : Starting(After(run.out, "copy: "), "swatch 0x"))
+    if (line.find(": Teal  ") != std::string::npos) teal.push_back(line);
+  ASSERT_EQ(teal.size(), 2u) << run.out;
+  const std::string tealCopy = Leading(teal[0], "swatch "), tintCopy = Leading(teal[1], "swatch ");
+  EXPECT_NE(tealCopy, tintCopy);
   // The fill names the tint's copy, whose base is the stroke's copy of Teal.
   EXPECT_EQ(Starting(run.out, "target "),
-            (Lines{"target 0 swatch: 0x16 tint: none flag: 1", "target 1 swatch: 0x15 tint: none flag: 1",
+            (Lines{"target 0 swatch: " + tintCopy + " tint: none flag: 1",
+                   "target 1 swatch: " + tealCopy + " tint: none flag: 1",
                    "target 2 swatch: none tint: none flag: none"}))
       << run.out;
-  EXPECT_EQ(Starting(run.out, "swatch 0x"),
-            (Lines{"swatch 0x15: Teal  type: 0  model: spot  value: cmyk 100 0 30 10  tint: none  base: none  flags: "
-                   "visible edit delete",
-                   "swatch 0x16: Teal  type: 0  model: spot  value: none  tint: 40  base: 0x15  flags: visible edit "
-                   "delete"}))
+  EXPECT_EQ(teal,
+            (Lines{"swatch " + tealCopy + ": Teal  type: 0  model: spot  value: cmyk 100 0 30 10  tint: none  base: none  "
+                   "flags: visible edit delete",
+                   "swatch " + tintCopy + ": Teal  type: 0  model: spot  value: tint 40 of Teal  tint: 40  base: " +
+                       tealCopy + "  flags: visible edit delete"}))
       << run.out;
   EXPECT_EQ(Starting(run.out, "undone: "), Lines{"undone: Copy"});
 }

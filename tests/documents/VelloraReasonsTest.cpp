@@ -137,10 +137,11 @@ TEST_F(VelloraReasonsTest, ARefusedLineKeepsItsOwnReason) {
   EXPECT_EQ(Lines(run.err, "error ").size(), 1u) << run.err;
   EXPECT_TRUE(Has(run.err, "error 0x1: nothing was deleted\n")) << run.err;
   EXPECT_FALSE(Has(run.err, "The operation failed")) << run.err;
+  // Each printed when made, then both still listed.
   size_t blue = 0;
   for (const std::string& line : Lines(run.out, "swatch "))
     if (line.find(": Blue ") != std::string::npos) ++blue;
-  EXPECT_EQ(blue, 2u) << run.out;
+  EXPECT_EQ(blue, 4u) << run.out;
 }
 
 TEST_F(VelloraReasonsTest, ACloseAnsweredSaveTellsTheFileItWrote) {

@@ -47,16 +47,16 @@ TEST(VelloraSwatchRenderingLines, NamesTipsEqualityAndLocalCopies) {
   EXPECT_EQ(Lines(run.out, "equal"), (std::vector<std::string>{"equal"})) << run.out;
   EXPECT_EQ(Lines(run.out, "unequal").size(), 2u) << "names differ, kinds differ: " << run.out;
   // The copy at 50 % moves the values halfway to white.
-  const std::vector<std::string> colors = Lines(run.out, "color: ");
-  ASSERT_EQ(colors.size(), 4u) << run.out;
-  EXPECT_EQ(colors[3], "color: rgb 255 127.5 191.5") << run.out;
+  // The copy is printed as the list prints a swatch.
   const std::vector<std::string> swatches = Lines(run.out, "swatch 0x");
-  ASSERT_EQ(swatches.size(), 4u) << "three shown, one copy: " << run.out;
+  ASSERT_EQ(swatches.size(), 8u) << "four made, three shown, one copy: " << run.out;
+  EXPECT_NE(swatches[7].find("  value: rgb 255 127.5 191.5  tint: none"), std::string::npos) << run.out;
   // A local copy is local: hidden, unnamed, a process color.
-  EXPECT_NE(swatches[3].find(": (unnamed)  model: process  flags: hidden"), std::string::npos) << swatches[3];
+  EXPECT_NE(swatches[7].find(": (unnamed)  type: 0  model: process  value: "), std::string::npos) << swatches[7];
+  EXPECT_NE(swatches[7].find("  flags: hidden"), std::string::npos) << swatches[7];
   EXPECT_EQ(Lines(run.err, "no local copy").size(), 0u) << run.err;
   EXPECT_EQ(Lines(run.err, "error 0x1: no swatch named Nothing").size(), 1u) << run.err;
-  EXPECT_EQ(Lines(run.err, "error 0x1: swatch N localcopy NAME TINT").size(), 1u) << run.err;
+  EXPECT_EQ(Lines(run.err, "error 0x1: a tint is a number from 0 to 100, or none: half").size(), 1u) << run.err;
 }
 
 }  // namespace

@@ -31,7 +31,10 @@ TEST(VelloraSwatchChangeLines, AnAliasChangeIsShownUndoneAndRedone) {
   EXPECT_NE(run.out.find("undone: Change Color"), std::string::npos) << run.out;
   // Hidden as an alias, shown again by the undo, hidden again by the redo.
   const size_t undone = run.out.find("undone: Change Color");
-  const std::string before = run.out.substr(0, undone);
+  // The first list, after the lines that made the two.
+  const size_t made = run.out.find('\n', run.out.find(": Navy  type"));
+  ASSERT_LT(made, undone) << run.out;
+  const std::string before = run.out.substr(made, undone - made);
   const std::string after = run.out.substr(undone);
   EXPECT_EQ(before.find(": Blue  type"), std::string::npos) << run.out;
   const size_t redone = after.find("redone");

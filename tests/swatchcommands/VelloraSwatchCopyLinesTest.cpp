@@ -51,11 +51,12 @@ TEST(VelloraSwatchCopyLines, CopiesGetNamesOfTheirOwnInTheirDocumentOrAnother) {
   EXPECT_EQ(copies[3].rfind("copy: Sky -> (unnamed) 0x", 0), 0u) << copies[3];
   // Free names in the other document are kept; the spot color comes across as process.
   EXPECT_EQ(Texts(copies.begin() + 4, copies.end()), (Texts{"copy: Sky -> Sky", "copy: Red -> Red"}));
+  // The two made in 1, then document 2's list.
   Texts other;
   for (const std::string& line : Lines(run.out, "swatch 0x"))
     if (line.find(": Sky  ") != std::string::npos || line.find(": Red  ") != std::string::npos) other.push_back(line);
-  ASSERT_EQ(other.size(), 2u) << run.out;
-  EXPECT_NE(other[1].find("model: process"), std::string::npos) << other[1];
+  ASSERT_EQ(other.size(), 4u) << run.out;
+  EXPECT_NE(other[3].find("model: process"), std::string::npos) << other[3];
   EXPECT_EQ(Lines(run.err, "error 0x1: no swatch named Nothing").size(), 1u) << run.err;
   EXPECT_EQ(Lines(run.err, "error 0x1: swatch N duplicate NAME...").size(), 1u) << run.err;
 }
@@ -81,7 +82,9 @@ TEST(VelloraSwatchCopyLines, MovesChangeTheDisplayOrderUndoAndAreSaved) {
   EXPECT_EQ(run.exitCode, 1) << run.err;
   Texts names = Names(run.out);
   std::erase_if(names, [](const std::string& name) { return name.size() != 2 || name[0] != 'S'; });
-  ASSERT_EQ(names.size(), 9u) << run.out;
+  ASSERT_EQ(names.size(), 12u) << run.out;
+  EXPECT_EQ(Texts(names.begin(), names.begin() + 3), (Texts{"S1", "S2", "S3"})) << "as made";
+  names.erase(names.begin(), names.begin() + 3);
   EXPECT_EQ(Texts(names.begin(), names.begin() + 3), (Texts{"S1", "S3", "S2"}));
   EXPECT_EQ(Texts(names.begin() + 3, names.begin() + 6), (Texts{"S2", "S1", "S3"})) << "undone";
   EXPECT_EQ(Texts(names.begin() + 6, names.end()), (Texts{"S2", "S1", "S3"})) << "reopened";

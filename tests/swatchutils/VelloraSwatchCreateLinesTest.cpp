@@ -99,15 +99,21 @@ TEST(VelloraSwatchCreateLines, BookEntriesTintsAndNewColors) {
   EXPECT_EQ(Lines(run.out, "swatch 0x", ": QT Ember Red 205 C  locked: no").size(), 1u) << run.out;
   // The document's color-book mode takes the LAB values of both book colors.
   EXPECT_EQ(Lines(run.out, "swatch 0x", "Meadow  type: 0  model: spot  value: lab 60 -50 40").size(), 1u) << run.out;
-  // One 40 % tint, found the second time; at 100 the color itself.
-  EXPECT_EQ(Lines(run.out, "swatch 0x", "Sky  type: 0  model: process  value: none  tint: 40").size(), 1u)
-      << run.out;
+  // One 40 % tint: made, found the second time, then listed; at 100 the color itself. Each
+  // line prints what it made or found as the list does.
+  const std::vector<std::string> tints =
+      Lines(run.out, "swatch 0x", "Sky  type: 0  model: process  value: tint 40 of Sky  tint: 40");
+  ASSERT_EQ(tints.size(), 3u) << run.out;
+  EXPECT_EQ(tints[0], tints[1]) << run.out;
+  EXPECT_EQ(tints[0], tints[2]) << run.out;
+  EXPECT_EQ(Lines(run.out, "swatch 0x", "Sky  type: 0  model: process  value: cmyk 20 40 60 80").size(), 3u)
+      << "made, the tint at 100, listed: " << run.out;
   EXPECT_EQ(Lines(run.out, "swatch 0x", "Hidden  type: 0  model: process  value: rgb 0 0 255  tint: none  base: "
                                         "none  flags: hidden")
                 .size(),
-            1u)
+            2u)
       << run.out;
-  EXPECT_EQ(Lines(run.out, "swatch 0x", "Sky copy  type: 0  model: process  value: lab 50 0 0").size(), 1u)
+  EXPECT_EQ(Lines(run.out, "swatch 0x", "Sky copy  type: 0  model: process  value: lab 50 0 0").size(), 2u)
       << "a taken name is made unique: " << run.out;
   EXPECT_EQ(Lines(run.out, "undone: New Swatch").size(), 1u) << run.out;
   EXPECT_EQ(Lines(run.err, "error 0x1: no color book named Nope").size(), 1u) << run.err;

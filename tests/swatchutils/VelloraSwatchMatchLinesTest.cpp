@@ -73,13 +73,14 @@ TEST(VelloraSwatchMatchLines, AMatchIsOneStepUndoneAndKeptInTheFile) {
                                  "swatch 2 list\n");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Lines(run.out, "undone: Change Color").size(), 1u) << run.out;
-  // The shown match (its name taken, made unique), the list after the undo, the list of
-  // the file; the application's swatches the document started with are left aside.
+  // The two made, the shown match (its name taken, made unique), the list after the undo,
+  // the list of the file; the application's swatches the document started with are left aside.
   Texts listed;
   for (const std::string& line : Lines(run.out, "swatch 0x"))
     if (line.find(": Target  ") != std::string::npos || line.find(": Leaf") != std::string::npos)
       listed.push_back(line);
-  ASSERT_EQ(listed.size(), 5u) << run.out;
+  ASSERT_EQ(listed.size(), 7u) << run.out;
+  listed.erase(listed.begin(), listed.begin() + 2);
   EXPECT_EQ(listed[0], "swatch " + listed[1].substr(7, listed[1].find(':') - 7) + ": Leaf 2") << run.out;
   EXPECT_NE(listed[1].find(": Target  type"), std::string::npos) << run.out;
   EXPECT_NE(listed[1].find("value: rgb 255 0 0"), std::string::npos) << run.out;

@@ -67,7 +67,7 @@ TEST(VelloraSwatchUtilsLines, ShowConvertAndChipsOfEveryKind) {
   // Gold and the mixed ink of half of it.
   for (const char* line : {"kind: color (1)", "color: cmyk 0 20 100 0  tint: 100",
                            "value name: C=0 M=20 Y=100 K=0", "flags: global spot",
-                           "paint: separation  colorants: Gold", "kind: mixed ink (3)", "color: mix 50  tint: 100",
+                           "paint: separation  colorants: Gold", "kind: mixed ink (3)", "color: mix Gold 50  tint: 100",
                            "value name: 1=50", "paint: n-channel  colorants: Gold"})
     EXPECT_EQ(Lines(run.out, line).size(), 1u) << line << "\n" << run.out;
   EXPECT_EQ(Lines(run.out, "density: ").size(), 2u) << run.out;
