@@ -144,9 +144,10 @@ TEST(VelloraReferenceLines, APageItemCopiedIntoAnotherDocumentBringsItsSwatches)
   EXPECT_NE(tealCopy, tintCopy);
   // The fill names the tint's copy, whose base is the stroke's copy of Teal.
   EXPECT_EQ(Starting(run.out, "target "),
-            (Lines{"target 0 swatch: " + tintCopy + " tint: none flag: 1",
-                   "target 1 swatch: " + tealCopy + " tint: none flag: 1",
-                   "target 2 swatch: none tint: none flag: none"}))
+            (Lines{"target 0 swatch: " + tintCopy + " tint: none flag: none",
+                   "target 1 swatch: " + tealCopy + " tint: none flag: none",
+                   "target 2 swatch: none tint: none flag: none",
+                   "target 0 values: real: none int32: none"}))
       << run.out;
   EXPECT_EQ(teal,
             (Lines{"swatch " + tealCopy + ": Teal  type: 0  model: spot  value: cmyk 100 0 30 10  tint: none  base: none  "

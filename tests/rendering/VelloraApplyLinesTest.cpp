@@ -3,6 +3,7 @@
 // stored with the document.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "support/RunVellora.h"
@@ -32,6 +33,17 @@ std::string SwatchUID(const std::string& out, const std::string& name, int n = 0
   }
   const std::size_t start = out.rfind("swatch 0x", at);
   return out.substr(start + 7, at - start - 7);
+}
+
+// The output without the lines the set-up's swatch lines print of what they made or found.
+std::string WithoutSwatchLines(const std::string& out) {
+  std::string kept;
+  for (std::size_t at = 0; at < out.size();) {
+    const std::size_t end = std::min(out.find('\n', at), out.size() - 1);
+    if (out.compare(at, 9, "swatch 0x") != 0) kept += out.substr(at, end - at + 1);
+    at = end + 1;
+  }
+  return kept;
 }
 
 const std::string kSetUp =
@@ -72,7 +84,7 @@ TEST(VelloraApplyLines, TintsMoveOntoTheirBaseTextRunsAreKeptAndTheSelectionTake
                                              "item 2 attrs " + story + " text=3:5\n");
   // The one refused line (a range past the text) makes the session end with 1.
   EXPECT_EQ(run.exitCode, 1) << run.err;
-  EXPECT_EQ(run.out,
+  EXPECT_EQ(WithoutSwatchLines(run.out),
             "doc 1: Untitled-1\n"
             "item " + rect + ": rect\n"
             "item " + frame + ": text story " + story + "\n"
