@@ -76,19 +76,12 @@ struct InkStandIn {
   Q7Vector<RvReal> values;
 };
 
-// The ink stands for itself, with the color of the swatch that stands for it.
+// What the host's ink utilities answer for the ink of the target list.
 InkStandIn StandInFor(IInkList* list, UID ink) {
   InkStandIn answer;
-  IDataBase* db = ::GetDataBase(list);
   Utils<IInkUtils> inkUtils;
-  if (!db || !inkUtils) return answer;
-  const UIDRef swatch = inkUtils->GetSwatchForInk(UIDRef(db, ink), list);
-  InterfacePtr<IColorData> color(swatch.GetDataBase() ? static_cast<IColorData*>(swatch.GetDataBase()->Instantiate(
-                                                            swatch.GetUID(), kColorDataIID))
-                                                      : nullptr);
-  if (!color) return answer;
-  answer.colorSpace = color->GetColorSpace();
-  answer.values = color->GetComponents();
+  if (!list || !inkUtils) return answer;
+  answer.ink = inkUtils->ResolveInk(list, ink, &answer.name, &answer.byName, &answer.colorSpace, &answer.values);
   return answer;
 }
 

@@ -133,5 +133,21 @@ TEST_F(SwatchReferencesTest, TheCollectorMapsInksOntoItsListByName) {
   EXPECT_FALSE(collector->AllProcessInksUsed());
 }
 
+TEST_F(SwatchReferencesTest, AnAliasedInkIsCollectedAsTheInkThatStandsForIt) {
+  inks->CreateProcessInks();
+  const UID gold = InksOf(NewColor("Gold", kCMYKColorSpace, {0, 0.2, 1, 0}, kSpotColorModel)).First();
+  const UID navy = InksOf(NewColor("Navy", kCMYKColorSpace, {1, 0.8, 0, 0.2}, kSpotColorModel)).First();
+  const UID teal = InksOf(NewColor("Teal", kCMYKColorSpace, {1, 0, 0.3, 0}, kSpotColorModel)).First();
+  Get<IRvInkBossData>(gold)->SetAliasInkUID(navy);
+  Get<IRvInkBossData>(teal)->SetAliasInkUID(InkNamed("Process Magenta"));
+  InterfacePtr<IInkResourceData> collector = Collector();
+  ASSERT_TRUE(collector);
+  collector->SetLists(inks.get(), swatches.get());
+  // Gold prints on Navy's plate; Teal on the magenta plate, which is marked as used.
+  collector->CollectInk(UIDRef(db, gold));
+  collector->CollectInk(UIDRef(db, teal));
+  EXPECT_EQ(Collected(collector.get()), (Names{"Navy", "Process Magenta"}));
+}
+
 }  // namespace
 }  // namespace colortest
