@@ -151,6 +151,22 @@ TEST(VelloraNewDocumentLines, ReservedAndScrapDocumentsGetTheReservedSwatchesOnl
   EXPECT_NE(run.err.find("error 0x1: new takes 'reserved', not 'everything'"), std::string::npos) << run.err;
 }
 
+TEST(VelloraNewDocumentLines, AnApplicationTintComesWithItsBaseAndNamesTheDocumentsCopy) {
+  const quiretest::ScratchFolder folder;
+  const Outcome run = RunSession(folder,
+                                 "swatch app new Blue rgb 0 0 255 spot\nswatch app tint Blue 40\n"
+                                 "new\nswatch 1 list\n");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  const Texts blue = Lines(run.out.substr(run.out.find("doc 1: ")), "swatch 0x");
+  Texts own;
+  for (const std::string& line : blue)
+    if (line.find(": Blue  ") != std::string::npos) own.push_back(line);
+  ASSERT_EQ(own.size(), 2u) << run.out;
+  // The tint's base is the document's Blue, not the application's.
+  const std::string base = own[0].substr(7, own[0].find(':') - 7);
+  EXPECT_NE(own[1].find("value: tint 40 of Blue  tint: 40  base: " + base + "  "), std::string::npos) << run.out;
+}
+
 TEST(VelloraNewDocumentLines, SwatchesReferToTheirBasesComponentsAndAliasInksSwatches) {
   const quiretest::ScratchFolder folder;
   const Outcome run = RunSession(folder,
