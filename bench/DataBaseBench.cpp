@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "vellora/CRvUnknown.h"
 #include "vellora/DBUtils.h"
 #include "vellora/IDataBaseAccess.h"
@@ -143,7 +144,10 @@ double RawWrite(const fs::path& path, const std::vector<std::vector<uint8>>& row
   sqlite3_open(path.c_str(), &db);
   Exec(db, fresh ? "PRAGMA journal_mode=OFF" : "PRAGMA journal_mode=DELETE");
   Exec(db, fresh ? "PRAGMA synchronous=OFF" : "PRAGMA synchronous=EXTRA");
-  if (fresh) Exec(db, "CREATE TABLE objects(uid INTEGER PRIMARY KEY, class INTEGER NOT NULL, data BLOB)");
+  if (fresh) {
+    Exec(db, "CREATE TABLE objects(uid INTEGER PRIMARY KEY, class INTEGER NOT NULL, data BLOB)");
+    Exec(db, "CREATE TABLE meta(key TEXT PRIMARY KEY NOT NULL, value)");
+  }
   Exec(db, "BEGIN IMMEDIATE");
   sqlite3_stmt* st = nullptr;
   sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO objects(uid, class, data) VALUES(?1, ?2, ?3)", -1, &st, nullptr);
@@ -156,6 +160,19 @@ double RawWrite(const fs::path& path, const std::vector<std::vector<uint8>>& row
     sqlite3_step(st);
   }
   sqlite3_finalize(st);
+  if (fresh) {
+    // The values a database file holds, as many as ours.
+    const char* keys[] = {"magic", "format", "byteorder", "app.major", "app.minor", "filetype",
+                          "creator", "root", "nextuid", "count", "generation", "count.changecounter"};
+    sqlite3_prepare_v2(db, "INSERT INTO meta(key, value) VALUES(?1, ?2)", -1, &st, nullptr);
+    for (const char* key : keys) {
+      sqlite3_reset(st);
+      sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC);
+      sqlite3_bind_int64(st, 2, 1);
+      sqlite3_step(st);
+    }
+    sqlite3_finalize(st);
+  }
   Exec(db, "COMMIT");
   sqlite3_close(db);
   if (fresh) {
@@ -165,6 +182,28 @@ double RawWrite(const fs::path& path, const std::vector<std::vector<uint8>>& row
       ::close(fd);
     }
   }
+  return Milliseconds(start);
+}
+
+// Raw SQLite: what an open needs, the file's values and the root's row (UID 1).
+double RawOpen(const fs::path& path, std::vector<std::vector<uint8>>& into) {
+  into.clear();
+  const auto start = std::chrono::steady_clock::now();
+  sqlite3* db = nullptr;
+  sqlite3_open(path.c_str(), &db);
+  Exec(db, "BEGIN");
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, "SELECT key, value FROM meta", -1, &st, nullptr);
+  while (sqlite3_step(st) == SQLITE_ROW) into.emplace_back(1, static_cast<uint8>(sqlite3_column_int(st, 1)));
+  sqlite3_finalize(st);
+  sqlite3_prepare_v2(db, "SELECT class, data FROM objects WHERE uid = 1", -1, &st, nullptr);
+  if (sqlite3_step(st) == SQLITE_ROW) {
+    const auto* blob = static_cast<const uint8*>(sqlite3_column_blob(st, 1));
+    into.emplace_back(blob, blob + sqlite3_column_bytes(st, 1));
+  }
+  sqlite3_finalize(st);
+  Exec(db, "COMMIT");
+  sqlite3_close(db);
   return Milliseconds(start);
 }
 
@@ -265,7 +304,7 @@ void BM_DataBaseSave(benchmark::State& state) {
 }
 BENCHMARK(BM_DataBaseSave)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kRounds);
 
-// Opening: every stored object in memory.
+// Opening, against raw SQLite reading what an open needs: the file's values and the root.
 void BM_DataBaseOpen(benchmark::State& state) {
   Fixture f;
   const fs::path mine = f.Path("open.vldb");
@@ -284,7 +323,7 @@ void BM_DataBaseOpen(benchmark::State& state) {
           t = Milliseconds(start);
           DBUtils::DeleteDataBase(db);
         },
-        [&] { r = RawRead(theirs, read); });
+        [&] { r = RawOpen(theirs, read); });
   };
   RunRounds(state, round, t, r);
 }
@@ -318,5 +357,33 @@ void BM_DataBaseOpenAndReadAll(benchmark::State& state) {
   benchmark::DoNotOptimize(sum);
 }
 BENCHMARK(BM_DataBaseOpenAndReadAll)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kRounds);
+
+// The same once for an instruction count: 1 raw SQLite reading every row, 2 the database's
+// open and its walk reading every object, so that the ratio printed is ours over raw SQLite.
+double OpenAndReadAllStep(int32 n) {
+  if (n != 1 && n != 2) return 0;
+  Fixture f;
+  const fs::path path = f.Path(n == 1 ? "step-raw.db" : "step.vldb");
+  if (n == 1)
+    RawWrite(path, f.rows, true);
+  else
+    f.db->SaveAs(VlFile(path), kTrue);
+  std::vector<std::vector<uint8>> read;
+  int64 sum = 0;
+  IDataBase* db = n == 2 ? DBUtils::CreateDataBase(1, kFalse) : nullptr;
+  benchsupport::Measured step;
+  if (n == 1) {
+    RawRead(path, read);
+    sum = static_cast<int64>(read.size());
+  } else {
+    db->Open(VlFile(path), Q7::kSuppressUI, IDataBase::kOpenOriginal);
+    for (UID uid = db->GetFirstUID(); uid != kInvalidUID; uid = db->GetNextUID(uid))
+      sum += InterfacePtr<ICounter>(static_cast<ICounter*>(db->Instantiate(uid, kCounterIID)))->Get() >= 0 ? 1 : 0;
+  }
+  const double seconds = step.Stop();
+  if (db) DBUtils::DeleteDataBase(db);
+  return sum == kObjects ? seconds : 0;
+}
+const benchsupport::RegisterStep kOpenAndReadAllStep("BM_DataBaseOpenAndReadAllOverRaw", OpenAndReadAllStep, {1, 2}, 1.5);
 
 }  // namespace

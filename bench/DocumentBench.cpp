@@ -5,7 +5,8 @@
 //   "vellora info" in a child process;
 // - SaveAs of the large document over raw SQLite inserting the same rows into a new file,
 //   with every object changed and with 1% changed;
-// - Save of one changed object in the large document over the same in the small one;
+// - the first Save of one changed object after the open (and after a Save As) in the large
+//   document over the same in the small one;
 // - the peak resident set of a child process opening each, large over small.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -383,38 +384,217 @@ BENCHMARK(BM_DocumentSaveAsOnePercentChangedOverSQLite)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(kRounds);
 
-void BM_DocumentSaveOneChangedLargeOverSmall(benchmark::State& state) {
-  Documents d;
-  struct Open {
-    IDocument* doc;
-    IDataBase* db;
-    UID item;
-  };
-  auto open = [&](const fs::path& from, const char* name) {
-    const fs::path path = d.host.GetProfileFolder() / name;
+// A copy of the document at from, opened as its original and switched to writing, as a
+// user's document is before a save; one of its objects named (the last UID, read alone).
+struct OpenForSave {
+  IDocument* doc = nullptr;
+  IDataBase* db = nullptr;
+  UID item = kInvalidUID;
+
+  OpenForSave(const fs::path& from, const fs::path& path) {
     std::error_code ec;
     fs::copy_file(from, path, fs::copy_options::overwrite_existing, ec);
-    IDocument* doc = OpenOriginal(path);
-    IDataBase* db = ::GetDataBase(doc);
+    doc = OpenOriginal(path);
+    db = doc ? ::GetDataBase(doc) : nullptr;
+    if (!db) return;
     db->GetAccess()->SwitchMode(IDataBaseAccess::kWriting);
-    UID last = kInvalidUID;
-    for (UID uid = db->GetFirstUID(); uid.IsValid(); uid = db->GetNextUID(uid)) last = uid;
-    return Open{doc, db, last};
-  };
-  Open large = open(d.large, "save-large.vldoc");
-  Open small = open(d.small, "save-small.vldoc");
-  auto save = [](Open& o) {
-    ChangeObject(o.db, o.item);
-    const auto start = std::chrono::steady_clock::now();
-    o.db->Save();
-    return Milliseconds(start);
-  };
-  Paired(state, [&] { return save(large); }, [&] { return save(small); }, "large_ms", "small_ms");
-  for (Open* o : {&large, &small}) {
-    o->db->GetAccess()->SwitchMode(IDataBaseAccess::kReading);
-    DocumentList()->CloseDoc(o->doc);
+    for (uint32 uid = db->GetUIDBound(); uid > 0 && !item.IsValid(); --uid)
+      if (db->IsValidUID(UID(uid))) item = UID(uid);
   }
+  // Saved as path, which the database is now the document of.
+  bool SaveAs(const fs::path& path) {
+    std::error_code ec;
+    fs::remove(path, ec);
+    if (db->SaveAs(VlFile(path), kFalse) != kSuccess) return false;
+    return db->GetAccess()->SwitchMode(IDataBaseAccess::kWriting) == kSuccess;
+  }
+  ~OpenForSave() {
+    if (!doc) return;
+    db->GetAccess()->SwitchMode(IDataBaseAccess::kReading);
+    DocumentList()->CloseDoc(doc);
+  }
+};
+
+// The first save of one changed object after the open (or after a Save As), each round on a
+// fresh copy: what a user's first save costs, not only the saves after it.
+double FirstSaveOfOneChange(const fs::path& from, const fs::path& folder, bool afterSaveAs) {
+  OpenForSave o(from, folder / "first-save.vldoc");
+  if (!o.item.IsValid() || (afterSaveAs && !o.SaveAs(folder / "first-save-as.vldoc"))) return 0;
+  ChangeObject(o.db, o.item);
+  const auto start = std::chrono::steady_clock::now();
+  const ErrorCode saved = o.db->Save();
+  const double ms = Milliseconds(start);
+  return saved == kSuccess ? ms : 0;
 }
+
+void SaveOneChangedLargeOverSmall(benchmark::State& state, bool afterSaveAs) {
+  Documents d;
+  const fs::path folder = d.host.GetProfileFolder();
+  Paired(
+      state, [&] { return FirstSaveOfOneChange(d.large, folder, afterSaveAs); },
+      [&] { return FirstSaveOfOneChange(d.small, folder, afterSaveAs); }, "large_ms", "small_ms");
+}
+
+void BM_DocumentSaveOneChangedLargeOverSmall(benchmark::State& state) { SaveOneChangedLargeOverSmall(state, false); }
 BENCHMARK(BM_DocumentSaveOneChangedLargeOverSmall)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kRounds);
+
+void BM_DocumentSaveOneChangedAfterSaveAsLargeOverSmall(benchmark::State& state) {
+  SaveOneChangedLargeOverSmall(state, true);
+}
+BENCHMARK(BM_DocumentSaveOneChangedAfterSaveAsLargeOverSmall)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kRounds);
+
+// ---- steps for bench/count-instructions. Those "over" a baseline run the baseline at size 1
+// and ours at size 2, so that the ratio the script prints is ours over the baseline. ----
+
+// The documents of the steps, made once into the build folder and kept for later runs
+// (through a temporary name: steps run side by side).
+fs::path StepDocument(int32 objects) {
+  const fs::path folder = fs::path(VELLORA_BINARY_DIR) / "bench-documents";
+  const fs::path path = folder / ("document-" + std::to_string(objects) + ".vldoc");
+  std::error_code ec;
+  if (fs::exists(path, ec)) return path;
+  fs::create_directories(folder, ec);
+  const fs::path temp = folder / ("making-" + std::to_string(getpid()) + "-" + std::to_string(objects) + ".vldoc");
+  MakeDocument(temp, objects);
+  fs::rename(temp, path, ec);
+  return path;
+}
+
+struct StepHost {
+  vltest::TestHost host;
+  bool ready = false;
+  StepHost() {
+    std::string error;
+    ready = host.GetHost().LoadLinkedPlugIn(GetPlugIn(), fs::path(VELLORA_PLUGIN_DIR) / "quire.res", error);
+  }
+  ~StepHost() {
+    if (InterfacePtr<IDocumentList> list = DocumentList()) list->CloseAllDocs();
+  }
+  fs::path Path(const char* name) const { return host.GetProfileFolder() / name; }
+};
+
+std::vector<Row> RowsOf(IDataBase* db) {
+  std::vector<Row> rows;
+  vlhost::DataBaseStreamSource* source = vlhost::FindDataBaseStreamSource(db);
+  for (UID uid = db->GetFirstUID(); uid.IsValid(); uid = db->GetNextUID(uid)) {
+    rows.push_back({uid.Get(), db->GetClass(uid).Get(), {}});
+    source->LoadStreamBytes(uid, kInvalidImpl, rows.back().data);
+  }
+  return rows;
+}
+
+// Raw SQLite replacing the rows in an existing file as a save into it does: a rollback
+// journal, every step flushed, the journal's folder too.
+double RawReplace(const fs::path& path, const std::vector<Row>& rows) {
+  const auto start = std::chrono::steady_clock::now();
+  sqlite3* db = nullptr;
+  sqlite3_open(path.c_str(), &db);
+  Exec(db, "PRAGMA journal_mode=DELETE");
+  Exec(db, "PRAGMA synchronous=EXTRA");
+  Exec(db, "BEGIN IMMEDIATE");
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO objects(uid, class, data) VALUES(?1, ?2, ?3)", -1, &st, nullptr);
+  for (const Row& row : rows) {
+    sqlite3_reset(st);
+    sqlite3_bind_int64(st, 1, row.uid);
+    sqlite3_bind_int64(st, 2, row.cls);
+    sqlite3_bind_blob(st, 3, row.data.data(), static_cast<int>(row.data.size()), SQLITE_STATIC);
+    sqlite3_step(st);
+  }
+  sqlite3_finalize(st);
+  Exec(db, "COMMIT");
+  sqlite3_close(db);
+  return Milliseconds(start);
+}
+
+template <bool kAfterSaveAs>
+double FirstSaveStep(int32 n) {
+  StepHost h;
+  if (!h.ready) return 0;
+  const fs::path from = StepDocument(n);
+  OpenForSave o(from, h.Path("step-save.vldoc"));
+  if (!o.item.IsValid() || (kAfterSaveAs && !o.SaveAs(h.Path("step-save-as.vldoc")))) return 0;
+  ChangeObject(o.db, o.item);
+  benchsupport::Measured step;
+  const ErrorCode saved = o.db->Save();
+  const double seconds = step.Stop();
+  return saved == kSuccess ? seconds : 0;
+}
+
+// Every object of the large document changed, then written to a new file (1: raw SQLite
+// inserting the same rows, 2: the database's Save As of a copy).
+double SaveAsAllChangedStep(int32 n) {
+  StepHost h;
+  if (!h.ready || (n != 1 && n != 2)) return 0;
+  OpenForSave o(StepDocument(kLarge), h.Path("step-saveas.vldoc"));
+  if (!o.db) return 0;
+  Change(o.db, 1);
+  const fs::path target = h.Path(n == 1 ? "step-saveas-raw.db" : "step-saveas-copy.vldoc");
+  if (n == 1) {
+    const std::vector<Row> rows = RowsOf(o.db);
+    benchsupport::Measured step;
+    RawInsert(target, rows);
+    return step.Stop();
+  }
+  benchsupport::Measured step;
+  const ErrorCode saved = o.db->SaveAs(VlFile(target), kTrue);
+  const double seconds = step.Stop();
+  return saved == kSuccess ? seconds : 0;
+}
+
+// Every object of the large document changed, then saved into its file (1: raw SQLite
+// replacing the same rows in a copy of the file, 2: the database's Save).
+double SaveAllChangedStep(int32 n) {
+  StepHost h;
+  if (!h.ready || (n != 1 && n != 2)) return 0;
+  OpenForSave o(StepDocument(kLarge), h.Path("step-save-all.vldoc"));
+  if (!o.db) return 0;
+  Change(o.db, 1);
+  if (n == 1) {
+    const std::vector<Row> rows = RowsOf(o.db);
+    const fs::path raw = h.Path("step-save-all-raw.db");
+    std::error_code ec;
+    fs::copy_file(StepDocument(kLarge), raw, fs::copy_options::overwrite_existing, ec);
+    benchsupport::Measured step;
+    RawReplace(raw, rows);
+    return step.Stop();
+  }
+  benchsupport::Measured step;
+  const ErrorCode saved = o.db->Save();
+  const double seconds = step.Stop();
+  return saved == kSuccess ? seconds : 0;
+}
+
+// The large document's file opened and every object's row taken in (1: read whole at open,
+// as a copy is; 2: opened lazily as an original, then a walk of every object, as check and
+// conversion walk it). Open included.
+double OpenAndWalkStep(int32 n) {
+  StepHost h;
+  if (!h.ready || (n != 1 && n != 2)) return 0;
+  const fs::path path = h.Path("step-walk.vldoc");
+  std::error_code ec;
+  fs::copy_file(StepDocument(kLarge), path, fs::copy_options::overwrite_existing, ec);
+  IDataBase* db = DBUtils::CreateDataBase(kUndoSupported, kFalse);
+  int64 objects = 0;
+  benchsupport::Measured step;
+  ErrorCode opened = db->Open(VlFile(path), Q7::kSuppressUI, n == 1 ? IDataBase::kOpenCopy : IDataBase::kOpenOriginal);
+  for (UID uid = db->GetFirstUID(); opened == kSuccess && uid.IsValid(); uid = db->GetNextUID(uid))
+    objects += db->GetClass(uid).IsValid() ? 1 : 0;
+  const double seconds = step.Stop();
+  DBUtils::DeleteDataBase(db);
+  benchsupport::StepValues()["objects"] = static_cast<double>(objects);
+  return opened == kSuccess && objects > kLarge / 2 ? seconds : 0;
+}
+
+const benchsupport::RegisterStep kSteps[] = {
+    {"DocumentFirstSaveOfOneChange", FirstSaveStep<false>, {kSmall, kLarge}, 2.0},
+    {"DocumentFirstSaveOfOneChangeAfterSaveAs", FirstSaveStep<true>, {kSmall, kLarge}, 2.0},
+    {"DocumentSaveAsAllChangedOverRaw", SaveAsAllChangedStep, {1, 2}, 1.6},
+    {"DocumentSaveAllChangedOverRaw", SaveAllChangedStep, {1, 2}, 1.6},
+    {"DocumentOpenAndWalkOverWholeRead", OpenAndWalkStep, {1, 2}, 1.5},
+};
 
 }  // namespace

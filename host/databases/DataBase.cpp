@@ -835,6 +835,11 @@ void DataBase::ReportObjectDamage(UID uid, ImplementationID impl, bool read) {
   ErrorUtils::RvSetGlobalErrorCode(kDBObjectDataError);
 }
 
+bool DataBase::Changed(const Entry& entry, ImplementationID impl) const {
+  if (std::find(entry.dirty.begin(), entry.dirty.end(), impl) != entry.dirty.end()) return true;
+  return !fDamage.empty() && std::find(fDamage.begin(), fDamage.end(), std::make_pair(UID(entry.uid), impl)) != fDamage.end();
+}
+
 bool DataBase::BuildRow(UID uid, Entry& entry, bool tracked, std::vector<uint8>& out,
                         std::optional<std::pair<ImplementationID, std::span<const uint8>>> replace) {
   PooledStream stream(*this, false);
@@ -847,7 +852,8 @@ bool DataBase::BuildRow(UID uid, Entry& entry, bool tracked, std::vector<uint8>&
 bool DataBase::WriteRow(UID uid, Entry& entry, bool tracked, PooledStream& stream,
                         std::optional<std::pair<ImplementationID, std::span<const uint8>>> replace) {
   // The stored items stay, those of implementations not installed now included; live
-  // implementations are written afresh, in the stored order, then the class's others.
+  // implementations changed since they were read are written afresh, in the stored order,
+  // then the class's others.
   // (Listed first: writing runs the implementations' code, which may store rows.)
   RowItems kept;
   WalkItems(entry.stored, [&](const RowItem& item) { kept.Add(item); });
@@ -878,7 +884,11 @@ bool DataBase::WriteRow(UID uid, Entry& entry, bool tracked, PooledStream& strea
       if (replace && replace->first == impl) return;  // written at the end
       void* object = entry.boss ? entry.boss->FindImplementation(impl) : nullptr;
       if (object && !fn) fn = StreamFunctionOf(impl, persistent);
-      if (object && fn) {
+      // A live implementation that did not change since it was read is what it stored:
+      // its item is taken as it is (unless its stored data did not read).
+      if (object && fn && stored && !Changed(entry, impl)) {
+        writer.WriteImplementation(impl, entry.stored.subspan(stored->offset, stored->length));
+      } else if (object && fn) {
         writer.BeginImplementation(impl);
         fn(object, stream.get(), impl);
         writer.EndImplementation();

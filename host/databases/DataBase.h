@@ -478,10 +478,13 @@ class DataBase final : public IDataBase, public BossOwner, public DataBaseJourna
   ImplReadWriteFn StreamFunctionOf(ImplementationID impl);
   // Looked up among a class's persistent implementations first.
   ImplReadWriteFn StreamFunctionOf(ImplementationID impl, const std::vector<Persistent>& known);
-  // The object's row as it stands now: live implementations written afresh, the others
-  // kept from the stored row (also those of implementations not installed now).
+  // The object's row as it stands now: live implementations that changed written afresh,
+  // the others kept from the stored row (also those of implementations not installed now).
   bool BuildRow(UID uid, Entry& entry, bool tracked, std::vector<uint8>& out,
                 std::optional<std::pair<ImplementationID, std::span<const uint8>>> replace = std::nullopt);
+  // Whether a live implementation may differ from its stored item: marked dirty since it
+  // was read, or read from an item that did not read.
+  bool Changed(const Entry& entry, ImplementationID impl) const;
   // The same into an empty pooled writer, whose bytes are then the row.
   bool WriteRow(UID uid, Entry& entry, bool tracked, PooledStream& stream,
                 std::optional<std::pair<ImplementationID, std::span<const uint8>>> replace = std::nullopt);

@@ -10,6 +10,7 @@
 #include <cctype>
 #include <condition_variable>
 #include <cstdio>
+#include <atomic>
 #include <cstring>
 #include <fstream>
 #include <limits>
@@ -50,6 +51,8 @@ DBFileError Error(ErrorCode code, int16 stage, int32 engine = 0, uint32 uid = 0)
 
 struct Connection {
   sqlite3* db = nullptr;
+  // A new file's change counter once its tables are made: its commit moves it on by one.
+  int64 counterAtStart = -1;
   // A new file's descriptor through which its write-back is started while rows still go in,
   // so that the flush at the end has little left to do. Closed after the connection: closing
   // a descriptor of the file drops SQLite's locks on it.
@@ -189,6 +192,7 @@ const MetaField kMetaFields[] = {
     {"root", true, [](sqlite3_stmt* s, DBMeta& m) { return ApplyInt(s, m.root, 0, kU32Max); }},
     {"nextuid", true, [](sqlite3_stmt* s, DBMeta& m) { return ApplyInt(s, m.nextUID, 1, kU32Max); }},
     {"count", true, [](sqlite3_stmt* s, DBMeta& m) { return ApplyInt(s, m.count, 0, kU32Max); }},
+    {"count.changecounter", false, [](sqlite3_stmt* s, DBMeta& m) { return ApplyInt(s, m.countCounter, 0, kU32Max); }},
     {"generation", false, [](sqlite3_stmt* s, DBMeta& m) { return ApplyInt(s, m.generation, 0, kI64Max); }},
     {"recovery.kind", false, [](sqlite3_stmt* s, DBMeta& m) { return ApplyInt(s, m.recoveryKind, 0, 2); }},
     {"recovery.base", false,
@@ -294,6 +298,7 @@ int BindMeta(sqlite3* db, const DBMeta& meta) {
   };
   for (const auto& [key, value] : ints)
     if ((rc = put(key, value)) != SQLITE_OK) return rc;
+  if (meta.countCounter >= 0 && (rc = put("count.changecounter", meta.countCounter)) != SQLITE_OK) return rc;
   if (meta.recoveryKind == 0) return SQLITE_OK;
   const std::pair<const char*, int64> recovery[] = {
       {"recovery.kind", meta.recoveryKind},
@@ -351,8 +356,45 @@ void RemoveQuietly(const std::filesystem::path& path) {
 
 namespace {
 
+std::atomic<int64> gFullRowCounts{0};
+
+uint32 BigEndian32(const uint8* at) {
+  return uint32{at[0]} << 24 | uint32{at[1]} << 16 | uint32{at[2]} << 8 | uint32{at[3]};
+}
+
+// SQLite's change counter in the header of the connection's file (bytes 24-27), which every
+// write transaction of any writer in a rollback-journal mode moves on by one; -1 when it
+// cannot be read, or when the header does not vouch for it (a file in WAL mode, whose
+// writers leave it, or a writer that did not also note it at bytes 92-95). Read through
+// SQLite's own handle: a descriptor of the file opened and closed here would drop the
+// connection's locks.
+int64 HeaderCounter(sqlite3* db) {
+  sqlite3_file* file = nullptr;
+  if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods)
+    return -1;
+  uint8 header[100] = {};
+  if (file->pMethods->xRead(file, header, sizeof header, 0) != SQLITE_OK) return -1;
+  if (header[18] != 1 || header[19] != 1) return -1;
+  const uint32 counter = BigEndian32(header + 24);
+  if (BigEndian32(header + 92) != counter) return -1;
+  return counter;
+}
+
+// The file at path with the change counter its connection reads.
+DBMeta::Verified StateOf(sqlite3* db, const std::filesystem::path& path) {
+  DBMeta::Verified state;
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return state;
+  state.counter = HeaderCounter(db);
+  if (state.counter < 0) return state;
+  state.device = static_cast<uint64>(info.st_dev);
+  state.inode = static_cast<uint64>(info.st_ino);
+  return state;
+}
+
 // The file and SQLite's change counter in its header (bytes 24-27, big-endian), which every
-// write transaction of any writer moves on; counter -1 when it cannot be read.
+// write transaction of any writer moves on; counter -1 when it cannot be read. Only for a
+// file no connection of this process holds locks on.
 DBMeta::Verified FileState(const std::filesystem::path& path) {
   DBMeta::Verified state;
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -465,7 +507,7 @@ DBFileError DBFile::Read(const std::filesystem::path& path, DBMeta& meta, const 
   }
   if (rc != SQLITE_DONE) return Error(ReadErrorCode(rc), kStageRows, rc);
   if (count != meta.count) return Error(kDBDamagedError, kStageCount);
-  meta.verified = FileState(path);  // still under the read transaction
+  meta.verified = StateOf(c.db, path);  // still under the read transaction
   sqlite3_exec(c.db, "COMMIT", nullptr, nullptr, nullptr);
   return {};
 }
@@ -531,6 +573,9 @@ std::unique_ptr<DBFileReader> DBFileReader::Open(const std::filesystem::path& pa
     return nullptr;
   };
   if (DBFileError e = ReadMetaTable(c.db, meta); e.code != kSuccess) return fail(e);
+  // Under the transaction the values were read in: the count is the file's own while the
+  // file is still at the change counter it was written with.
+  if (meta.countCounter >= 0 && HeaderCounter(c.db) == meta.countCounter) meta.verified = StateOf(c.db, path);
   if (!UIDsAreRowIDs(c.db)) {
     sqlite3_exec(c.db, "ROLLBACK", nullptr, nullptr, nullptr);
     return nullptr;
@@ -682,7 +727,7 @@ DBFileError DBFile::WriteChanges(const std::filesystem::path& path, const DBMeta
   // The row count the values claim must be the file's, or the next open calls it damaged.
   // Counting the rows walks the whole file; a save of a few changes to a file nobody wrote
   // since it was last seen true counts them instead, from the count the file holds.
-  const DBMeta::Verified before = FileState(path);  // no other writer while this one holds it
+  const DBMeta::Verified before = StateOf(c.db, path);  // no other writer while this one holds it
   int64 stored = -1;
   {
     Statement st;
@@ -721,7 +766,10 @@ DBFileError DBFile::WriteChanges(const std::filesystem::path& path, const DBMeta
   }
   DBFileError e = InsertRows(c.db, rows, progress, 0, static_cast<int64>(rows.size()));
   if (e.code != kSuccess) return fail(e);
-  rc = BindMeta(c.db, meta);
+  // The count is proven at the counter this commit leaves.
+  DBMeta values = meta;
+  values.countCounter = before.counter >= 0 ? (before.counter + 1) & 0xffffffff : -1;
+  rc = BindMeta(c.db, values);
   if (rc != SQLITE_OK) return fail(Error(WriteErrorCode(rc), kStageWrite, rc));
   // A value replaced through a damaged index of its keys is stored a second time: read past
   // the index, every key must still be there once.
@@ -732,6 +780,7 @@ DBFileError DBFile::WriteChanges(const std::filesystem::path& path, const DBMeta
       return fail(Error(kDBDamagedError, kStageWrite, rc));
   }
   if (!counting) {
+    gFullRowCounts.fetch_add(1, std::memory_order_relaxed);
     Statement all;
     rc = Prepare(c.db, "SELECT count(*) FROM objects", all);
     count = rc == SQLITE_OK && sqlite3_step(all.stmt) == SQLITE_ROW ? sqlite3_column_int64(all.stmt, 0) : -1;
@@ -740,7 +789,7 @@ DBFileError DBFile::WriteChanges(const std::filesystem::path& path, const DBMeta
   rc = sqlite3_exec(c.db, "COMMIT", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return fail(Error(WriteErrorCode(rc), kStageCommit, rc));
   // Only this commit since: the counter moved on by one.
-  const DBMeta::Verified after = FileState(path);
+  const DBMeta::Verified after = StateOf(c.db, path);
   if (before.counter >= 0 && after.device == before.device && after.inode == before.inode &&
       after.counter == ((before.counter + 1) & 0xffffffff))
     verified = after;
@@ -770,6 +819,7 @@ DBFileError BeginNewFile(Connection& c, const std::filesystem::path& path, const
   const std::string schema = std::string("CREATE TABLE meta(key TEXT PRIMARY KEY NOT NULL, value);") + kObjectsTable + ";";
   rc = sqlite3_exec(c.db, schema.c_str(), nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return Error(WriteErrorCode(rc), kStageWrite, rc);
+  c.counterAtStart = HeaderCounter(c.db);
   if (copy) {
     // The stored file's unchanged rows go across as they are; the path is bound, and so
     // is every UID left out.
@@ -831,9 +881,10 @@ DBFileError CopyStoredRows(Connection& c, const DBMeta& meta, const std::vector<
 
 // The values (with a copy, the count is the rows written and copied); committed, closed, flushed.
 DBFileError FinishNewFile(Connection& c, const std::filesystem::path& path, const DBMeta& meta, int64 rows,
-                          DBRowCopy* copy, int64 copied) {
+                          DBRowCopy* copy, int64 copied, DBMeta::Verified* written) {
   DBMeta values = meta;
   if (copy) values.count = copy->written = copied + rows;
+  values.countCounter = c.counterAtStart >= 0 ? (c.counterAtStart + 1) & 0xffffffff : -1;
   int rc = BindMeta(c.db, values);
   if (rc != SQLITE_OK) return Error(WriteErrorCode(rc), kStageWrite, rc);
   rc = sqlite3_exec(c.db, "COMMIT", nullptr, nullptr, nullptr);
@@ -843,13 +894,18 @@ DBFileError FinishNewFile(Connection& c, const std::filesystem::path& path, cons
   c.db = nullptr;
   if (rc != SQLITE_OK) return Error(kDBWriteError, kStageCommit, rc);
   if (!FlushPath(path, false)) return Error(kDBWriteError, kStageFlush);
+  if (written) {
+    // Nobody else has the file yet: its count is true at the counter the commit left.
+    const DBMeta::Verified state = FileState(path);
+    *written = state.counter >= 0 && state.counter == values.countCounter ? state : DBMeta::Verified();
+  }
   return {};
 }
 
 }  // namespace
 
 DBFileError DBFile::WriteNew(const std::filesystem::path& path, const DBMeta& meta, const std::vector<DBRowOut>& rows,
-                             const DBWriteProgress& progress, DBRowCopy* copy) {
+                             const DBWriteProgress& progress, DBRowCopy* copy, DBMeta::Verified* written) {
   Connection c;
   DBFileError e = BeginNewFile(c, path, copy);
   if (e.code != kSuccess) return e;
@@ -862,7 +918,7 @@ DBFileError DBFile::WriteNew(const std::filesystem::path& path, const DBMeta& me
   }
   e = InsertRows(c.db, rows, progress, 0, static_cast<int64>(rows.size()));
   if (e.code != kSuccess) return e;
-  return FinishNewFile(c, path, meta, static_cast<int64>(rows.size()), copy, copied);
+  return FinishNewFile(c, path, meta, static_cast<int64>(rows.size()), copy, copied, written);
 }
 
 struct DBFilePipe::State {
@@ -948,11 +1004,11 @@ void DBFilePipe::Add(const DBRowOut& row) {
   if (fState->batch.size() >= kProgressEvery) fState->Hand();
 }
 
-DBFileError DBFilePipe::Finish(const DBMeta& meta, int64 rows) {
+DBFileError DBFilePipe::Finish(const DBMeta& meta, int64 rows, DBMeta::Verified* written) {
   fState->Stop();
   if (fState->error.code != kSuccess) return fState->error;
   if (!fState->c.db) return Error(kDBWriteError, kStageOpen);
-  return FinishNewFile(fState->c, fState->path, meta, rows, nullptr, 0);
+  return FinishNewFile(fState->c, fState->path, meta, rows, nullptr, 0, written);
 }
 
 namespace {
@@ -1007,9 +1063,11 @@ void RemoveAbandonedTemps(const std::filesystem::path& folder, const std::string
 DBFileError WriteFileReplacing(const std::filesystem::path& target, const DBMeta& meta,
                                const std::vector<DBRowOut>& rows, const DBWriteProgress& progress,
                                std::filesystem::path* tempUsed, DBRowCopy* copy,
-                               const std::function<DBFileError(const std::filesystem::path& written)>& beforeRename) {
+                               const std::function<DBFileError(const std::filesystem::path& written)>& beforeRename,
+                               DBMeta::Verified* written) {
   return ReplaceFileWith(
-      target, [&](const std::filesystem::path& temp) { return DBFile::WriteNew(temp, meta, rows, progress, copy); },
+      target,
+      [&](const std::filesystem::path& temp) { return DBFile::WriteNew(temp, meta, rows, progress, copy, written); },
       tempUsed, beforeRename);
 }
 
@@ -1058,5 +1116,6 @@ DBFileError ReplaceFileWith(const std::filesystem::path& target,
 }
 
 std::vector<std::string> CheckDataBaseFile(const std::filesystem::path& path) { return DBFile::CheckIntegrity(path); }
+int64 CountFullRowCounts() { return gFullRowCounts.load(std::memory_order_relaxed); }
 
 }  // namespace vlhost

@@ -25,6 +25,9 @@ struct DBMeta {
   uint32 root = 0;
   uint32 nextUID = 1;
   int64 count = 0;       // rows in the file (checked on reading)
+  // SQLite's change counter of the file when count was last found true, written in the
+  // same transaction as count; -1 when the file has none (written elsewhere, or earlier).
+  int64 countCounter = -1;
   int64 generation = 0;  // counts saves of the file
   // Recovery files only.
   int32 recoveryKind = 0;  // 1 rows changed over a base file, 2 a whole snapshot
@@ -35,6 +38,7 @@ struct DBMeta {
 
   // Not stored: which file was last seen with as many rows as its values claim, and the
   // change counter it had then; while the file still has it, a save need not count rows.
+  // Found by a whole read, by a save, or at a lazy open whose file's counter is countCounter.
   struct Verified {
     uint64 device = 0;
     uint64 inode = 0;
@@ -91,10 +95,10 @@ class DBFile {
                                   const DBWriteProgress& progress, DBMeta::Verified& verified);
   // Writes a whole new file at path (which must not exist), flushed to disk.
   // With copy, the rows of that file whose UIDs are not skipped are copied into it unread,
-  // and the count its values claim is the rows it holds.
+  // and the count its values claim is the rows it holds. written: the new file as seen true.
   static DBFileError WriteNew(const std::filesystem::path& path, const DBMeta& meta,
                               const std::vector<DBRowOut>& rows, const DBWriteProgress& progress,
-                              DBRowCopy* copy = nullptr);
+                              DBRowCopy* copy = nullptr, DBMeta::Verified* written = nullptr);
 };
 
 // A file whose rows are read when asked for: its values are read and checked at open (with
@@ -145,8 +149,9 @@ class DBFilePipe {
   DBFilePipe& operator=(const DBFilePipe&) = delete;
   // A row to write, its bytes kept until Finish returns; a UID given again replaces it.
   void Add(const DBRowOut& row);
-  // Commits the rows with the values (rows: how many the file holds), flushed.
-  DBFileError Finish(const DBMeta& meta, int64 rows);
+  // Commits the rows with the values (rows: how many the file holds), flushed; written is
+  // the new file as seen true.
+  DBFileError Finish(const DBMeta& meta, int64 rows, DBMeta::Verified* written = nullptr);
 
  private:
   struct State;
@@ -164,6 +169,7 @@ DBFileError ReplaceFileWith(const std::filesystem::path& target,
 DBFileError WriteFileReplacing(const std::filesystem::path& target, const DBMeta& meta,
                                const std::vector<DBRowOut>& rows, const DBWriteProgress& progress,
                                std::filesystem::path* tempUsed = nullptr, DBRowCopy* copy = nullptr,
-                               const std::function<DBFileError(const std::filesystem::path& written)>& beforeRename = {});
+                               const std::function<DBFileError(const std::filesystem::path& written)>& beforeRename = {},
+                               DBMeta::Verified* written = nullptr);
 
 }  // namespace vlhost

@@ -588,9 +588,12 @@ ErrorCode DataBase::SaveAs(const VlFile& file, bool16 asCopy) {
     if (opened.code == kSuccess && !next) opened = {kDBWriteError, 0, 0, 0};
     return opened;
   };
-  DBFileError e = WriteFileReplacing(target, meta, rows, progress, &temp, copy ? &*copy : nullptr, openNext);
+  DBMeta::Verified written;
+  DBFileError e =
+      WriteFileReplacing(target, meta, rows, progress, &temp, copy ? &*copy : nullptr, openNext, &written);
   if (e.code != kSuccess) return Fail(kDBOpSaveAs, e, target, temp);
   if (copy) meta.count = copy->written;
+  meta.verified = written;  // the count of the file just written is known
   if (progress) progress(total, total);
   return AfterSaveAs(file, asCopy, built, meta, std::move(next));
 }
@@ -653,7 +656,7 @@ std::optional<ErrorCode> DataBase::SaveAsPiped(const VlFile& file, bool16 asCopy
           });
           meta.count = static_cast<int64>(fEntries.Size());
         }
-        return pipe.Finish(meta, meta.count);
+        return pipe.Finish(meta, meta.count, &meta.verified);
       },
       &temp,
       [&](const std::filesystem::path& written) {

@@ -156,6 +156,8 @@ inline int64 CStream::Put(const void* from, int64 count) {
   uchar bytes[8];
   std::memcpy(bytes, value, static_cast<std::size_t>(size));
   if (reverse) ReverseBytes(bytes, size);
+  // A value of a known size into the room the store has made: no call per value.
+  if (fDirect && fDirect->WriteIntoRoom(bytes, size)) return;
   if (Put(bytes, size) != size) SetError(kStreamIOError);
 }
 

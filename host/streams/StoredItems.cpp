@@ -60,7 +60,10 @@ void StoredItemWriter::Begin(StoredItemKind kind, uint32 id) {
   fStream->XferByte(kindByte);
   fStream->XferInt32(id);
   fStream->XferInt32(length);
-  if (!fTracker) return;
+  if (fTracker) Tell(kind, id);
+}
+
+void StoredItemWriter::Tell(StoredItemKind kind, uint32 id) {
   if (kind == StoredItemKind::kClass) {
     fTracker->BeginClass(ClassID{id});
     return;
@@ -68,6 +71,8 @@ void StoredItemWriter::Begin(StoredItemKind kind, uint32 id) {
   fTracker->TrackImplementation(ImplementationID{id});
   fTracker->BeginImplementation(ImplementationID{id});
 }
+
+void StoredItemWriter::TellEnd() { fTracker->EndItem(); }
 
 void StoredItemWriter::End(StoredItemKind kind) {
   if (!fStream) return;
@@ -78,7 +83,7 @@ void StoredItemWriter::End(StoredItemKind kind) {
   }
   const OpenItem item = fOpen.back();
   fOpen.pop_back();
-  if (fTracker) fTracker->EndItem();
+  if (fTracker) TellEnd();
   const int64 end = fStream->GetPosition();
   const int64 length = end - item.headerOffset - kStoredItemHeaderSize;
   if (length < 0 || length > std::numeric_limits<uint32>::max()) {

@@ -734,6 +734,76 @@ TEST_F(DataBaseTest, SavesOfFewChangesKeepTheRowCountTrueAndFindARowAddedBehindT
   EXPECT_EQ(db->GetErrorRecord()->fError, kDBDamagedError);
 }
 
+// The count a file holds is trusted while the file is still at the change counter it was
+// written at: by a save of few changes after a lazy open and after a Save As, not only after
+// a whole read. Another writer moves the counter on; the next save then counts every row,
+// and a count that is no longer true refuses the save.
+TEST_F(DataBaseTest, AFirstSaveTrustsTheCountItsFileProvesAndCountsAgainAfterAnotherWriter) {
+  const fs::path proven = folder / "proven.vldoc";
+  std::vector<UID> uids;
+  {
+    DBPtr db = NewDB();
+    for (int32 v = 0; v < 64; ++v) uids.push_back(MakeItem(db.get(), v));
+    ASSERT_EQ(db->DeleteUID(uids[10]), kSuccess);  // a UID within the bounds, free
+    ASSERT_EQ(db->SaveAs(VlFile(proven), kFalse), kSuccess);
+    Get<IValue>(db.get(), uids[1])->Set(500);
+    const int64 counted = vlhost::CountFullRowCounts();
+    ASSERT_EQ(SaveInPlace(&*db), kSuccess);
+    EXPECT_EQ(vlhost::CountFullRowCounts(), counted) << "the first save after a Save As";
+  }
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> otherWriter;
+    bool counts;
+    ErrorCode saved;
+  };
+  const Case cases[] = {
+      {"nobody else wrote", {}, false, kSuccess},
+      {"another writer changed a value",
+       [](const fs::path& p) { Exec(p, "UPDATE meta SET value = value + 1 WHERE key = 'generation'"); }, true,
+       kSuccess},
+      {"another writer added a row, the count left",
+       [&](const fs::path& p) {
+         Exec(p, "INSERT INTO objects(uid, class, data) VALUES(?1, ?2, x'')", [&](sqlite3_stmt* st) {
+           sqlite3_bind_int64(st, 1, uids[10].Get());
+           sqlite3_bind_int64(st, 2, kItemBoss.Get());
+         });
+       },
+       true, kDBDamagedError},
+      {"a file of an earlier writer, which noted no counter",
+       [](const fs::path& p) { Exec(p, "DELETE FROM meta WHERE key = 'count.changecounter'"); }, true, kSuccess},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path path = folder / "case.vldoc";
+    fs::copy_file(proven, path, fs::copy_options::overwrite_existing);
+    if (c.otherWriter) c.otherWriter(path);
+    {
+      DBPtr db = OpenDB(path);  // lazily: only the values and the root read
+      Get<IValue>(db.get(), uids[2])->Set(700);
+      int64 counted = vlhost::CountFullRowCounts();
+      ASSERT_EQ(SaveInPlace(&*db), c.saved);
+      EXPECT_EQ(vlhost::CountFullRowCounts() - counted, c.counts ? 1 : 0);
+      if (c.saved != kSuccess) {
+        EXPECT_EQ(db->GetErrorRecord()->fError, kDBDamagedError);
+        continue;
+      }
+      // Its own save proves the count again.
+      Get<IValue>(db.get(), uids[3])->Set(800);
+      counted = vlhost::CountFullRowCounts();
+      ASSERT_EQ(SaveInPlace(&*db), kSuccess);
+      EXPECT_EQ(vlhost::CountFullRowCounts(), counted);
+    }
+    // A copy reads every row and checks the count.
+    DBPtr copy(DBUtils::CreateDataBase(2, kTrue));
+    ASSERT_EQ(copy->Open(VlFile(path), Q7::kSuppressUI, IDataBase::kOpenCopy), kSuccess);
+    EXPECT_EQ(ValueOf(copy.get(), uids[1]), 500);
+    EXPECT_EQ(ValueOf(copy.get(), uids[2]), 700);
+    EXPECT_EQ(ValueOf(copy.get(), uids[3]), 800);
+    EXPECT_EQ(ValueOf(copy.get(), uids[4]), 4);
+  }
+}
+
 TEST_F(DataBaseTest, FilesThatAreNoDocumentsGiveClearErrors) {
   const fs::path good = SavedFile();
   struct Case {

@@ -24,6 +24,10 @@ struct PreDirtyCall {
 VL_API void RecordPreDirtyCalls(bool on);
 VL_API std::vector<PreDirtyCall> TakePreDirtyCalls();
 
+// Saves into a file that counted every row of it, not trusting the count the file holds:
+// since the process started (tests).
+VL_API int64 CountFullRowCounts();
+
 // The bytes of row blocks given back and kept for the next database; always 0 under
 // AddressSanitizer, where every block goes back to the allocator.
 VL_API std::size_t KeptSpareBytes();

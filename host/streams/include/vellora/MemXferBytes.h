@@ -62,13 +62,21 @@ class VL_API MemXferBytes : public IXferBytes {
   bool WriteWhole(const void* from, int64 count) {
     if (fView || !from || count < 0 || count > static_cast<int64>(fData.capacity()) - fPosition) return false;
     const int64 end = fPosition + count;
-    const auto* bytes = static_cast<const uint8*>(from);
-    // Past the data the bytes are appended within the capacity: no fill of room first.
-    const int64 inside = std::min<int64>(static_cast<int64>(fData.size()) - fPosition, count);
-    if (inside > 0) std::memcpy(fData.data() + fPosition, bytes, static_cast<std::size_t>(inside));
-    if (inside < count) fData.insert(fData.end(), bytes + inside, bytes + count);
+    // Values are copied into room made ahead of them, not appended one by one: the room
+    // grows by doubling within the capacity, each byte of it filled once before use.
+    if (end > static_cast<int64>(fData.size())) MakeRoom(end);
+    std::memcpy(fData.data() + fPosition, from, static_cast<std::size_t>(count));
     fPosition = end;
     if (end > fSize) fSize = end;
+    return true;
+  }
+  // count bytes into room already made, inline with no call for a count known where it is
+  // used; false (nothing moved) when the room made is short, for WriteWhole to make more.
+  [[gnu::always_inline]] bool WriteIntoRoom(const void* from, int64 count) {
+    if (count > static_cast<int64>(fData.size()) - fPosition) return false;
+    std::memcpy(fData.data() + fPosition, from, static_cast<std::size_t>(count));
+    fPosition += count;
+    if (fPosition > fSize) fSize = fPosition;
     return true;
   }
   // Overwrites bytes that lie within the data, leaving the position; false when they do not.
@@ -82,6 +90,10 @@ class VL_API MemXferBytes : public IXferBytes {
   MemXferBytes(const void* view, int64 length);
   int64 Length() const { return fView ? fViewLength : fSize; }
   const uint8* Bytes() const { return fView ? fView : fData.data(); }
+  void MakeRoom(int64 end) {
+    const std::size_t wanted = std::max<std::size_t>({static_cast<std::size_t>(end), fData.size() * 2, 256});
+    fData.resize(std::min(wanted, fData.capacity()));
+  }
   void Trim() const {
     if (static_cast<int64>(fData.size()) != fSize) fData.resize(static_cast<std::size_t>(fSize));
   }

@@ -45,7 +45,8 @@ struct StoredItem {
 };
 
 // Writes items at the stream's position. Begin… writes a header with a placeholder length
-// that the matching End… patches (the stream must be able to seek back). Implementation
+// that the matching End… patches: in place in a host stream's memory, else through a seek
+// back (the stream must be able to seek). Implementation
 // items go inside class items; class items at the top or inside class items. The stream
 // boss's content tracker, when it has one, is told BeginClass, TrackImplementation with
 // BeginImplementation, and EndItem for each item.
@@ -81,10 +82,11 @@ class VL_API StoredItemWriter {
  private:
   void Begin(StoredItemKind kind, uint32 id);
   void End(StoredItemKind kind);
-  // The usual case whole, inline: a host stream over memory, no tracker to tell, items
-  // nested as they may be. False (nothing done) for anything else, left to Begin and End.
+  // The usual case whole, inline: a host stream over memory, items nested as they may be;
+  // the header goes into the store's room and its length is patched there. False (nothing
+  // done) for anything else, left to Begin and End.
   bool BeginFast(StoredItemKind kind, uint32 id) {
-    MemXferBytes* store = fHost && !fTracker ? fHost->GetDirectStore() : nullptr;
+    MemXferBytes* store = fHost ? fHost->GetDirectStore() : nullptr;
     if (!store) return false;
     const bool inClass = !fOpen.empty() && fOpen.back().kind == StoredItemKind::kClass;
     if (kind == StoredItemKind::kClass ? !(fOpen.empty() || inClass)
@@ -94,13 +96,15 @@ class VL_API StoredItemWriter {
     PutLength(header + 1, id);
     PutLength(header + 5, 0);
     const int64 at = store->MemXferBytes::GetPosition();
-    if (!store->WriteWhole(header, kStoredItemHeaderSize)) return false;
+    if (!store->WriteIntoRoom(header, kStoredItemHeaderSize) && !store->WriteWhole(header, kStoredItemHeaderSize))
+      return false;
     if (inClass && kind == StoredItemKind::kClass) fOpen.back().sawClass = true;
     fOpen.push_back({kind, at, false});
+    if (fTracker) Tell(kind, id);
     return true;
   }
   bool EndFast(StoredItemKind kind) {
-    MemXferBytes* store = fHost && !fTracker ? fHost->GetDirectStore() : nullptr;
+    MemXferBytes* store = fHost ? fHost->GetDirectStore() : nullptr;
     if (!store || fOpen.empty() || fOpen.back().kind != kind) return false;
     const int64 headerOffset = fOpen.back().headerOffset;
     const int64 length = store->MemXferBytes::GetPosition() - headerOffset - kStoredItemHeaderSize;
@@ -109,8 +113,12 @@ class VL_API StoredItemWriter {
     PutLength(bytes, static_cast<uint32>(length));
     if (!store->Patch(headerOffset + 5, bytes, sizeof bytes)) return false;
     fOpen.pop_back();
+    if (fTracker) TellEnd();
     return true;
   }
+  // What the tracker hears of an item begun and ended.
+  void Tell(StoredItemKind kind, uint32 id);
+  void TellEnd();
   // A 32-bit value of a header in the stream's byte layout.
   void PutLength(uint8* at, uint32 value) const {
     if (fHost->ReversesScalars()) value = __builtin_bswap32(value);
