@@ -46,7 +46,7 @@ RvString InkDescription(const OwnSwatch& own, const Q7Vector<RvReal>& values) {
     if (!ink->IsProcessInk()) {
       text.Append(ink->GetInkName());
     } else if (group) {
-      text.Append(inkUtils ? inkUtils->GetColorantName(ink.get()) : ink->GetInkName());
+      text.Append(inkUtils ? inkUtils->GetInkDisplayName(ink.get()) : ink->GetInkName());
     } else if (const int32 letter = ProcessLetter(ink->GetInkName()); letter >= 0 && letter < letters.CharCount()) {
       text.AppendW(letters.GetWChar(letter));
     } else {

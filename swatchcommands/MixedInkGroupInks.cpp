@@ -237,14 +237,9 @@ ErrorCode ChangeMixedInkGroupCmd::RemapMixedInkTints(ISwatchList* list, const UI
     transformInputMap.push_back(input);
     transformInputMap.push_back(source);
   };
-  // The host names a process ink's separation by the ink's own name, where the graphics
-  // library's process plates are "Cyan" to "Black": the plate decides for those.
   auto colorantOf = [&](UID ink) {
     auto data = Open<IRvInkBossData>(db, ink, kInkBossDataIID);
-    if (!data) return std::string();
-    if (const int32 plate = data->IsProcessInk() ? PlateOf(data->GetInkName()) : -1; plate >= 0)
-      return std::string(kProcessColorants[plate]);
-    return BytesOf(inkUtils->GetColorantName(data.get()));
+    return data ? BytesOf(inkUtils->GetColorantName(data.get())) : std::string();
   };
 
   bool ok = true;

@@ -143,7 +143,20 @@ class InkUtils : public CRvUnknown<IInkUtils> {
     return UIDRef::gNull;
   }
 
-  RvString GetColorantName(const IRvInkBossData* ink) override { return ink ? ink->GetInkName() : RvString(); }
+  RvString GetColorantName(const IRvInkBossData* ink) override {
+    if (!ink) return RvString();
+    if (!ink->IsProcessInk()) return ink->GetInkName();
+    // The library's process separations are named by the plate alone: "Process Cyan" is
+    // "Cyan". A process ink of another name keeps it.
+    static const char* const kPlates[4][2] = {
+        {"Process Cyan", "Cyan"}, {"Process Magenta", "Magenta"}, {"Process Yellow", "Yellow"}, {"Process Black", "Black"}};
+    const RvString& name = ink->GetInkName();
+    for (const auto& [inkName, colorant] : kPlates)
+      if (name == inkName) return RvString(colorant, RvString::kNoTranslate);
+    return name;
+  }
+
+  RvString GetInkDisplayName(const IRvInkBossData* ink) override { return ink ? ink->GetInkName() : RvString(); }
 
   bool16 TestInk(IInkList* inkList, const UIDRef& ink) override {
     IDataBase* db = ink.GetDataBase();

@@ -24,8 +24,11 @@ class IInkUtils : public IRvUnknown {
   // ink it is; the null reference when none. context: an ink list, swatch list or their
   // owner, nil for the database's own.
   virtual UIDRef GetSwatchForInk(const UIDRef& ink, IRvUnknown* context) = 0;
-  // The ink's name as shown.
+  // The colorant under which color spaces name the ink's separation: a spot ink's own
+  // name, a process ink's process colorant ("Cyan", "Magenta", "Yellow", "Black").
   virtual RvString GetColorantName(const IRvInkBossData* ink) = 0;
+  // The ink's name as shown: its own name, process or not.
+  virtual RvString GetInkDisplayName(const IRvInkBossData* ink) = 0;
   // True for an ink that callers walking a list for spot inks pass over: one the list
   // does not hold, one without ink data, or a process ink.
   virtual bool16 TestInk(IInkList* inkList, const UIDRef& ink) = 0;

@@ -1,0 +1,279 @@
+// Arbitrary bytes as mixed-ink groups and changes of them on a small document (spot inks,
+// the process inks, CMYK, RGB and Lab colors, a spot tint, a registration color): a group
+// made from any inks and tint series, then damaged behind the commands the way a broken
+// file would leave it (inks, component swatches and values that disagree, dead UIDs, many
+// channels), then changed with any name, second ink list, replacement lists (unequal,
+// dead), process flag and deletion. Nothing may crash or leak a graphics-library handle
+// or channel builder; a failed command leaves the document as it was, a successful one
+// undoes to it and redoes to its result.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "color/ColorIDs.h"
+#include "color/IColorData.h"
+#include "color/IColorOverrides.h"
+#include "color/IInkData.h"
+#include "color/IInkList.h"
+#include "color/IRvInkBossData.h"
+#include "color/ISwatchList.h"
+#include "documents/IDocument.h"
+#include "fuzz/FuzzBytes.h"
+#include "fuzz/FuzzHost.h"
+#include "scrap/IPersistUIDData.h"
+#include "swatchcommands/MixedInkGroupCmds.h"
+#include "tests/support/DataBaseSnapshot.h"
+#include "vellora/CmdUtils.h"
+#include "vellora/DBUtils.h"
+#include "vellora/ErrorUtils.h"
+#include "vellora/IBooleanCmdData.h"
+#include "vellora/ICommand.h"
+#include "vellora/ICommandSequence.h"
+#include "vellora/IComponentSwatchListData.h"
+#include "vellora/IDataBase.h"
+#include "vellora/IRenderingObject.h"
+#include "vellora/ITargetUIDData.h"
+#include "vlhost/CommandManager.h"
+#include "vlhost/Host.h"
+#include "vlhost/Rpx.h"
+#include "vlhost/SessionStart.h"
+
+namespace {
+
+vlhost::Host* gHost = nullptr;
+int32 gLiveHandles = 0;
+
+using fuzzsupport::Bytes;
+using fuzzsupport::RunCommand;
+using quiretest::Snapshot;
+using quiretest::TakeSnapshot;
+
+constexpr int32 kSpotInks = 12;  // with the process inks, groups of up to 16 channels
+
+struct Document {
+  IDataBase* db;
+  ISwatchList* swatches;
+  IInkList* inks;
+  std::vector<UID> swatchUIDs, inkUIDs;
+};
+
+UID NewColor(Document& d, const char* name, int32 space, Q7Vector<RvReal> values, int32 model,
+             UID base = kInvalidUID, RvReal tint = -1) {
+  const UID made = RunCommand(kNewColorCmdBoss, d.swatches, [&](ICommand* cmd) {
+    if (base != kInvalidUID) {
+      InterfacePtr<IPersistUIDData>(cmd, kBaseUIDDataIID)->SetUID(base);
+      InterfacePtr<IColorOverrides>(cmd, kColorOverridesIID)->SetTint(tint);
+      return;
+    }
+    InterfacePtr<IColorData>(cmd, kColorDataIID)->SetColorData(space, values);
+    InterfacePtr<IInkData>(cmd, kInkDataIID)->SetColorModel(model);
+    InterfacePtr<IRenderingObject>(cmd, kRenderingObjectIID)->SetSwatchName(RvString(name, RvString::kNoTranslate));
+  });
+  if (made == kInvalidUID) return made;
+  RunCommand(kAddSwatchesCmdBoss, d.swatches, [&](ICommand* cmd) { cmd->SetItemList(UIDList(d.db, made)); });
+  d.swatchUIDs.push_back(made);
+  return made;
+}
+
+// The same document for every input: spot colors (their inks), process colors of three
+// spaces, a spot tint and a registration color.
+void Build(Document& d) {
+  static const char* const kProcess[] = {"Process Cyan", "Process Magenta", "Process Yellow", "Process Black"};
+  for (const char* plate : kProcess)
+    if (d.inks->FindInkByName(RvString(plate, RvString::kNoTranslate)).GetUID() == kInvalidUID)
+      RunCommand(kAddInkCmdBoss, d.inks, [&](ICommand* cmd) {
+        InterfacePtr<IRvInkBossData> data(cmd, kInkBossDataIID);
+        data->SetInkName(RvString(plate, RvString::kNoTranslate));
+        data->SetProcessInk(kTrue);
+      });
+  UID firstSpot = kInvalidUID;
+  for (int32 i = 0; i < kSpotInks; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "Spot%d", i);
+    const UID spot = NewColor(d, name, i % 2 ? kRGBColorSpace : kCMYKColorSpace,
+                              i % 2 ? Q7Vector<RvReal>{0.1 * i, 0.5, 1 - 0.05 * i}
+                                    : Q7Vector<RvReal>{0.05 * i, 0.2, 0.9, 0},
+                              kSpotColorModel);
+    if (firstSpot == kInvalidUID) firstSpot = spot;
+  }
+  NewColor(d, "Gold", kCMYKColorSpace, {0, 0.2, 0.8, 0}, kProcessColorModel);
+  NewColor(d, "Pale", kRGBColorSpace, {0.8, 0.4, 0.2}, kProcessColorModel);
+  NewColor(d, "Moss", kLABColorSpace, {50, -20, 30}, kProcessColorModel);
+  NewColor(d, "Reg", kCMYKColorSpace, {1, 1, 1, 1}, kRegistrationColorModel);
+  if (firstSpot != kInvalidUID) NewColor(d, "", 0, {}, 0, firstSpot, 40);
+  for (int32 i = 0; i < d.inks->CountInks(); ++i) d.inkUIDs.push_back(d.inks->GetNthInk(i).GetUID());
+}
+
+// An ink, a swatch, nothing, or a UID of no object or of the list itself.
+UID Pick(const Document& d, Bytes& in, UID workspace) {
+  const uint8_t b = in.Next();
+  switch (b % 8) {
+    case 0:
+      return kInvalidUID;
+    case 1:
+      return b & 0x80 ? workspace : UID(0x7fff0 + (b & 7));
+    case 2:
+    case 3:
+      return d.swatchUIDs.empty() ? kInvalidUID : d.swatchUIDs[(b / 8) % d.swatchUIDs.size()];
+    default:
+      return d.inkUIDs.empty() ? kInvalidUID : d.inkUIDs[(b / 8) % d.inkUIDs.size()];
+  }
+}
+
+UIDList PickList(const Document& d, Bytes& in, UID workspace, int32 most) {
+  UIDList list(d.db);
+  for (int32 n = in.Next() % (most + 1); n > 0; --n) list.Append(Pick(d, in, workspace));
+  return list;
+}
+
+// The group's new-group command from the bytes, with its swatches added in the same
+// sequence; the group, or kInvalidUID when refused.
+UID NewGroup(Document& d, Bytes& in, UID workspace) {
+  InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kNewMixedInkGroupCmdBoss));
+  if (!cmd) return kInvalidUID;
+  InterfacePtr<ITargetUIDData>(cmd, kTargetUIDDataIID)->Set(d.swatches);
+  InterfacePtr<INewMixedInkGroupCmdData> data(cmd, kNewMixedInkGroupCmdDataIID);
+  if (in.Next() % 8) data->SetName(RvString("G", RvString::kNoTranslate));
+  for (int32 n = in.Next() % 17; n > 0; --n) {
+    const UID ink = Pick(d, in, workspace);
+    const double start = in.Real(100), increment = in.Real(50);
+    const int32 repeat = static_cast<int32>(in.Next() % 8) - 1;
+    data->SetInkInfo(UIDRef(d.db, ink), start, increment, repeat);
+  }
+  ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+  UID group = kInvalidUID;
+  if (CmdUtils::ProcessCommand(cmd.get()) == kSuccess && !cmd->GetItemListReference().IsEmpty()) {
+    group = cmd->GetItemListReference().First();
+    // The children with it, as the session line adds them.
+    RunCommand(kAddSwatchesCmdBoss, d.swatches, [&](ICommand* add) { add->SetItemList(cmd->GetItemListReference()); });
+  }
+  CmdUtils::EndCommandSequence(sequence);
+  ErrorUtils::RvClearGlobalError();
+  return group;
+}
+
+// Damage behind the commands, as a broken file would bring it.
+void Damage(Document& d, Bytes& in, UID group, UID workspace) {
+  const uint8_t what = in.Next();
+  if (what & 0x01) {
+    InterfacePtr<IInkData> inks(static_cast<IInkData*>(d.db->Instantiate(group, kInkDataIID)));
+    if (inks) inks->SetInkUIDs(PickList(d, in, workspace, 20));
+  }
+  if (what & 0x02) {
+    InterfacePtr<IComponentSwatchListData> components(
+        static_cast<IComponentSwatchListData*>(d.db->Instantiate(group, kComponentSwatchListDataIID)));
+    if (components) components->SetComponentSwatches(in.Next() & 1 ? nullptr : new UIDList(PickList(d, in, workspace, 8)));
+  }
+  if (what & 0x04) {
+    InterfacePtr<IColorData> color(static_cast<IColorData*>(d.db->Instantiate(group, kColorDataIID)));
+    Q7Vector<RvReal> values;
+    for (int32 n = in.Next() % 20; n > 0; --n) values.push_back(in.Real(1));
+    if (color) color->SetColorData(in.Next() & 1 ? kMixedInkColorSpace : kCMYKColorSpace, values);
+  }
+}
+
+void FillChange(ICommand* cmd, Document& d, Bytes& in, UID group, UID workspace) {
+  const uint8_t fields = in.Next();
+  UIDList items(d.db);
+  items.Append(fields & 0x80 ? Pick(d, in, workspace) : group);
+  if ((fields & 0x40) && (in.Next() & 1)) items.Append(group);
+  cmd->SetItemList(items);
+  InterfacePtr<IMixedInkGroupOptionCmdData> options(cmd, kMixedInkGroupOptionCmdDataIID);
+  if (fields & 0x01) options->SetName(RvString(in.Next() & 1 ? "Navy" : "G Swatch", RvString::kNoTranslate));
+  if (fields & 0x02) {
+    InterfacePtr<IInkData> inks(static_cast<IInkData*>(d.db->Instantiate(group, kInkDataIID)));
+    options->SetInks(inks && (in.Next() & 1) ? inks->GetInkUIDs() : PickList(d, in, workspace, 6));
+  }
+  if (fields & 0x04) options->SetSecondList(PickList(d, in, workspace, 20));
+  if (fields & 0x08) {
+    // Old inks and the colors for them, of lengths that need not agree.
+    const UIDList olds = PickList(d, in, workspace, 6);
+    const UIDList news = in.Next() & 1 ? PickList(d, in, workspace, 6) : UIDList(d.db);
+    UIDList equal(d.db);
+    for (int32 i = 0; i < olds.Length(); ++i) equal.Append(i < news.Length() ? news[i] : kInvalidUID);
+    options->SetInkReplacement(olds, in.Next() & 1 ? equal : news);
+  }
+  if (fields & 0x10) options->SetFlag(static_cast<int16>(in.Next() % 3));
+  if (fields & 0x20) InterfacePtr<IBooleanCmdData>(cmd, kBooleanCmdDataIID)->Set(kTrue);
+}
+
+void Fail(const char* what) {
+  fprintf(stderr, "%s\n", what);
+  abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+
+// The font library loses a few bytes of its configuration once, when the host first asks
+// it for a face; that is none of ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  gHost = StartFuzzHost();
+  vlhost::StartSession();
+  // Groups stay small enough for many runs a second.
+  setenv(kMixedInkGroupChildLimitVariable, "300", 1);
+  gLiveHandles = vlhost::CountLiveRpxHandles();
+  // One conversion to process colors first: the font and color libraries set themselves up
+  // once, on first use, and keep that for the run.
+  static const uint8_t kWarmUp[] = {1, 2, 0x24, 0x3f, 0xbc, 3, 0x2c, 0x7d, 0x15, 1, 0, 1, 0x30, 1};
+  LLVMFuzzerTestOneInput(kWarmUp, sizeof kWarmUp);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  IDataBase* db = DBUtils::CreateDataBase(2, kTrue);
+  if (!db || db->CreateNew(0) != kSuccess || db->NewUID(kDocBoss) == kInvalidUID) return 0;
+  {
+    InterfacePtr<IDocument> document(static_cast<IDocument*>(db->Instantiate(db->GetRootUID(), kDocumentIID)));
+    const UIDRef ws = document ? document->GetDocWorkSpace() : UIDRef::gNull;
+    InterfacePtr<ISwatchList> swatches(
+        ws.GetDataBase() ? static_cast<ISwatchList*>(db->Instantiate(ws.GetUID(), kSwatchListIID)) : nullptr);
+    InterfacePtr<IInkList> inks(
+        ws.GetDataBase() ? static_cast<IInkList*>(db->Instantiate(ws.GetUID(), kInkListIID)) : nullptr);
+    if (document && swatches && inks) {
+      Document d{db, swatches.get(), inks.get(), {}, {}};
+      Build(d);
+      Bytes in(data, size);
+      auto& manager = vlhost::CommandManager::Get();
+      const UID group = NewGroup(d, in, ws.GetUID());
+      if (group != kInvalidUID) {
+        d.swatchUIDs.push_back(group);
+        Damage(d, in, group, ws.GetUID());
+      }
+      for (int32 round = 0; round < 3 && !in.Done(); ++round) {
+        InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kChangeMixedInkGroupCmdBoss));
+        if (!cmd) break;
+        // Now and then no list to work in.
+        if (in.Next() % 16 != 0) InterfacePtr<ITargetUIDData>(cmd, kTargetUIDDataIID)->Set(swatches.get());
+        FillChange(cmd.get(), d, in, group, ws.GetUID());
+        const Snapshot before = TakeSnapshot(db);
+        const int32 steps = manager.CountUndoSteps(db);
+        const ErrorCode code = CmdUtils::ProcessCommand(cmd.get());
+        ErrorUtils::RvClearGlobalError();
+        if (code != kSuccess) {
+          if (!(TakeSnapshot(db) == before) || manager.CountUndoSteps(db) != steps)
+            Fail("a failed change of a mixed-ink group changed the document");
+          continue;
+        }
+        if (manager.CountUndoSteps(db) == steps + 1) {
+          const Snapshot after = TakeSnapshot(db);
+          if (manager.Undo(db) != kSuccess || !(TakeSnapshot(db) == before))
+            Fail("undoing a change of a mixed-ink group left the document changed");
+          if (manager.Redo(db) != kSuccess || !(TakeSnapshot(db) == after))
+            Fail("redoing a change of a mixed-ink group did not give its result again");
+        }
+        ErrorUtils::RvClearGlobalError();
+      }
+    }
+  }
+  ErrorUtils::RvClearGlobalError();
+  DBUtils::DeleteDataBase(db);
+  if (vlhost::CountLiveNChannelBuilders() != 0) Fail("a channel builder outlived its document");
+  if (vlhost::CountLiveRpxHandles() != gLiveHandles) Fail("a graphics-library handle outlived its document");
+  return 0;
+}
