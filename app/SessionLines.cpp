@@ -63,6 +63,11 @@ const SessionLine kSessionLines[] = {
     {"object", "N copy UID to M|scrap", 5, 5, "copy an object of document N, and what it owns, into M or the scrap (undoable)",
      &RunObjectLine},
     {"scrap", "show|clear", 1, 1, "what the scrap holds, or empty it", &RunScrapLine},
+    {"clipboard", "show|export FLAVOR FILE|import FLAVOR FILE", 1, 3,
+     "the flavors the scrap offers and accepts and what the outside clipboard holds; the scrap written as FLAVOR "
+     "(PDF, TEXT) onto the clipboard and into FILE; FILE's data put on the clipboard as FLAVOR (PICT) and read "
+     "into the scrap",
+     &RunClipboardLine},
     {"swatch", "N list [all]|new NAME rgb|cmyk|lab V... [spot] [hidden]|new NAME mix INK PCT...|tint BASE PCT|none|"
                "delete NAME...|init|overprint [on|off]|show NAME|convert NAME to SPACE|chip NAME OUT.png [tint=T]|"
                "lock add|release NAME...|convertcheck NAME to M [ask]|convertvalues NAME to M TARGET|"

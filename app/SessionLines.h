@@ -93,6 +93,8 @@ LineOutcome RunBlackBoxLine(Session& session, const LineWords& words);
 LineOutcome RunItemLine(Session& session, const LineWords& words);
 LineOutcome RunObjectLine(Session& session, const LineWords& words);
 LineOutcome RunScrapLine(Session& session, const LineWords& words);
+// ---- the outside clipboard (SessionClipboardLines.cpp)
+LineOutcome RunClipboardLine(Session& session, const LineWords& words);
 
 // ---- display overrides (SessionRenderingLines.cpp)
 LineOutcome RunOverrideLine(Session& session, const LineWords& words);

@@ -180,6 +180,45 @@ bool16 Dispatch(const ClassID& event, IRvUnknown* drawn, IGraphicsPort* port, ui
 
 void SetItemDrawTrace(ItemDrawTrace trace) { gTrace = std::move(trace); }
 
+void DrawItem(IRvUnknown* item, IGraphicsPort* port) {
+  InterfacePtr<IHierarchy> node(item, kHierarchyIID);
+  if (!node || !port) return;
+  DocumentHooks hooks(::GetDataBase(item));
+  DrawItem(node.get(), port, 1, hooks);
+}
+
+namespace {
+
+void GrowBounds(IHierarchy* node, int32 depth, bool& any, RvRect& box) {
+  if (!node || depth > kMaxDepth) return;
+  InterfacePtr<IPathGeometry> geometry(node, kPathGeometryIID);
+  if (geometry && geometry->GetNumPaths() > 0) {
+    RvRect own = AnchorBounds(geometry.get());
+    InterfacePtr<IItemGraphicAttributes> attributes(node, kItemGraphicAttributesIID);
+    const RvReal weight = attributes ? attributes->GetStrokeWeight() : 1.0;
+    const RvReal half = weight > 0 && std::isfinite(weight) ? weight / 2 : 0;
+    own = RvRect(own.Left() - half, own.Top() - half, own.Right() + half, own.Bottom() + half);
+    box = any ? RvRect(std::min(box.Left(), own.Left()), std::min(box.Top(), own.Top()),
+                       std::max(box.Right(), own.Right()), std::max(box.Bottom(), own.Bottom()))
+              : own;
+    any = true;
+  }
+  for (int32 i = 0; i < node->GetChildCount(); ++i) {
+    InterfacePtr<IHierarchy> child(node->QueryChild(i));
+    GrowBounds(child.get(), depth + 1, any, box);
+  }
+}
+
+}  // namespace
+
+RvRect ItemDrawBounds(IRvUnknown* item) {
+  InterfacePtr<IHierarchy> node(item, kHierarchyIID);
+  bool any = false;
+  RvRect box;
+  GrowBounds(node.get(), 1, any, box);
+  return any ? box : RvRect();
+}
+
 void DrawSpread(IRvUnknown* spreadBoss, IGraphicsPort* port, uint32 flags) {
   InterfacePtr<ISpread> spread(spreadBoss, UseDefaultIID());
   InterfacePtr<IHierarchy> tree(spreadBoss, UseDefaultIID());

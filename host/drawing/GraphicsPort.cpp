@@ -1,5 +1,6 @@
 // The image port: cairo drawing into an ARGB image, every call logged.
 #include <cairo-ft.h>
+#include <cairo-pdf.h>
 #include <cairo.h>
 
 #include <algorithm>
@@ -93,6 +94,17 @@ class ImagePort : public IGraphicsPort, public IPortTextMode, public IPortAttrib
         fContext(cairo_create(fSurface)) {
     cairo_set_source_rgb(fContext, 1, 1, 1);
     cairo_paint(fContext);
+    Start(scale, originX, originY);
+  }
+  // A port over a PDF page of the rectangle's size, whose bytes collect in the port.
+  explicit ImagePort(const RvRect& page)
+      : fPdf(std::make_unique<std::vector<uint8>>()),
+        fSurface(cairo_pdf_surface_create_for_stream(&ImagePort::CollectPdf, fPdf.get(), page.Right() - page.Left(),
+                                                     page.Bottom() - page.Top())),
+        fContext(cairo_create(fSurface)) {
+    Start(1.0, page.Left(), page.Top());
+  }
+  void Start(RvReal scale, RvReal originX, RvReal originY) {
     // Text advances as the font manager measures them.
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
@@ -308,6 +320,18 @@ class ImagePort : public IGraphicsPort, public IPortTextMode, public IPortAttrib
     std::swap(mode, fTextMode);
   }
 
+  // Ends a PDF port's document and hands its bytes over; false for an image port, a
+  // second time, or when cairo failed.
+  bool FinishPdf(std::vector<uint8>& bytes) {
+    if (!fPdf || fFinished) return false;
+    fFinished = true;
+    cairo_surface_finish(fSurface);
+    if (cairo_surface_status(fSurface) != CAIRO_STATUS_SUCCESS) return false;
+    bytes = std::move(*fPdf);
+    return true;
+  }
+  bool IsImage() const { return !fPdf; }
+
   cairo_surface_t* Surface() const {
     cairo_surface_flush(fSurface);
     return fSurface;
@@ -364,7 +388,15 @@ class ImagePort : public IGraphicsPort, public IPortTextMode, public IPortAttrib
     if (fLog.size() < 100000) fLog.push_back(std::move(line));
   }
 
+  static cairo_status_t CollectPdf(void* closure, const unsigned char* data, unsigned int length) {
+    auto* bytes = static_cast<std::vector<uint8>*>(closure);
+    bytes->insert(bytes->end(), data, data + length);
+    return CAIRO_STATUS_SUCCESS;
+  }
+
   mutable std::atomic<int32> fCount{1};
+  std::unique_ptr<std::vector<uint8>> fPdf;
+  bool fFinished = false;
   cairo_surface_t* fSurface;
   cairo_t* fContext;
   std::vector<PortState> fStates;
@@ -375,13 +407,31 @@ class ImagePort : public IGraphicsPort, public IPortTextMode, public IPortAttrib
   std::map<uint32, int32> fAttributeStates{{kPortOptionAttributeClass.Get(), 2}};
 };
 
-ImagePort* ImageOf(IGraphicsPort* port) { return dynamic_cast<ImagePort*>(port); }
+ImagePort* PortOf(IGraphicsPort* port) { return dynamic_cast<ImagePort*>(port); }
+// Only ports over an image have pixels.
+ImagePort* ImageOf(IGraphicsPort* port) {
+  ImagePort* image = PortOf(port);
+  return image && image->IsImage() ? image : nullptr;
+}
 
 }  // namespace
 
 IGraphicsPort* NewImagePort(int32 width, int32 height, RvReal scale, RvReal originX, RvReal originY) {
   if (width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide || !(scale > 0)) return nullptr;
   return new ImagePort(width, height, scale, originX, originY);
+}
+
+IGraphicsPort* NewPdfPort(const RvRect& page) {
+  const RvReal w = page.Right() - page.Left(), h = page.Bottom() - page.Top();
+  if (!std::isfinite(page.Left()) || !std::isfinite(page.Top()) || !(w > 0) || !(h > 0) || w > kMaxPdfSide ||
+      h > kMaxPdfSide)
+    return nullptr;
+  return new ImagePort(page);
+}
+
+bool FinishPdf(IGraphicsPort* port, std::vector<uint8>& bytes) {
+  ImagePort* pdf = PortOf(port);
+  return pdf && pdf->FinishPdf(bytes);
 }
 
 bool WritePng(IGraphicsPort* port, const std::filesystem::path& path) {
@@ -437,12 +487,12 @@ Pixel PngPixelAt(const std::filesystem::path& png, int32 x, int32 y) {
 
 const std::vector<std::string>& PortLog(IGraphicsPort* port) {
   static const std::vector<std::string> none;
-  ImagePort* image = ImageOf(port);
+  ImagePort* image = PortOf(port);
   return image ? image->GetLog() : none;
 }
 
 uint64 PortCallCount(IGraphicsPort* port) {
-  ImagePort* image = ImageOf(port);
+  ImagePort* image = PortOf(port);
   return image ? image->GetCallCount() : 0;
 }
 

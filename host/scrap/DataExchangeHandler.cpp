@@ -6,6 +6,7 @@
 #include "vellora/ISession.h"
 #include "vellora/IServiceProvider.h"
 #include "vellora/ObjectModel.h"
+#include "vellora/StreamUtil.h"
 
 CDataExchangeHandler_Extensible::CDataExchangeHandler_Extensible(IRvUnknown* boss) : CRvUnknown(boss) {}
 CDataExchangeHandler_Extensible::~CDataExchangeHandler_Extensible() = default;
@@ -103,18 +104,28 @@ ErrorCode CDataExchangeHandler_Extensible::Externalize(IRvDataObject* data, uint
   return result;
 }
 
+// The data object's flavors in the order the helpers give them; the first that a helper
+// accepts is read, by the first helper (by priority) that accepts it, from its bytes.
 ErrorCode CDataExchangeHandler_Extensible::Internalize(IRvDataObject* data) {
   if (!data) return kFailure;
+  Q7Vector<uint32> flavors;
+  for (int32 n = 0; n < data->CountFlavors(); ++n) flavors.push_back(data->GetNthFlavor(n));
+  const auto helpers = QueryHelpers();
+  for (IDataExchangeHandlerFlavorHelper* h : helpers) h->ReorderFlavors(nullptr, flavors);
   ErrorCode result = kFailure;
-  AskHelpers(QueryHelpers(), [&](IDataExchangeHandlerFlavorHelper* h) {
-    for (int32 n = 0; n < data->CountFlavors(); ++n) {
-      const uint32 flavor = data->GetNthFlavor(n);
+  bool done = false;
+  for (uint32 flavor : flavors) {
+    std::vector<uint8> bytes;
+    if (done || !data->GetFlavorData(flavor, bytes)) continue;
+    for (IDataExchangeHandlerFlavorHelper* h : helpers) {
       if (!h->CanInternalize(fBoss, flavor).fCanDo) continue;
-      result = h->Internalize(fBoss, data, flavor, nullptr);
-      return true;
+      InterfacePtr<IRvStream> stream(StreamUtil::CreateMemoryStreamRead(bytes.data(), static_cast<int64>(bytes.size())));
+      result = h->Internalize(fBoss, data, flavor, stream.get());
+      done = true;
+      break;
     }
-    return false;
-  });
+  }
+  for (IDataExchangeHandlerFlavorHelper* h : helpers) h->Release();
   return result;
 }
 

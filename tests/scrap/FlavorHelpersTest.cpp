@@ -100,6 +100,9 @@ class FlavorHelpersTest : public ScrapFixture {
     ScrapFixture::SetUp();
     std::vector<std::string> errors;
     ASSERT_TRUE(fHost->GetObjectModel().LoadDefinitions(kHelperDefinitions, kTestPlugin, "helpers.bosses", errors));
+    // The base alone, with the test helpers in place of the plug-in's.
+    for (uint32 helperBoss : {0xf9c40u, 0xf9c41u, 0xf9c42u, 0xf9c43u})
+      ASSERT_TRUE(fHost->GetObjectModel().RemoveClass(ClassID{helperBoss}));
   }
   InterfacePtr<IDataExchangeHandler> handler;
 };

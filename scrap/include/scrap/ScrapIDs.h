@@ -11,11 +11,18 @@ constexpr ImplementationID kUIDRefCountImpl{0x118};
 constexpr ImplementationID kPersistUIDDataImpl{0x119};
 constexpr ImplementationID kFlavorDataImpl{0x7508};
 constexpr ImplementationID kScrapUtilsImpl{0x16103};
+constexpr ImplementationID kPageItemDEHHelperProviderImpl{0xf14};
+constexpr ImplementationID kPageItemDataExchHandlerDefaultHelperImpl{0xf15};
+constexpr ImplementationID kPageItemDataExchHandlerPDFHelperImpl{0xf16};
+constexpr ImplementationID kPageItemDataExchHandlerImporterHelperImpl{0xf17};
+constexpr ImplementationID kPageItemDataExchHandlerPICTImportHelperImpl{0xf19};
 
 // The service under which the page-item scrap handler's flavor helpers are found.
 constexpr ServiceID kPageItemDEHHelperService{0xf03};
 constexpr ServiceID kDeleteCleanupService{0xf01};
 
 constexpr ClassID kDuplicateCmdBoss{0xf0c};
+// The memory stream the PICT import helper reads its padded data from.
+constexpr ClassID kMemoryReadStreamBoss{0xf13};
 // The class that carries the delete-cleanup service provider.
 constexpr ClassID kDeleteCleanupProviderBoss{0xf9b00};

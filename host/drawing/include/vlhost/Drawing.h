@@ -21,6 +21,14 @@ inline constexpr int32 kMaxImageSide = 20000;
 VL_API IGraphicsPort* NewImagePort(int32 width, int32 height, RvReal scale = 1.0, RvReal originX = 0,
                                    RvReal originY = 0);
 VL_API bool WritePng(IGraphicsPort* port, const std::filesystem::path& path);
+
+// A port over one PDF page of the rectangle's size in points, its top-left corner the
+// page's; nil for an empty, non-finite or larger page. FinishPdf ends the document and
+// gives its bytes (once; false for an image port or when the document failed). A PDF port
+// has no pixels: the image readers answer nothing for it.
+inline constexpr RvReal kMaxPdfSide = 14400;
+VL_API IGraphicsPort* NewPdfPort(const RvRect& page);
+VL_API bool FinishPdf(IGraphicsPort* port, std::vector<uint8>& bytes);
 VL_API int32 ImageWidth(IGraphicsPort* port);
 VL_API int32 ImageHeight(IGraphicsPort* port);
 // Outside the image: a transparent pixel.

@@ -20,6 +20,11 @@ using ItemDrawTrace = std::function<void(UID item, int32 override, bool interrup
 VL_API void SetItemDrawTrace(ItemDrawTrace trace);
 
 VL_API void DrawSpread(IRvUnknown* spread, IGraphicsPort* port, uint32 flags = 0);
+// One page item and its children, as a spread draws them.
+VL_API void DrawItem(IRvUnknown* item, IGraphicsPort* port);
+// The box of the anchors of an item and its children, widened by half their stroke
+// weights; empty when they have no path.
+VL_API RvRect ItemDrawBounds(IRvUnknown* item);
 
 struct PageLocation {
   UIDRef spread;
