@@ -83,6 +83,7 @@ ErrorCode ChangeColorCmd::PrepareFullChange(IDataBase* db, const UIDList& items)
   InterfacePtr<ISwatchList> list(At<ISwatchList>(workspace.GetDataBase(), workspace.GetUID(), kSwatchListIID));
   Utils<ISwatchUtils> swatchUtils;
   Utils<IColorSystemUtils> colorUtils;
+  ConversionsInto intoCmdSpace(colorUtils.get(), document.get(), cmdSpace);
   // Names handed out to earlier items count as taken, so that several items given one
   // name do not all take it.
   swatchutils::CopyNames names(list.get());
@@ -148,9 +149,7 @@ ErrorCode ChangeColorCmd::PrepareFullChange(IDataBase* db, const UIDList& items)
       }
       const bool withInks = grouped || oldModel == kMixedInkColorModel;
       newColorSpaces.push_back(cmdSpace);
-      newColorValues.push_back(colorUtils ? colorUtils->ConvertColor(document.get(), color->GetComponents(), space,
-                                                                     cmdSpace, withInks ? &mixInks : nullptr, nullptr)
-                                          : Q7Vector<RvReal>());
+      newColorValues.push_back(intoCmdSpace.Convert(color->GetComponents(), space, withInks ? &mixInks : nullptr));
     } else if (cmdCount > 0 && DiffersFrom(cmdValues, color->GetComponents())) {
       stale = kTrue;
       newColorSpaces.push_back(space);

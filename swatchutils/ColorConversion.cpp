@@ -117,16 +117,6 @@ PreparedColorConversion Prepared(InterfacePtr<IColorManagementContext> managemen
                                  converter->CountOutputComponents());
 }
 
-// One value: at most four components read (the rest of a value, damaged data, left out and
-// a short one read as zeros, never past either end), the target's written.
-Q7Vector<RvReal> ConvertOne(const PreparedColorConversion& conversion, const Q7Vector<RvReal>& values) {
-  std::array<float, 4> in{}, out{};
-  for (size_t i = 0; i < in.size() && i < values.size(); ++i) in[i] = static_cast<float>(values[i]);
-  conversion.Convert(in.data(), out.data());
-  const size_t n = static_cast<size_t>(std::clamp(conversion.CountOutputs(), 0, static_cast<int32>(out.size())));
-  return Q7Vector<RvReal>(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(n));
-}
-
 }  // namespace
 
 PreparedColorConversion ColorSystemUtilsImpl::PrepareConversion(IRvUnknown* context, int32 fromColorSpace,
@@ -157,9 +147,9 @@ bool ColorSystemUtilsImpl::ConvertWithKeptContext(IRvUnknown* context, const Q7V
     fKept = kept.release();
   }
   // The converter answers nothing while color management is off: zeros.
-  *result = ConvertOne(Prepared(InterfacePtr<IColorManagementContext>(), fKept->converter, context, from, to,
-                                fKept->settings->GetIntent()),
-                       values);
+  *result =
+      Prepared(InterfacePtr<IColorManagementContext>(), fKept->converter, context, from, to, fKept->settings->GetIntent())
+          .Convert(values);
   return true;
 }
 
@@ -168,7 +158,7 @@ Q7Vector<RvReal> ColorSystemUtilsImpl::Convert(IRvUnknown* context, const Q7Vect
   if (from != kMixedInkColorSpace) {
     Q7Vector<RvReal> result;
     if (ConvertWithKeptContext(context, values, from, to, &result)) return result;
-    return ConvertOne(PrepareConversion(context, from, to), values);
+    return PrepareConversion(context, from, to).Convert(values);
   }
   InterfacePtr<IColorManagementContext> management = QueryContext();
   if (!management) return Zeros(to);
@@ -215,6 +205,7 @@ void ColorSystemUtilsImpl::ConvertMixedInkColor(IRvUnknown* context, RpxColorSpa
     return;
   }
   std::vector<float> channelValues;
+  ConversionsInto intoWorking(this, context, working);
   const int32 inkCount = inks ? inks->Length() : 0;
   for (int32 i = 0; i < inkCount; ++i) {
     const float value = static_cast<size_t>(i) < values.size() ? static_cast<float>(values[static_cast<size_t>(i)]) : 0;
@@ -236,7 +227,7 @@ void ColorSystemUtilsImpl::ConvertMixedInkColor(IRvUnknown* context, RpxColorSpa
     // mixing it would ask for this conversion again, without end.
     if (swatchSpace == kNoColorSpace || swatchSpace == kMixedInkColorSpace) continue;
     Q7Vector<RvReal> tinted = ApplyTint(swatchSpace, swatchValues, value * swatchTint);
-    if (swatchSpace != working) tinted = ConvertColor(context, tinted, swatchSpace, working, nullptr, nullptr);
+    if (swatchSpace != working) tinted = intoWorking.Convert(tinted, swatchSpace);
     ContextSpace device(management.get(), management->MakeWorkingColorSpace(working, context, 0, 0, 4));
     if (!device.Get()) continue;
     if (working == kCMYKColorSpace) {

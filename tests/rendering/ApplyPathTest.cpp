@@ -102,8 +102,49 @@ class ApplyPathTest : public ColorFixture {
 
 
  public:
+  // A member of a mixed-ink group of a process and a spot ink.
+  UID NewGroupMember() {
+    if (cyan == kInvalidUID) {
+      cyan = AddInk("Process Cyan", 0, true);
+      const UID gold = NewColor("Gold", kCMYKColorSpace, {0, 0.2, 1, 0}, kSpotColorModel);
+      goldInk = InterfacePtr<IInkData>(Get<IInkData>(gold))->GetInkUIDs().First();
+    }
+    const UIDList process(db, {cyan, goldInk});
+    auto make = [&](const char* name, UID base) {
+      UIDList made;
+      EXPECT_EQ(Run(kNewColorCmdBoss, swatches.get(),
+                    [&](ICommand* cmd) {
+                      InterfacePtr<IColorData>(cmd, kColorDataIID)->SetColorData(kMixedInkColorSpace, {0.5, 0.2});
+                      InterfacePtr<IRenderingObject>(cmd, kRenderingObjectIID)
+                          ->SetSwatchName(RvString(name, RvString::kNoTranslate));
+                      if (base.IsValid()) {
+                        InterfacePtr<IPersistUIDData>(cmd, kBaseUIDDataIID)->SetUID(base);
+                        return;
+                      }
+                      InterfacePtr<IInkData> inkData(cmd, kInkDataIID);
+                      inkData->SetColorModel(kMixedInkColorModel);
+                      inkData->SetInkUIDs(process);
+                      InterfacePtr<IColorOverrides>(cmd, kColorOverridesIID)->SetColorType(kMixedInkGroupColorType);
+                    },
+                    &made),
+                kSuccess)
+          << name;
+      AddToList(made);
+      return made.IsEmpty() ? kInvalidUID : made.First();
+    };
+    return make("Member", make("Group", kInvalidUID));
+  }
+  // A color as a local copy leaves it: no base, no name, not listed by name.
+  UID NewUnnamed() {
+    const UID made = NewColor("Local", kRGBColorSpace, {0, 1, 0});
+    InterfacePtr<IRenderingObject> object(Get<IRenderingObject>(made));
+    object->SetSwatchName(RvString());
+    object->SetVisibility(kFalse);
+    return made;
+  }
   Utils<IPaintAttributeUtils> utils;
-  UID none, red, blue, blue30, white, whiteSpot, item;
+  UID none, red, blue, blue30, white, whiteSpot, item, member;
+  UID cyan = kInvalidUID, goldInk = kInvalidUID;
   std::vector<std::pair<uint32, int32>> changes;
 };
 
@@ -121,6 +162,10 @@ TEST_F(ApplyPathTest, ATintOverATintSwatchMovesOntoItsBaseAndFullBecomesNone) {
       {"100 over a plain color", [](ApplyPathTest& t) { return t.red; }, 100, "red", "-1"},
       {"100 without an own color", [](ApplyPathTest&) { return kInvalidUID; }, 100, "-", "100"},
       {"none never re-bases", [](ApplyPathTest& t) { return t.blue30; }, -1, "tint", "-1"},
+      {"40 over a mixed-ink group's member", [](ApplyPathTest& t) { return t.member = t.NewGroupMember(); }, 40,
+       "member", "40"},
+      {"100 over a mixed-ink group's member", [](ApplyPathTest& t) { return t.member = t.NewGroupMember(); }, 100,
+       "member", "-1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -130,7 +175,11 @@ TEST_F(ApplyPathTest, ATintOverATintSwatchMovesOntoItsBaseAndFullBecomesNone) {
       ASSERT_EQ(Apply({Attr(kItemColorAttr0Boss, color.Get())}), kSuccess);
     }
     ASSERT_EQ(Apply({Attr(kItemTintAttr0Boss, c.tint)}), kSuccess);
-    const std::string want = c.color0 == "base" ? S(blue) : c.color0 == "red" ? S(red) : c.color0 == "tint" ? S(blue30) : "-";
+    const std::string want = c.color0 == "base"     ? S(blue)
+                             : c.color0 == "red"    ? S(red)
+                             : c.color0 == "tint"   ? S(blue30)
+                             : c.color0 == "member" ? S(member)
+                                                    : "-";
     EXPECT_EQ(Own(kItemColorAttr0Boss), want);
     EXPECT_EQ(Own(kItemTintAttr0Boss), c.tint0);
     if (c.color0 == "base") {
@@ -187,6 +236,10 @@ TEST_F(ApplyPathTest, AColorResetsATintThatNoLongerFitsAndWhiteSwitchesTheFlagOf
       {"no previous swatch (kind 2)", [](auto&) { return kInvalidUID; }, [](auto& t) { return t.blue30; }, "40", "on", {}},
       {"white process color", [](auto& t) { return t.red; }, [](auto& t) { return t.white; }, "40", "off", {{0x6e67, -2}}},
       {"white spot color", [](auto& t) { return t.red; }, [](auto& t) { return t.whiteSpot; }, "40", "on", {}},
+      {"unnamed color over a color", [](auto& t) { return t.red; }, [](auto& t) { return t.NewUnnamed(); }, "-1", "on",
+       {{0x6e66, -2}}},
+      {"named color over an unnamed one", [](auto& t) { return t.NewUnnamed(); }, [](auto& t) { return t.blue; }, "40",
+       "on", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -281,6 +334,14 @@ TEST_F(ApplyPathTest, NoneSwitchesTheFlagOffAndClearsTheFillValuesUnlessALegacyS
 // Part 7.112's examples: the tint that goes with a color applied to the selection.
 TEST_F(ApplyPathTest, TheTintThatGoesWithAColorAppliedToTheSelection) {
   const UID red40 = NewTint(red, 40), blue40 = NewTint(blue, 40);
+  // The reserved swatches a document gets from the application's list; this fixture's
+  // bare document starts without them.
+  for (const auto& [name, model, type] : {std::tuple{"Paper", kProcessColorModel, kPaperColorType},
+                                          std::tuple{"Registration", kRegistrationColorModel, kRegistrationColorType}})
+    Get<IColorOverrides>(NewColor(name, kCMYKColorSpace, {0, 0, 0, 0}, model))->SetColorType(type);
+  swatches->InitializeList();
+  ASSERT_NE(swatches->GetPaperSwatchUID(), kInvalidUID);
+  ASSERT_NE(swatches->GetRegistrationSwatchUID(), kInvalidUID);
   struct Case {
     const char* name;
     UID previous, applied;
@@ -295,6 +356,8 @@ TEST_F(ApplyPathTest, TheTintThatGoesWithAColorAppliedToTheSelection) {
       {"from a 40 % tint of red to red", red40, red, 25, false, "25"},
       {"from plain blue to red", blue, red, 25, false, "25"},
       {"to a tint swatch over one tint", blue, red40, 25, false, "-1"},
+      {"to Paper", red, swatches->GetPaperSwatchUID(), 25, false, "-1"},
+      {"to Registration", red, swatches->GetRegistrationSwatchUID(), 25, false, "-1"},
   };
   Utils<ISelectionUtils> selections;
   ISelection* selection = selections->GetActiveSelection();
@@ -368,6 +431,12 @@ TEST_F(ApplyPathTest, TextRangesTakeTheHooksAndTheStoryIsStoredWithItsRuns) {
   ASSERT_TRUE(stories);
   EXPECT_EQ(stories->GetCount(), 1);
   EXPECT_EQ(stories->GetNthStory(0), story);
+  // A member of a mixed-ink group is not re-based, and its 100 % tint stays as given.
+  const UID mixed = NewGroupMember();
+  ASSERT_EQ(applyText(0, 5, {Attr(kTextColorAttr0Boss, mixed.Get())}), kSuccess);
+  ASSERT_EQ(applyText(0, 5, {Attr(kTextTintAttr0Boss, 100)}), kSuccess);
+  EXPECT_EQ(runs(), "5 0x1b12=" + S(mixed) + " 0x1b41=100 0x1b43=off|6 0x1b01=" + S(none) +
+                        " 0x1b41=0 0x1b43=off 0x1b44=off");
 }
 
 }  // namespace

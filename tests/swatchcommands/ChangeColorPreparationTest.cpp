@@ -121,6 +121,33 @@ TEST_F(ChangeColorPreparationTest, ValuesConvertIntoTheNewSpaceAndTinyDifference
   }
 }
 
+// One change of items of several spaces into one: each item's values convert from its own
+// space, as each would alone.
+TEST_F(ChangeColorPreparationTest, ItemsOfSeveralSpacesEachConvertFromTheirOwn) {
+  struct Item {
+    const char* name;
+    int32 space;
+    Q7Vector<RvReal> values;
+  };
+  const Item items[] = {{"Leaf", kCMYKColorSpace, {0.6, 0.1, 0.9, 0.1}},
+                        {"Clay", kLABColorSpace, {50, 20, -30}},
+                        {"Plum", kCMYKColorSpace, {0.2, 0.8, 0, 0.1}},
+                        {"Sky", kLABColorSpace, {80, -10, -40}}};
+  std::vector<UID> made;
+  std::vector<Q7Vector<RvReal>> expected;
+  for (const Item& item : items) {
+    made.push_back(NewColor(item.name, item.space, item.values));
+    expected.push_back(colors->ConvertColor(document, item.values, item.space, kRGBColorSpace, nullptr, nullptr));
+  }
+  const colortest::Snapshot before = TakeSnapshot(db);
+  ASSERT_EQ(Change(made, Space(kRGBColorSpace)), kSuccess);
+  for (size_t i = 0; i < made.size(); ++i) {
+    EXPECT_EQ(SpaceOf(made[i]), kRGBColorSpace) << items[i].name;
+    EXPECT_EQ(ValuesOf(made[i]), expected[i]) << items[i].name;
+  }
+  ExpectUndoRedo(before);
+}
+
 // The inks a full change frees are deleted after it, unless a swatch of the list still
 // prints with them; a tint among the items refuses the change before anything is freed.
 TEST_F(ChangeColorPreparationTest, FreedInksGoUnlessAnotherSwatchStillPrintsWithThem) {

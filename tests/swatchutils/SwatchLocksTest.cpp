@@ -14,7 +14,9 @@
 #include "conversion/IContentMgr.h"
 #include "conversion/IContentMgrAccess.h"
 #include "support/SaveInPlace.h"
+#include "support/TestDataBase.h"
 #include "swatchutils/SwatchLocks.h"
+#include "vellora/IConversionBracket.h"
 #include "vellora/IHierarchy.h"
 #include "vellora/ILockedSwatchListData.h"
 #include "vellora/ISpread.h"
@@ -334,6 +336,98 @@ TEST_F(LockCountRebuildTest, ATreeThatLoopsInStoredDataCountsEachItemOnce) {
   ASSERT_TRUE(doc);
   EXPECT_EQ(StateOf(GetDataBase(doc), color), Locked(1));
   List()->CloseDoc(doc);
+}
+
+// Only documents and books are recounted: a converted database of another root kind keeps
+// its stored counts, though its root lists swatches and spreads as a book's does.
+TEST_F(LockCountRebuildTest, OnlyDocumentsAndBooksAreRecounted) {
+  // Two root classes beyond the document's, each with its own swatch list, spread lists,
+  // content record and conversion bracket.
+  constexpr ClassID kBookRoot{0x9851}, kOtherRoot{0x10001};
+  std::vector<std::string> errors;
+  ASSERT_TRUE(fHost.GetHost().GetObjectModel().LoadDefinitions(
+      R"(
+boss 0x9851 kBookRootBoss { 0x16e -> 0x15d  0x1ac -> 0xf1000  0x1f02 -> 0x1f02  0x501 -> 0xf1200  0x1401 -> 0xf1201 }
+boss 0x10001 kOtherRootBoss { 0x16e -> 0x15d  0x1ac -> 0xf1000  0x1f02 -> 0x1f02  0x501 -> 0xf1200  0x1401 -> 0xf1201 }
+)",
+      kQuire, "roots.bosses", errors))
+      << (errors.empty() ? "" : errors.front());
+  const ClassID colorClass = db->GetClass(NewColor("Model", kRGBColorSpace, {0.1, 0.2, 0.3}));
+  struct Case {
+    const char* name;
+    ClassID root;
+    bool recounted;
+  };
+  const Case cases[] = {{"a book", kBookRoot, true}, {"a database of kind 3", kOtherRoot, false}};
+  for (const Case& c : cases) {
+    const fs::path path = folder / (std::string(c.name) + ".vldb");
+    UID stale, used;
+    {
+      quiretest::DBPtr made(DBUtils::CreateDataBase(2, kTrue));
+      ASSERT_EQ(made->CreateNew(0), kSuccess);
+      IDataBase* m = made.get();
+      const UID root = m->NewUID(c.root);
+      ASSERT_EQ(m->GetRootUID(), root) << c.name;
+      InterfacePtr<IContentMgrAccess> access(
+          static_cast<IContentMgrAccess*>(m->Instantiate(root, kContentMgrAccessIID)));
+      ASSERT_TRUE(access && access->CreateContentMgr(m)) << c.name;
+      InterfacePtr<ISwatchList> list(static_cast<ISwatchList*>(m->Instantiate(root, kSwatchListIID)));
+      ASSERT_TRUE(list) << c.name;
+      auto swatch = [&](const char* name) {
+        const UID uid = m->NewUID(colorClass);
+        InterfacePtr<IRenderingObject> object(static_cast<IRenderingObject*>(m->Instantiate(uid, kRenderingObjectIID)));
+        object->SetSwatchName(RvString(name, RvString::kNoTranslate));
+        object->SetVisibility(kTrue);
+        list->AddSwatch(uid);
+        return uid;
+      };
+      stale = swatch("Stale");
+      used = swatch("Used");
+      InterfacePtr<IRenderingObject> object(static_cast<IRenderingObject*>(m->Instantiate(stale, kRenderingObjectIID)));
+      object->SetCanDelete(kFalse);
+      object->SetSpecialEditInfo(kLockedColorEditInfo);
+      InterfacePtr<IUIDRefCount>(static_cast<IUIDRefCount*>(m->Instantiate(stale, kSwatchLockCountIID)))->SetCount(3);
+      const UID spreadOfRoot = m->NewUID(kSpreadBoss);
+      InterfacePtr<ISpreadUIDList> spreads(static_cast<ISpreadUIDList*>(m->Instantiate(root, kSpreadUIDListIID)));
+      ASSERT_TRUE(spreads && spreads->Append(spreadOfRoot)) << c.name;
+      const UID item = m->NewUID(kSplineItemBoss);
+      InterfacePtr<IHierarchy>(static_cast<IHierarchy*>(m->Instantiate(spreadOfRoot, kHierarchyIID)))->AddChild(item);
+      ASSERT_EQ(vlhost::SetLockedSwatches(UIDList(m, item), UIDList(m, used)), kSuccess) << c.name;
+      ASSERT_EQ(m->SaveAs(VlFile(path), kTrue), kSuccess) << c.name;
+    }
+    {
+      // Written at 5.13, whose counts are not trusted.
+      quiretest::DBPtr file(DBUtils::CreateDataBase(2, kTrue));
+      ASSERT_EQ(file->Open(VlFile(path), Q7::kSuppressUI, IDataBase::kOpenOriginal), kSuccess) << c.name;
+      InterfacePtr<IContentMgrAccess> access(
+          static_cast<IContentMgrAccess*>(file->Instantiate(file->GetRootUID(), kContentMgrAccessIID)));
+      InterfacePtr<IContentMgr> content(access->QueryContentMgr());
+      content->SetPluginVersion(kQuire, {5, 13});
+      content.reset();
+      access.reset();
+      ASSERT_EQ(quiretest::SaveInPlace(file.get()), kSuccess) << c.name;
+    }
+    quiretest::DBPtr copy(DBUtils::CreateDataBase(2, kTrue));
+    ASSERT_EQ(copy->Open(VlFile(path), Q7::kSuppressUI, IDataBase::kOpenCopy), kSuccess) << c.name;
+    // Converted as opening a copy does it: the status checked, then inside the root's
+    // conversion bracket.
+    InterfacePtr<IConversionMgr> conversion = convtest::SessionConversionMgr();
+    {
+      InterfacePtr<IContentMgrAccess> access(
+          static_cast<IContentMgrAccess*>(copy->Instantiate(copy->GetRootUID(), kContentMgrAccessIID)));
+      InterfacePtr<IContentMgr> content(access->QueryContentMgr());
+      ASSERT_EQ(conversion->GetConversionStatus(content.get()), kConversionAvailable) << c.name;
+    }
+    InterfacePtr<IConversionBracket> bracket(
+        static_cast<IConversionBracket*>(copy->Instantiate(copy->GetRootUID(), kConversionBracketIID)));
+    ASSERT_TRUE(bracket) << c.name;
+    bracket->BeginBracket();
+    conversion->ConvertDatabase(copy.get());
+    bracket->EndBracket();
+    ASSERT_EQ(ErrorUtils::RvGetGlobalErrorCode(), kSuccess) << c.name;
+    EXPECT_EQ(StateOf(copy.get(), stale), c.recounted ? kUnlocked : Locked(3)) << c.name;
+    EXPECT_EQ(StateOf(copy.get(), used), c.recounted ? Locked(1) : kUnlocked) << c.name;
+  }
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 // The color-system utilities: value names, base chains and root colors, tints, conversions
 // and the graphics-library paints of swatches.
 #pragma once
+#include <utility>
+#include <vector>
+
+#include "color/ColorIDs.h"
 #include "swatchutils/PreparedColorConversion.h"
 #include "vellora/IRvUnknown.h"
 #include "vellora/Q7Vector.h"
@@ -70,4 +74,28 @@ class IColorSystemUtils : public IRvUnknown {
   virtual bool16 IsWhite(const UIDRef& swatch, RvReal tintPercent, bool16 byValues) = 0;
   // Whether the port's report asks for the Paper swatch to be painted as no ink.
   virtual bool16 IsColorAttributeReport(IPortAttributeReport* report) = 0;
+};
+
+// Many colors converted into one space, a conversion prepared the first time each source
+// space comes; mixed-ink values go through ConvertColor, which mixes their inks.
+class ConversionsInto {
+ public:
+  ConversionsInto(IColorSystemUtils* utils, IRvUnknown* context, int32 toColorSpace)
+      : fUtils(utils), fContext(context), fTo(toColorSpace) {}
+  Q7Vector<RvReal> Convert(const Q7Vector<RvReal>& values, int32 fromColorSpace, const UIDList* inks = nullptr,
+                           IRvUnknown* inkOwner = nullptr) {
+    if (!fUtils) return {};
+    if (fromColorSpace == kMixedInkColorSpace)
+      return fUtils->ConvertColor(fContext, values, fromColorSpace, fTo, inks, inkOwner);
+    for (const auto& [from, conversion] : fPrepared)
+      if (from == fromColorSpace) return conversion.Convert(values);
+    fPrepared.emplace_back(fromColorSpace, fUtils->PrepareConversion(fContext, fromColorSpace, fTo));
+    return fPrepared.back().second.Convert(values);
+  }
+
+ private:
+  IColorSystemUtils* fUtils;
+  IRvUnknown* fContext;
+  int32 fTo;
+  std::vector<std::pair<int32, PreparedColorConversion>> fPrepared;
 };

@@ -5,11 +5,15 @@
 // 1, L* 0 to 100); results stay within the target space's range. One thread at a time;
 // what it was prepared with (profiles, intent) stays until it goes.
 #pragma once
+#include <algorithm>
+#include <array>
 #include <utility>
 
 #include "vellora/IColorConverter.h"
 #include "vellora/IColorManagementContext.h"
 #include "vellora/InterfacePtr.h"
+#include "vellora/Q7Vector.h"
+#include "vellora/RvGeometry.h"
 
 class PreparedColorConversion {
  public:
@@ -50,6 +54,15 @@ class PreparedColorConversion {
       return;
     }
     for (int32 i = 0; i < count * fOutputs; ++i) out[i] = 0;
+  }
+  // One color as ConvertColor takes and gives it: at most four values read (the rest of a
+  // value, damaged data, left out and a short one read as zeros, never past either end).
+  Q7Vector<RvReal> Convert(const Q7Vector<RvReal>& values) const {
+    std::array<float, 4> in{}, out{};
+    for (size_t i = 0; i < in.size() && i < values.size(); ++i) in[i] = static_cast<float>(values[i]);
+    Convert(in.data(), out.data());
+    const size_t n = static_cast<size_t>(std::clamp(fOutputs, 0, static_cast<int32>(out.size())));
+    return Q7Vector<RvReal>(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(n));
   }
 
  private:
