@@ -13,6 +13,7 @@
 #include "color/IRvInkBossData.h"
 #include "color/ISwatchList.h"
 #include "color/ITargetSwatchList.h"
+#include "documents/DataBaseCheck.h"
 #include "documents/DocumentFixture.h"
 #include "support/DataBaseSnapshot.h"
 #include "scrap/IPersistUIDData.h"
@@ -52,12 +53,17 @@ class ColorFixture : public doctest::DocumentFixture {
     uiColors = InterfacePtr<ISwatchList>(At<ISwatchList>(workspace, kUIColorListIID));
     ASSERT_TRUE(swatches && inks && uiColors);
   }
+  // What a test that changes a list directly, not through commands, leaves in the file.
+  enum class Left { kNothing, kUnlistedObjects };
   // Saves the document as file in the test's folder, closes every document and works on
-  // the file opened again.
-  void SaveAndReopen(const char* file) {
+  // the file opened again, which the database check calls sound.
+  void SaveAndReopen(const char* file, Left left = Left::kNothing) {
     const std::filesystem::path path = folder / file;
     ASSERT_EQ(db->SaveAs(VlFile(path), kFalse), kSuccess);
     List()->CloseAllDocs();
+    if (left == Left::kNothing) {
+      EXPECT_EQ(checktest::CheckFile(path), std::vector<std::string>()) << file;
+    }
     Bind(OpenDocument(path));
   }
 

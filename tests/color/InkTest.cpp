@@ -299,7 +299,8 @@ TEST_F(InkTest, ListChangesUndoRedoAndRollBackAsWholeImagesWould) {
     } else {
       quiretest::UndoAndRedoAll(db, out);
     }
-    SaveAndReopen("records.vldb");
+    // Inks removed from the list directly stay in the file.
+    SaveAndReopen("records.vldb", Left::kUnlistedObjects);
     out.reopened = InkListNames();
     return out;
   };

@@ -315,7 +315,8 @@ TEST_F(SwatchListUndoTest, ASavedListReopensWithTheSameOrdersAfterUndoAndRedo) {
   ASSERT_EQ(manager.Undo(db), kSuccess);
   ASSERT_EQ(manager.Redo(db), kSuccess);
   const ListView view = View();
-  SaveAndReopen("undone.vldb");
+  // Teal, removed from the list directly, stays in the file.
+  SaveAndReopen("undone.vldb", Left::kUnlistedObjects);
   EXPECT_EQ(View(), view);
 }
 

@@ -44,7 +44,9 @@ class ApplyPathTest : public ColorFixture {
   void SetUp() override {
     ColorFixture::SetUp();
     ASSERT_NE(vlhost::AddFirstSpread(db, RvRect(0, 0, 200, 200)), kInvalidUID);
+    // The bare document's list has no None yet: it gets one, as new documents do.
     none = db->NewUID(kNoneSwatchBoss);
+    swatches->AddSwatch(none);
     red = NewColor("Red", kRGBColorSpace, {1, 0, 0});
     blue = NewColor("Blue", kRGBColorSpace, {0, 0, 1});
     blue30 = NewTint(blue, 30);
@@ -148,7 +150,7 @@ class ApplyPathTest : public ColorFixture {
   std::vector<std::pair<uint32, int32>> changes;
 };
 
-// Part 7.117's page-item examples: what the item ends with per target 0.
+// Pre- and post-processing on page items: what the item ends with per target 0.
 TEST_F(ApplyPathTest, ATintOverATintSwatchMovesOntoItsBaseAndFullBecomesNone) {
   struct Case {
     const char* name;
@@ -219,7 +221,7 @@ TEST_F(ApplyPathTest, ZeroTintSwitchesOffTheFlagOfEachEntrysOwnTarget) {
   EXPECT_EQ(Own(kItemFlagAttr0Boss, a) + Own(kItemFlagAttr1Boss, b), "onon");
 }
 
-// Part 7.118's page-item examples: the tint reset and the flag rule, by entry kind and
+// Applying a color swatch to page items: the tint reset and the flag rule, by entry kind and
 // the previous swatch's class.
 TEST_F(ApplyPathTest, AColorResetsATintThatNoLongerFitsAndWhiteSwitchesTheFlagOff) {
   struct Case {
@@ -293,7 +295,7 @@ TEST_F(ApplyPathTest, SwappedPaintsTakeTheirTintsAndNoneClearsTheFillValues) {
             "0 0 70 -");
 }
 
-// Part 7.119: None as a paint switches its flag off and, on the fill, its two values to
+// None as a paint switches its flag off and, on the fill, its two values to
 // 0, not while a script older than version 2.0 runs.
 TEST_F(ApplyPathTest, NoneSwitchesTheFlagOffAndClearsTheFillValuesUnlessALegacyScriptRuns) {
   struct Case {
@@ -331,7 +333,7 @@ TEST_F(ApplyPathTest, NoneSwitchesTheFlagOffAndClearsTheFillValuesUnlessALegacyS
   }
 }
 
-// Part 7.112's examples: the tint that goes with a color applied to the selection.
+// The tint that goes with a color applied to the selection.
 TEST_F(ApplyPathTest, TheTintThatGoesWithAColorAppliedToTheSelection) {
   const UID red40 = NewTint(red, 40), blue40 = NewTint(blue, 40);
   // The reserved swatches a document gets from the application's list; this fixture's
