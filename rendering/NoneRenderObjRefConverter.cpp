@@ -1,18 +1,22 @@
 // The converter of references to the None swatch: a reference becomes the None swatch the
 // target's list already holds, never a copy of the source's; only a list without one may
-// receive a duplicate, and only when copying is allowed.
+// receive one, and only when copying is allowed.
 #include "color/ColorIDs.h"
 #include "color/ISwatchList.h"
 #include "color/ITargetSwatchList.h"
 #include "documents/IDocument.h"
 #include "plugin/ImplementationFactory.h"
 #include "scrap/IScrapUtils.h"
-#include "swatchutils/ISwatchUtils.h"
 #include "vellora/CRvUnknown.h"
+#include "vellora/CmdUtils.h"
+#include "vellora/ErrorUtils.h"
 #include "vellora/HostIDs.h"
+#include "vellora/ICommand.h"
+#include "vellora/ICommandSequence.h"
 #include "vellora/IDataBase.h"
 #include "vellora/IReferenceConverter.h"
 #include "vellora/ISession.h"
+#include "vellora/ITargetUIDData.h"
 #include "vellora/ObjectModel.h"
 
 namespace {
@@ -66,11 +70,36 @@ class NoneRenderObjRefConverter : public IReferenceConverter {
     }
     const UID none = list->GetNoneSwatchUID();
     if (sourceDB == targetDB || none != kInvalidUID || !copying) return none;
-    Utils<ISwatchUtils> utils;
-    if (!utils) return kInvalidUID;
-    const UIDList made = utils->DuplicateSwatches(UIDList(sourceDB, source), list.get(), kFalse, kFalse, kTrue, 0,
-                                                  RvString(""), kFalse, kFalse, 0);
-    return made.IsEmpty() ? kInvalidUID : made.First();
+    return MakeListsNone(list.get());
+  }
+
+  // The list's own None swatch, made and listed in one step. A duplicate of the source's
+  // would not do: resolving it against the list drops a named None, and an unnamed copy
+  // is not found as the list's None, so every later conversion would copy again.
+  static UID MakeListsNone(ISwatchList* list) {
+    ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+    if (sequence) sequence->SetName(RvString("New None Swatch", RvString::kDontTranslateDuringCall));
+    UID made = kInvalidUID;
+    InterfacePtr<ICommand> make(CommandOn(kNewNoneSwatchCmdBoss, list));
+    if (make && CmdUtils::ProcessCommand(make.get()) == kSuccess && make->GetItemList() &&
+        make->GetItemList()->Length() > 0) {
+      InterfacePtr<ICommand> add(CommandOn(kAddSwatchesCmdBoss, list));
+      if (add) {
+        add->SetItemList(*make->GetItemList());
+        if (CmdUtils::ProcessCommand(add.get()) == kSuccess) made = make->GetItemList()->First();
+      }
+    }
+    // A step that failed without saying why still ends the sequence as failed.
+    if (made == kInvalidUID && ErrorUtils::RvGetGlobalErrorCode() == kSuccess) ErrorUtils::RvSetGlobalErrorCode(kFailure);
+    if (CmdUtils::EndCommandSequence(sequence) != kSuccess) return kInvalidUID;
+    return made;
+  }
+
+  static InterfacePtr<ICommand> CommandOn(ClassID cls, ISwatchList* list) {
+    InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(cls));
+    InterfacePtr<ITargetUIDData> target(cmd, kTargetUIDDataIID);
+    if (target) target->Set(list);
+    return cmd;
   }
 
   IRvUnknown* fBoss;

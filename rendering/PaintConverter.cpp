@@ -89,7 +89,8 @@ std::string BuildColorValueName(const Components& c, const char* letters, float 
     const float product = c[i] * scale;
     const double rounded = std::floor(static_cast<double>(product) + 0.5);
     name += letters[i];
-    name += std::to_string(static_cast<long long>(std::clamp(rounded, -1e15, 1e15)));
+    // A component that is no number names 0; huge ones are held to what the text can say.
+    name += std::to_string(std::isnan(rounded) ? 0LL : static_cast<long long>(std::clamp(rounded, -1e15, 1e15)));
   }
   return name;
 }

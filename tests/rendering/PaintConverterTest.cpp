@@ -10,15 +10,18 @@
 #include <vector>
 
 #include "color/ColorTestSupport.h"
+#include "color/ITargetSwatchList.h"
 #include "rendering/IRpxPaintConverter.h"
 #include "swatchutils/SwatchTransferFixture.h"
 #include "vellora/AttributeClasses.h"
+#include "vellora/DBUtils.h"
 #include "vellora/ICommandSequence.h"
 #include "vellora/IGradientData.h"
 #include "vellora/IPointAttrData.h"
 #include "vellora/IRealAttrData.h"
 #include "vellora/IReferenceConverter.h"
 #include "vellora/IShadeData.h"
+#include "vellora/IUIDTransferMap.h"
 #include "vlhost/Rpx.h"
 
 namespace {
@@ -384,25 +387,108 @@ InterfacePtr<IReferenceConverter> SessionConverter() {
   return InterfacePtr<IReferenceConverter>(GetExecutionContextSession(), kReferenceConverterIID);
 }
 
-class NoneReferenceTest : public swatchtest::SwatchTransferFixture {};
+class NoneReferenceTest : public swatchtest::SwatchTransferFixture {
+ protected:
+  // The list's None as a new document has it.
+  UID MakeNone(const Doc& doc) {
+    return In(doc, [&] {
+      UIDList made;
+      EXPECT_EQ(Run(kNewNoneSwatchCmdBoss, swatches.get(), nullptr, &made), kSuccess);
+      AddToList(made);
+      return made.IsEmpty() ? kInvalidUID : made.First();
+    });
+  }
+  // As a copy between the two databases converts it: one transfer, one undo step.
+  UID Copy(UID source, IDataBase* into) {
+    InterfacePtr<IUIDTransferMap> map(GetExecutionContextSession(), kUIDTransferMapIID);
+    IDataBase* from = here.db;
+    map->BeginTransfer(from, into);
+    ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+    const UID copied = SessionConverter()->ConvertReferenceEx(from, source, into, nullptr);
+    EXPECT_EQ(CmdUtils::EndCommandSequence(sequence), kSuccess);
+    map->EndTransfer();
+    return copied;
+  }
+};
 
-// The fixture's documents start without a None swatch: the lookup finds none, the copy
-// duplicates the source's into the target's list (one undo step); within one database
-// the list's None is the answer.
-TEST_F(NoneReferenceTest, ANoneReferenceBecomesTheTargetsNoneOrADuplicateWhereCopyingIsAllowed) {
-  ASSERT_EQ(there.swatches->GetNoneSwatchUID(), kInvalidUID);
-  const UID source = db->NewUID(kNoneSwatchBoss);
-  InterfacePtr<IReferenceConverter> converter = SessionConverter();
-  ASSERT_TRUE(converter->CanConvert(kNoneSwatchBoss));
-  EXPECT_EQ(converter->ConvertReference(db, source, there.db), kInvalidUID);
-  EXPECT_EQ(converter->ConvertReference(db, source, db), swatches->GetNoneSwatchUID());
-  ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
-  const UID copied = converter->ConvertReferenceEx(db, source, there.db, nullptr);
-  EXPECT_EQ(CmdUtils::EndCommandSequence(sequence), kSuccess);
-  ASSERT_NE(copied, kInvalidUID);
-  EXPECT_EQ(there.db->GetClass(copied), kNoneSwatchBoss);
-  ASSERT_EQ(vlhost::CommandManager::Get().Undo(there.db), kSuccess);
-  EXPECT_FALSE(there.db->IsValidUID(copied)) << "the copy undoes";
+// The fixture's documents start without a None swatch: the lookup finds none; the copy
+// gives the target's list a None of its own (one undo step), which every later conversion
+// finds, whether the source's None is named as a document's is or not. Within one
+// database the list's None is the answer.
+TEST_F(NoneReferenceTest, ANoneReferenceBecomesTheTargetsNoneOrANewOneWhereCopyingIsAllowed) {
+  const struct {
+    const char* what;
+    bool named;
+  } sources[] = {{"a document's None", true}, {"an unlisted, unnamed None", false}};
+  for (const auto& c : sources) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(there.swatches->GetNoneSwatchUID(), kInvalidUID);
+    const UID source = c.named ? MakeNone(here) : db->NewUID(kNoneSwatchBoss);
+    InterfacePtr<IReferenceConverter> converter = SessionConverter();
+    ASSERT_TRUE(converter->CanConvert(kNoneSwatchBoss));
+    EXPECT_EQ(converter->ConvertReference(db, source, there.db), kInvalidUID);
+    EXPECT_EQ(converter->ConvertReference(db, source, db), swatches->GetNoneSwatchUID());
+    Use(there);
+    const colortest::Snapshot before = colortest::TakeSnapshot(there.db);
+    const UID copied = Copy(source, there.db);
+    ASSERT_NE(copied, kInvalidUID);
+    EXPECT_EQ(there.db->GetClass(copied), kNoneSwatchBoss);
+    EXPECT_EQ(there.swatches->GetNoneSwatchUID(), copied) << "the list's None now";
+    EXPECT_EQ(Name(copied), "None");
+    const int32 count = there.swatches->CountSwatches();
+    EXPECT_EQ(Copy(source, there.db), copied) << "a later copy finds it";
+    EXPECT_EQ(converter->ConvertReference(here.db, source, there.db), copied);
+    EXPECT_EQ(there.swatches->CountSwatches(), count);
+    ExpectUndoRedo(before);
+    ASSERT_EQ(vlhost::CommandManager::Get().Undo(there.db), kSuccess);
+    EXPECT_FALSE(there.db->IsValidUID(copied)) << "the copy undoes";
+    Use(here);
+    // The next case starts from a here without the None made here.
+    if (c.named) {
+      ASSERT_EQ(vlhost::CommandManager::Get().Undo(db), kSuccess);
+    }
+  }
 }
 
+// A target that has its None: that swatch, copying allowed or not, and nothing is made.
+TEST_F(NoneReferenceTest, ATargetsOwnNoneIsTheAnswerAndNothingIsMade) {
+  const UID source = MakeNone(here), theirs = MakeNone(there);
+  ASSERT_NE(theirs, kInvalidUID);
+  const colortest::Snapshot before = colortest::TakeSnapshot(there.db);
+  EXPECT_EQ(SessionConverter()->ConvertReference(db, source, there.db), theirs);
+  EXPECT_EQ(Copy(source, there.db), theirs);
+  EXPECT_TRUE(colortest::TakeSnapshot(there.db) == before) << "nothing made";
+}
+
+// A database whose root is no document: the session's target list when one is set, else
+// the session workspace's own list.
+TEST_F(NoneReferenceTest, WithoutADocumentRootTheSessionsTargetListOrItsOwnAnswers) {
+  IDataBase* bare = DBUtils::CreateDataBase(2, kTrue);
+  ASSERT_TRUE(bare && bare->CreateNew(0) == kSuccess);
+  ASSERT_FALSE(InterfacePtr<IDocument>(static_cast<IDocument*>(bare->Instantiate(bare->GetRootUID(), kDocumentIID))));
+  const UID source = MakeNone(here);
+  InterfacePtr<IRvUnknown> ws(GetExecutionContextSession()->QueryWorkspace());
+  InterfacePtr<ITargetSwatchList> target(ws, kTargetSwatchListIID);
+  InterfacePtr<ISwatchList> own(ws, kSwatchListIID);
+  ASSERT_TRUE(target && own);
+  InterfacePtr<IReferenceConverter> converter = SessionConverter();
+
+  // The target list, without a None: none without copying; with copying, one made there.
+  target->SetTargetSwatchList(there.swatches.get());
+  EXPECT_EQ(converter->ConvertReference(db, source, bare), kInvalidUID);
+  const UID made = Copy(source, bare);
+  EXPECT_NE(made, kInvalidUID);
+  EXPECT_EQ(there.swatches->GetNoneSwatchUID(), made);
+  EXPECT_EQ(converter->ConvertReference(db, source, bare), made);
+  target->SetTargetSwatchList(nullptr);
+
+  // No target: the workspace's own list and its None, if it has one.
+  const UID ownNone = own->GetNoneSwatchUID();
+  EXPECT_EQ(converter->ConvertReference(db, source, bare), ownNone);
+  if (ownNone != kInvalidUID) {
+    EXPECT_EQ(Copy(source, bare), ownNone);
+  }
+  DBUtils::DeleteDataBase(bare);
+}
 }  // namespace
+
