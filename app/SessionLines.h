@@ -11,6 +11,7 @@
 
 class AttributeBossList;
 class IDataBase;
+class IDocument;
 class IRvUnknown;
 class ISwatchList;
 
@@ -74,6 +75,10 @@ LineOutcome RunBlackBoxLine(Session& session, const LineWords& words);
 LineOutcome RunItemLine(Session& session, const LineWords& words);
 LineOutcome RunObjectLine(Session& session, const LineWords& words);
 LineOutcome RunScrapLine(Session& session, const LineWords& words);
+
+// ---- the clipboard's item lines and layers (SessionClipboardLines.cpp)
+LineOutcome RunItemClipboardLine(Session& session, IDocument* document, const LineWords& words);
+LineOutcome RunLayerLine(Session& session, const LineWords& words);
 
 // ---- display overrides (SessionRenderingLines.cpp)
 LineOutcome RunOverrideLine(Session& session, const LineWords& words);
