@@ -52,7 +52,9 @@ const SessionLine kSessionLines[] = {
      &RunRenderLine},
     {"blackbox", "N set KEY VALUE|get KEY|remove KEY", 3, 4, "black-box data of document N under a numeric key",
      &RunBlackBoxLine},
-    {"item", "N new rect PAGE X Y W H|copy UID... [to M]|dupoffset [DX DY]|apply UID TARGET SWATCH [tint=T]|attrs UID|"
+    {"item", "N new rect|frame|group PAGE X Y W H [layer=NAME] [in=UID]|list|copy UID... [append]|copy UID... to M|"
+             "cut UID...|paste [in=UID] [by=DX,DY]|pasteinto FRAME|duplicate UID... [by=DX,DY]|clear UID... [mode=M]|"
+             "dupoffset [DX DY]|apply UID TARGET SWATCH [tint=T]|attrs UID|"
              "locked UID [SWATCH...|none]",
      2, kAnyWords,
      "page items of document N: a new rectangle (points from the page's corner), copies into the scrap or "
@@ -62,6 +64,8 @@ const SessionLine kSessionLines[] = {
      &RunItemLine},
     {"object", "N copy UID to M|scrap", 5, 5, "copy an object of document N, and what it owns, into M or the scrap (undoable)",
      &RunObjectLine},
+    {"layer", "N add NAME|list", 2, 3, "the document's layers, bottom first, or a new top layer (undoable)",
+     &RunLayerLine},
     {"scrap", "show|clear", 1, 1, "what the scrap holds, or empty it", &RunScrapLine},
     {"clipboard", "show|export FLAVOR FILE|import FLAVOR FILE", 1, 3,
      "the flavors the scrap offers and accepts and what the outside clipboard holds; the scrap written as FLAVOR "

@@ -14,6 +14,7 @@
 class AttributeBossList;
 class IDataBase;
 class IInkList;
+class IDocument;
 class IRvUnknown;
 class ISwatchList;
 class UIDList;
@@ -95,6 +96,10 @@ LineOutcome RunObjectLine(Session& session, const LineWords& words);
 LineOutcome RunScrapLine(Session& session, const LineWords& words);
 // ---- the outside clipboard (SessionClipboardLines.cpp)
 LineOutcome RunClipboardLine(Session& session, const LineWords& words);
+
+// ---- copy, paste, duplicate and clear, and layers (SessionItemCopyLines.cpp)
+LineOutcome RunItemClipboardLine(Session& session, IDocument* document, const LineWords& words);
+LineOutcome RunLayerLine(Session& session, const LineWords& words);
 
 // ---- display overrides (SessionRenderingLines.cpp)
 LineOutcome RunOverrideLine(Session& session, const LineWords& words);

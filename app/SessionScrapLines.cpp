@@ -1,6 +1,7 @@
 // Session lines of page items, copies and the scrap: a new rectangle, copies of objects
 // and page items into another document or the scrap, what the scrap holds, and the
 // duplicate offsets.
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <string>
@@ -83,31 +84,6 @@ IHierarchy* QueryItemLayer(IDataBase* db, int32 page) {
   if (!vlhost::FindPage(db, page, where)) return nullptr;
   InterfacePtr<ISpread> spread(static_cast<ISpread*>(db->Instantiate(where.spread.GetUID(), kSpreadIID)));
   return spread ? spread->QueryLayer(spread->GetNumLayers() - 1) : nullptr;
-}
-
-LineOutcome NewRect(IDataBase* db, const LineWords& words) {
-  if (words.size() != 8 || words[2] != "rect")
-    return LineOutcome::Failed(kFailure, "item N new rect PAGE X Y W H");
-  double page = 0, x = 0, y = 0, w = 0, h = 0;
-  if (!ParseReal(words[3], page) || page < 1 || page != static_cast<int32>(page))
-    return LineOutcome::Failed(kFailure, "PAGE counts from 1: " + words[3]);
-  if (!ParseReal(words[4], x) || !ParseReal(words[5], y) || !ParseReal(words[6], w) ||
-      !ParseReal(words[7], h) || !(w > 0) || !(h > 0))
-    return LineOutcome::Failed(kFailure, "X Y W H are points, W and H above 0");
-  vlhost::PageLocation where;
-  if (!vlhost::FindPage(db, static_cast<int32>(page) - 1, where))
-    return LineOutcome::Failed(kFailure, "document " + words[0] + " has no page " + words[3]);
-  // The last layer is the one page items go on; the first holds the pages.
-  InterfacePtr<IHierarchy> layer(QueryItemLayer(db, static_cast<int32>(page) - 1));
-  if (!layer) return LineOutcome::Failed(kFailure, "the page's spread has no layer for items");
-  InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kNewPageItemCmdBoss));
-  InterfacePtr<INewPageItemCmdData> data(command, kNewPageItemCmdDataIID);
-  if (!data) return LineOutcome::Failed(kFailure, "page items cannot be made");
-  const RvPoint origin(where.bounds.Left() + x, where.bounds.Top() + y);
-  data->Set(db, kSplineItemBoss, {origin, origin + RvPoint(w, h)}, GetUID(layer.get()));
-  if (CmdUtils::ProcessCommand(command.get()) != kSuccess) return LineOutcome::FromGlobalError("no item was made");
-  std::printf("item %s: rect\n", Hex(command->GetItemList()->First()).c_str());
-  return LineOutcome::Done();
 }
 
 // The words from first up to "to" (or the end) as UIDs; target is the word after "to".
@@ -225,13 +201,19 @@ LineOutcome RunItemLine(Session& session, const LineWords& words) {
   const std::string& verb = words[1];
   if (verb == "new" && words.size() > 2 && words[2] == "text") return RunItemTextLine(document, words);
   if (verb == "select" || verb == "swappaint") return RunItemTextLine(document, words);
-  if (verb == "new") return NewRect(db, words);
-  if (verb == "copy") return CopyItems(session, db, words);
+  if (verb == "copy" && std::find(words.begin(), words.end(), "to") != words.end())
+    return CopyItems(session, db, words);
+  if (verb == "new" || verb == "list" || verb == "copy" || verb == "cut" || verb == "paste" || verb == "pasteinto" ||
+      verb == "duplicate" || verb == "clear")
+    return RunItemClipboardLine(session, document, words);
   if (verb == "dupoffset") return DuplicateOffsets(document, words);
   if (verb == "apply" || verb == "attrs") return RunItemPaintLine(document, words);
   if (verb == "locked") return RunItemLockedLine(document, words);
   return LineOutcome::Failed(kFailure,
-                             "item N new rect|text PAGE X Y W H [TEXT] | copy UID... [to M] | dupoffset [DX DY] | "
+                             "item N new rect|frame|group|text PAGE X Y W H [TEXT] [layer=NAME] [in=UID] | list | copy UID... [append] | "
+                             "copy UID... to M | cut UID... | paste [in=UID] [by=DX,DY] | pasteinto FRAME | "
+                             "duplicate UID... [by=DX,DY] | "
+                             "clear UID... [mode=M] | dupoffset [DX DY] | "
                              "apply UID|selection TARGET SWATCH [tint=T] [text=FROM:LEN] | attrs UID [text=FROM:LEN] | "
                              "select UID... | swappaint UID | locked UID [SWATCH...|none]");
 }

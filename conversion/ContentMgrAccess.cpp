@@ -32,11 +32,14 @@ class ContentMgrAccess : public CRvUnknown<IContentMgrAccess> {
   UIDRef GetContentMgrRef() override {
     if (fRef.IsValid()) return fRef;
     IDataBase* db = ::GetDataBase(this);
-    // A database without one is walked again only once it has new objects: every write
-    // into it asks, and walking each time would make saving quadratic.
+    // A database without one is walked again only over the objects made since: every
+    // write into it asks, and walking all each time would make saving, and copying n
+    // items into it, quadratic.
     if (db && fRef.GetDataBase() == db && db->GetUIDBound() == fWalkedBound) return fRef;
+    const bool walkedBefore = db && fRef.GetDataBase() == db;
     UID found = kInvalidUID;
-    for (UID uid = db ? db->GetFirstUID() : kInvalidUID; uid.IsValid(); uid = db->GetNextUID(uid))
+    for (UID uid = !db ? kInvalidUID : walkedBefore ? db->GetNextUID(UID(fWalkedBound)) : db->GetFirstUID(); uid.IsValid();
+         uid = db->GetNextUID(uid))
       if (db->GetClass(uid) == kContentMgrBoss) {
         found = uid;
         break;

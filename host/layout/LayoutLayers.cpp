@@ -2,6 +2,7 @@
 // that hold their items, the utility that counts them and their use, and the command
 // that deletes them.
 #include <algorithm>
+#include <unordered_set>
 
 #include "vellora/Command.h"
 #include "vellora/CRvUnknown.h"
@@ -12,6 +13,8 @@
 #include "vellora/IHierarchy.h"
 #include "vellora/ILayerEntry.h"
 #include "vellora/ILayerLookupUtils.h"
+#include "vellora/IOwningLayer.h"
+#include "vellora/IStringData.h"
 #include "vellora/IRvStream.h"
 #include "vellora/ISpread.h"
 #include "vellora/ISpreadList.h"
@@ -25,6 +28,8 @@ constexpr ImplementationID kDocumentLayersImpl{0xf2a10};
 constexpr ImplementationID kLayerEntryImpl{0xf2a11};
 constexpr ImplementationID kLayerLookupUtilsImpl{0xf2a12};
 constexpr ImplementationID kDeleteLayerCmdImpl{0xf2a13};
+constexpr ImplementationID kOwningLayerImpl{0xf2a14};
+constexpr ImplementationID kNewLayerCmdImpl{0xf2a15};
 constexpr ClassID kDocumentLayerBoss{0xf8a10};
 
 template <class T>
@@ -169,8 +174,42 @@ class LayerLookupUtils : public CRvUnknown<ILayerLookupUtils> {
     }
     return items;
   }
+
+  // Walks up to the first spread layer; a loop in damaged links ends the walk.
+  UID GetOwningLayerUID(const IHierarchy* item) const override {
+    IDataBase* db = item ? ::GetDataBase(item) : nullptr;
+    if (!db) return kInvalidUID;
+    std::unordered_set<UID> seen;
+    for (UID at = item->GetParentUID(); at.IsValid() && seen.insert(at).second;) {
+      if (db->GetClass(at) == kSpreadLayerBoss) return at;
+      InterfacePtr<IHierarchy> node = Instantiate<IHierarchy>(db, at);
+      at = node ? node->GetParentUID() : kInvalidUID;
+    }
+    return kInvalidUID;
+  }
 };
 VL_HOST_IMPLEMENTATION(LayerLookupUtils, kLayerLookupUtilsImpl);
+
+// The spread layer's document layer: the one that lists it.
+class OwningLayer : public CRvUnknown<IOwningLayer> {
+ public:
+  using CRvUnknown::CRvUnknown;
+
+  ILayerEntry* QueryLayerEntry() const override {
+    IDataBase* db = ::GetDataBase(this);
+    InterfacePtr<IDocumentLayers> layers = Instantiate<IDocumentLayers>(db, db ? db->GetRootUID() : kInvalidUID);
+    const UID self = ::GetUID(this);
+    for (int32 n = 0; layers && n < layers->Count(); ++n) {
+      InterfacePtr<ILayerEntry> entry(layers->QueryNthLayer(n));
+      if (!entry) continue;
+      const std::vector<UID> spreadLayers = entry->GetSpreadLayers();
+      if (std::find(spreadLayers.begin(), spreadLayers.end(), self) != spreadLayers.end()) return entry.forget();
+    }
+    return nullptr;
+  }
+  bool16 GetLayerFlag() const override { return kFalse; }
+};
+VL_HOST_IMPLEMENTATION(OwningLayer, kOwningLayerImpl);
 
 // An item and everything under it, children first.
 void DeleteTree(IDataBase* db, UID uid) {
@@ -219,6 +258,22 @@ class DeleteLayerCmd : public Command {
   }
 };
 VL_HOST_IMPLEMENTATION(DeleteLayerCmd, kDeleteLayerCmdImpl);
+
+class NewLayerCmd : public Command {
+ public:
+  using Command::Command;
+
+ protected:
+  RvString* CreateName() override { return new RvString("New Layer", RvString::kNoTranslate); }
+  void Do() override {
+    InterfacePtr<IStringData> name(fBoss, kStringDataIID);
+    IDataBase* db = GetTargetDataBase();
+    const UID layer = db && name ? vlhost::AddDocumentLayer(db, name->Get()) : kInvalidUID;
+    if (!layer.IsValid()) return ErrorUtils::RvSetGlobalErrorCode(kFailure);
+    SetItemList(UIDList(db, layer));
+  }
+};
+VL_HOST_IMPLEMENTATION(NewLayerCmd, kNewLayerCmdImpl);
 
 }  // namespace
 

@@ -89,9 +89,9 @@ TEST(ScrapCommandLine, BadLinesSayHowTheyAreWritten) {
     const char* message;
   };
   const Case cases[] = {
-      {"item 1 new oval 1 0 0 5 5", "item N new rect PAGE X Y W H"},
+      {"item 1 new oval 1 0 0 5 5", "item N new rect|frame|group PAGE X Y W H [layer=NAME] [in=UID]"},
       {"item 1 new rect 1 0 0 0 5", "X Y W H are points, W and H above 0"},
-      {"item 1 copy", "item N copy UID... [to M]"},
+      {"item 1 copy", "item N copy UID... [append] [to M]"},
       {"item 1 copy 0x8 to", "item N copy UID... [to M]"},
       {"item 1 dupoffset 5", "item N dupoffset [DX DY]"},
       {"object 1 copy 0x999 to 1", "document 1 has no object 0x999"},

@@ -63,7 +63,6 @@ QUIRE_PERSISTENT_IMPLEMENTATION(ValueC, ImplementationID{0xf9bf3});
 QUIRE_PERSISTENT_IMPLEMENTATION(ValueD, ImplementationID{0xf9bf4});
 
 constexpr ClassID kOrderBoss{0xf9bf4};
-constexpr ClassID kContainerItemBoss{0x401};
 // 0x8c42 before 0x8c0f, the hierarchy (never copied), a value of its own, 0x20535, and an
 // interface whose implementation does not stream.
 const char* kCopyDefinitions = R"(
@@ -75,7 +74,12 @@ boss 0xf9bf4 kTestOrderBoss {
   0x20535 -> 0xf9bf4
   0x1634c -> 0x7508
 }
-boss 0x401 kTestContainerBoss parent 0xf9bf4 {
+extend 0x401 {
+  0x8c42  -> 0xf9bf1
+  0xf9bf5 -> 0xf9bf2
+  0x8c0f  -> 0xf9bf3
+  0x20535 -> 0xf9bf4
+  0x1634c -> 0x7508
 }
 )";
 

@@ -21,8 +21,23 @@ constexpr ImplementationID kPageItemDataExchHandlerPICTImportHelperImpl{0xf19};
 constexpr ServiceID kPageItemDEHHelperService{0xf03};
 constexpr ServiceID kDeleteCleanupService{0xf01};
 
+constexpr ImplementationID kDeleteCmdImpl{0xf05};
+constexpr ImplementationID kCopyCmdImpl{0xf06};
+constexpr ImplementationID kPasteCmdImpl{0xf08};
+constexpr ImplementationID kPasteInsideCmdImpl{0xf09};
+constexpr ImplementationID kDuplicateCmdImpl{0xf0e};
+
+// The clipboard commands: each carries ICopyCmdData and ISubCommandList; copy also
+// IPrivateCopyCmdData, duplicate the layers of what it duplicates, clear its delete
+// mode in ICommandIntData.
+constexpr ClassID kCopyCmdBoss{0xf9b60};
+constexpr ClassID kPasteCmdBoss{0xf9b61};
+constexpr ClassID kPasteInsideCmdBoss{0xf9b62};
+constexpr ClassID kDeleteCmdBoss{0xf9b63};
 constexpr ClassID kDuplicateCmdBoss{0xf0c};
 // The memory stream the PICT import helper reads its padded data from.
 constexpr ClassID kMemoryReadStreamBoss{0xf13};
+// Deletes the objects of its item list, each with its branch.
+constexpr ClassID kDeleteItemCmdBoss{0xf02};
 // The class that carries the delete-cleanup service provider.
 constexpr ClassID kDeleteCleanupProviderBoss{0xf9b00};

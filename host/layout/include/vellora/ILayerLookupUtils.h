@@ -5,9 +5,13 @@
 #include "vellora/UIDRef.h"
 
 class IDocumentLayers;
+class IHierarchy;
 
 constexpr RvIID kLayerLookupUtilsIID{0x30c};
 constexpr ClassID kDeleteLayerCmdBoss{0x30b};
+// Makes a top layer named by its IStringData (0x1007), with a spread layer on every
+// spread; its item list then names the layer.
+constexpr ClassID kNewLayerCmdBoss{0xf8a11};
 
 class VL_API ILayerLookupUtils : public IRvUnknown {
  public:
@@ -21,4 +25,6 @@ class VL_API ILayerLookupUtils : public IRvUnknown {
                             bool16 countVisible, bool16 countEditable, int32 last) const = 0;
   // The page items on the layer's spread layers; 0 for an unused layer.
   virtual int32 GetLayerUsage(const UIDRef& layer) const = 0;
+  // The spread layer that holds the item (IOwningLayer); kInvalidUID for an item on no layer.
+  virtual UID GetOwningLayerUID(const IHierarchy* item) const = 0;
 };

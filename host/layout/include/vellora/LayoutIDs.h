@@ -10,6 +10,12 @@ constexpr ClassID kMasterSpreadBoss{0xf8f01};
 constexpr ClassID kSplineItemBoss{0xf8f02};
 // A group: a page item whose only content is its children.
 constexpr ClassID kGroupItemBoss{0xf8f03};
+// A graphic frame: a path item whose child is its content (IFrameContentState).
+constexpr ClassID kGraphicFrameBoss{0xf8f04};
+// A container: a group the clearing of its items may delete or dissolve.
+constexpr ClassID kContainerItemBoss{0x401};
+// Puts a container's only child in the container's place and deletes the container.
+constexpr ClassID kDissolveContainerCmdBoss{0x404};
 // A generic page item: a node of the tree (IGenericItemMarker 0x254) with children.
 constexpr ClassID kGenericItemBoss{0x262};
 // The scrap's root node: the parent of the page items on the scrap.

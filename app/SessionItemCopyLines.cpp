@@ -1,0 +1,476 @@
+// Session lines of the page-item clipboard: new items on layers and in groups, the item
+// tree, the document's layers, and copy, cut, paste, duplicate and clear through the
+// plug-in's commands, each printing the UIDs it made or removed.
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "SessionLines.h"
+#include "documents/IDocument.h"
+#include "scrap/ICopyCmdData.h"
+#include "scrap/IDuplicatePrefs.h"
+#include "scrap/IPageItemLayerData.h"
+#include "scrap/IPageItemScrapData.h"
+#include "scrap/ScrapIDs.h"
+#include "vellora/CmdUtils.h"
+#include "vellora/DBUtils.h"
+#include "vellora/ICommand.h"
+#include "vellora/ICommandIntData.h"
+#include "vellora/IDataBase.h"
+#include "vellora/IDataExchangeHandler.h"
+#include "vellora/IDocumentLayers.h"
+#include "vellora/IHierarchy.h"
+#include "vellora/ILayerEntry.h"
+#include "vellora/ILayerLookupUtils.h"
+#include "vellora/INewPageItemCmdData.h"
+#include "vellora/IOwningLayer.h"
+#include "vellora/IPathGeometry.h"
+#include "vellora/IScrapController.h"
+#include "vellora/ISession.h"
+#include "vellora/ISpread.h"
+#include "vellora/IStringData.h"
+#include "vellora/LayoutIDs.h"
+#include "vellora/ObjectModel.h"
+#include "vlhost/Render.h"
+
+namespace vlapp {
+namespace {
+
+template <class T>
+InterfacePtr<T> Open(IDataBase* db, UID uid, RvIID iid = T::kDefaultIID) {
+  return InterfacePtr<T>(db && uid.IsValid() && db->IsValidUID(uid) ? static_cast<T*>(db->Instantiate(uid, iid))
+                                                                    : nullptr);
+}
+
+std::string Num(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", value);
+  return text;
+}
+
+std::string UIDs(const UIDList& list) {
+  std::string text;
+  for (UID uid : list) text += (text.empty() ? "" : " ") + Hex(uid);
+  return text.empty() ? "none" : text;
+}
+
+// Words of the form NAME=VALUE after the fixed ones.
+bool Option(const std::string& word, const char* name, std::string& value) {
+  const std::string prefix = std::string(name) + "=";
+  if (word.compare(0, prefix.size(), prefix) != 0) return false;
+  value = word.substr(prefix.size());
+  return true;
+}
+
+bool ParsePair(const std::string& text, RvPoint& out) {
+  const size_t comma = text.find(',');
+  double x = 0, y = 0;
+  if (comma == std::string::npos || !ParseReal(text.substr(0, comma), x) || !ParseReal(text.substr(comma + 1), y))
+    return false;
+  out = RvPoint(x, y);
+  return true;
+}
+
+IDataExchangeHandler* QueryScrapHandler() {
+  InterfacePtr<IScrapController> controller(GetExecutionContextSession(), kScrapControllerIID);
+  return controller ? controller->QueryCurrentScrapHandler() : nullptr;
+}
+
+std::string LayerName(IDataBase* db, UID item) {
+  InterfacePtr<IHierarchy> node = Open<IHierarchy>(db, item);
+  Utils<ILayerLookupUtils> lookup;
+  InterfacePtr<IOwningLayer> owner =
+      Open<IOwningLayer>(db, lookup && node ? lookup->GetOwningLayerUID(node.get()) : kInvalidUID);
+  InterfacePtr<ILayerEntry> entry(owner ? owner->QueryLayerEntry() : nullptr);
+  return entry ? entry->GetName().GetUTF8String() : "-";
+}
+
+// The spread layer of the page's spread that belongs to the named document layer; the
+// last one when no name is given.
+UID FindItemLayer(IDataBase* db, int32 page, const std::string& name) {
+  vlhost::PageLocation where;
+  if (!vlhost::FindPage(db, page, where)) return kInvalidUID;
+  InterfacePtr<ISpread> spread = Open<ISpread>(db, where.spread.GetUID());
+  if (!spread) return kInvalidUID;
+  if (name.empty()) {
+    InterfacePtr<IHierarchy> last(spread->QueryLayer(spread->GetNumLayers() - 1));
+    return last ? ::GetUID(last.get()) : kInvalidUID;
+  }
+  InterfacePtr<IDocument> document = Open<IDocument>(db, db->GetRootUID(), kDocumentIID);
+  InterfacePtr<IDocumentLayers> layers(document, kDocumentLayersIID);
+  InterfacePtr<ILayerEntry> entry = Open<ILayerEntry>(
+      db, layers ? layers->FindLayerByName(RvString(name.c_str(), RvString::kNoTranslate)) : kInvalidUID);
+  InterfacePtr<IHierarchy> spreadNode(spread, kHierarchyIID);
+  for (UID spreadLayer : entry ? entry->GetSpreadLayers() : std::vector<UID>())
+    if (spreadNode && spreadNode->GetChildIndex(spreadLayer) >= 0) return spreadLayer;
+  return kInvalidUID;
+}
+
+// item N new rect|frame|group PAGE X Y W H [layer=NAME] [in=UID]
+LineOutcome NewItem(IDataBase* db, const LineWords& words) {
+  const char* usage = "item N new rect|frame|group PAGE X Y W H [layer=NAME] [in=UID]";
+  if (words.size() < 8) return LineOutcome::Failed(kFailure, usage);
+  const std::string& kind = words[2];
+  const ClassID cls = kind == "group" ? kContainerItemBoss : kind == "frame" ? kGraphicFrameBoss : kSplineItemBoss;
+  if (kind != "rect" && kind != "frame" && kind != "group") return LineOutcome::Failed(kFailure, usage);
+  double page = 0, x = 0, y = 0, w = 0, h = 0;
+  if (!ParseReal(words[3], page) || page < 1 || page != static_cast<int32>(page))
+    return LineOutcome::Failed(kFailure, "PAGE counts from 1: " + words[3]);
+  if (!ParseReal(words[4], x) || !ParseReal(words[5], y) || !ParseReal(words[6], w) || !ParseReal(words[7], h) ||
+      !(w > 0) || !(h > 0))
+    return LineOutcome::Failed(kFailure, "X Y W H are points, W and H above 0");
+  std::string layerName, in;
+  for (size_t i = 8; i < words.size(); ++i)
+    if (!Option(words[i], "layer", layerName) && !Option(words[i], "in", in))
+      return LineOutcome::Failed(kFailure, usage);
+  vlhost::PageLocation where;
+  if (!vlhost::FindPage(db, static_cast<int32>(page) - 1, where))
+    return LineOutcome::Failed(kFailure, "document " + words[0] + " has no page " + words[3]);
+  UID parent = kInvalidUID;
+  if (!in.empty()) {
+    if (!ParseUID(in, parent) || db->GetClass(parent) != kContainerItemBoss)
+      return LineOutcome::Failed(kFailure, "in= names no group of document " + words[0] + ": " + in);
+  } else {
+    parent = FindItemLayer(db, static_cast<int32>(page) - 1, layerName);
+    if (!parent.IsValid())
+      return LineOutcome::Failed(kFailure, layerName.empty() ? "the page's spread has no layer for items"
+                                                             : "document " + words[0] + " has no layer " + layerName);
+  }
+  InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kNewPageItemCmdBoss));
+  InterfacePtr<INewPageItemCmdData> data(command, kNewPageItemCmdDataIID);
+  if (!data) return LineOutcome::Failed(kFailure, "page items cannot be made");
+  const RvPoint origin(where.bounds.Left() + x, where.bounds.Top() + y);
+  data->Set(db, cls, {origin, origin + RvPoint(w, h)}, parent);
+  if (CmdUtils::ProcessCommand(command.get()) != kSuccess) return LineOutcome::FromGlobalError("no item was made");
+  std::printf("item %s: %s\n", Hex(command->GetItemList()->First()).c_str(), kind.c_str());
+  return LineOutcome::Done();
+}
+
+// The box of an item's paths and of its children's; false when it has none.
+bool BoxOf(IDataBase* db, UID uid, double box[4], int depth = 0) {
+  bool any = false;
+  auto take = [&](const RvPoint& p) {
+    if (!any) box[0] = box[2] = p.X(), box[1] = box[3] = p.Y();
+    box[0] = std::min(box[0], p.X()), box[1] = std::min(box[1], p.Y());
+    box[2] = std::max(box[2], p.X()), box[3] = std::max(box[3], p.Y());
+    any = true;
+  };
+  if (InterfacePtr<IPathGeometry> path = Open<IPathGeometry>(db, uid); path)
+    for (int32 p = 0; p < path->GetNumPaths(); ++p)
+      for (int32 n = 0; n < path->GetNumPoints(p); ++n) take(path->GetNthPoint(p, n).GetAnchor());
+  InterfacePtr<IHierarchy> node = Open<IHierarchy>(db, uid);
+  for (int32 i = 0; node && depth < 64 && i < node->GetChildCount(); ++i) {
+    double child[4];
+    if (!BoxOf(db, node->GetChildUID(i), child, depth + 1)) continue;
+    take(RvPoint(child[0], child[1]));
+    take(RvPoint(child[2], child[3]));
+  }
+  return any;
+}
+
+const char* ClassName(ClassID cls) {
+  if (cls == kSplineItemBoss) return "rect";
+  if (cls == kContainerItemBoss) return "group";
+  if (cls == kGroupItemBoss) return "group";
+  if (cls == kGraphicFrameBoss) return "frame";
+  return "item";
+}
+
+void ListBranch(IDataBase* db, UID uid, const std::string& indent, int depth) {
+  double box[4] = {0, 0, 0, 0};
+  const bool hasBox = BoxOf(db, uid, box);
+  std::printf(
+      "%s%s %s %s %s\n", indent.c_str(), Hex(uid).c_str(), ClassName(db->GetClass(uid)), LayerName(db, uid).c_str(),
+      hasBox ? (Num(box[0]) + "," + Num(box[1]) + " " + Num(box[2] - box[0]) + "x" + Num(box[3] - box[1])).c_str()
+             : "-");
+  InterfacePtr<IHierarchy> node = Open<IHierarchy>(db, uid);
+  for (int32 i = 0; node && depth < 64 && i < node->GetChildCount(); ++i)
+    ListBranch(db, node->GetChildUID(i), indent + "  ", depth + 1);
+}
+
+// Every spread's items, layer by layer, children indented under their parents.
+LineOutcome ListItems(IDataBase* db) {
+  int32 count = 0;
+  for (int32 page = 0;; ++page) {
+    vlhost::PageLocation where;
+    if (!vlhost::FindPage(db, page, where)) break;
+    if (page > 0) {
+      vlhost::PageLocation before;
+      if (vlhost::FindPage(db, page - 1, before) && before.spread == where.spread) continue;
+    }
+    InterfacePtr<ISpread> spread = Open<ISpread>(db, where.spread.GetUID());
+    for (int32 l = 1; spread && l < spread->GetNumLayers(); ++l) {
+      InterfacePtr<IHierarchy> layer(spread->QueryLayer(l));
+      for (int32 i = 0; layer && i < layer->GetChildCount(); ++i, ++count) ListBranch(db, layer->GetChildUID(i), "", 0);
+    }
+  }
+  if (count == 0) std::printf("no page items\n");
+  return LineOutcome::Done();
+}
+
+bool ParseItems(const LineWords& words, size_t first, UIDList& items, std::vector<std::string>& options) {
+  for (size_t i = first; i < words.size(); ++i) {
+    UID uid;
+    if (words[i].find('=') != std::string::npos || words[i] == "append")
+      options.push_back(words[i]);
+    else if (ParseUID(words[i], uid))
+      items.Append(uid);
+    else
+      return false;
+  }
+  return true;
+}
+
+// Only page items: the spreads, their layers and the scrap's root hold items but are none.
+bool IsPageItem(IDataBase* db, UID uid) {
+  if (!uid.IsValid() || !db->IsValidUID(uid)) return false;
+  const ClassID cls = db->GetClass(uid);
+  if (cls == kSpreadBoss || cls == kMasterSpreadBoss || cls == kSpreadLayerBoss || cls == kScrapRootNodeBoss)
+    return false;
+  return Open<IHierarchy>(db, uid).get() != nullptr;
+}
+
+LineOutcome CheckItems(IDataBase* db, const UIDList& items, const std::string& doc) {
+  for (UID uid : items)
+    if (!IsPageItem(db, uid)) return LineOutcome::Failed(kFailure, "document " + doc + " has no page item " + Hex(uid));
+  return LineOutcome::Done();
+}
+
+ErrorCode CopyToScrap(const UIDList& items, bool append, UIDList& copies) {
+  InterfacePtr<IDataExchangeHandler> handler(QueryScrapHandler());
+  InterfacePtr<IPageItemScrapData> scrap(handler, kPageItemScrapDataIID);
+  if (!scrap) return kFailure;
+  if (!scrap->GetRootNode().GetUID().IsValid()) handler->CreateScrapRoot();
+  InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kCopyCmdBoss));
+  InterfacePtr<ICopyCmdData> data(command, kCopyCmdDataIID);
+  InterfacePtr<IPrivateCopyCmdData> options(command, kPrivateCopyCmdDataIID);
+  if (!data || !options) return kFailure;
+  data->Set(nullptr, new UIDList(items), scrap->GetRootNode(), nullptr);
+  options->SetAppendToScrap(append ? kTrue : kFalse);
+  ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+  if (sequence) sequence->SetName(RvString("Copy", RvString::kNoTranslate));
+  ErrorCode result = CmdUtils::ProcessCommand(command.get());
+  if (sequence) {
+    const ErrorCode ended = CmdUtils::EndCommandSequence(sequence);
+    if (result == kSuccess) result = ended;
+  }
+  copies = command->GetItemListReference();
+  return result;
+}
+
+ErrorCode Clear(const UIDList& items, int32 mode) {
+  InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kDeleteCmdBoss));
+  InterfacePtr<ICommandIntData> data(command, kCommandIntDataIID);
+  if (!command) return kFailure;
+  if (data) data->Set(mode);
+  command->SetItemList(items);
+  return CmdUtils::ProcessCommand(command.get());
+}
+
+LineOutcome CopyLine(IDataBase* db, const LineWords& words, bool cut) {
+  UIDList items(db);
+  std::vector<std::string> options;
+  if (!ParseItems(words, 2, items, options) || items.IsEmpty())
+    return LineOutcome::Failed(kFailure, cut ? "item N cut UID..." : "item N copy UID... [append] [to M]");
+  const bool append = std::find(options.begin(), options.end(), "append") != options.end();
+  if (options.size() != (append ? 1u : 0u) || (cut && append))
+    return LineOutcome::Failed(kFailure, cut ? "item N cut UID..." : "item N copy UID... [append] [to M]");
+  if (LineOutcome bad = CheckItems(db, items, words[0]); bad.code != kSuccess) return bad;
+  UIDList copies;
+  if (CopyToScrap(items, append, copies) != kSuccess) return LineOutcome::FromGlobalError("nothing was copied");
+  for (int32 i = 0; i < items.Length() && i < copies.Length(); ++i)
+    std::printf("copy: %s -> %s\n", Hex(items.At(i)).c_str(), Hex(copies.At(i)).c_str());
+  if (!cut) return LineOutcome::Done();
+  if (Clear(items, 0) != kSuccess) return LineOutcome::FromGlobalError("the items were copied but not removed");
+  std::printf("removed: %s\n", UIDs(items).c_str());
+  return LineOutcome::Done();
+}
+
+// The parent a paste or duplicate goes under: in=UID, else the first page's item layer.
+bool ResolveParent(IDataBase* db, const std::string& in, UID& parent, LineOutcome& failure) {
+  if (in.empty()) {
+    parent = FindItemLayer(db, 0, "");
+    if (!parent.IsValid()) failure = LineOutcome::Failed(kFailure, "the first page's spread has no layer for items");
+    return parent.IsValid();
+  }
+  if (!ParseUID(in, parent) || !db->IsValidUID(parent) || !Open<IHierarchy>(db, parent) ||
+      db->GetClass(parent) == kSpreadBoss) {
+    failure = LineOutcome::Failed(kFailure, "in= names nothing that holds page items: " + in);
+    return false;
+  }
+  return true;
+}
+
+LineOutcome PasteLine(IDataBase* db, const LineWords& words) {
+  const char* usage = "item N paste [in=UID] [by=DX,DY]";
+  std::string in, by;
+  for (size_t i = 2; i < words.size(); ++i)
+    if (!Option(words[i], "in", in) && !Option(words[i], "by", by)) return LineOutcome::Failed(kFailure, usage);
+  RvPoint offset(0, 0);
+  if (!by.empty() && !ParsePair(by, offset)) return LineOutcome::Failed(kFailure, "by=DX,DY are points");
+  UID parent;
+  LineOutcome failure;
+  if (!ResolveParent(db, in, parent, failure)) return failure;
+  InterfacePtr<IDataExchangeHandler> handler(QueryScrapHandler());
+  InterfacePtr<IPageItemScrapData> scrap(handler, kPageItemScrapDataIID);
+  if (!scrap) return LineOutcome::Failed(kFailure, "there is no scrap");
+  std::unique_ptr<UIDList> items(scrap->CreateItemListCopy());
+  if (items->IsEmpty()) return LineOutcome::Failed(kFailure, "the scrap holds no page items");
+  InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kPasteCmdBoss));
+  InterfacePtr<ICopyCmdData> data(command, kCopyCmdDataIID);
+  if (!data) return LineOutcome::Failed(kFailure, "page items cannot be pasted");
+  data->Set(nullptr, items.release(), UIDRef(db, parent), nullptr);
+  data->SetOffset(offset);
+  if (CmdUtils::ProcessCommand(command.get()) != kSuccess) return LineOutcome::FromGlobalError("nothing was pasted");
+  std::printf("pasted: %s\n", UIDs(command->GetItemListReference()).c_str());
+  return LineOutcome::Done();
+}
+
+LineOutcome PasteIntoLine(IDataBase* db, const LineWords& words) {
+  UID frame;
+  if (words.size() != 3 || !ParseUID(words[2], frame)) return LineOutcome::Failed(kFailure, "item N pasteinto FRAME");
+  if (!db->IsValidUID(frame) || db->GetClass(frame) != kGraphicFrameBoss)
+    return LineOutcome::Failed(kFailure, "document " + words[0] + " has no frame " + words[2]);
+  InterfacePtr<IDataExchangeHandler> handler(QueryScrapHandler());
+  InterfacePtr<IPageItemScrapData> scrap(handler, kPageItemScrapDataIID);
+  if (!scrap) return LineOutcome::Failed(kFailure, "there is no scrap");
+  std::unique_ptr<UIDList> items(scrap->CreateItemListCopy());
+  if (items->IsEmpty()) return LineOutcome::Failed(kFailure, "the scrap holds no page items");
+  InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kPasteInsideCmdBoss));
+  InterfacePtr<ICopyCmdData> data(command, kCopyCmdDataIID);
+  if (!data) return LineOutcome::Failed(kFailure, "page items cannot be pasted into frames");
+  data->Set(nullptr, items.release(), UIDRef(db, frame), nullptr);
+  if (CmdUtils::ProcessCommand(command.get()) != kSuccess) return LineOutcome::FromGlobalError("nothing was pasted");
+  std::printf("pasted: %s\n", UIDs(command->GetItemListReference()).c_str());
+  return LineOutcome::Done();
+}
+
+LineOutcome DuplicateLine(IDocument* document, IDataBase* db, const LineWords& words) {
+  const char* usage = "item N duplicate UID... [by=DX,DY]";
+  UIDList items(db);
+  std::vector<std::string> options;
+  if (!ParseItems(words, 2, items, options) || items.IsEmpty()) return LineOutcome::Failed(kFailure, usage);
+  if (LineOutcome bad = CheckItems(db, items, words[0]); bad.code != kSuccess) return bad;
+  RvPoint offset(0, 0);
+  bool given = false;
+  for (const std::string& option : options) {
+    std::string by;
+    if (!Option(option, "by", by)) return LineOutcome::Failed(kFailure, usage);
+    if (!ParsePair(by, offset)) return LineOutcome::Failed(kFailure, "by=DX,DY are points");
+    given = true;
+  }
+  if (!given) {
+    const UIDRef workspace = document->GetDocWorkSpace();
+    InterfacePtr<IDuplicatePrefs> prefs =
+        Open<IDuplicatePrefs>(workspace.GetDataBase(), workspace.GetUID(), kDuplicatePrefsIID);
+    if (prefs) offset = RvPoint(prefs->GetHorizontalOffset(), prefs->GetVerticalOffset());
+  }
+  // The duplicates go beside the first item, on the layers their sources are on.
+  InterfacePtr<IHierarchy> first = Open<IHierarchy>(db, items.First());
+  const UID parent = first ? first->GetParentUID() : kInvalidUID;
+  InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kDuplicateCmdBoss));
+  InterfacePtr<ICopyCmdData> data(command, kCopyCmdDataIID);
+  InterfacePtr<IPageItemLayerData> layers(command, kPageItemLayerDataIID);
+  if (!data || !layers) return LineOutcome::Failed(kFailure, "page items cannot be duplicated");
+  Q7Vector<RvString> names;
+  Q7Vector<int32> indices;
+  for (UID uid : items) {
+    const std::string name = LayerName(db, uid);
+    if (name == "-") {
+      indices.push_back(-1);
+      continue;
+    }
+    const RvString layerName(name.c_str(), RvString::kNoTranslate);
+    auto at = std::find(names.begin(), names.end(), layerName);
+    if (at == names.end()) at = names.insert(names.end(), layerName);
+    indices.push_back(static_cast<int32>(at - names.begin()));
+  }
+  layers->SetItemList(items);
+  layers->SetLayerNames(names);
+  layers->SetItemLayerIndices(indices);
+  data->Set(nullptr, new UIDList(items), UIDRef(db, parent), nullptr);
+  data->SetOffset(offset);
+  if (CmdUtils::ProcessCommand(command.get()) != kSuccess)
+    return LineOutcome::FromGlobalError("nothing was duplicated");
+  std::printf("duplicated: %s\n", UIDs(command->GetItemListReference()).c_str());
+  return LineOutcome::Done();
+}
+
+LineOutcome ClearLine(IDataBase* db, const LineWords& words) {
+  const char* usage = "item N clear UID... [mode=M]";
+  UIDList items(db);
+  std::vector<std::string> options;
+  if (!ParseItems(words, 2, items, options) || items.IsEmpty()) return LineOutcome::Failed(kFailure, usage);
+  int32 mode = 0;
+  for (const std::string& option : options) {
+    std::string value;
+    if (!Option(option, "mode", value) || !ParseInt32(value, mode)) return LineOutcome::Failed(kFailure, usage);
+  }
+  if (LineOutcome bad = CheckItems(db, items, words[0]); bad.code != kSuccess) return bad;
+  // What may go: the items, and the groups above them that the clear empties or dissolves.
+  UIDList watched = items;
+  for (UID uid : items) {
+    InterfacePtr<IHierarchy> node = Open<IHierarchy>(db, uid);
+    for (UID up = node ? node->GetParentUID() : kInvalidUID; up.IsValid() && db->GetClass(up) == kContainerItemBoss;) {
+      if (!watched.Contains(up)) watched.Append(up);
+      InterfacePtr<IHierarchy> parent = Open<IHierarchy>(db, up);
+      up = parent ? parent->GetParentUID() : kInvalidUID;
+    }
+  }
+  if (Clear(items, mode) != kSuccess) return LineOutcome::FromGlobalError("nothing was removed");
+  UIDList removed(db);
+  for (UID uid : watched)
+    if (!db->IsValidUID(uid)) removed.Append(uid);
+  std::printf("removed: %s\n", UIDs(removed).c_str());
+  return LineOutcome::Done();
+}
+
+}  // namespace
+
+LineOutcome RunItemClipboardLine(Session&, IDocument* document, const LineWords& words) {
+  IDataBase* db = GetDataBase(document);
+  const std::string& verb = words[1];
+  if (verb == "new") return NewItem(db, words);
+  if (verb == "list") return words.size() == 2 ? ListItems(db) : LineOutcome::Failed(kFailure, "item N list");
+  if (verb == "copy") return CopyLine(db, words, false);
+  if (verb == "cut") return CopyLine(db, words, true);
+  if (verb == "paste") return PasteLine(db, words);
+  if (verb == "pasteinto") return PasteIntoLine(db, words);
+  if (verb == "duplicate") return DuplicateLine(document, db, words);
+  if (verb == "clear") return ClearLine(db, words);
+  return LineOutcome::Failed(kFailure, "item N new|list|copy|cut|paste|pasteinto|duplicate|clear");
+}
+
+LineOutcome RunLayerLine(Session& session, const LineWords& words) {
+  LineOutcome failure;
+  IDocument* document = session.ResolveDocument(words[0], failure);
+  if (!document) return failure;
+  IDataBase* db = GetDataBase(document);
+  InterfacePtr<IDocumentLayers> layers(document, kDocumentLayersIID);
+  if (!layers) return LineOutcome::Failed(kFailure, "document " + words[0] + " has no layers");
+  if (words[1] == "list" && words.size() == 2) {
+    for (int32 n = 0; n < layers->Count(); ++n) {
+      InterfacePtr<ILayerEntry> entry(layers->QueryNthLayer(n));
+      std::printf("layer %s: \"%s\"\n", Hex(layers->GetNthLayerUID(n)).c_str(),
+                  entry ? entry->GetName().GetUTF8String().c_str() : "");
+    }
+    return LineOutcome::Done();
+  }
+  if (words[1] != "add" || words.size() != 3) return LineOutcome::Failed(kFailure, "layer N add NAME|list");
+  const RvString name(words[2].c_str(), RvString::kNoTranslate);
+  if (layers->FindLayerByName(name).IsValid())
+    return LineOutcome::Failed(kFailure, "document " + words[0] + " has a layer " + words[2] + " already");
+  InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kNewLayerCmdBoss));
+  InterfacePtr<IStringData> data(command, kStringDataIID);
+  if (!data) return LineOutcome::Failed(kFailure, "layers cannot be made");
+  data->Set(name);
+  command->SetTarget(db);
+  if (CmdUtils::ProcessCommand(command.get()) != kSuccess) return LineOutcome::FromGlobalError("no layer was made");
+  std::printf("layer %s: \"%s\"\n", Hex(command->GetItemListReference().First()).c_str(), words[2].c_str());
+  return LineOutcome::Done();
+}
+
+}  // namespace vlapp

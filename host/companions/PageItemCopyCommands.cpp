@@ -1,0 +1,224 @@
+// The page items' own copy, paste and delete commands, which the clipboard commands ask
+// each item for. A copy takes the item's whole branch along, interface by interface
+// through the scrap utilities; a delete takes the branch away.
+#include <deque>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "scrap/ICopyCmdData.h"
+#include "scrap/IScrapUtils.h"
+#include "vellora/CmdUtils.h"
+#include "vellora/Command.h"
+#include "vellora/CRvUnknown.h"
+#include "vellora/DBUtils.h"
+#include "vellora/ErrorUtils.h"
+#include "vellora/ICommand.h"
+#include "vellora/IDataBase.h"
+#include "vellora/IHierarchy.h"
+#include "vellora/IPageItemCopyCommands.h"
+#include "vellora/IPathGeometry.h"
+#include "vellora/ISession.h"
+#include "vellora/IUIDTransferMap.h"
+#include "vellora/ObjectModel.h"
+#include "vellora/UIDList.h"
+#include "vlhost/HostImplementation.h"
+
+namespace {
+
+constexpr ImplementationID kPageItemCopyCommandsImpl{0xf0b30};
+constexpr ImplementationID kCopyPageItemCmdImpl{0xf0b31};
+constexpr ImplementationID kDeletePageItemCmdImpl{0xf0b32};
+constexpr ImplementationID kDissolveContainerCmdImpl{0xf0b33};
+constexpr ClassID kCopyPageItemCmdBoss{0xf8f20};
+constexpr ClassID kDeletePageItemCmdBoss{0xf8f21};
+
+InterfacePtr<IHierarchy> Node(IDataBase* db, UID uid) {
+  return InterfacePtr<IHierarchy>(db && uid.IsValid() && db->IsValidUID(uid)
+                                      ? static_cast<IHierarchy*>(db->Instantiate(uid, kHierarchyIID))
+                                      : nullptr);
+}
+
+// Moves every path of the branch by the offset.
+void MoveBranch(IDataBase* db, const std::vector<UID>& branch, const RvPoint& by) {
+  if (by.X() == 0 && by.Y() == 0) return;
+  for (UID uid : branch) {
+    InterfacePtr<IPathGeometry> path(static_cast<IPathGeometry*>(db->Instantiate(uid, kPathGeometryIID)));
+    if (!path) continue;
+    for (int32 p = 0; p < path->GetNumPaths(); ++p)
+      for (int32 n = 0; n < path->GetNumPoints(p); ++n) {
+        const RvPathPoint point = path->GetNthPoint(p, n);
+        path->ReplacePoint(
+            p, n, RvPathPoint(point.GetLeftDirection() + by, point.GetAnchor() + by, point.GetRightDirection() + by));
+      }
+  }
+}
+
+// Copies one item with its branch into the record's target under the target's parent,
+// moved by the record's offset; its item list then names the copy of the item.
+class CopyPageItemCmd : public Command {
+ public:
+  using Command::Command;
+
+ protected:
+  RvString* CreateName() override { return new RvString("Copy Page Item", RvString::kNoTranslate); }
+  void SetUpTarget() override {
+    InterfacePtr<ICopyCmdData> data(fBoss, kCopyCmdDataIID);
+    if (data && data->GetTarget().GetDataBase()) SetTarget(data->GetTarget().GetDataBase());
+  }
+  void Do() override {
+    InterfacePtr<ICopyCmdData> data(fBoss, kCopyCmdDataIID);
+    const UIDList* items = data ? data->GetItemList() : nullptr;
+    IDataBase* target = data ? data->GetTarget().GetDataBase() : nullptr;
+    if (!items || items->IsEmpty() || !items->GetDataBase() || !target)
+      return ErrorUtils::RvSetGlobalErrorCode(kFailure);
+    Utils<IScrapUtils> utils;
+    if (!utils) return ErrorUtils::RvSetGlobalErrorCode(kFailure);
+    InterfacePtr<IUIDTransferMap> map(GetExecutionContextSession(), kUIDTransferMapIID);
+    if (map) map->BeginTransfer(items->GetDataBase(), target);
+    const UID copy = CopyBranch(*utils.get(), items->GetRef(0), target, data->GetTarget().GetUID(), data->GetOffset());
+    if (map) map->EndTransfer();
+    if (!copy.IsValid()) {
+      if (ErrorUtils::RvGetGlobalErrorCode() == kSuccess) ErrorUtils::RvSetGlobalErrorCode(kFailure);
+      return;
+    }
+    SetItemList(UIDList(target, copy));
+  }
+
+ private:
+  // Breadth first, so that the tree's depth costs no stack and siblings keep their order.
+  static UID CopyBranch(IScrapUtils& utils, const UIDRef& source, IDataBase* target, UID parent, const RvPoint& by) {
+    IDataBase* sourceDB = source.GetDataBase();
+    std::deque<std::pair<UID, UID>> pending{{source.GetUID(), parent}};
+    std::unordered_set<UID> seen;
+    std::vector<UID> made;
+    UID top = kInvalidUID;
+    while (!pending.empty()) {
+      const auto [from, under] = pending.front();
+      pending.pop_front();
+      // A damaged tree that loops is copied once round.
+      if (!seen.insert(from).second) continue;
+      const UID copy = utils.CopyPageItem(UIDRef(sourceDB, from), target, nullptr);
+      if (!copy.IsValid() || ErrorUtils::RvGetGlobalErrorCode() != kSuccess) return kInvalidUID;
+      made.push_back(copy);
+      if (!top.IsValid()) top = copy;
+      if (under.IsValid()) {
+        InterfacePtr<IHierarchy> into = Node(target, under);
+        if (!into || !into->AddChild(copy)) return kInvalidUID;
+      }
+      InterfacePtr<IHierarchy> node = Node(sourceDB, from);
+      for (int32 i = 0; node && i < node->GetChildCount(); ++i) pending.emplace_back(node->GetChildUID(i), copy);
+    }
+    MoveBranch(target, made, by);
+    return top;
+  }
+};
+VL_HOST_IMPLEMENTATION(CopyPageItemCmd, kCopyPageItemCmdImpl);
+
+// Deletes the items of its item list, each with its branch, taking each out of its parent.
+class DeletePageItemCmd : public Command {
+ public:
+  using Command::Command;
+
+ protected:
+  RvString* CreateName() override { return new RvString("Delete", RvString::kNoTranslate); }
+  void SetUpTarget() override {
+    if (IDataBase* db = GetItemListReference().GetDataBase()) SetTarget(db);
+  }
+  void Do() override {
+    const UIDList items = GetItemListReference();
+    IDataBase* db = items.GetDataBase();
+    if (!db) return ErrorUtils::RvSetGlobalErrorCode(kFailure);
+    for (UID uid : items) {
+      if (!uid.IsValid() || !db->IsValidUID(uid)) continue;
+      if (InterfacePtr<IHierarchy> node = Node(db, uid); node)
+        if (InterfacePtr<IHierarchy> parent(node->QueryParent()); parent) parent->RemoveChild(uid);
+      DeleteBranch(db, uid);
+    }
+  }
+
+ private:
+  // Without recursion: a deep tree costs no stack.
+  static void DeleteBranch(IDataBase* db, UID top) {
+    std::vector<UID> pending{top};
+    std::vector<UID> doomed;
+    std::unordered_set<UID> seen;
+    while (!pending.empty()) {
+      const UID uid = pending.back();
+      pending.pop_back();
+      if (!seen.insert(uid).second || !db->IsValidUID(uid)) continue;
+      doomed.push_back(uid);
+      InterfacePtr<IHierarchy> node = Node(db, uid);
+      for (int32 i = 0; node && i < node->GetChildCount(); ++i) pending.push_back(node->GetChildUID(i));
+    }
+    for (auto it = doomed.rbegin(); it != doomed.rend(); ++it)
+      if (db->IsValidUID(*it)) db->DeleteUID(*it);
+  }
+};
+VL_HOST_IMPLEMENTATION(DeletePageItemCmd, kDeletePageItemCmdImpl);
+
+// Each container of the item list with one child: the child takes the container's place
+// in its parent, and the container goes.
+class DissolveContainerCmd : public Command {
+ public:
+  using Command::Command;
+
+ protected:
+  RvString* CreateName() override { return new RvString("Ungroup", RvString::kNoTranslate); }
+  void SetUpTarget() override {
+    if (IDataBase* db = GetItemListReference().GetDataBase()) SetTarget(db);
+  }
+  void Do() override {
+    const UIDList items = GetItemListReference();
+    IDataBase* db = items.GetDataBase();
+    for (UID uid : items) {
+      InterfacePtr<IHierarchy> node = Node(db, uid);
+      InterfacePtr<IHierarchy> parent(node ? node->QueryParent() : nullptr);
+      if (!parent || node->GetChildCount() != 1) return ErrorUtils::RvSetGlobalErrorCode(kFailure);
+      const UID child = node->GetChildUID(0);
+      const int32 at = parent->GetChildIndex(uid);
+      node->RemoveChild(child);
+      parent->RemoveChild(uid);
+      if (!parent->AddChild(child, at)) return ErrorUtils::RvSetGlobalErrorCode(kFailure);
+      node.reset();
+      db->DeleteUID(uid);
+    }
+  }
+};
+VL_HOST_IMPLEMENTATION(DissolveContainerCmd, kDissolveContainerCmdImpl);
+
+class PageItemCopyCommands : public CRvUnknown<IPageItemCopyCommands> {
+ public:
+  using CRvUnknown::CRvUnknown;
+
+  ICommand* CreateCopyCommand(ICommand* parentCmd, IDataBase* targetDB, const UID& targetParent, const RvPoint* offset,
+                              bool16) override {
+    return MakeCopy(parentCmd, targetDB, targetParent, offset);
+  }
+  ICommand* CreatePasteCommand(ICommand* parentCmd, IDataBase* targetDB, const UID& targetParent, const RvPoint* offset,
+                               bool16) override {
+    return MakeCopy(parentCmd, targetDB, targetParent, offset);
+  }
+  ICommand* CreateDeleteCommand(bool16) override {
+    ICommand* cmd = CmdUtils::CreateCommand(kDeletePageItemCmdBoss);
+    if (cmd) cmd->SetItemList(UIDList(::GetDataBase(this), ::GetUID(this)));
+    return cmd;
+  }
+  bool16 HasLinkedItems() const override { return kFalse; }
+  UIDList GetLinkedItems() const override { return UIDList(::GetDataBase(this)); }
+
+ private:
+  ICommand* MakeCopy(ICommand* parentCmd, IDataBase* targetDB, UID targetParent, const RvPoint* offset) {
+    IDataBase* db = ::GetDataBase(this);
+    if (!db || !targetDB) return nullptr;
+    InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kCopyPageItemCmdBoss));
+    InterfacePtr<ICopyCmdData> data(cmd, kCopyCmdDataIID);
+    if (!data) return nullptr;
+    data->Set(parentCmd, new UIDList(db, ::GetUID(this)), UIDRef(targetDB, targetParent), nullptr);
+    if (offset) data->SetOffset(*offset);
+    return cmd.forget();
+  }
+};
+VL_HOST_IMPLEMENTATION(PageItemCopyCommands, kPageItemCopyCommandsImpl);
+
+}  // namespace
