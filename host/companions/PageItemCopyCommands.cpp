@@ -26,10 +26,10 @@
 
 namespace {
 
-constexpr ImplementationID kPageItemCopyCommandsImpl{0xf0b30};
-constexpr ImplementationID kCopyPageItemCmdImpl{0xf0b31};
-constexpr ImplementationID kDeletePageItemCmdImpl{0xf0b32};
-constexpr ImplementationID kDissolveContainerCmdImpl{0xf0b33};
+constexpr ImplementationID kPageItemCopyCommandsImpl{0xf0b40};
+constexpr ImplementationID kCopyPageItemCmdImpl{0xf0b41};
+constexpr ImplementationID kDeletePageItemCmdImpl{0xf0b42};
+constexpr ImplementationID kDissolveContainerCmdImpl{0xf0b43};
 constexpr ClassID kCopyPageItemCmdBoss{0xf8f20};
 constexpr ClassID kDeletePageItemCmdBoss{0xf8f21};
 

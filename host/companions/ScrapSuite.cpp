@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr ImplementationID kScrapSuiteImpl{0xf0b34};
+constexpr ImplementationID kScrapSuiteImpl{0xf0b44};
 
 InterfacePtr<IDataExchangeHandler> QueryHandler() {
   InterfacePtr<IScrapController> controller(GetExecutionContextSession(), kScrapControllerIID);
