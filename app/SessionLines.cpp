@@ -80,7 +80,8 @@ const SessionLine kSessionLines[] = {
                "duplicate NAME... [to M] [suffix=TEXT] [unnamed] [process] [unlock] [resolve] [convert]|move NAME [before=ANCHOR]|"
                "forink INKNAME [rgb|cmyk|lab V...]|book BOOK ENTRY [name=NAME] [lock]"
                "|copy NAME... to M [noresolve]|resolve NAME to M [mode=K]"
-               "|match TARGET SOURCE [from M] [detach] [unlock] [keep]|ref NAME to M [lookup]",
+               "|match TARGET SOURCE [from M] [detach] [unlock] [keep]|ref NAME to M [lookup]"
+               "|load from M [silent]|replaceinks COLOR INK=SWATCH|INK=none...|toprocess NAME...|libraries [SUB]",
      2, kAnyWords,
      "the swatches of document N (or app): list, make, tint, delete, fill, overprint black; what a swatch is "
      "(kind, base, root, color, value name, flags, lock count, paint, density), its color at its tint in another "
@@ -104,16 +105,20 @@ const SessionLine kSessionLines[] = {
      "; TARGET changed to match SOURCE of N or of M in one change command, a gradient its stops, locations, "
      "midpoints and type (detach: a grouped mixed ink of M leaves its group, unlock: the target ends "
      "unlocked, keep: the target keeps its own visibility and lock state); a reference to NAME converted into M "
-     "(one undo step in M; lookup: found only, nothing made), printed as ref: NAME -> NEW or none",
+     "(one undo step in M; lookup: found only, nothing made), printed as ref: NAME -> NEW or none"
+     "; M's swatches loaded into N with their tints and mixed inks (one undo step; silent: no same-name warning), "
+     "printed as copy: NAME -> NEW; a color's inks replaced by swatches or removed (none); spot colors made "
+     "process colors, their inks first taken out of the mixed inks (one undo step); the swatch-library folder "
+     "(of app) and whether it exists",
      &RunSwatchLine},
     {"mixedink", "N new NAME INK START INC REPEAT [INK START INC REPEAT]...|show GROUP|change GROUP [name=TEXT] "
-                 "[inks=INK|none,...] [replace=INK:SWATCH|INK:none,...] [process] [delete]",
+                 "[inks=INK|none,...] [replace=INK:SWATCH|INK:none,...] [process] [delete]|replaceinks GROUP INK=SWATCH|INK=none...",
      2, 64,
      "mixed-ink groups of document N: a new group with one child per combination of the inks' tint series (start "
      "and increment in percent, at most REPEAT steps after the start), its inks, component swatches and children, "
      "and a change (one undo step each): a new name for it and the children named after it, its inks position by "
      "position (none drops one), inks replaced by color swatches (none: the ink's own color), its children made "
-     "process colors; delete removes a group its children left",
+     "process colors; delete removes a group its children left; a group's inks replaced by swatches or removed (none)",
      &RunMixedInkLine},
     {"paint", "N solid gray|rgb|cmyk V...|solid sep|devicen NAME[=V]... alt rgb|cmyk V...|"
               "axial|radial X0 Y0 X1 Y1 [R0 R1] gray|rgb|cmyk C0... C1... EXP [extend]",

@@ -165,6 +165,10 @@ std::string RenderingNameLines(IDataBase* db, UID swatch);
 
 // "mixedink N new|show|change …" (SessionMixedInkLines.cpp).
 LineOutcome RunMixedInkLine(Session& session, const LineWords& words);
+// "swatch N load|replaceinks|toprocess …", "swatch app libraries" and "mixedink N
+// replaceinks …" (SessionPrivateSwatchLines.cpp).
+LineOutcome RunSwatchPrivateLine(Session& session, const LineWords& words);
+LineOutcome RunMixedInkReplaceLine(Session& session, const LineWords& words);
 // ---- pasted paints as swatches (SessionPaintLines.cpp)
 LineOutcome RunPaintLine(Session& session, const LineWords& words);
 

@@ -277,6 +277,7 @@ LineOutcome RunChange(const Lists& lists, const LineWords& words) {
 
 LineOutcome RunMixedInkLine(Session& session, const LineWords& words) {
   if (words.size() < 2) return LineOutcome::Failed(kFailure, std::string("usage: ") + kUsage);
+  if (words[1] == "replaceinks") return RunMixedInkReplaceLine(session, words);
   Lists lists;
   LineOutcome failure;
   if (!OpenLists(session, words[0], lists, failure)) return failure;

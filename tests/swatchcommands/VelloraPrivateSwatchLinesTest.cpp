@@ -1,0 +1,107 @@
+// "vellora session" lines of the private swatch commands, as a real process: swatches
+// loaded from another document (one undo step, saved and opened again), inks of a color
+// and a mixed-ink group replaced, spot colors made process, the swatch-library folder.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "documents/VelloraDocuments.h"
+#include "support/RunVellora.h"
+
+namespace {
+
+using quiretest::Outcome;
+using velloratest::Lines;
+using Texts = std::vector<std::string>;
+
+Outcome RunSession(const quiretest::ScratchFolder& folder, const std::string& lines,
+                   const std::string& answers = "2,2,2") {
+  return quiretest::RunVelloraWithInput({"--plugin-dir", VELLORA_PLUGIN_DIR, "--profile",
+                                         (folder.Path() / "profile").string(), "--answer", answers, "session"},
+                                        lines);
+}
+
+TEST(VelloraPrivateSwatchLines, LoadBringsSwatchesAndTintsAsOneStepThatIsSaved) {
+  const quiretest::ScratchFolder folder;
+  const std::string path = (folder.Path() / "loaded.vldb").string();
+  const Outcome run = RunSession(folder,
+                                 "new\n"
+                                 "new\n"
+                                 "swatch 1 new Sky rgb 0 128 255\n"
+                                 "swatch 1 new Gold cmyk 0 20 90 0 spot\n"
+                                 "swatch 1 tint Gold 40\n"
+                                 "swatch 2 new Gold cmyk 0 50 90 0 spot\n"
+                                 "swatch 2 new Sky rgb 255 0 0\n"
+                                 "swatch 2 load from 1\n"
+                                 "undo 2\n"
+                                 "swatch 2 load from 1 silent\n"
+                                 "saveas 2 " + path + "\n"
+                                 "close 2\n"
+                                 "open " + path + "\n"
+                                 "swatch 3 list\n"
+                                 "swatch 3 load from 3\n"
+                                 "swatch 3 load 1\n",
+                                 "1,2,2");
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  Texts copies;
+  for (const std::string& line : Lines(run.out, "copy: "))
+    if (line.find("C=") == std::string::npos) copies.push_back(line);
+  // Gold keeps the spot color of its name there, its tint made on it; Sky meets a Sky of
+  // other values and comes as a copy of another name.
+  EXPECT_EQ(copies, (Texts{"copy: Gold -> Gold", "copy: Gold 40% -> Gold 40%", "copy: Sky -> Sky 2",
+                           "copy: Gold -> Gold", "copy: Gold 40% -> Gold 40%", "copy: Sky -> Sky 2"}))
+      << run.out;
+  EXPECT_EQ(Lines(run.out, "undone: Duplicate Swatches").size(), 1u) << run.out;
+  // The same-name warning once for the first load, never for the silent one.
+  EXPECT_EQ(Lines(run.err, "alert: Some swatches being loaded have the same names").size(), 1u) << run.err;
+  Texts reopened;
+  for (const std::string& line : Lines(run.out, "swatch 0x"))
+    if (line.find("value: tint 40 of Gold") != std::string::npos || line.find(": Sky 2  ") != std::string::npos)
+      reopened.push_back(line.substr(line.find(": ") + 2, line.find("  type:") - line.find(": ") - 2));
+  // Document 1's tint, then the reopened document's tint and copy.
+  EXPECT_EQ(reopened, (Texts{"Gold", "Sky 2", "Gold"})) << run.out;
+  EXPECT_EQ(Lines(run.err, "error 0x1: a document's swatches are loaded from another document").size(), 1u) << run.err;
+  EXPECT_EQ(Lines(run.err, "error 0x1: usage: swatch N load from M [silent]").size(), 1u) << run.err;
+}
+
+TEST(VelloraPrivateSwatchLines, InksOfColorsAndGroupsAreReplacedOrRemoved) {
+  const quiretest::ScratchFolder folder;
+  const Outcome run = RunSession(folder,
+                                 "new\n"
+                                 "swatch 1 new Gold cmyk 0 20 90 0 spot\n"
+                                 "swatch 1 new Silver cmyk 0 0 0 40 spot\n"
+                                 "swatch 1 new Teal cmyk 100 0 30 0 spot\n"
+                                 "mixedink 1 new Trio Gold 10 10 1 Silver 20 10 1 Teal 30 0 0\n"
+                                 "swatch 1 new Blend mix Gold 50 Silver 40\n"
+                                 "swatch 1 new Pair mix Gold 50 Silver 40\n"
+                                 "swatch 1 change Pair visible=0\n"
+                                 "swatch 1 replaceinks Blend Silver=Teal\n"
+                                 "mixedink 1 replaceinks Trio Gold=none\n"
+                                 "swatch 1 toprocess Gold Silver Teal\n"
+                                 "swatch 1 list all\n"
+                                 "undo 1\n"
+                                 "swatch 1 replaceinks Blend Gold\n"
+                                 "swatch 1 replaceinks Trio Gold=none\n"
+                                 "swatch app libraries\n"
+                                 "swatch app libraries ../Elsewhere\n");
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  EXPECT_EQ(Lines(run.out, "swatch 0x").size() > 0, true);
+  EXPECT_EQ(Lines(run.out, "  inks: Gold, Teal").size(), 1u) << run.out;
+  EXPECT_EQ(Lines(run.out, "  inks: Process Magenta, Process Yellow, Silver, Teal").size(), 1u) << run.out;
+  // The hidden mixed ink gave up both inks with them, as the shown one did.
+  Texts pair;
+  for (const std::string& line : Lines(run.out, "swatch 0x"))
+    if (line.find(": Pair  ") != std::string::npos) pair.push_back(line);
+  ASSERT_FALSE(pair.empty()) << run.out;
+  EXPECT_NE(pair.back().find("model: process"), std::string::npos) << pair.back();
+  EXPECT_NE(pair.back().find("flags: hidden"), std::string::npos) << pair.back();
+  EXPECT_EQ(Lines(run.out, "undone: Swatch Options").size(), 1u) << run.out;
+  EXPECT_EQ(Lines(run.err, "error 0x1: a replacement is INK=SWATCH or INK=none: Gold").size(), 1u) << run.err;
+  EXPECT_EQ(Lines(run.err, "error 0x1: Trio is a mixed-ink group: use mixedink N replaceinks").size(), 1u) << run.err;
+  const Texts libraries = Lines(run.out, "libraries: ");
+  ASSERT_EQ(libraries.size(), 2u) << run.out;
+  EXPECT_NE(libraries[0].find("/Swatch Libraries missing"), std::string::npos) << libraries[0];
+  EXPECT_EQ(libraries[1], libraries[0]) << "a name that leaves the folder is refused";
+}
+
+}  // namespace
