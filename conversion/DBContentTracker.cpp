@@ -1,5 +1,6 @@
 // The tracker on database write streams: every class and implementation written into a
 // database is recorded in that database's content manager.
+#include <array>
 #include <unordered_set>
 #include <vector>
 
@@ -26,12 +27,12 @@ class DBContentTracker : public quire::CContentTracker {
     if (!Recording()) return;
     const Item* top = Top();
     const ClassID enclosing = top && top->isClass ? ClassID{top->id} : kInvalidClass;
-    if (!fImplementations.insert(uint64{impl.Get()} << 32 | enclosing.Get()).second) return;
+    if (!fImplementations.Insert(uint64{impl.Get()} << 32 | enclosing.Get())) return;
     fContentMgr->RegisterImplementation(impl, enclosing);
   }
 
   void TrackClass(const ClassID& cls) override {
-    if (!Recording() || !fClasses.insert(cls.Get()).second) return;
+    if (!Recording() || !fClasses.Insert(cls.Get())) return;
     fContentMgr->RegisterClass(cls);
   }
 
@@ -70,15 +71,40 @@ class DBContentTracker : public quire::CContentTracker {
     if (fContentMgr) fContentMgr->Release();
     fContentMgr = nullptr;
     fContentMgrUID = kInvalidUID;
-    fImplementations.clear();
-    fClasses.clear();
+    fImplementations.Clear();
+    fClasses.Clear();
   }
 
   IContentMgr* fContentMgr = nullptr;
   UID fContentMgrUID = kInvalidUID;
   std::vector<bool> fLevels;
-  std::unordered_set<uint64> fImplementations;  // implementation << 32 | enclosing class
-  std::unordered_set<uint32> fClasses;
+  // A save tells the same few IDs once an object: the last ones met answer without a hash.
+  class Recorded {
+   public:
+    bool Insert(uint64 key) {
+      uint64& slot = fRecent[(key * 0x9e3779b97f4a7c15u) >> 56];
+      if (slot == key) return false;
+      slot = key;
+      return fAll.insert(key).second;
+    }
+    void Clear() {
+      fRecent.fill(kNone);
+      fAll.clear();
+    }
+
+   private:
+    static constexpr std::size_t kRecent = 256;  // indexed by a hash's top 8 bits
+    static constexpr uint64 kNone = ~uint64{0};
+    std::array<uint64, kRecent> fRecent = MakeNone();
+    static std::array<uint64, kRecent> MakeNone() {
+      std::array<uint64, kRecent> none;
+      none.fill(kNone);
+      return none;
+    }
+    std::unordered_set<uint64> fAll;
+  };
+  Recorded fImplementations;  // implementation << 32 | enclosing class
+  Recorded fClasses;
 };
 QUIRE_IMPLEMENTATION(DBContentTracker, kDBContentTrackerImpl);
 

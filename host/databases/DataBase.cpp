@@ -214,14 +214,29 @@ DBEntry& DBEntryTable::Put(uint32 uid) {
     return it->second;
   }
   it->second.uid = uid;
-  fOrder.insert(uid);
+  if (fInOrder.empty() || uid > fInOrder.back()) {
+    fInOrder.push_back(uid);
+  } else if (fGone > 0 && std::binary_search(fInOrder.begin(), fInOrder.end(), uid)) {
+    --fGone;  // back where it was erased from
+  } else {
+    fOthers.insert(uid);
+  }
   return it->second;
+}
+
+void DBEntryTable::NoteGone() {
+  // Skipping erased UIDs stays cheap: the list is compacted once half of it is gone.
+  if (++fGone * 2 <= fInOrder.size()) return;
+  std::erase_if(fInOrder, [this](uint32 uid) { return !fMap.contains(uid); });
+  fGone = 0;
 }
 
 void DBEntryTable::Clear() {
   fMap.clear();
   fCells.Release();
-  fOrder.clear();
+  fInOrder.clear();
+  fOthers.clear();
+  fGone = 0;
 }
 
 namespace {
@@ -868,21 +883,21 @@ bool DataBase::WriteRow(UID uid, Entry& entry, bool tracked, PooledStream& strea
     std::array<ImplementationID, 16> small;
     std::vector<ImplementationID> more;
     std::size_t count = 0;
-    auto seen = [&](ImplementationID impl) {
+    auto written = [&](ImplementationID impl) {
       for (std::size_t i = 0; i < std::min(count, small.size()); ++i)
         if (small[i] == impl) return true;
-      if (std::find(more.begin(), more.end(), impl) != more.end()) return true;
+      return count > small.size() && std::find(more.begin(), more.end(), impl) != more.end();
+    };
+    auto note = [&](ImplementationID impl) {
       if (count < small.size())
         small[count] = impl;
       else
         more.push_back(impl);
       ++count;
-      return false;
     };
-    auto write = [&](ImplementationID impl, ImplReadWriteFn fn, const RowItem* stored) {
-      if (seen(impl)) return;
+    auto write = [&](ImplementationID impl, ImplReadWriteFn fn, const RowItem* stored, void* object) {
+      note(impl);
       if (replace && replace->first == impl) return;  // written at the end
-      void* object = entry.boss ? entry.boss->FindImplementation(impl) : nullptr;
       if (object && !fn) fn = StreamFunctionOf(impl, persistent);
       // A live implementation that did not change since it was read is what it stored:
       // its item is taken as it is (unless its stored data did not read).
@@ -897,9 +912,15 @@ bool DataBase::WriteRow(UID uid, Entry& entry, bool tracked, PooledStream& strea
       }
     };
     writer.BeginClass(entry.cls);
-    for (std::size_t i = 0; i < kept.Size(); ++i) write(kept[i].impl, nullptr, &kept[i]);
-    for (const Persistent& p : persistent)
-      if (entry.boss && entry.boss->FindImplementation(p.impl)) write(p.impl, p.fn, nullptr);
+    for (std::size_t i = 0; i < kept.Size(); ++i) {
+      const ImplementationID impl = kept[i].impl;
+      if (!written(impl)) write(impl, nullptr, &kept[i], entry.boss ? entry.boss->FindImplementation(impl) : nullptr);
+    }
+    // The class's others: each looked for only when the stored items did not hold it.
+    if (entry.boss)
+      for (const Persistent& p : persistent)
+        if (!written(p.impl))
+          if (void* object = entry.boss->FindImplementation(p.impl)) write(p.impl, p.fn, nullptr, object);
     if (replace) writer.WriteImplementation(replace->first, replace->second);
     writer.EndClass();
     good = writer.IsGood();

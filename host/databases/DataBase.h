@@ -2,6 +2,7 @@
 // read from and written to one SQLite file, with the journal of undoable steps and the
 // recovery data of unsaved changes.
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <filesystem>
@@ -214,8 +215,9 @@ class DBEntryTable {
   // A fresh entry under uid (an existing one is emptied).
   DBEntry& Put(uint32 uid);
   bool Erase(uint32 uid) {
-    fOrder.erase(uid);
-    return fMap.erase(uid) > 0;
+    if (fMap.erase(uid) == 0) return false;
+    if (fOthers.erase(uid) == 0) NoteGone();
+    return true;
   }
   void Clear();
   void Reserve(std::size_t count) { fMap.reserve(count); }
@@ -224,8 +226,14 @@ class DBEntryTable {
   // 0 when there is none.
   uint32 First() const { return Next(0); }
   uint32 Next(uint32 after) const {
-    auto it = fOrder.upper_bound(after);
-    return it == fOrder.end() ? 0 : *it;
+    auto in = std::upper_bound(fInOrder.begin(), fInOrder.end(), after);
+    if (fGone > 0)
+      while (in != fInOrder.end() && !fMap.contains(*in)) ++in;
+    const uint32 first = in == fInOrder.end() ? 0 : *in;
+    if (fOthers.empty()) return first;
+    auto other = fOthers.upper_bound(after);
+    if (other == fOthers.end()) return first;
+    return first == 0 ? *other : std::min(first, *other);
   }
   // In UID order; f may add or remove entries (added ones after the present one are met too).
   template <class F>
@@ -239,8 +247,13 @@ class DBEntryTable {
                                  DBEntryAllocator<std::pair<const uint32, DBEntry>>>;
   DBEntryCells fCells;  // before the map, which gives its nodes back to it
   Map fMap{0, std::hash<uint32>(), std::equal_to<uint32>(), Map::allocator_type(&fCells)};
-  // Entries come in any order (read when first needed): the order is a tree.
-  std::set<uint32> fOrder;
+  // Entries come in any order (read when first needed), most often in UID order, as a
+  // walk or a whole read takes them: those are appended to a sorted list; the others go
+  // into a tree. An erased UID stays in the list, skipped, until half of it is gone.
+  void NoteGone();
+  std::vector<uint32> fInOrder;
+  std::set<uint32> fOthers;
+  std::size_t fGone = 0;  // erased UIDs still in fInOrder
 };
 
 // A change an implementation journalled itself.

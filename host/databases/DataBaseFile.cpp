@@ -539,13 +539,21 @@ struct DBFileReader::State {
   // Reads go on in one transaction from the first until the reader is let go: a lock taken
   // and a journal looked for once, not for every row.
   void Begin() {
-    if (!inRead && sqlite3_exec(c.db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK) inRead = true;
+    if (!inRead && sqlite3_exec(c.db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK) {
+      inRead = true;
+      checked = false;
+    }
   }
-  // false once the file is found changed by someone else.
+  // false once the file is found changed by someone else. Asked after a step that read:
+  // no writer commits under an open read transaction, so once in it is enough.
   bool Same() {
-    if (!changed && Version() != version) changed = true;
+    if (changed) return false;
+    if (checked && inRead && !sqlite3_get_autocommit(c.db)) return true;
+    if (Version() != version) changed = true;
+    checked = inRead;
     return !changed;
   }
+  bool checked = false;  // Same asked within the read transaction open now
 };
 
 DBFileReader::DBFileReader(std::unique_ptr<State> state, const std::filesystem::path& path)
@@ -603,6 +611,7 @@ std::unique_ptr<DBFileReader> DBFileReader::Open(const std::filesystem::path& pa
   state->holding = hold;
   state->inRead = true;
   state->version = state->Version();  // under the transaction the values were read in
+  state->checked = true;
   if (!hold) {
     sqlite3_exec(c.db, "COMMIT", nullptr, nullptr, nullptr);
     state->inRead = false;
@@ -699,6 +708,7 @@ void DBFileReader::Rebase() {
   sqlite3_step(st);
   fState->version = fState->Version();
   fState->changed = false;
+  fState->checked = fState->inRead;
   sqlite3_reset(st);
   Let();
 }

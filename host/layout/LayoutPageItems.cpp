@@ -1,5 +1,7 @@
 // What a path page item carries: its marker, its graphic attributes and its paths.
 #include <cmath>
+#include <limits>
+#include <type_traits>
 #include <vector>
 
 #include "vellora/CRvUnknown.h"
@@ -63,6 +65,18 @@ struct Path {
   std::vector<RvPathPoint> points;
 };
 
+// The points' reals in one transfer: a path has many, and a stream moves them at once.
+void XferPoints(IRvStream* stream, std::vector<RvPathPoint>& points) {
+  static_assert(sizeof(RvPathPoint) == RvPathPoint::kStoredSize && std::is_trivially_copyable_v<RvPathPoint>);
+  constexpr std::size_t kReals = RvPathPoint::kStoredSize / sizeof(double);
+  if (points.empty()) return;
+  if (points.size() > std::numeric_limits<int32>::max() / kReals) {
+    for (RvPathPoint& point : points) point.ReadWrite(stream);
+    return;
+  }
+  stream->XferReals(reinterpret_cast<double*>(points.data()), static_cast<int32>(points.size() * kReals));
+}
+
 class PathGeometry : public CRvUnknown<IPathGeometry> {
  public:
   using CRvUnknown::CRvUnknown;
@@ -122,7 +136,7 @@ class PathGeometry : public CRvUnknown<IPathGeometry> {
       stream->XferBool(path.closed);
       int32 points = static_cast<int32>(path.points.size());
       stream->XferCount(points, RvPathPoint::kStoredSize);
-      for (RvPathPoint& point : path.points) point.ReadWrite(stream);
+      XferPoints(stream, path.points);
     }
   }
 
@@ -145,7 +159,7 @@ class PathGeometry : public CRvUnknown<IPathGeometry> {
       int32 points = 0;
       stream->XferCount(points, RvPathPoint::kStoredSize);
       path.points.resize(static_cast<std::size_t>(points));
-      for (RvPathPoint& point : path.points) point.ReadWrite(stream);
+      XferPoints(stream, path.points);
       if (stream->GetError() == kStreamOK) fPaths.push_back(std::move(path));
     }
   }

@@ -322,10 +322,10 @@ UID CStream::XferReference(UID& value) {
   return value;
 }
 
-bool CStream::XferWordsDirect(void* buffer, int32 count) {
+bool CStream::XferWordsDirect(void* buffer, int32 count, int32 size) {
   // Swapped words go one by one; a failed stream takes the single transfers' way too.
   if (!fDirect || fError != kStreamOK || (!kPlatformIsLittleEndian) != (fSwap != kFalse)) return false;
-  const int64 bytes = static_cast<int64>(count) * 4;
+  const int64 bytes = static_cast<int64>(count) * size;
   if (fReading) {
     if (Get(buffer, bytes) != bytes) {
       SetError(kStreamTruncated);
@@ -349,6 +349,12 @@ int32 CStream::XferObjects(UID* buffer, int32 count) {
   if (!XferWordsDirect(buffer, count)) return IRvStream::XferObjects(buffer, count);
   if (fUIDObserver)
     for (int32 i = 0; i < count; ++i) NoteUID(buffer[i], true);
+  return fError == kStreamOK ? count : 0;
+}
+
+int32 CStream::XferReals(double* buffer, int32 count) {
+  if (!HasWork(*this, buffer, count)) return 0;
+  if (!XferWordsDirect(buffer, count, sizeof(double))) return IRvStream::XferReals(buffer, count);
   return fError == kStreamOK ? count : 0;
 }
 

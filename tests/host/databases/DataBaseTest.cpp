@@ -11,6 +11,7 @@
 #include <fstream>
 #include <memory>
 #include <random>
+#include <set>
 
 #include "DataBaseTestObjects.h"
 #include "support/HoldingChild.h"
@@ -1330,6 +1331,55 @@ TEST_F(DataBaseTest, UndoBringsBackObjectsThatWereNotReadBeforeTheStep) {
   journal->Redo(*step);
   EXPECT_FALSE(db->IsValidUID(uids[2]));
   EXPECT_EQ(ValueOf(db.get(), uids[1]), 20);
+}
+
+// The walk stays in UID order, each object once, whatever order objects are read in, and
+// through deletes of most of them, their undo and redo, and objects added after.
+TEST_F(DataBaseTest, AWalkKeepsUIDOrderThroughReadsInAnyOrderDeletesAndUndo) {
+  const fs::path path = folder / "walked.vldoc";
+  std::vector<UID> uids;
+  {
+    DBPtr db = NewDB();
+    for (int32 v = 0; v < 200; ++v) uids.push_back(MakeItem(db.get(), v));
+    ASSERT_EQ(db->SaveAs(VlFile(path), kFalse), kSuccess);
+  }
+  DBPtr db = OpenDB(path);
+  vlhost::DataBaseJournal* journal = vlhost::GetJournal(db.get());
+  ASSERT_NE(journal, nullptr);
+  std::vector<UID> order = uids;
+  std::shuffle(order.begin() + 1, order.end(), std::mt19937(40));
+  for (std::size_t i = 0; i < 60; ++i)
+    EXPECT_EQ(ValueOf(db.get(), order[i]), int32(std::find(uids.begin(), uids.end(), order[i]) - uids.begin()));
+  std::set<uint32> model;
+  for (UID u : uids) model.insert(u.Get());
+  auto walked = [&] {
+    std::vector<UID> expected;
+    for (uint32 u : model) expected.push_back(UID(u));
+    return expected;
+  };
+  EXPECT_EQ(Walk(db.get()), walked());
+
+  journal->BeginStep();
+  for (std::size_t i = 1; i < order.size(); ++i)
+    if (i % 5 != 0) {
+      ASSERT_EQ(db->DeleteUID(order[i]), kSuccess);
+      model.erase(order[i].Get());
+    }
+  std::shared_ptr<vlhost::ChangeSet> step = journal->EndStep();
+  ASSERT_TRUE(step);
+  const std::set<uint32> after = model;
+  EXPECT_EQ(Walk(db.get()), walked());
+  journal->Undo(*step);
+  for (UID u : uids) model.insert(u.Get());
+  EXPECT_EQ(Walk(db.get()), walked());
+  journal->Redo(*step);
+  model = after;
+  EXPECT_EQ(Walk(db.get()), walked());
+  for (int32 v : {1000, 1001}) model.insert(MakeItem(db.get(), v).Get());
+  EXPECT_EQ(Walk(db.get()), walked());
+  ASSERT_EQ(SaveInPlace(&*db), kSuccess);
+  DBPtr again = OpenDB(path);
+  EXPECT_EQ(Walk(again.get()), walked());
 }
 
 // A reader of one command holds its file in one state until it closes; a copy for editing

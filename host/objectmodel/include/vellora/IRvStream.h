@@ -79,6 +79,10 @@ class VL_API IRvStream : public IRvUnknown {
     for (int32 i = 0; i < count; ++i) XferObject(buffer[i]);
     return count > 0 && GetError() == kStreamOK ? count : 0;
   }
+  virtual int32 XferReals(double* buffer, int32 count) {
+    for (int32 i = 0; i < count; ++i) XferReal(buffer[i]);
+    return count > 0 && GetError() == kStreamOK ? count : 0;
+  }
 
   // Positions are byte offsets from the start; a seek answers the new position. Seeking
   // outside the data clamps to it and sets kStreamTruncated on a read stream (kStreamBadData

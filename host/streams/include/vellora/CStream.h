@@ -53,6 +53,7 @@ class VL_API CStream : public CRvUnknown<IRvStream> {
   int32 XferCount(int32& count, int32 bytesPerElement) override;
   int32 XferInt32s(int32* buffer, int32 count) override;
   int32 XferObjects(UID* buffer, int32 count) override;
+  int32 XferReals(double* buffer, int32 count) override;
 
   using IRvStream::Seek;
   int64 Seek(int64 offset, StreamSeek from) override;
@@ -117,8 +118,8 @@ class VL_API CStream : public CRvUnknown<IRvStream> {
   void NoteStore() const;
   void XferScalarInline(void* value, int32 size);
   void XferUIDInline(UID& value, bool owned);
-  // count 32-bit words in one move through a direct store; false when there is none.
-  bool XferWordsDirect(void* buffer, int32 count);
+  // count words of size bytes in one move through a direct store; false when there is none.
+  bool XferWordsDirect(void* buffer, int32 count, int32 size = 4);
   // The primitives, straight into a direct store when there is one.
   int64 Get(void* into, int64 count);
   int64 Put(const void* from, int64 count);
