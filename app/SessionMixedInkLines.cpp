@@ -102,9 +102,9 @@ std::string ValuesText(int32 space, const Q7Vector<RvReal>& values) {
   return text;
 }
 
-void PrintSwatchLine(const Lists& lists, UID uid) {
+void PrintSwatchLine(const Lists& lists, UID uid, const char* lead = "  ") {
   auto color = Open<IColorData>(lists.db, uid, kColorDataIID);
-  std::printf("  %s  %s\n", SwatchNameOf(lists.db, uid).c_str(),
+  std::printf("%s%s  %s\n", lead, SwatchNameOf(lists.db, uid).c_str(),
               color ? ValuesText(color->GetColorSpace(), color->GetComponents()).c_str() : "no color");
 }
 
@@ -267,8 +267,7 @@ LineOutcome RunChange(const Lists& lists, const LineWords& words) {
     if (!lists.db->IsValidUID(child)) continue;
     auto base = Open<IPersistUIDData>(lists.db, child, kBaseUIDDataIID);
     if (base && base->GetUID() == group) continue;
-    std::printf("  left the group:");
-    PrintSwatchLine(lists, child);
+    PrintSwatchLine(lists, child, "  left the group: ");
   }
   return LineOutcome::Done();
 }

@@ -455,11 +455,20 @@ class SwatchList : public CSwatchList {
     fDisplayChecked = true;
   }
 
-  bool CanRefileRenamedAtOnce(const std::vector<std::pair<UID, RvString>>& renames) const {
+  // formerNames, when given, parallel to renames: the swatches are renamed already and
+  // their former names stand for them in the name order.
+  bool CanRefileRenamedAtOnce(const std::vector<std::pair<UID, RvString>>& renames,
+                              const std::vector<RvString>* formerNames = nullptr) const {
+    if (formerNames && formerNames->size() != renames.size()) return false;
     CheckDisplayOrder();
     const int32 named = CountNamedSwatches();
     const std::vector<UID> uids = fOrder.UIDs();
     const int32 n = static_cast<int32>(uids.size());
+    std::unordered_map<uint32, const RvString*> former;
+    if (formerNames) {
+      former.reserve(renames.size());
+      for (size_t r = 0; r < renames.size(); ++r) former.emplace(renames[r].first.Get(), &(*formerNames)[r]);
+    }
     std::vector<RvString> names(static_cast<size_t>(named));
     std::vector<bool> visible(static_cast<size_t>(named));
     std::vector<uint32> bases(static_cast<size_t>(n));
@@ -468,7 +477,11 @@ class SwatchList : public CSwatchList {
       bases[static_cast<size_t>(i)] = BaseOf(DataBase(), uid).Get();
       if (i >= named) continue;
       InterfacePtr<IRenderingObject> object(Instantiate<IRenderingObject>(uid));
-      if (object) names[static_cast<size_t>(i)] = object->GetSwatchName();
+      const auto was = former.find(uid.Get());
+      if (was != former.end())
+        names[static_cast<size_t>(i)] = *was->second;
+      else if (object)
+        names[static_cast<size_t>(i)] = object->GetSwatchName();
       visible[static_cast<size_t>(i)] = object && object->GetVisibility();
     }
     if (!std::is_sorted(names.begin(), names.end())) return false;
@@ -476,6 +489,15 @@ class SwatchList : public CSwatchList {
     index.reserve(static_cast<size_t>(n));
     for (int32 i = 0; i < n; ++i)
       if (!index.emplace(uids[static_cast<size_t>(i)].Get(), i).second) return false;
+    // Members of one mixed-ink group ask once whether their base is a group.
+    std::unordered_map<uint32, bool> plainBases;
+    auto plainBase = [&](int32 at) {
+      const uint32 base = bases[static_cast<size_t>(at)];
+      if (base == kInvalidUID.Get()) return false;
+      const auto [it, fresh] = plainBases.emplace(base, false);
+      if (fresh) it->second = HasPlainBase(uids[static_cast<size_t>(at)]);
+      return it->second;
+    };
     std::vector<bool> shown(static_cast<size_t>(named), false);
     for (const Slot& slot : fDisplay) {
       const int32 at = fOrder.PositionOf(slot);
@@ -489,7 +511,7 @@ class SwatchList : public CSwatchList {
       const auto it = index.find(uid.Get());
       if (it == index.end()) continue;
       const int32 at = it->second;
-      if (at >= named || name.IsEmpty() || bases[static_cast<size_t>(at)] != kInvalidUID.Get()) return false;
+      if (at >= named || name.IsEmpty() || plainBase(at)) return false;
       if (visible[static_cast<size_t>(at)] != shown[static_cast<size_t>(at)]) return false;
       if (!renamed.insert(uid.Get()).second) return false;
       newNames.push_back(&name);
@@ -762,6 +784,12 @@ namespace swatchrenames {
 bool CanRefileAtOnce(ISwatchList* list, const std::vector<std::pair<UID, RvString>>& renames) {
   auto* own = dynamic_cast<SwatchList*>(list);
   return own && own->CanRefileRenamedAtOnce(renames);
+}
+
+bool CanRefileAtOnce(ISwatchList* list, const std::vector<std::pair<UID, RvString>>& renames,
+                     const std::vector<RvString>& formerNames) {
+  auto* own = dynamic_cast<SwatchList*>(list);
+  return own && own->CanRefileRenamedAtOnce(renames, &formerNames);
 }
 
 void RefileAtOnce(ISwatchList* list, const std::vector<Renamed>& renamed) {

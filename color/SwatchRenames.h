@@ -22,10 +22,16 @@ namespace swatchrenames {
 
 // True when renaming these swatches in turn, each re-filed right after its rename, ends as
 // renaming them all and then calling RefileAtOnce: the list is a document swatch list in
-// name order, each listed swatch is named, has no base and no listed tints, is displayed
-// exactly when visible, and every new name is given once and is not in the list yet.
-// Swatches not in the list are passed over, as re-filing passes them over.
+// name order, each listed swatch is named, has no base other than a mixed-ink group (whose
+// members keep names of their own) and no listed tints, is displayed exactly when visible,
+// and every new name is given once and is not in the list yet. Swatches not in the list
+// are passed over, as re-filing passes them over.
 bool CanRefileAtOnce(ISwatchList* list, const std::vector<std::pair<UID, RvString>>& renames);
+
+// The same for swatches renamed already and not re-filed yet: formerNames[i] is the name
+// the swatch of renames[i] had, which still stands for it in the list's name order.
+bool CanRefileAtOnce(ISwatchList* list, const std::vector<std::pair<UID, RvString>>& renames,
+                     const std::vector<RvString>& formerNames);
 
 // A swatch already renamed, with the name it now has (kept by the caller meanwhile).
 struct Renamed {

@@ -14,6 +14,7 @@
 #include "color/IInkList.h"
 #include "color/IRvInkBossData.h"
 #include "color/ISwatchList.h"
+#include "color/SwatchRenames.h"
 #include "plugin/ImplementationFactory.h"
 #include "rendering/IPrivateColorSpaceCache.h"
 #include "scrap/IPersistUIDData.h"
@@ -157,6 +158,21 @@ void ChangeMixedInkGroupCmd::KeepGroupDisplayPosition(ISwatchList* list) {
 }
 
 void ChangeMixedInkGroupCmd::KeepChildDisplayPositions(ISwatchList* list, const UIDList& kids) {
+  // Taking each child out and back walks the list's orders once a child: when the list
+  // says it ends the same, the renamed children are re-filed together.
+  const size_t count = static_cast<size_t>(kids.Length());
+  if (count > 1 && childNames.size() == count && formerChildNames.size() == count) {
+    std::vector<std::pair<UID, RvString>> renames;
+    renames.reserve(count);
+    for (size_t i = 0; i < count; ++i) renames.emplace_back(kids[static_cast<int32>(i)], childNames[i]);
+    if (swatchrenames::CanRefileAtOnce(list, renames, formerChildNames)) {
+      std::vector<swatchrenames::Renamed> renamed;
+      renamed.reserve(count);
+      for (const auto& [uid, name] : renames) renamed.push_back({uid, &name});
+      swatchrenames::RefileAtOnce(list, renamed);
+      return;
+    }
+  }
   std::vector<std::pair<int32, UID>> places;
   places.reserve(static_cast<size_t>(kids.Length()));
   for (const UID& kid : kids) places.emplace_back(list->GetDisplayPosition(kid), kid);

@@ -4,6 +4,7 @@
 // ink dissolves. The state it keeps while it runs is below, in the order it is filled.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "vellora/INChannelUtils.h"
 #include "vellora/PersistUIDList.h"
@@ -91,6 +92,9 @@ class ChangeMixedInkGroupCmd : public SwatchCommand {
   RvString oldGroupName;
   RvString newGroupName;
   Q7Vector<RvString> childNames;
+  // The names the children had, parallel to childNames: they hold the children's places
+  // in the list's name order until the children are re-filed.
+  std::vector<RvString> formerChildNames;
   bool16 colorSpaceCachesStale = kFalse;
   Q7Vector<bool16> childCacheFlags;
   Q7Vector<bool16> childLeavesGroup;

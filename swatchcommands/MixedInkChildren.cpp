@@ -39,6 +39,7 @@ void ChangeMixedInkGroupCmd::RegenerateMixedInkChildren(ISwatchList* list, const
                                                         ChildRegenerationMode mode) {
   const size_t count = static_cast<size_t>(kids.Length());
   childNames.reserve(count);
+  if (renameRequested) formerChildNames.reserve(count);
   childCacheFlags.reserve(count);
   childLeavesGroup.reserve(count);
   std::vector<bool> dropped;
@@ -69,7 +70,10 @@ void ChangeMixedInkGroupCmd::RegenerateMixedInkChildren(ISwatchList* list, const
     if (!base || !render || !color || !inkData) {
       childCacheFlags.push_back(kFalse);
       childLeavesGroup.push_back(kFalse);
-      if (renameRequested) childNames.push_back(RvString());
+      if (renameRequested) {
+        childNames.push_back(RvString());
+        formerChildNames.emplace_back();
+      }
       continue;
     }
     const Q7Vector<RvReal> old = color->GetComponents();
@@ -155,6 +159,7 @@ void ChangeMixedInkGroupCmd::RegenerateMixedInkChildren(ISwatchList* list, const
       if (auto script = Open<IScript>(db, kid, kScriptIID)) script->SetObjectType(ScriptCodes::kColor, ScriptInfo::RequestContext{});
     if (renameRequested) {
       RvString name = render->GetSwatchName();
+      formerChildNames.push_back(name);
       const int32 at = name.IndexOfString(oldGroupName, 0);
       if (at >= 0 && !oldGroupName.IsEmpty()) {
         name.Remove(at, oldGroupName.CharCount());

@@ -3,12 +3,14 @@
 // replaced by colors through the graphics library's combined spaces, conversion to
 // process colors, renames, and undo and redo on documents saved and opened again. No
 // graphics-library handle or channel builder outlives a test.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "color/SwatchRenames.h"
 #include "swatchcommands/MixedInkGroupCmds.h"
 #include "swatchutils/SwatchUtilsFixture.h"
 #include "vellora/IBooleanCmdData.h"
@@ -330,6 +332,11 @@ TEST_F(MixedInkGroupCmdTest, InksReplacedByColorsCarryTheTints) {
       {"a registration color", {{"Red", "Registration"}}, kFailure, {}, {}, 0},
       {"a dead swatch", {{"Red", "dead"}}, kFailure, {}, {}, 0},
       {"every ink a process color", {{"Blue", "Gold"}, {"Red", "Plum"}}, kSuccess, {}, {}, kCMYKColorSpace},
+      // With no spot ink left and an RGB or Lab color among the replacements, the group
+      // would dissolve into that space; but the builder answers a lone whole RGB or Lab
+      // space as the combined space itself, which has no channel list: refused.
+      {"every ink an RGB color", {{"Blue", "Pale"}, {"Red", ""}}, kFailure, {}, {}, 0},
+      {"every ink a Lab color", {{"Blue", "Moss"}, {"Red", "Pale"}}, kFailure, {}, {}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -361,29 +368,97 @@ TEST_F(MixedInkGroupCmdTest, InksReplacedByColorsCarryTheTints) {
   }
 }
 
+// The renamed children are re-filed by name among the others (a swatch whose name falls
+// between two of them, one past the old names) while the group and every child keep their
+// display positions, also after the display order was rearranged.
 TEST_F(MixedInkGroupCmdTest, ARenameKeepsDisplayPositionsAndRenamesTheChildren) {
+  struct Case {
+    const char* what;
+    int32 odd;     // the child given a name of its own, -1 none
+    int32 hidden;  // the child made invisible, -1 none
+  } cases[] = {
+      {"every child named after the group", -1, -1},
+      {"a child with a name of its own", 1, -1},
+      {"a hidden child", -1, 4},
+  };
+  int32 round = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Groups of earlier rounds stay: each round has names of its own.
+    const std::string tag = std::to_string(round++), from = "G" + tag, to = "Navy" + tag;
+    NewColor("Lime" + tag, kCMYKColorSpace, {0.3, 0, 1, 0});
+    NewColor(to + " Swatch 3a", kCMYKColorSpace, {1, 1, 0, 0});
+    UIDList made;
+    ASSERT_EQ(NewGroup(from, {{"Blue", 10, 10, 2}, {"Red", 50, 50, 5}}, &made), kSuccess);
+    const UID group = made.First();
+    const UIDList kids = Children(group);
+    ASSERT_EQ(kids.Length(), 6);
+    Names expected;
+    for (int32 i = 0; i < kids.Length(); ++i) expected.push_back(to + " Swatch " + std::to_string(i + 1));
+    if (c.odd >= 0) {
+      Get<IRenderingObject>(kids[c.odd])->SetSwatchName(RvString("Odd" + tag, RvString::kNoTranslate));
+      swatches->RemoveSwatch(kids[c.odd]);
+      swatches->AddSwatch(kids[c.odd]);
+      expected[static_cast<size_t>(c.odd)] = "Odd" + tag;
+    }
+    if (c.hidden >= 0) {
+      swatches->RemoveSwatch(kids[c.hidden]);
+      Get<IRenderingObject>(kids[c.hidden])->SetVisibility(kFalse);
+      swatches->AddSwatch(kids[c.hidden]);
+    }
+    // Shown out of name order: the last child first, the group last.
+    swatches->MoveSwatch(swatches->GetDisplayPosition(kids[5]), 0);
+    swatches->MoveSwatch(swatches->GetDisplayPosition(group), swatches->CountDisplayed() - 1);
+    SaveAndReopen(("rename" + tag + ".vld").c_str());
+    std::vector<int32> positions;
+    for (UID uid : kids) positions.push_back(swatches->GetDisplayPosition(uid));
+    const int32 groupPosition = swatches->GetDisplayPosition(group);
+    const Snapshot before = TakeSnapshot(db);
+    Change change;
+    change.name = to;
+    ASSERT_EQ(ChangeGroup(group, change), kSuccess);
+    EXPECT_EQ(Name(group), to);
+    Names names;
+    for (UID kid : kids) names.push_back(Name(kid));
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(swatches->GetDisplayPosition(group), groupPosition);
+    for (int32 i = 0; i < kids.Length(); ++i) EXPECT_EQ(swatches->GetDisplayPosition(kids[i]), positions[i]) << i;
+    // Filed by the new names: the list answers each by name, in name order.
+    for (UID uid : kids) EXPECT_EQ(Swatch(Name(uid)), uid) << Name(uid);
+    Names order;
+    for (int32 i = 0; i < swatches->CountNamedSwatches(); ++i) order.push_back(Name(swatches->GetNthNamedSwatch(i).GetUID()));
+    EXPECT_TRUE(std::is_sorted(order.begin(), order.end())) << ::testing::PrintToString(order);
+    EXPECT_EQ(Values(kids)[0], (std::vector<double>{0.1, 0.5}));
+    ExpectUndoRedo(before);
+  }
+}
+
+// Members of a group keep names of their own and are re-filed at once; a tint, which
+// carries its base's name, and a name already listed are not.
+TEST_F(MixedInkGroupCmdTest, RenamedChildrenCanBeRefiledAtOnceButNotTints) {
   const UID group = WorkedExample();
   const UIDList kids = Children(group);
-  // A child whose name lacks the group's keeps it.
-  Get<IRenderingObject>(kids[1])->SetSwatchName(RvString("Odd", RvString::kNoTranslate));
-  swatches->RemoveSwatch(kids[1]);
-  swatches->AddSwatch(kids[1]);
-  SaveAndReopen("rename.vld");
-  std::vector<int32> positions;
-  for (UID uid : kids) positions.push_back(swatches->GetDisplayPosition(uid));
-  const int32 groupPosition = swatches->GetDisplayPosition(group);
-  const Snapshot before = TakeSnapshot(db);
-  Change change;
-  change.name = "Navy";
-  ASSERT_EQ(ChangeGroup(group, change), kSuccess);
-  EXPECT_EQ(Name(group), "Navy");
-  Names names;
-  for (UID kid : kids) names.push_back(Name(kid));
-  EXPECT_EQ(names, (Names{"Navy Swatch 1", "Odd", "Navy Swatch 3", "Navy Swatch 4", "Navy Swatch 5", "Navy Swatch 6"}));
-  EXPECT_EQ(swatches->GetDisplayPosition(group), groupPosition);
-  for (int32 i = 0; i < kids.Length(); ++i) EXPECT_EQ(swatches->GetDisplayPosition(kids[i]), positions[i]) << i;
-  EXPECT_EQ(Values(kids)[0], (std::vector<double>{0.1, 0.5}));
-  ExpectUndoRedo(before);
+  const UID tint = NewTint(Swatch("Blue"), 40);
+  auto text = [](const char* name) { return RvString(name, RvString::kNoTranslate); };
+  struct Case {
+    const char* what;
+    std::vector<std::pair<UID, RvString>> renames;
+    bool atOnce;
+  } cases[] = {
+      {"two children", {{kids[0], text("Navy Swatch 1")}, {kids[1], text("Navy Swatch 2")}}, true},
+      {"a child and a tint", {{kids[0], text("Navy Swatch 1")}, {tint, text("Pale Blue")}}, false},
+      {"a child to a listed name", {{kids[0], text("Navy Swatch 1")}, {kids[1], text("Red")}}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Before the renames, and after them with the former names given.
+    std::vector<RvString> former;
+    for (const auto& rename : c.renames) former.push_back(Get<IRenderingObject>(rename.first)->GetSwatchName());
+    EXPECT_EQ(swatchrenames::CanRefileAtOnce(swatches.get(), c.renames), c.atOnce);
+    for (const auto& [uid, name] : c.renames) Get<IRenderingObject>(uid)->SetSwatchName(name);
+    EXPECT_EQ(swatchrenames::CanRefileAtOnce(swatches.get(), c.renames, former), c.atOnce);
+    for (size_t i = 0; i < former.size(); ++i) Get<IRenderingObject>(c.renames[i].first)->SetSwatchName(former[i]);
+  }
 }
 
 TEST_F(MixedInkGroupCmdTest, ConversionMakesEveryChildAProcessColor) {

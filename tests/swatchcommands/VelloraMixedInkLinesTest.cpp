@@ -40,6 +40,22 @@ TEST(VelloraMixedInkLines, AGroupIsMadeRenamedUndoneAndRedoneOnASavedDocument) {
   EXPECT_EQ(run.out.find(" k"), std::string::npos) << run.out;
 }
 
+// Converted and deleted, the group is gone and each child is listed as a plain color.
+TEST(VelloraMixedInkLines, ChildrenThatLeaveTheGroupAreListed) {
+  const quiretest::ScratchFolder folder;
+  const quiretest::Outcome run = RunSession(folder,
+                                            "new\n"
+                                            "swatch 1 new Blue rgb 0 0 255 spot\n"
+                                            "swatch 1 new Red rgb 255 0 0 spot\n"
+                                            "mixedink 1 new G Blue 20 40 1 Red 50 50 0\n"
+                                            "mixedink 1 change G process delete\n");
+  ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+  EXPECT_NE(run.out.find(": deleted\n"), std::string::npos) << run.out;
+  for (const char* child : {"G Swatch 1", "G Swatch 2"})
+    EXPECT_NE(run.out.find(std::string("\n  left the group: ") + child + "  cmyk: "), std::string::npos)
+        << child << "\n" << run.out;
+}
+
 TEST(VelloraMixedInkLines, RefusalsSayWhy) {
   const quiretest::ScratchFolder folder;
   struct Case {
