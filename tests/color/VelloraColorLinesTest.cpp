@@ -6,29 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "documents/VelloraDocuments.h"
 #include "support/RunVellora.h"
 
 namespace {
 
 using quiretest::Outcome;
-
-Outcome RunSession(const quiretest::ScratchFolder& folder, const std::string& lines) {
-  return quiretest::RunVelloraWithInput(
-      {"--plugin-dir", VELLORA_PLUGIN_DIR, "--profile", (folder.Path() / "profile").string(), "session"}, lines);
-}
-
-std::vector<std::string> LinesStarting(const std::string& text, const std::string& prefix) {
-  std::vector<std::string> lines;
-  size_t at = 0;
-  while (at < text.size()) {
-    const size_t end = text.find('\n', at);
-    const std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
-    if (line.rfind(prefix, 0) == 0) lines.push_back(line);
-    if (end == std::string::npos) break;
-    at = end + 1;
-  }
-  return lines;
-}
+using velloratest::Lines;
+using quiretest::RunVelloraSession;
 
 // The lines that name one of the names: a document starts with the application's
 // swatches and process inks, which these tests leave aside.
@@ -46,32 +31,32 @@ std::vector<std::string> Naming(const std::vector<std::string>& lines, const std
 TEST(VelloraColorLines, SwatchesInksAndUIColorsOfADocumentSurviveSavingAndUndo) {
   const quiretest::ScratchFolder folder;
   const std::string file = (folder.Path() / "Colors.vldb").string();
-  const Outcome run = RunSession(folder,
-                                 "new\n"
-                                 "swatch 1 new Teal rgb 0 128 128\n"
-                                 "swatch 1 new Amber cmyk 0 25 100 0\n"
-                                 "swatch 1 new Blue rgb 0 0 255 spot\n"
-                                 "swatch 1 tint Blue 50\n"
-                                 "ink 1 add Extra order=0\n"
-                                 "swatch 1 new Mix mix Blue 40\n"
-                                 "uicolor 1 add 255 0 0\n"
-                                 "undo 1\n"
-                                 "redo 1\n"
-                                 "swatch 1 list\n"
-                                 "ink 1 list\n"
-                                 "uicolor 1 list\n"
-                                 "swatch 1 overprint off\n"
-                                 "saveas 1 " + file + "\n"
-                                 "close 1\n"
-                                 "open " + file + "\n"
-                                 "swatch 2 list all\n"
-                                 "ink 2 list sorted=0\n"
-                                 "swatch 2 overprint\n");
+  const Outcome run = RunVelloraSession(folder,
+                                        "new\n"
+                                        "swatch 1 new Teal rgb 0 128 128\n"
+                                        "swatch 1 new Amber cmyk 0 25 100 0\n"
+                                        "swatch 1 new Blue rgb 0 0 255 spot\n"
+                                        "swatch 1 tint Blue 50\n"
+                                        "ink 1 add Extra order=0\n"
+                                        "swatch 1 new Mix mix Blue 40\n"
+                                        "uicolor 1 add 255 0 0\n"
+                                        "undo 1\n"
+                                        "redo 1\n"
+                                        "swatch 1 list\n"
+                                        "ink 1 list\n"
+                                        "uicolor 1 list\n"
+                                        "swatch 1 overprint off\n"
+                                        "saveas 1 " + file + "\n"
+                                        "close 1\n"
+                                        "open " + file + "\n"
+                                        "swatch 2 list all\n"
+                                        "ink 2 list sorted=0\n"
+                                        "swatch 2 overprint\n");
   EXPECT_EQ(run.exitCode, 0) << run.err;
   // What the lists print, after what each line made printed.
   const std::string listed = run.out.substr(std::min(run.out.size(), run.out.find("redone: ")));
   const std::vector<std::string> shown =
-      Naming(LinesStarting(listed, "swatch "), {"None", "Teal", "Amber", "Blue", "Mix"});
+      Naming(Lines(listed, "swatch "), {"None", "Teal", "Amber", "Blue", "Mix"});
   ASSERT_EQ(shown.size(), 12u) << run.out;
   // Display order: as added; list order: by name, tints beside their base.
   for (const auto& [line, text] : std::vector<std::pair<size_t, std::string>>{
@@ -81,17 +66,17 @@ TEST(VelloraColorLines, SwatchesInksAndUIColorsOfADocumentSurviveSavingAndUndo) 
            {6, ": Amber"}, {7, ": Blue  type: 0  model: spot  value: rgb"}, {8, ": Blue  type: 0  model: spot  value: tint 50 of Blue"},
            {9, ": Mix"}, {10, ": None"}, {11, ": Teal"}})
     EXPECT_NE(shown[line].find(text), std::string::npos) << shown[line];
-  const std::vector<std::string> inks = Naming(LinesStarting(listed, "ink "), {"Blue", "Extra"});
+  const std::vector<std::string> inks = Naming(Lines(listed, "ink "), {"Blue", "Extra"});
   ASSERT_EQ(inks.size(), 4u) << run.out;
   EXPECT_NE(inks[0].find(": Blue  order: 5  refs: 2"), std::string::npos) << inks[0];
   EXPECT_NE(inks[1].find(": Extra  order: 0  refs: 1"), std::string::npos) << inks[1];
   EXPECT_NE(inks[2].find(": Extra  order: 0"), std::string::npos) << "sorted by order: " << inks[2];
   // The document's own UI colors come first, the added one last.
-  const std::vector<std::string> uiColors = LinesStarting(run.out, "uicolor ");
+  const std::vector<std::string> uiColors = Lines(run.out, "uicolor ");
   ASSERT_GT(uiColors.size(), 1u) << run.out;
   EXPECT_EQ(uiColors.back(), "uicolor " + std::to_string(uiColors.size()) + ": rgb 255 0 0") << run.out;
   EXPECT_NE(run.out.find("undone: Add UI color\nredone: Add UI color\n"), std::string::npos) << run.out;
-  EXPECT_EQ(LinesStarting(run.out, "overprint black: off").size(), 2u) << "set, then read back: " << run.out;
+  EXPECT_EQ(Lines(run.out, "overprint black: off").size(), 2u) << "set, then read back: " << run.out;
   // A tint names its base without owning it: the file has no damage to report.
   const Outcome check = quiretest::RunVellora({"--plugin-dir", VELLORA_PLUGIN_DIR, "--profile",
                                                (folder.Path() / "profile").string(), "check", file});
@@ -100,24 +85,24 @@ TEST(VelloraColorLines, SwatchesInksAndUIColorsOfADocumentSurviveSavingAndUndo) 
 
 TEST(VelloraColorLines, RefusalsSayWhyAndChangeNothing) {
   const quiretest::ScratchFolder folder;
-  const Outcome run = RunSession(folder,
-                                 "new\n"
-                                 "swatch 1 new Blue rgb 0 0 255 spot\n"
-                                 "swatch 1 tint Blue 50\n"
-                                 "swatch 1 delete Blue\n"
-                                 "swatch 1 new Bad cmyk 1 2\n"
-                                 "swatch 1 new Bad mix Nothing 10\n"
-                                 "ink 1 add Lone\n"
-                                 "ink 1 delete Lone\n"
-                                 "swatch 1 list all\n"
-                                 "ink 1 list\n");
+  const Outcome run = RunVelloraSession(folder,
+                                        "new\n"
+                                        "swatch 1 new Blue rgb 0 0 255 spot\n"
+                                        "swatch 1 tint Blue 50\n"
+                                        "swatch 1 delete Blue\n"
+                                        "swatch 1 new Bad cmyk 1 2\n"
+                                        "swatch 1 new Bad mix Nothing 10\n"
+                                        "ink 1 add Lone\n"
+                                        "ink 1 delete Lone\n"
+                                        "swatch 1 list all\n"
+                                        "ink 1 list\n");
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(LinesStarting(run.err, "error 0x").size(), 3u) << run.err;
+  EXPECT_EQ(Lines(run.err, "error 0x").size(), 3u) << run.err;
   EXPECT_NE(run.err.find("no ink named Nothing"), std::string::npos) << run.err;
   // Each printed when made, then both still listed.
-  EXPECT_EQ(Naming(LinesStarting(run.out, "swatch "), {"Blue"}).size(), 4u) << "the refused delete kept both: "
+  EXPECT_EQ(Naming(Lines(run.out, "swatch "), {"Blue"}).size(), 4u) << "the refused delete kept both: "
                                                                            << run.out;
-  const std::vector<std::string> inks = Naming(LinesStarting(run.out, "ink "), {"Blue", "Lone"});
+  const std::vector<std::string> inks = Naming(Lines(run.out, "ink "), {"Blue", "Lone"});
   ASSERT_EQ(inks.size(), 2u) << run.out;
   EXPECT_NE(inks[0].find(": Lone"), std::string::npos) << "printed when added: " << inks[0];
   EXPECT_NE(inks[1].find(": Blue"), std::string::npos) << "the only one left: " << inks[1];
@@ -129,19 +114,19 @@ TEST(VelloraColorLines, RefusalsSayWhyAndChangeNothing) {
 // with undo, and found again by the next session.
 TEST(VelloraColorLines, TheApplicationsSwatchesAreKeptByTheSession) {
   const quiretest::ScratchFolder folder;
-  const Outcome first = RunSession(folder,
-                                   "swatch app new Foo rgb 10 20 30\n"
-                                   "swatch app new Bar cmyk 0 0 0 50\n"
-                                   "undo app\n"
-                                   "swatch app list\n");
+  const Outcome first = RunVelloraSession(folder,
+                                          "swatch app new Foo rgb 10 20 30\n"
+                                          "swatch app new Bar cmyk 0 0 0 50\n"
+                                          "undo app\n"
+                                          "swatch app list\n");
   EXPECT_EQ(first.exitCode, 0) << first.err;
   // The list after the undo, not the lines that made the two.
   const std::vector<std::string> kept =
-      LinesStarting(first.out.substr(std::min(first.out.size(), first.out.find("undone: "))), "swatch ");
+      Lines(first.out.substr(std::min(first.out.size(), first.out.find("undone: "))), "swatch ");
   ASSERT_EQ(Naming(kept, {"Foo", "Bar"}).size(), 1u) << first.out;
   EXPECT_NE(kept.back().find(": Foo "), std::string::npos) << "after the defaults: " << first.out;
 
-  const Outcome second = RunSession(folder, "swatch app list\nundo app\n");
-  EXPECT_EQ(LinesStarting(second.out, "swatch "), kept) << second.out << second.err;
+  const Outcome second = RunVelloraSession(folder, "swatch app list\nundo app\n");
+  EXPECT_EQ(Lines(second.out, "swatch "), kept) << second.out << second.err;
   EXPECT_NE(second.err.find("nothing to undo in the session"), std::string::npos) << second.err;
 }

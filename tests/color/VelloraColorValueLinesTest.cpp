@@ -15,14 +15,7 @@ using quiretest::Outcome;
 using velloratest::Lines;
 
 Outcome RunSession(const quiretest::ScratchFolder& folder, const std::string& lines) {
-  return quiretest::RunVelloraWithInput({"--plugin-dir", VELLORA_PLUGIN_DIR, "--profile",
-                                         (folder.Path() / "profile").string(), "--answer", "2", "session"},
-                                        lines);
-}
-
-Outcome Check(const quiretest::ScratchFolder& folder, const std::string& file) {
-  return quiretest::RunVellora(
-      {"--plugin-dir", VELLORA_PLUGIN_DIR, "--profile", (folder.Path() / "profile").string(), "check", file});
+  return quiretest::RunVelloraSession(folder, lines, "2");
 }
 
 // The UID at the start of the first line that holds part: "swatch 0x15: …" gives 0x15.
@@ -158,7 +151,7 @@ TEST(VelloraColorValueLines, LinesShowWhatTheyMakeAndReachSwatchesByUIDOrQuotedN
   // A quoted UID is a name, and no swatch has it.
   EXPECT_EQ(run.err, "error 0x1: no swatch named " + tint + "\n");
   EXPECT_EQ(Lines(run.out, "copy: " + gold + " -> Gold ").size(), 70u) << "a line of 72 words: " << run.out;
-  const Outcome check = Check(folder, file);
+  const Outcome check = RunCheck(folder, file);
   EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
 }
 

@@ -14,16 +14,8 @@ namespace {
 using quiretest::Outcome;
 using velloratest::Lines;
 using Names = std::vector<std::string>;
-
-Outcome RunSession(const quiretest::ScratchFolder& folder, const std::string& lines) {
-  return quiretest::RunVelloraWithInput(
-      {"--plugin-dir", VELLORA_PLUGIN_DIR, "--profile", (folder.Path() / "profile").string(), "session"}, lines);
-}
-
-Outcome Check(const quiretest::ScratchFolder& folder, const std::string& file) {
-  return quiretest::RunVellora(
-      {"--plugin-dir", VELLORA_PLUGIN_DIR, "--profile", (folder.Path() / "profile").string(), "check", file});
-}
+using quiretest::RunCheck;
+using quiretest::RunVelloraSession;
 
 // The ink lines without their UIDs, and without the process inks every new document has.
 Names Inks(const std::string& out) {
@@ -36,19 +28,19 @@ Names Inks(const std::string& out) {
 TEST(VelloraInkLines, AnInkASwatchPrintsWithIsNotDeletedAndTheRefusalNamesTheSwatches) {
   const quiretest::ScratchFolder folder;
   const std::string file = (folder.Path() / "Inks.vldb").string();
-  const Outcome run = RunSession(folder,
-                                 "new\n"
-                                 "swatch 1 new Gold cmyk 0 20 100 0 spot\n"
-                                 "swatch 1 tint Gold 40\n"
-                                 "swatch 1 new Mix mix Gold 50\n"
-                                 "ink 1 add Lone\n"
-                                 "ink 1 delete Lone Gold\n"
-                                 "ink 1 list\n"
-                                 "swatch 1 delete Mix\n"
-                                 "ink 1 delete Gold\n"
-                                 "ink 1 delete Lone\n"
-                                 "ink 1 list\n"
-                                 "saveas 1 " + file + "\n");
+  const Outcome run = RunVelloraSession(folder,
+                                        "new\n"
+                                        "swatch 1 new Gold cmyk 0 20 100 0 spot\n"
+                                        "swatch 1 tint Gold 40\n"
+                                        "swatch 1 new Mix mix Gold 50\n"
+                                        "ink 1 add Lone\n"
+                                        "ink 1 delete Lone Gold\n"
+                                        "ink 1 list\n"
+                                        "swatch 1 delete Mix\n"
+                                        "ink 1 delete Gold\n"
+                                        "ink 1 delete Lone\n"
+                                        "ink 1 list\n"
+                                        "saveas 1 " + file + "\n");
   EXPECT_EQ(run.exitCode, 1) << run.err;
   // The tint prints with its base's ink and is named through it.
   EXPECT_EQ(Lines(run.err, "error "),
@@ -61,7 +53,7 @@ TEST(VelloraInkLines, AnInkASwatchPrintsWithIsNotDeletedAndTheRefusalNamesTheSwa
                                   "Lone  order: 5  refs: 1  process: no  alias: none",
                                   "Gold  order: 4  refs: 1  process: no  alias: none"}))
       << "nothing of a refused line was deleted: " << run.out;
-  const Outcome check = Check(folder, file);
+  const Outcome check = RunCheck(folder, file);
   EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
   EXPECT_EQ(Lines(check.out, "sound").size(), 1u) << check.out;
 }
@@ -69,24 +61,24 @@ TEST(VelloraInkLines, AnInkASwatchPrintsWithIsNotDeletedAndTheRefusalNamesTheSwa
 TEST(VelloraInkLines, AliasesThatLeadBackAreRefusedAndReleasedInksLeaveTheFile) {
   const quiretest::ScratchFolder folder;
   const std::string file = (folder.Path() / "Aliases.vldb").string();
-  const Outcome run = RunSession(folder,
-                                 "new\n"
-                                 "ink 1 add B\n"
-                                 "ink 1 add X\n"
-                                 "ink 1 add A\n"
-                                 "ink 1 add C\n"
-                                 "ink 1 alias A B\n"
-                                 "ink 1 alias C C\n"
-                                 "ink 1 alias B A\n"
-                                 "ink 1 alias C A\n"
-                                 "ink 1 alias B C\n"
-                                 "ink 1 delete B\n"
-                                 "ink 1 delete C\n"
-                                 "ink 1 delete A\n"
-                                 "ink 1 list\n"
-                                 "undo 1\n"
-                                 "redo 1\n"
-                                 "saveas 1 " + file + "\n");
+  const Outcome run = RunVelloraSession(folder,
+                                        "new\n"
+                                        "ink 1 add B\n"
+                                        "ink 1 add X\n"
+                                        "ink 1 add A\n"
+                                        "ink 1 add C\n"
+                                        "ink 1 alias A B\n"
+                                        "ink 1 alias C C\n"
+                                        "ink 1 alias B A\n"
+                                        "ink 1 alias C A\n"
+                                        "ink 1 alias B C\n"
+                                        "ink 1 delete B\n"
+                                        "ink 1 delete C\n"
+                                        "ink 1 delete A\n"
+                                        "ink 1 list\n"
+                                        "undo 1\n"
+                                        "redo 1\n"
+                                        "saveas 1 " + file + "\n");
   EXPECT_EQ(run.exitCode, 1) << run.err;
   EXPECT_EQ(Lines(run.err, "error "),
             (Names{"error 0x1: ink C cannot be its own alias",
@@ -102,7 +94,7 @@ TEST(VelloraInkLines, AliasesThatLeadBackAreRefusedAndReleasedInksLeaveTheFile) 
                                   "X  order: 4  refs: 1  process: no  alias: none"}))
       << run.out;
   EXPECT_EQ(Lines(run.out, "undone: ").size(), 1u) << run.out;
-  const Outcome check = Check(folder, file);
+  const Outcome check = RunCheck(folder, file);
   EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
   EXPECT_EQ(Lines(check.out, "unowned").size(), 0u) << check.out;
 }
@@ -112,7 +104,7 @@ TEST(VelloraInkLines, AliasesThatLeadBackAreRefusedAndReleasedInksLeaveTheFile) 
 TEST(VelloraInkLines, InksAreNamedByTheirUIDs) {
   const quiretest::ScratchFolder folder;
   const std::string made = "new\nnew\nink 1 add X\nink 1 add Y\n";
-  const Names added = Lines(RunSession(quiretest::ScratchFolder(), made).out, "ink 0x");
+  const Names added = Lines(RunVelloraSession(quiretest::ScratchFolder(), made).out, "ink 0x");
   ASSERT_EQ(added.size(), 2u);
   const std::string x = added[0].substr(4, added[0].find(':') - 4), y = added[1].substr(4, added[1].find(':') - 4);
   struct Row {
@@ -136,7 +128,7 @@ TEST(VelloraInkLines, InksAreNamedByTheirUIDs) {
     lines += row.line + "\n";
     for (const std::string& line : row.printed) (line.rfind("error ", 0) == 0 ? errors : out).push_back(line);
   }
-  const Outcome run = RunSession(folder, lines);
+  const Outcome run = RunVelloraSession(folder, lines);
   EXPECT_EQ(run.exitCode, 1);
   Names printed;
   for (const std::string& line : Lines(run.out, ""))

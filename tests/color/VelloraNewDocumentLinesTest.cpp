@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "color/ISwatchList.h"
+#include "documents/VelloraDocuments.h"
 #include "support/QuireTestHost.h"
 #include "support/RunVellora.h"
 #include "vellora/IRenderingObject.h"
@@ -21,24 +22,10 @@ namespace {
 
 using quiretest::Outcome;
 using Texts = std::vector<std::string>;
+using velloratest::Lines;
 
 Outcome RunSession(const quiretest::ScratchFolder& folder, const std::string& lines) {
-  return quiretest::RunVelloraWithInput({"--plugin-dir", VELLORA_PLUGIN_DIR, "--profile",
-                                         (folder.Path() / "profile").string(), "--answer", "2,2,2", "session"},
-                                        lines);
-}
-
-Texts Lines(const std::string& text, const std::string& prefix) {
-  Texts lines;
-  size_t at = 0;
-  while (at < text.size()) {
-    const size_t end = text.find('\n', at);
-    const std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
-    if (line.rfind(prefix, 0) == 0) lines.push_back(line);
-    if (end == std::string::npos) break;
-    at = end + 1;
-  }
-  return lines;
+  return quiretest::RunVelloraSession(folder, lines, "2,2,2");
 }
 
 // The name of each "swatch UID: NAME  type: ..." or "ink UID: NAME  order: ..." line.

@@ -6,36 +6,23 @@
 #include <string>
 #include <vector>
 
+#include "documents/VelloraDocuments.h"
 #include "support/RunVellora.h"
 
 namespace {
 
 using quiretest::Outcome;
-using Lines = std::vector<std::string>;
+using Texts = std::vector<std::string>;
+using velloratest::Lines;
 
 Outcome RunSession(const quiretest::ScratchFolder& folder, const std::string& lines) {
-  return quiretest::RunVelloraWithInput({"--plugin-dir", VELLORA_PLUGIN_DIR, "--profile",
-                                         (folder.Path() / "profile").string(), "--answer", "2,2", "session"},
-                                        lines);
-}
-
-Lines Starting(const std::string& text, const std::string& prefix) {
-  Lines lines;
-  size_t at = 0;
-  while (at < text.size()) {
-    const size_t end = text.find('\n', at);
-    const std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
-    if (line.rfind(prefix, 0) == 0) lines.push_back(line);
-    if (end == std::string::npos) break;
-    at = end + 1;
-  }
-  return lines;
+  return quiretest::RunVelloraSession(folder, lines, "2,2");
 }
 
 // The UID or position at the start of the last line that begins with prefix:
 // "item 0x42: rect" gives 0x42, "uicolor 38: rgb …" gives 38.
 std::string Leading(const std::string& text, const std::string& prefix) {
-  const Lines lines = Starting(text, prefix);
+  const Texts lines = Lines(text, prefix);
   if (lines.empty()) return "none";
   const std::string& line = lines.back();
   const size_t start = line.find(' ') + 1;
@@ -80,21 +67,21 @@ TEST(VelloraReferenceLines, ReferencesAreLookedUpOrConvertedIntoAnotherDocumentA
   // A spot color comes with the color it is aliased to; the lookup makes nothing; a
   // differing process color of the name stays and the arrival is named apart, unless the
   // session says that a same-named swatch is changed to match.
-  EXPECT_EQ(Starting(run.out, "ref: "),
-            (Lines{"ref: Teal -> none", "ref: Teal -> Teal", "ref: Teal -> Teal", "ref: Gold -> none",
+  EXPECT_EQ(Lines(run.out, "ref: "),
+            (Texts{"ref: Teal -> none", "ref: Teal -> Teal", "ref: Teal -> Teal", "ref: Gold -> none",
                    "ref: Gold -> Gold", "ref: " + added + " -> none", "ref: " + added + " -> " + added, "ref: Rust -> Rust 2",
                    "ref: Rust -> Rust"}))
       << run.out;
-  EXPECT_EQ(Starting(run.out, "setting "), Lines{"setting changematch: on"});
+  EXPECT_EQ(Lines(run.out, "setting "), Texts{"setting changematch: on"});
   // Document 2's lists, without the defaults every new document has.
   const std::string listed = After(run.out, "ref: ");
-  Lines swatches;
-  for (const std::string& line : Starting(listed, "swatch 0x"))
+  Texts swatches;
+  for (const std::string& line : Lines(listed, "swatch 0x"))
     for (const char* name : {": Navy  ", ": Rust  ", ": Rust 2  ", ": Teal  "})
       if (line.find(name) != std::string::npos) swatches.push_back(line.substr(line.find(": ") + 2));
   // In name order: the alias comes hidden, beside what it stands for.
   EXPECT_EQ(swatches,
-            (Lines{"Navy  type: 0  model: spot  value: cmyk 100 80 0 30  tint: none  base: none  flags: visible edit delete",
+            (Texts{"Navy  type: 0  model: spot  value: cmyk 100 80 0 30  tint: none  base: none  flags: visible edit delete",
                    "Rust  type: 0  model: process  value: cmyk 0 60 90 20  tint: none  base: none  flags: visible edit delete",
                    "Rust 2  type: 0  model: process  value: cmyk 0 60 90 20  tint: none  base: none  flags: visible edit "
                    "delete",
@@ -103,9 +90,9 @@ TEST(VelloraReferenceLines, ReferencesAreLookedUpOrConvertedIntoAnotherDocumentA
                    "Rust  type: 0  model: process  value: cmyk 0 50 90 20  tint: none  base: none  flags: visible edit "
                    "delete"}))
       << run.out;
-  EXPECT_EQ(Starting(run.out, "undone: Convert Reference").size(), 5u);
-  Lines inks;
-  for (const std::string& line : Starting(listed, "ink 0x"))
+  EXPECT_EQ(Lines(run.out, "undone: Convert Reference").size(), 5u);
+  Texts inks;
+  for (const std::string& line : Lines(listed, "ink 0x"))
     if (line.find("  process: no") != std::string::npos) inks.push_back(line);
   ASSERT_EQ(inks.size(), 3u) << run.out;
   EXPECT_NE(inks[0].find("Navy  order: 4  refs: 2"), std::string::npos);
@@ -125,7 +112,7 @@ TEST(VelloraReferenceLines, APageItemCopiedIntoAnotherDocumentBringsItsSwatches)
   const std::string item = Leading(probe.out, "item 0x"), tint = Leading(probe.out, "swatch 0x");
   const std::string painted = made + "item 1 apply " + item + " 0 " + tint + "\nitem 1 apply " + item +
                               " 1 Teal\nitem 1 copy " + item + " to 2\n";
-  const Lines copied = Starting(RunSession(folder, painted).out, "copy: ");
+  const Texts copied = Lines(RunSession(folder, painted).out, "copy: ");
   ASSERT_EQ(copied.size(), 1u);
   const std::string copy = copied[0].substr(copied[0].rfind(' ') + 1);
   const Outcome run = RunSession(folder, painted +
@@ -134,28 +121,28 @@ TEST(VelloraReferenceLines, APageItemCopiedIntoAnotherDocumentBringsItsSwatches)
                                              "undo 2\n"
                                              "swatch 2 list all\n");
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(Starting(run.out, "copy: "), Lines{"copy: " + item + " -> " + copy});
+  EXPECT_EQ(Lines(run.out, "copy: "), Texts{"copy: " + item + " -> " + copy});
   // Document 2's Teal swatches: the copies, gone again with the undone copy.
-  Lines teal;
-  for (const std::string& line : Starting(After(run.out, "copy: "), "swatch 0x"))
+  Texts teal;
+  for (const std::string& line : Lines(After(run.out, "copy: "), "swatch 0x"))
     if (line.find(": Teal  ") != std::string::npos) teal.push_back(line);
   ASSERT_EQ(teal.size(), 2u) << run.out;
   const std::string tealCopy = Leading(teal[0], "swatch "), tintCopy = Leading(teal[1], "swatch ");
   EXPECT_NE(tealCopy, tintCopy);
   // The fill names the tint's copy, whose base is the stroke's copy of Teal.
-  EXPECT_EQ(Starting(run.out, "target "),
-            (Lines{"target 0 swatch: " + tintCopy + " tint: none flag: none",
+  EXPECT_EQ(Lines(run.out, "target "),
+            (Texts{"target 0 swatch: " + tintCopy + " tint: none flag: none",
                    "target 1 swatch: " + tealCopy + " tint: none flag: none",
                    "target 2 swatch: none tint: none flag: none",
                    "target 0 values: real: none int32: none"}))
       << run.out;
   EXPECT_EQ(teal,
-            (Lines{"swatch " + tealCopy + ": Teal  type: 0  model: spot  value: cmyk 100 0 30 10  tint: none  base: none  "
+            (Texts{"swatch " + tealCopy + ": Teal  type: 0  model: spot  value: cmyk 100 0 30 10  tint: none  base: none  "
                    "flags: visible edit delete",
                    "swatch " + tintCopy + ": Teal  type: 0  model: spot  value: tint 40 of Teal  tint: 40  base: " +
                        tealCopy + "  flags: visible edit delete"}))
       << run.out;
-  EXPECT_EQ(Starting(run.out, "undone: "), Lines{"undone: Copy"});
+  EXPECT_EQ(Lines(run.out, "undone: "), Texts{"undone: Copy"});
 }
 
 TEST(VelloraReferenceLines, BadReferenceAndSettingLinesSayWhy) {
@@ -170,8 +157,8 @@ TEST(VelloraReferenceLines, BadReferenceAndSettingLinesSayWhy) {
                                  "setting loud on\n"
                                  "setting deferred maybe\n");
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(Starting(run.err, "error "),
-            (Lines{"error 0x1: no swatch named Nothing", "error 0x1: a reference is converted into another document",
+  EXPECT_EQ(Lines(run.err, "error "),
+            (Texts{"error 0x1: no swatch named Nothing", "error 0x1: a reference is converted into another document",
                    "error 0x1: ink N ref NAME to M [lookup]", "error 0x1: POS counts the UI colors from 1: 99",
                    "error 0x1: setting deferred|changematch|noask on|off",
                    "error 0x1: setting deferred|changematch|noask on|off"}))

@@ -11,11 +11,7 @@
 namespace {
 
 using quiretest::Outcome;
-
-Outcome RunSession(const quiretest::ScratchFolder& folder, const std::string& lines) {
-  return quiretest::RunVelloraWithInput(
-      {"--plugin-dir", VELLORA_PLUGIN_DIR, "--profile", (folder.Path() / "profile").string(), "session"}, lines);
-}
+using quiretest::RunVelloraSession;
 
 std::string After(const std::string& out, const std::string& prefix) {
   const std::size_t at = out.find(prefix);
@@ -57,13 +53,13 @@ const std::string kSetUp =
 
 TEST(VelloraApplyLines, TintsMoveOntoTheirBaseTextRunsAreKeptAndTheSelectionTakesTheTintRule) {
   const quiretest::ScratchFolder folder;
-  const Outcome probe = RunSession(quiretest::ScratchFolder(), kSetUp + "swatch 1 list\n");
+  const Outcome probe = RunVelloraSession(quiretest::ScratchFolder(), kSetUp + "swatch 1 list\n");
   const std::string rect = After(probe.out, "item "), frame = After(probe.out, ": rect\nitem ");
   const std::string story = After(probe.out, "text story ");
   const std::string red = SwatchUID(probe.out, "Red"), blue = SwatchUID(probe.out, "Blue");
   const std::string tint = SwatchUID(probe.out, "Blue", 1);
   const std::string file = (folder.Path() / "Text.vldb").string();
-  const Outcome run = RunSession(folder, kSetUp +
+  const Outcome run = RunVelloraSession(folder, kSetUp +
                                              "item 1 apply " + rect + " 0 " + tint + " tint=30\n"
                                              "item 1 attrs " + rect + "\n"
                                              "undo 1\n"

@@ -13,9 +13,7 @@ using quiretest::Outcome;
 using velloratest::Lines;
 
 Outcome RunSession(const quiretest::ScratchFolder& folder, const std::string& lines) {
-  return quiretest::RunVelloraWithInput({"--plugin-dir", VELLORA_PLUGIN_DIR, "--profile",
-                                         (folder.Path() / "profile").string(), "--answer", "2", "session"},
-                                        lines);
+  return quiretest::RunVelloraSession(folder, lines, "2");
 }
 
 TEST(VelloraSwatchRenderingLines, NamesTipsEqualityAndLocalCopies) {

@@ -148,6 +148,23 @@ inline Outcome RunVelloraWithInput(const std::vector<std::string>& arguments, co
   return RunVellora(arguments, environment, inputPath.string());
 }
 
+// "vellora session" on the built plug-in with a profile in the folder and the lines as
+// its standard input; the answers, when given, go to its questions as --answer.
+inline Outcome RunVelloraSession(const ScratchFolder& folder, const std::string& lines, const std::string& answers = "",
+                          const std::map<std::string, std::string>& environment = {}) {
+  std::vector<std::string> arguments{"--plugin-dir", VELLORA_PLUGIN_DIR, "--profile",
+                                     (folder.Path() / "profile").string()};
+  if (!answers.empty()) arguments.insert(arguments.end(), {"--answer", answers});
+  arguments.push_back("session");
+  return RunVelloraWithInput(arguments, lines, environment);
+}
+
+// "vellora check" of the file, with the same profile.
+inline Outcome RunCheck(const ScratchFolder& folder, const std::string& file) {
+  return RunVellora(
+      {"--plugin-dir", VELLORA_PLUGIN_DIR, "--profile", (folder.Path() / "profile").string(), "check", file});
+}
+
 // A vellora process that runs beside the test, reading its standard input from a pipe
 // the test writes to, so that it can be told what to do next once it has done
 // something. Killed when the object goes before Finish.

@@ -9,9 +9,7 @@
 namespace {
 
 quiretest::Outcome RunSession(const quiretest::ScratchFolder& folder, const std::string& lines) {
-  return quiretest::RunVelloraWithInput(
-      {"--plugin-dir", VELLORA_PLUGIN_DIR, "--profile", (folder.Path() / "profile").string(), "session", "--answer", "2"},
-      lines);
+  return quiretest::RunVelloraSession(folder, lines, "2");
 }
 
 TEST(VelloraSwatchChangeLines, AnAliasChangeIsShownUndoneAndRedone) {

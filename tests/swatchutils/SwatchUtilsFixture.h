@@ -6,6 +6,7 @@
 #include "swatchutils/IColorSystemUtils.h"
 #include "swatchutils/IPrivateSwatchUtils.h"
 #include "swatchutils/ISwatchUtils.h"
+#include "vellora/IDocOpenUtils.h"
 #include "vellora/IGradientData.h"
 
 namespace swatchtest {
@@ -23,6 +24,20 @@ class SwatchUtilsFixture : public ColorFixture {
   }
 
   UIDRef Ref(UID uid) const { return UIDRef(db, uid); }
+
+  // Works in a document the new-document command makes, as a session's documents are, so
+  // that the command line can open its file.
+  void UseFullDocument() {
+    Utils<IDocOpenUtils> opener;
+    ASSERT_TRUE(opener);
+    InterfacePtr<ICommand> command(opener->CreateNewDocCmd(Q7::kSuppressUI, nullptr, 0));
+    ASSERT_TRUE(command);
+    ASSERT_EQ(CmdUtils::ProcessCommand(command.get()), kSuccess);
+    const UIDRef made = command->GetItemListReference().GetRef(0);
+    IDocument* full = static_cast<IDocument*>(made.GetDataBase()->Instantiate(made.GetUID(), IDocument::kDefaultIID));
+    full->Release();  // the document list holds it
+    Bind(full);
+  }
 
   // A mixed ink of the inks (a group when group is set, a member when base is a group).
   UID NewMix(const std::string& name, const UIDList& inkUIDs, Q7Vector<RvReal> values, bool group = false) {

@@ -5,7 +5,6 @@
 #include "documents/VelloraDocuments.h"
 #include "support/RunVellora.h"
 #include "swatchutils/SwatchUtilsFixture.h"
-#include "vellora/IDocOpenUtils.h"
 
 namespace swatchtest {
 namespace {
@@ -28,20 +27,6 @@ class VelloraMixedInkCopy : public SwatchUtilsFixture {
                                     (scratch.Path() / "profile").string(), "--answer", "2,2"};
     all.insert(all.end(), arguments.begin(), arguments.end());
     return lines.empty() ? quiretest::RunVellora(all) : quiretest::RunVelloraWithInput(all, lines);
-  }
-  // A document the new-document command makes, as the session's are, so that the
-  // command line can open its file.
-  void UseFullDocument() {
-    Utils<IDocOpenUtils> opener;
-    ASSERT_TRUE(opener);
-    InterfacePtr<ICommand> command(opener->CreateNewDocCmd(Q7::kSuppressUI, nullptr, 0));
-    ASSERT_TRUE(command);
-    ASSERT_EQ(CmdUtils::ProcessCommand(command.get()), kSuccess);
-    const UIDRef made = command->GetItemListReference().GetRef(0);
-    db = made.GetDataBase();
-    document = static_cast<IDocument*>(db->Instantiate(made.GetUID(), IDocument::kDefaultIID));
-    document->Release();  // the document list holds it
-    Bind(document);
   }
 
   quiretest::ScratchFolder scratch;

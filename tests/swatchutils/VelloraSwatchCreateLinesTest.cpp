@@ -24,9 +24,7 @@ std::vector<std::string> Lines(const std::string& text, const std::string& prefi
 
 Outcome RunSession(const quiretest::ScratchFolder& folder, const std::string& lines) {
   const std::filesystem::path data = std::filesystem::path(VELLORA_SOURCE_DIR) / "tests" / "data";
-  return quiretest::RunVelloraWithInput({"--plugin-dir", VELLORA_PLUGIN_DIR, "--profile",
-                                         (folder.Path() / "profile").string(), "--answer", "2", "session"},
-                                        lines, {{"XDG_DATA_HOME", data.string()}});
+  return quiretest::RunVelloraSession(folder, lines, "2", {{"XDG_DATA_HOME", data.string()}});
 }
 
 TEST(VelloraSwatchCreateLines, InkNamesFindOrMakeLockedSwatches) {

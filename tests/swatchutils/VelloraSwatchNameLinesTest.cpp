@@ -15,9 +15,7 @@ using quiretest::Outcome;
 using velloratest::Lines;
 
 Outcome RunSession(const quiretest::ScratchFolder& folder, const std::string& lines, const std::filesystem::path& data) {
-  return quiretest::RunVelloraWithInput({"--plugin-dir", VELLORA_PLUGIN_DIR, "--profile",
-                                         (folder.Path() / "profile").string(), "--answer", "2", "session"},
-                                        lines, {{"XDG_DATA_HOME", data.string()}});
+  return quiretest::RunVelloraSession(folder, lines, "2", {{"XDG_DATA_HOME", data.string()}});
 }
 
 TEST(VelloraSwatchNameLines, UniqueAndValueNames) {

@@ -5,7 +5,6 @@
 #include "documents/VelloraDocuments.h"
 #include "support/RunVellora.h"
 #include "swatchutils/SwatchUtilsFixture.h"
-#include "vellora/IDocOpenUtils.h"
 
 namespace swatchtest {
 namespace {
@@ -15,26 +14,7 @@ using velloratest::Lines;
 using velloratest::Quoted;
 using Names = std::vector<std::string>;
 
-class VelloraSwatchTransferLines : public SwatchUtilsFixture {
- protected:
-  // The fixture's helpers work in a document the new-document command makes, as a
-  // session's documents are, so that the session can open its file.
-  void UseFullDocument() {
-    Utils<IDocOpenUtils> opener;
-    ASSERT_TRUE(opener);
-    InterfacePtr<ICommand> command(opener->CreateNewDocCmd(Q7::kSuppressUI, nullptr, 0));
-    ASSERT_TRUE(command);
-    ASSERT_EQ(CmdUtils::ProcessCommand(command.get()), kSuccess);
-    const UIDRef made = command->GetItemListReference().GetRef(0);
-    db = made.GetDataBase();
-    document = static_cast<IDocument*>(db->Instantiate(made.GetUID(), IDocument::kDefaultIID));
-    document->Release();  // the document list holds it
-    workspace = document->GetDocWorkSpace().GetUID();
-    swatches = InterfacePtr<ISwatchList>(At<ISwatchList>(workspace, kSwatchListIID));
-    inks = InterfacePtr<IInkList>(At<IInkList>(workspace, kInkListIID));
-    ASSERT_TRUE(swatches && inks);
-  }
-};
+class VelloraSwatchTransferLines : public SwatchUtilsFixture {};
 
 TEST_F(VelloraSwatchTransferLines, CopiesResolutionsAndACancel) {
   UseFullDocument();

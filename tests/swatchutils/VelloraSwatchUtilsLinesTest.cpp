@@ -15,9 +15,7 @@ using velloratest::Lines;
 using velloratest::Quoted;
 
 Outcome RunSession(const quiretest::ScratchFolder& folder, const std::string& lines) {
-  return quiretest::RunVelloraWithInput({"--plugin-dir", VELLORA_PLUGIN_DIR, "--profile",
-                                         (folder.Path() / "profile").string(), "--answer", "2", "session"},
-                                        lines);
+  return quiretest::RunVelloraSession(folder, lines, "2");
 }
 
 struct Rgb {
