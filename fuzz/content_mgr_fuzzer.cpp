@@ -1,7 +1,8 @@
 // Arbitrary bytes read as a content manager's stored data of every format version it
 // reads, then written back: nothing may crash, hang or allocate beyond the bytes. The
-// first byte picks the version (or, past the list, takes the header from the bytes
-// themselves), the second the byte order; the rest follows the header.
+// first byte names the version, its major number in the high four bits and its minor in
+// the low (any other byte takes the header from the bytes themselves), the second the
+// byte order; the rest follows the header.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -52,10 +53,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   {
     InterfacePtr<IRvStream> header(StreamUtil::CreateMemoryStreamWrite(&input));
     header->SetSwapping(swap);
-    if (data[0] < kVersions.size()) {
-      int32 words[4] = {7, 5, kVersions[data[0]].first, kVersions[data[0]].second};
-      for (int32& word : words) header->XferInt32(word);
-    }
+    for (const auto& [major, minor] : kVersions)
+      if (data[0] == ((major << 4) | minor)) {
+        int32 words[4] = {7, 5, major, minor};
+        for (int32& word : words) header->XferInt32(word);
+      }
     header->XferByte(const_cast<uchar*>(data + 2), static_cast<int32>(size - 2));
     header->Close();
   }

@@ -1,6 +1,6 @@
-// Arbitrary bytes as document log data of every stored form. The first byte picks the
+// Arbitrary bytes as document log data of every stored form. The first byte names the
 // form: 0 the current one, read by the log itself; 1, 2 and 3 the forms of 4.1, 5.15 and
-// 5.16, run through their converter and every later step. Nothing may crash, hang or
+// 5.16, run through their converter and every later step (other bytes name none). Nothing may crash, hang or
 // allocate beyond the input; a conversion that succeeds gives data the next step and
 // finally the log read without an error, and a log that was read writes back to bytes
 // that read and write again unchanged.
@@ -37,6 +37,15 @@ bool16 From41(IRvStream* in, IRvStream* out) { return ConvertDocumentLogFrom41(i
 
 // The converters from a form on, in the order they run.
 const Converter kSteps[] = {From41, ConvertDocumentLogFrom515, ConvertDocumentLogFrom516};
+
+// Each stored form's ID (the input's first byte) and the step that converts it: a new
+// form gets an ID of its own, so no seed moves onto another form.
+struct Form {
+  uint8_t id;
+  size_t firstStep;
+};
+constexpr size_t kCurrent = ~size_t{0};
+constexpr Form kForms[] = {{0, kCurrent}, {1, 0}, {2, 1}, {3, 2}};
 
 int32 Read(IDocumentLog* log, const uint8* data, size_t size) {
   InterfacePtr<IRvStream> in(StreamUtil::CreateMemoryStreamRead(data, static_cast<int64>(size)));
@@ -101,13 +110,16 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
-  const size_t form = data[0] % 4;
+  const Form* form = nullptr;
+  for (const Form& f : kForms)
+    if (f.id == data[0]) form = &f;
+  if (!form) return 0;
   Bytes bytes(data + 1, data + size);
-  if (form == 0) {
+  if (form->firstStep == kCurrent) {
     CheckCurrentForm(bytes, false);
     return 0;
   }
-  for (size_t step = form - 1; step < std::size(kSteps); ++step) {
+  for (size_t step = form->firstStep; step < std::size(kSteps); ++step) {
     Bytes next;
     if (!Convert(kSteps[step], bytes, next)) return 0;
     bytes = std::move(next);

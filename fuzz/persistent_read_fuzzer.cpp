@@ -1,7 +1,8 @@
 // Arbitrary bytes read by every registered persistent implementation, the host's and the
 // plug-in's, through a read stream, then written back: nothing may crash, hang or
 // allocate beyond the bytes. The first two bytes pick the implementation, the third the
-// byte order; the rest is its stored data. A seed may name its implementation instead:
+// byte order; the rest is its stored data. Every seed names its implementation instead,
+// so that new implementations move none onto another:
 // 0xff 0xff, the implementation ID (four bytes, low first), then the byte order and data;
 // 0xff 0xfe instead picks the second stream function of a record that carries both, which
 // transfers the object's complete state.
@@ -11,10 +12,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "fuzz/FuzzHost.h"
+#include "vellora/DBUtils.h"
 #include "vellora/IPlugIn.h"
 #include "vellora/MemXferBytes.h"
 #include "vellora/StreamUtil.h"
@@ -77,6 +80,51 @@ void Collect(vlhost::ObjectModel& model) {
   }
 }
 
+// For seeding the corpus: what every stored implementation of the document's objects
+// writes, each under the implementation's ID (of the objects that carry it, the one that
+// writes the most), as seeds named after the implementation.
+void WriteSeeds(vlhost::ObjectModel& model, const char* document, const std::filesystem::path& folder) {
+  IDataBase* db = DBUtils::CreateDataBase(1, kFalse);
+  if (db->Open(VlFile(std::filesystem::path(document)), Q7::kSuppressUI, IDataBase::kOpenOriginal) != kSuccess) {
+    fprintf(stderr, "%s does not open\n", document);
+    return;
+  }
+  std::map<std::filesystem::path, std::string> seeds;
+  for (UID uid = db->GetFirstUID(); uid != kInvalidUID; uid = db->GetNextUID(uid)) {
+    InterfacePtr<IRvUnknown> object(db->Instantiate(uid, kRvUnknownIID));
+    vlhost::Boss* boss = object ? vlhost::Boss::FromUnknown(object.get()) : nullptr;
+    if (!boss) continue;
+    for (const Target& target : *gTargets) {
+      void* impl = boss->GetImplementation(target.impl);
+      if (!impl) continue;
+      MemXferBytes bytes;
+      InterfacePtr<IRvStream> out(StreamUtil::CreateMemoryStreamWrite(&bytes));
+      target.readWrite(impl, out.get(), target.impl);
+      out->Close();
+      std::string seed = {'\xff', target.fullState ? '\xfe' : '\xff'};
+      for (int i = 0; i < 4; ++i) seed += static_cast<char>((target.impl.Get() >> (8 * i)) & 0xff);
+      seed += '\0';  // the byte order as written
+      std::string data(static_cast<size_t>(bytes.GetLength()), '\0');
+      bytes.Seek(0, StreamSeek::kFromStart);
+      bytes.Read(data.data(), static_cast<int64>(data.size()));
+      std::string name = model.ImplementationName(target.impl);
+      if (name.empty()) name = ToString(target.impl);
+      for (char& c : name)
+        if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+      char id[16];
+      snprintf(id, sizeof id, "%x", target.impl.Get());
+      const std::filesystem::path file = folder / ("form-" + std::string(id) + "-" + name + (target.fullState ? "-complete" : ""));
+      if (seeds[file].size() < seed.size() + data.size()) seeds[file] = seed + data;
+    }
+  }
+  for (const auto& [file, seed] : seeds)
+    if (FILE* f = fopen(file.c_str(), "wb")) {
+      fwrite(seed.data(), 1, seed.size(), f);
+      fclose(f);
+    }
+  DBUtils::DeleteDataBase(db);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -88,6 +136,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     for (size_t i = 0; i < gTargets->size(); ++i)
       fprintf(stderr, "target %zu: %s%s\n", i, ToString((*gTargets)[i].impl).c_str(),
               (*gTargets)[i].fullState ? " (complete state)" : "");
+  if (const char* folder = getenv("VELLORA_FUZZ_WRITE_SEEDS")) {
+    if (const char* document = getenv("VELLORA_FUZZ_SEED_DOCUMENT")) WriteSeeds(gHost->GetObjectModel(), document, folder);
+    std::_Exit(0);
+  }
   return 0;
 }
 

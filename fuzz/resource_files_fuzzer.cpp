@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
   std::vector<std::string> errors;
-  switch (data[0] % 4) {
+  switch (data[0]) {  // the kind of file by its ID: a new kind takes a new one
     case 0: {
       vlhost::ObjectModel model;
       const bool loaded = model.LoadDefinitions(text, kFuzzPlugin, "fuzz.bosses", errors);

@@ -581,8 +581,15 @@ ZebErr NewSeparation3ColorSpace(RpxColorSpaceHandle device, int32 colorant, int3
   return Put(cs, out);
 }
 
+// N-channel spaces made of N-channel spaces multiply their colorants, without bound when
+// nested again and again; no ink set comes near this many.
+constexpr int64 kMaxNChannelColorants = 4096;
+
 ZebErr NewNChannelColorSpace(RpxColorSpaceListHandle list, int32, RpxColorSpaceHandle* out) {
   if (!list || !out || list->items.empty()) return kZebBadArgument;
+  int64 colorants = 0;
+  for (const RpxColorSpace* ch : list->items) colorants += Components(ch);
+  if (colorants > kMaxNChannelColorants) return kZebBadArgument;
   return Put(NewNChannel(list), out);
 }
 

@@ -2,7 +2,7 @@
 // process adds page items by command and saves, with the power cut at one flush, then at
 // the next, until the save finishes (the power then cut right after it). After each cut a
 // fresh "vellora check" finds the document sound, with the objects of the old content or
-// of the new.
+// of the new, whatever subset of the writes not flushed the disk kept.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -89,22 +89,25 @@ TEST_P(DocumentPowerCutTest, EveryCutLeavesADocumentThatChecksSound) {
   ASSERT_GT(before, 10);
   const fs::path doc = Documents() / "doc.vldb";
   const fs::path target = Documents() / "target.vldb";
-  std::vector<int32> found;
-  int32 after = -1;
-  for (int at = 1;; ++at) {
-    ASSERT_LT(at, 100) << "the save never finished";
+  const fs::path image = Documents().parent_path() / "cut.image";
+  auto reset = [&] {
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(Documents(), ec))
       if (entry.path() != pristine) fs::remove(entry.path(), ec);
     fs::copy_file(pristine, doc, ec);
     fs::copy_file(pristine, target, ec);
+  };
+  int cuts = 0;
+  for (int at = 1;; ++at) {
+    ASSERT_LT(at, 100) << "the save never finished";
+    reset();
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
       IDocument* opened = DocumentList()->OpenDoc(VlFile(doc), Q7::kSuppressUI, kTrue, 0, kTrue, 1);
       if (!opened) ::_exit(3);
       AddItems(::GetDataBase(opened), 5);
-      powercut::Ledger& ledger = powercut::ArmChild(at);
+      powercut::Ledger& ledger = powercut::ArmChild(at, image);
       const ErrorCode saved = save.save(opened, target);
       ledger.CutNow(saved == kSuccess ? 0 : 4);
     }
@@ -113,21 +116,31 @@ TEST_P(DocumentPowerCutTest, EveryCutLeavesADocumentThatChecksSound) {
     ASSERT_TRUE(WIFEXITED(status)) << save.name << " at flush " << at;
     const int code = WEXITSTATUS(status);
     ASSERT_TRUE(code == 0 || code == powercut::kCutStatus) << save.name << " at flush " << at << ": " << code;
-    const int32 objects = SoundObjects(save.toTarget ? target : doc);
-    if (save.toTarget) {
-      EXPECT_EQ(SoundObjects(doc), before) << save.name << " at flush " << at;
+    powercut::Image cut;
+    ASSERT_TRUE(cut.Load(image)) << save.name << " at flush " << at;
+    // Each check is a process of its own: random subsets only, beside none and all.
+    std::vector<std::vector<bool>> subsets = powercut::Subsets(cut.Units(), static_cast<uint32_t>(at), 6);
+    if (subsets.size() > 7) subsets.erase(subsets.begin() + 1, subsets.end() - 6);
+    subsets.emplace_back(cut.Units(), true);
+    for (const std::vector<bool>& kept : subsets) {
+      reset();
+      cut.Keep(kept);
+      const int32 objects = SoundObjects(save.toTarget ? target : doc);
+      if (save.toTarget) {
+        EXPECT_EQ(SoundObjects(doc), before) << save.name << " at flush " << at << " with " << cut.Describe(kept);
+      }
+      if (code == 0)
+        EXPECT_EQ(objects, before + 5) << save.name << ": the finished save, the power cut after it, with "
+                                       << cut.Describe(kept);
+      else
+        EXPECT_TRUE(objects == before || objects == before + 5)
+            << save.name << ": cut at flush " << at << " left "
+            << (objects < 0 ? "a file that is not sound" : "other objects") << " with " << cut.Describe(kept);
     }
-    if (code == 0) {
-      after = objects;
-      break;
-    }
-    found.push_back(objects);
+    if (code == 0) break;
+    ++cuts;
   }
-  EXPECT_EQ(after, before + 5) << save.name << ": the finished save, the power cut after it";
-  EXPECT_GE(found.size(), 2u) << save.name;
-  for (std::size_t i = 0; i < found.size(); ++i)
-    EXPECT_TRUE(found[i] == before || found[i] == after) << save.name << ": cut at flush " << i + 1 << " left "
-                                                         << (found[i] < 0 ? "a file that is not sound" : "other objects");
+  EXPECT_GE(cuts, 2) << save.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Saves, DocumentPowerCutTest, testing::ValuesIn(kDocSaves), [](const auto& info) { return powercut::TestName(info.param.name); });

@@ -1,6 +1,7 @@
 // Power cuts while the recovery list is written: its swap file written and flushed, the two
 // files swapped, the folder flushed. Cut at each of those flushes (and right after the
-// write), the list reads whole, as before the write or after it.
+// write), with the disk keeping any subset of what was not flushed, the list reads whole,
+// as before the write or after it.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -34,10 +35,11 @@ TEST_F(RecoveryListPowerCutTest, EveryCutLeavesTheOldOrTheNewList) {
       std::ofstream out(path, std::ios::binary | std::ios::trunc);
       out << bytes;
     }
+    const fs::path image = RecoveryFolder().parent_path() / "cut.image";
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      powercut::Ledger& ledger = powercut::ArmChild(at);
+      powercut::Ledger& ledger = powercut::ArmChild(at, image);
       list->SetFlag();
       ledger.CutNow(0);
     }
@@ -46,14 +48,19 @@ TEST_F(RecoveryListPowerCutTest, EveryCutLeavesTheOldOrTheNewList) {
     ASSERT_TRUE(WIFEXITED(status)) << "at flush " << at;
     const int code = WEXITSTATUS(status);
     ASSERT_TRUE(code == 0 || code == powercut::kCutStatus) << "at flush " << at << ": " << code;
-    RecoveryDataContent content;
-    const bool reads = ReadFile(ListFile(), content).ok();
-    if (code == 0) {
-      EXPECT_TRUE(reads && content.flag) << "the finished write, the power cut after it";
-      break;
+    powercut::Image cut;
+    ASSERT_TRUE(cut.Load(image)) << "at flush " << at;
+    for (const std::vector<bool>& kept : powercut::Subsets(cut.Units(), static_cast<uint32_t>(at), 32)) {
+      cut.Keep(kept);
+      RecoveryDataContent content;
+      const bool reads = ReadFile(ListFile(), content).ok();
+      if (code == 0)
+        EXPECT_TRUE(reads && content.flag) << "the finished write, the power cut after it, with " << cut.Describe(kept);
+      else
+        EXPECT_TRUE(reads) << "cut at flush " << at << " left a list that does not read, with " << cut.Describe(kept);
     }
+    if (code == 0) break;
     ++cuts;
-    EXPECT_TRUE(reads) << "cut at flush " << at << " left a list that does not read";
   }
   EXPECT_GE(cuts, 3);
 }

@@ -1,8 +1,9 @@
 // Power cuts during saves: a child process saves with the power cut at one flush, then at
 // the next, and so on until a save finishes (the power then cut right after it); after
-// every cut a fresh open finds the old or the new content, whole, and after a finished
-// save the new one. A kill cannot show this: the kernel still writes what a killed
-// process left in its cache, a power cut throws it away.
+// every cut, with the disk keeping any subset of what was not flushed, a fresh open finds
+// the old or the new content, whole, and after a finished save the new one. A kill cannot
+// show this: the kernel still writes what a killed process left in its cache, a power cut
+// keeps some of it or none.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -134,65 +135,98 @@ class DataBasePowerCutTest : public testing::TestWithParam<Save> {
   fs::path target;
   fs::path session;
   fs::path pristineSession;
-};
 
-TEST_P(DataBasePowerCutTest, EveryCutLeavesTheOldOrTheNewContentWhole) {
-  const Save& save = GetParam();
-  doc = folder / "doc.vldoc";
-  target = folder / "target.vldoc";
-  const std::vector<int32> before = save.session ? std::vector<int32>() : std::vector<int32>(kObjects, 0);
-  const std::vector<int32> after = save.session ? std::vector<int32>(kSessionObjects, 1) : Expected(save.every);
-  int cuts = 0;
-  int newAfterCut = 0;
-  for (int at = 1;; ++at) {
-    ASSERT_LT(at, 200) << "the save never finished";
-    Reset();
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      IDataBase* db = nullptr;
-      if (save.session) {
-        if (!vlhost::OpenSessionDataBase().empty()) ::_exit(3);
-        db = vlhost::GetSessionDataBase();
-        for (int32 i = 0; i < kSessionObjects; ++i) {
-          const UID uid = db->NewUID(kLabeledItemBoss);
-          Get<IValue>(db, uid)->Set(1);
-          Get<ILabel>(db, uid)->Set("value 1");
-        }
-      } else {
-        db = DBUtils::CreateDataBase(1, save.recovery ? kTrue : kFalse);
-        if (db->Open(VlFile(doc), Q7::kSuppressUI, IDataBase::kOpenOriginal) != kSuccess) ::_exit(3);
-        Stamp(db, 1, save.every);
+  // In a child: changes the content as the save would and saves it, the power cut at
+  // flush at; exits 0 when the save finished (the power cut right after it).
+  [[noreturn]] void SaveInChild(const Save& save, int at, powercut::Faults faults) {
+    IDataBase* db = nullptr;
+    if (save.session) {
+      if (!vlhost::OpenSessionDataBase().empty()) ::_exit(3);
+      db = vlhost::GetSessionDataBase();
+      for (int32 i = 0; i < kSessionObjects; ++i) {
+        const UID uid = db->NewUID(kLabeledItemBoss);
+        Get<IValue>(db, uid)->Set(1);
+        Get<ILabel>(db, uid)->Set("value 1");
       }
-      powercut::Ledger& ledger = powercut::ArmChild(at);
-      const ErrorCode saved = save.save(db, doc, target);
-      // A save that says it is done survives the power going right after it.
-      ledger.CutNow(saved == kSuccess ? 0 : 4);
+    } else {
+      db = DBUtils::CreateDataBase(1, save.recovery ? kTrue : kFalse);
+      if (db->Open(VlFile(doc), Q7::kSuppressUI, IDataBase::kOpenOriginal) != kSuccess) ::_exit(3);
+      Stamp(db, 1, save.every);
     }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << save.name << " at flush " << at;
-    const int code = WEXITSTATUS(status);
-    ASSERT_TRUE(code == 0 || code == powercut::kCutStatus) << save.name << " at flush " << at << ": " << code;
+    powercut::Ledger& ledger = powercut::ArmChild(at, image, faults);
+    const ErrorCode saved = save.save(db, doc, target);
+    // A save that says it is done survives the power going right after it.
+    ledger.CutNow(saved == kSuccess ? 0 : 4);
+  }
+
+  // Cuts at every flush of the save, each laid out with every subset of what was not
+  // flushed: what a fresh open finds each time, as "" when it is the old or the new
+  // content whole (only the new one once the save finished), else what went wrong.
+  std::vector<std::string> CutEverywhere(const Save& save, int randoms, powercut::Faults faults = {},
+                                         bool stopAtFirst = false) {
+    doc = folder / "doc.vldoc";
+    target = folder / "target.vldoc";
+    image = host.GetProfileFolder() / "cut.image";
+    const std::vector<int32> before = save.session ? std::vector<int32>() : std::vector<int32>(kObjects, 0);
+    const std::vector<int32> after = save.session ? std::vector<int32>(kSessionObjects, 1) : Expected(save.every);
+    std::vector<std::string> faultsSeen;
+    for (int at = 1;; ++at) {
+      if (at >= 200) return {"the save never finished"};
+      Reset();
+      const pid_t child = ::fork();
+      if (child < 0) return {"no child"};
+      if (child == 0) SaveInChild(save, at, faults);
+      int status = 0;
+      if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return {"the child died at flush " + std::to_string(at)};
+      const int code = WEXITSTATUS(status);
+      if (code != 0 && code != powercut::kCutStatus)
+        return {"the child ended with " + std::to_string(code) + " at flush " + std::to_string(at)};
+      powercut::Image cut;
+      if (!cut.Load(image)) return {"no picture of the disk at flush " + std::to_string(at)};
+      for (const std::vector<bool>& kept : powercut::Subsets(cut.Units(), static_cast<uint32_t>(at), randoms)) {
+        Reset();
+        cut.Keep(kept);
+        const std::string fault = Look(save, before, after, code == 0);
+        if (fault.empty()) continue;
+        faultsSeen.push_back((code == 0 ? "after the finished save, " : "cut at flush " + std::to_string(at) + ", ") +
+                             fault + " with " + cut.Describe(kept));
+        if (stopAtFirst) return faultsSeen;
+      }
+      ++cuts;
+      if (code == 0) return faultsSeen;
+    }
+  }
+
+  // "" when the file is whole with the content expected.
+  std::string Look(const Save& save, const std::vector<int32>& before, const std::vector<int32>& after, bool finished) {
     const fs::path& written = save.session ? session : save.toTarget ? target : doc;
     const std::vector<int32> found = Open(written, save.recovery);
     const bool opens = save.session ? fs::exists(written) && Opens(written) : !found.empty();
-    if (code == 0) {
-      EXPECT_EQ(found, after) << save.name << ": the finished save, the power cut after it";
-      break;
-    }
-    ++cuts;
-    EXPECT_TRUE(opens && (found == before || found == after))
-        << save.name << ": cut at flush " << at << " left " << (opens ? "mixed content" : "a file that does not open");
-    if (found == after) ++newAfterCut;
-    if (save.toTarget) {
-      EXPECT_EQ(Open(doc, false), before) << save.name << " at flush " << at;
-    }
     DBUtils::RefusedRecovery refused;
-    EXPECT_FALSE(DBUtils::TakeRefusedRecovery(refused)) << save.name << ": recovery data refused after flush " << at;
+    if (DBUtils::TakeRefusedRecovery(refused)) return "recovery data refused";
+    if (!opens) return "a file that does not open";
+    if (finished ? found != after : found != before && found != after) return finished ? "other content" : "mixed content";
+    if (save.toTarget && Open(doc, false) != before) return "a changed document";
+    return "";
   }
-  EXPECT_GE(cuts, 2) << save.name;
-  (void)newAfterCut;
+
+  fs::path image;
+  int cuts = 0;
+};
+
+TEST_P(DataBasePowerCutTest, EveryCutLeavesTheOldOrTheNewContentWhole) {
+  const std::vector<std::string> faults = CutEverywhere(GetParam(), 24);
+  EXPECT_TRUE(faults.empty()) << faults.size() << " faults, the first: " << faults.front();
+  EXPECT_GE(cuts, 3) << GetParam().name;
+}
+
+// The disk's picture has teeth: with the rollback journal's flushes doing nothing, some
+// cut of a save into its file leaves content that is neither the old nor the new.
+class DataBasePowerCutFaultTest : public DataBasePowerCutTest {};
+
+TEST_F(DataBasePowerCutFaultTest, AJournalNeverFlushedIsSeen) {
+  const std::vector<std::string> faults = CutEverywhere(kSaves[0], 24, {.journalFlushesDoNothing = true}, true);
+  EXPECT_FALSE(faults.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Saves, DataBasePowerCutTest, testing::ValuesIn(kSaves), [](const auto& info) { return powercut::TestName(info.param.name); });

@@ -243,6 +243,16 @@ TEST_F(RpxTest, ConstructorsRefuseWhatTheyCannotMake) {
   CSList empty;
   ASSERT_EQ(makeList->NewColorSpaceList(nullptr, empty.Put()), kZebNoErr);
   EXPECT_EQ(make->NewNChannelColorSpace(empty.Get(), 0, &out), kZebBadArgument);
+  // N-channel spaces nested in N-channel spaces multiply their colorants: 4096 at most.
+  CS eight = NChannel({cmyk.Get(), cmyk.Get(), cmyk.Get(), cmyk.Get(), cmyk.Get(), cmyk.Get(), cmyk.Get(), cmyk.Get()});
+  CSList wide;
+  ASSERT_EQ(makeList->NewColorSpaceList(nullptr, wide.Put()), kZebNoErr);
+  for (int i = 0; i < 128; ++i) ASSERT_EQ(list->AddColorSpace(wide.Get(), eight.Get()), kZebNoErr);
+  CS widest;
+  EXPECT_EQ(make->NewNChannelColorSpace(wide.Get(), 0, widest.Put()), kZebNoErr);
+  EXPECT_EQ(Colorants(widest.Get()).size(), 4096u);
+  ASSERT_EQ(list->AddColorSpace(wide.Get(), cmyk.Get()), kZebNoErr);
+  EXPECT_EQ(make->NewNChannelColorSpace(wide.Get(), 0, &out), kZebBadArgument);
   EXPECT_EQ(list->AddColorSpace(empty.Get(), nullptr), kZebBadArgument);
   EXPECT_EQ(out, nullptr);
 }
