@@ -19,7 +19,7 @@
 
 namespace {
 
-std::string Quoted(const std::vector<std::string>& words) {
+std::string Quoted(const std::vector<vlapp::LineWord>& words) {
   std::string line;
   for (const std::string& word : words) {
     line += line.empty() ? "\"" : " \"";
@@ -56,9 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   while (input.Read(line) == vlapp::SessionInput::Next::kLine) {
     joined += line + '\n';
     if (line.find('\0') != std::string::npos) continue;  // the session refuses binary data
-    std::vector<std::string> words;
+    std::vector<vlapp::LineWord> words;
     if (!vlapp::SplitWords(line, words)) continue;
-    std::vector<std::string> again;
+    std::vector<vlapp::LineWord> again;
     if (!vlapp::SplitWords(Quoted(words), again) || again != words) __builtin_trap();
     if (!words.empty()) vlapp::FindSessionLine(words.front());
   }
