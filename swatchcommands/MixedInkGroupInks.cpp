@@ -51,22 +51,6 @@ int32 PlateOf(const RvString& inkName) {
 
 std::string BytesOf(const RvString& name) { return name.GetPlatformString(RvString::kUTF8Encoding); }
 
-// A space the color-management context made, given back to it on every way out.
-class ContextSpace {
- public:
-  ContextSpace(IColorManagementContext* context, RpxColorSpaceHandle space) : fContext(context), fSpace(space) {}
-  ~ContextSpace() {
-    if (fSpace && fContext) fContext->ReleaseColorSpace(fSpace);
-  }
-  ContextSpace(const ContextSpace&) = delete;
-  ContextSpace& operator=(const ContextSpace&) = delete;
-  RpxColorSpaceHandle Get() const { return fSpace; }
-
- private:
-  IColorManagementContext* fContext;
-  RpxColorSpaceHandle fSpace;
-};
-
 // The cached space of a color (borrowed), else one made for it.
 ZebHandleHolder<RpxColorSpaceHandle> SpaceOfSwatch(IDataBase* db, UID swatch, IColorSystemUtils* colors) {
   if (auto cache = Open<IPrivateColorSpaceCache>(db, swatch, kPrivateColorSpaceCacheIID))
@@ -298,7 +282,7 @@ ErrorCode ChangeMixedInkGroupCmd::RemapMixedInkTints(ISwatchList* list, const UI
     }
     Q7Vector<RvReal> w = colors->ApplyTint(s, v, t);
     if (alternateCode != s) w = colors->ConvertColor(document.get(), w, s, alternateCode, nullptr, nullptr);
-    ContextSpace device(management.get(), management->MakeColorSpace(alternateCode, root.get(), nullptr, nullptr, 4));
+    ContextColorSpace device(management.get(), management->MakeColorSpace(alternateCode, root.get(), nullptr, nullptr, 4));
     if (!device.Get()) {
       ok = false;
       break;

@@ -46,38 +46,6 @@ InterfacePtr<IColorManagementContext> QueryContext() {
   return InterfacePtr<IColorManagementContext>(management ? management->QueryColorManagementContext() : nullptr);
 }
 
-// A space the context made, given back to it on every way out.
-class ContextSpace {
- public:
-  ContextSpace(IColorManagementContext* context, RpxColorSpaceHandle space) : fContext(context), fSpace(space) {}
-  ~ContextSpace() {
-    if (fSpace && fContext) fContext->ReleaseColorSpace(fSpace);
-  }
-  ContextSpace(const ContextSpace&) = delete;
-  ContextSpace& operator=(const ContextSpace&) = delete;
-  RpxColorSpaceHandle Get() const { return fSpace; }
-
- private:
-  IColorManagementContext* fContext;
-  RpxColorSpaceHandle fSpace;
-};
-
-// One reference of the host's N-channel builder.
-class BuilderHolder {
- public:
-  explicit BuilderHolder(INChannelBuilder* builder) : fBuilder(builder) {}
-  ~BuilderHolder() {
-    if (fBuilder) fBuilder->Release();
-  }
-  BuilderHolder(const BuilderHolder&) = delete;
-  BuilderHolder& operator=(const BuilderHolder&) = delete;
-  INChannelBuilder* operator->() const { return fBuilder; }
-  explicit operator bool() const { return fBuilder != nullptr; }
-
- private:
-  INChannelBuilder* fBuilder;
-};
-
 constexpr std::array<const char*, 4> kProcessColorants{"Cyan", "Magenta", "Yellow", "Black"};
 
 }  // namespace
@@ -162,7 +130,7 @@ Q7Vector<RvReal> ColorSystemUtilsImpl::Convert(IRvUnknown* context, const Q7Vect
   }
   InterfacePtr<IColorManagementContext> management = QueryContext();
   if (!management) return Zeros(to);
-  ContextSpace mixed(management.get(), CreatePaintForColor(kMixedInkColorSpace, values, inks, inkOwner));
+  ContextColorSpace mixed(management.get(), CreatePaintForColor(kMixedInkColorSpace, values, inks, inkOwner));
   Q7Vector<RvReal> result;
   ConvertMixedInkColor(context, mixed.Get(), inkOwner, inks, values, to, &result);
   return result;
@@ -199,7 +167,7 @@ void ColorSystemUtilsImpl::ConvertMixedInkColor(IRvUnknown* context, RpxColorSpa
   // would come back here with no inks.
   if (working != kRGBColorSpace && working != kLABColorSpace) working = kCMYKColorSpace;
 
-  BuilderHolder mixer(channelUtils->CreateMixer(family, processComponents != 0 ? kTrue : kFalse, 0, 0, 0, 0, 0));
+  InterfacePtr<INChannelBuilder> mixer(channelUtils->CreateMixer(family, processComponents != 0 ? kTrue : kFalse, 0, 0, 0, 0, 0));
   if (!mixer) {
     *result = Zeros(toColorSpace);
     return;
@@ -228,7 +196,7 @@ void ColorSystemUtilsImpl::ConvertMixedInkColor(IRvUnknown* context, RpxColorSpa
     if (swatchSpace == kNoColorSpace || swatchSpace == kMixedInkColorSpace) continue;
     Q7Vector<RvReal> tinted = ApplyTint(swatchSpace, swatchValues, value * swatchTint);
     if (swatchSpace != working) tinted = intoWorking.Convert(tinted, swatchSpace);
-    ContextSpace device(management.get(), management->MakeWorkingColorSpace(working, context, 0, 0, 4));
+    ContextColorSpace device(management.get(), management->MakeWorkingColorSpace(working, context, 0, 0, 4));
     if (!device.Get()) continue;
     if (working == kCMYKColorSpace) {
       for (size_t j = 0; j < tinted.size() && j < kProcessColorants.size(); ++j) {

@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <atomic>
 #include <cstring>
-#include <fstream>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -72,18 +71,41 @@ struct Statement {
 
 int Prepare(sqlite3* db, const char* sql, Statement& out) { return sqlite3_prepare_v2(db, sql, -1, &out.stmt, nullptr); }
 
+// The first bytes of a file, read through SQLite's own file layer: a plain open and close
+// of a file this process has open in SQLite would drop the POSIX locks SQLite holds on it,
+// which SQLite defers for its own handles. The bytes read are answered, -1 when it cannot.
+int64 ReadFileHead(const std::filesystem::path& path, unsigned char* out, int size) {
+  sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+  if (!vfs) return -1;
+  std::unique_ptr<char[]> storage(new char[vfs->szOsFile]());
+  auto* file = reinterpret_cast<sqlite3_file*>(storage.get());
+  int flags = 0;
+  const std::string name = path.string();
+  if (vfs->xOpen(vfs, name.c_str(), file, SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_READONLY, &flags) != SQLITE_OK) {
+    if (file->pMethods) file->pMethods->xClose(file);
+    return -1;
+  }
+  sqlite3_int64 length = 0;
+  int64 got = -1;
+  if (file->pMethods->xFileSize(file, &length) == SQLITE_OK) {
+    const int want = static_cast<int>(std::min<sqlite3_int64>(length, size));
+    const int rc = want > 0 ? file->pMethods->xRead(file, out, want, 0) : SQLITE_OK;
+    if (rc == SQLITE_OK) got = want;
+  }
+  file->pMethods->xClose(file);
+  return got;
+}
+
 // A file is judged before SQLite sees it: a truncated file is never a whole number of pages.
 DBFileError CheckShape(const std::filesystem::path& path) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return Error(kDBFileNotFoundError, kStageShape);
   const auto size = std::filesystem::file_size(path, ec);
   if (ec) return Error(kDBFileNotFoundError, kStageShape);
-  std::ifstream in(path, std::ios::binary);
-  if (!in.is_open()) return Error(kDBCannotReadError, kStageShape, errno);
   unsigned char header[100] = {};
-  in.read(reinterpret_cast<char*>(header), sizeof header);
-  if (in.bad()) return Error(kDBCannotReadError, kStageShape, errno);
-  const auto got = static_cast<std::size_t>(in.gcount());
+  const int64 read = ReadFileHead(path, header, sizeof header);
+  if (read < 0) return Error(kDBCannotReadError, kStageShape, errno);
+  const auto got = static_cast<std::size_t>(read);
   const std::size_t prefix = std::min<std::size_t>(got, sizeof kSQLiteHeader);
   if (prefix == 0 || std::memcmp(header, kSQLiteHeader, prefix) != 0) return Error(kDBNotADocumentError, kStageShape);
   if (got < sizeof header) return Error(kDBDamagedError, kStageShape);
@@ -425,10 +447,8 @@ std::vector<std::string> DBFile::CheckIntegrity(const std::filesystem::path& pat
   // for a later writer opens read-only, and a free-page list that is not there is taken
   // from by the first save that needs a page.
   {
-    std::ifstream in(path, std::ios::binary);
     unsigned char header[56] = {};
-    in.read(reinterpret_cast<char*>(header), sizeof header);
-    if (in.gcount() == static_cast<std::streamsize>(sizeof header)) {
+    if (ReadFileHead(path, header, sizeof header) == static_cast<int64>(sizeof header)) {
       auto be32 = [&](int at) {
         return (uint32(header[at]) << 24) | (uint32(header[at + 1]) << 16) | (uint32(header[at + 2]) << 8) |
                header[at + 3];

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <signal.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -404,6 +405,42 @@ TEST_F(DataBaseTest, OptionsAndMiniSaveIntervalAreKept) {
   EXPECT_EQ(db->GetUndoSupport(), 2);
   DBPtr plain(DBUtils::CreateDataBase(1, kFalse));
   EXPECT_EQ(plain->GetUndoSupport(), 1);
+}
+
+// Whether another process sees a read lock on the file's shared-lock range, as SQLite's
+// readers take it: asked from a forked child, since a process never conflicts with itself.
+bool AnotherProcessSeesAReader(const fs::path& path) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    struct flock lock = {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0x40000002;  // past the pending and reserved bytes
+    lock.l_len = 510;
+    const bool seen = fd >= 0 && ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type == F_RDLCK;
+    ::_exit(seen ? 0 : 1);
+  }
+  int status = 0;
+  return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Checking a file, or opening it a second time, while this process reads it lazily keeps
+// the reader's lock: closing a plain handle on the file would drop every lock the process
+// holds on it, and another process could then write under the open document.
+TEST_F(DataBaseTest, CheckingAnOpenFileKeepsItsReadersLock) {
+  std::vector<UID> uids;
+  const fs::path path = SavedFile(&uids);
+  DBPtr db = OpenDB(path);
+  ASSERT_TRUE(AnotherProcessSeesAReader(path)) << "a lazy open reads under a held lock";
+  EXPECT_TRUE(vlhost::CheckDataBaseFile(path).empty());
+  EXPECT_TRUE(AnotherProcessSeesAReader(path)) << "after the check";
+  {
+    DBPtr second = OpenDB(path);
+    EXPECT_EQ(Get<IValue>(second.get(), uids[0])->Get(), 1);
+  }
+  EXPECT_TRUE(AnotherProcessSeesAReader(path)) << "after a second open and close";
+  EXPECT_EQ(Get<IValue>(db.get(), uids[2])->Get(), 3);
 }
 
 // --- recovery -------------------------------------------------------------------------

@@ -34,3 +34,19 @@ class VL_API IColorManagementContext : public IRvUnknown {
 };
 
 using IColorManagement = IColorManagementContext;
+
+// A space the context made, given back to it on every way out.
+class ContextColorSpace {
+ public:
+  ContextColorSpace(IColorManagementContext* context, RpxColorSpaceHandle space) : fContext(context), fSpace(space) {}
+  ~ContextColorSpace() {
+    if (fSpace && fContext) fContext->ReleaseColorSpace(fSpace);
+  }
+  ContextColorSpace(const ContextColorSpace&) = delete;
+  ContextColorSpace& operator=(const ContextColorSpace&) = delete;
+  RpxColorSpaceHandle Get() const { return fSpace; }
+
+ private:
+  IColorManagementContext* fContext;
+  RpxColorSpaceHandle fSpace;
+};
