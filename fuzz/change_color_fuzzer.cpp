@@ -15,6 +15,7 @@
 
 #include "fuzz/FuzzBytes.h"
 #include "tests/support/DataBaseSnapshot.h"
+#include "fuzz/FuzzDocument.h"
 #include "fuzz/FuzzHost.h"
 #include "color/ColorIDs.h"
 #include "color/IColorCmdDataFlags.h"
@@ -195,17 +196,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  IDataBase* db = DBUtils::CreateDataBase(2, kTrue);
-  if (!db || db->CreateNew(0) != kSuccess || db->NewUID(kDocBoss) == kInvalidUID) return 0;
   {
-    InterfacePtr<IDocument> document(static_cast<IDocument*>(db->Instantiate(db->GetRootUID(), kDocumentIID)));
-    const UIDRef ws = document ? document->GetDocWorkSpace() : UIDRef::gNull;
-    InterfacePtr<ISwatchList> swatches(
-        ws.GetDataBase() ? static_cast<ISwatchList*>(db->Instantiate(ws.GetUID(), kSwatchListIID)) : nullptr);
-    InterfacePtr<IInkList> inks(
-        ws.GetDataBase() ? static_cast<IInkList*>(db->Instantiate(ws.GetUID(), kInkListIID)) : nullptr);
-    if (document && swatches && inks) {
-      Document d{db, swatches.get(), inks.get(), {}, {}};
+    FuzzDocument doc;
+    IDataBase* db = doc.db;
+    const UIDRef ws = doc.ws;
+    ISwatchList* swatches = doc.swatches.get();
+    if (doc) {
+      Document d{db, swatches, doc.inks.get(), {}, {}};
       Build(d);
       Bytes in(data, size);
       auto& manager = vlhost::CommandManager::Get();
@@ -213,7 +210,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kChangeColorCmdBoss));
         if (!cmd) break;
         // Now and then no list to work in.
-        if (in.Next() % 16 != 0) InterfacePtr<ITargetUIDData>(cmd, kTargetUIDDataIID)->Set(swatches.get());
+        if (in.Next() % 16 != 0) InterfacePtr<ITargetUIDData>(cmd, kTargetUIDDataIID)->Set(swatches);
         Fill(cmd.get(), d, in, ws);
         const Snapshot before = TakeSnapshot(db);
         const int32 steps = manager.CountUndoSteps(db);
@@ -242,7 +239,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
     }
   }
-  ErrorUtils::RvClearGlobalError();
-  DBUtils::DeleteDataBase(db);
   return 0;
 }

@@ -21,6 +21,7 @@
 #include "color/ISwatchList.h"
 #include "documents/IDocument.h"
 #include "fuzz/FuzzBytes.h"
+#include "fuzz/FuzzDocument.h"
 #include "fuzz/FuzzHost.h"
 #include "scrap/IPersistUIDData.h"
 #include "swatchcommands/MixedInkGroupCmds.h"
@@ -226,17 +227,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  IDataBase* db = DBUtils::CreateDataBase(2, kTrue);
-  if (!db || db->CreateNew(0) != kSuccess || db->NewUID(kDocBoss) == kInvalidUID) return 0;
   {
-    InterfacePtr<IDocument> document(static_cast<IDocument*>(db->Instantiate(db->GetRootUID(), kDocumentIID)));
-    const UIDRef ws = document ? document->GetDocWorkSpace() : UIDRef::gNull;
-    InterfacePtr<ISwatchList> swatches(
-        ws.GetDataBase() ? static_cast<ISwatchList*>(db->Instantiate(ws.GetUID(), kSwatchListIID)) : nullptr);
-    InterfacePtr<IInkList> inks(
-        ws.GetDataBase() ? static_cast<IInkList*>(db->Instantiate(ws.GetUID(), kInkListIID)) : nullptr);
-    if (document && swatches && inks) {
-      Document d{db, swatches.get(), inks.get(), {}, {}};
+    FuzzDocument doc;
+    IDataBase* db = doc.db;
+    const UIDRef ws = doc.ws;
+    ISwatchList* swatches = doc.swatches.get();
+    if (doc) {
+      Document d{db, swatches, doc.inks.get(), {}, {}};
       Build(d);
       Bytes in(data, size);
       auto& manager = vlhost::CommandManager::Get();
@@ -249,7 +246,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kChangeMixedInkGroupCmdBoss));
         if (!cmd) break;
         // Now and then no list to work in.
-        if (in.Next() % 16 != 0) InterfacePtr<ITargetUIDData>(cmd, kTargetUIDDataIID)->Set(swatches.get());
+        if (in.Next() % 16 != 0) InterfacePtr<ITargetUIDData>(cmd, kTargetUIDDataIID)->Set(swatches);
         FillChange(cmd.get(), d, in, group, ws.GetUID());
         const Snapshot before = TakeSnapshot(db);
         const int32 steps = manager.CountUndoSteps(db);
@@ -271,8 +268,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
     }
   }
-  ErrorUtils::RvClearGlobalError();
-  DBUtils::DeleteDataBase(db);
   if (vlhost::CountLiveNChannelBuilders() != 0) Fail("a channel builder outlived its document");
   if (vlhost::CountLiveRpxHandles() != gLiveHandles) Fail("a graphics-library handle outlived its document");
   return 0;

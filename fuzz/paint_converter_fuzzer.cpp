@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/FuzzDocument.h"
 #include "fuzz/FuzzHost.h"
 #include "color/ISwatchList.h"
 #include "documents/IDocument.h"
@@ -331,26 +332,18 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int32 liveBefore = vlhost::CountLiveRpxHandles();
-  IDataBase* db = DBUtils::CreateDataBase(2, kTrue);
-  if (!db || db->CreateNew(0) != kSuccess || db->NewUID(kDocBoss) == kInvalidUID) return 0;
   {
+    FuzzDocument doc;
+    IDataBase* db = doc.db;
+    if (!doc.document) return 0;
     Reader in{data, size};
     // With the reserved swatches (Registration found by its type) or an empty list.
-    if (in.Byte() & 1) {
-      InterfacePtr<IDocument> document(static_cast<IDocument*>(db->Instantiate(db->GetRootUID(), kDocumentIID)));
-      const UIDRef ws = document ? document->GetDocWorkSpace() : UIDRef::gNull;
-      InterfacePtr<ISwatchList> swatches(
-          ws.GetUID() != kInvalidUID ? static_cast<ISwatchList*>(db->Instantiate(ws.GetUID(), kSwatchListIID))
-                                     : nullptr);
-      if (swatches) swatches->InitializeList();
-    }
+    if ((in.Byte() & 1) && doc.swatches) doc.swatches->InitializeList();
     Recipe recipe(in);
     recipe.Build([&](RpxPaintHandle paint) { Convert(in, db, paint, in.Byte()); });
     // Every paint once more as a plain paste converts it.
     for (const Paint& paint : recipe.paints) Convert(in, db, paint.Get(), 0);
   }
-  ErrorUtils::RvClearGlobalError();
-  DBUtils::DeleteDataBase(db);
   if (vlhost::CountLiveRpxHandles() != liveBefore) {
     std::fprintf(stderr, "leaked %d graphics-library handles\n", vlhost::CountLiveRpxHandles() - liveBefore);
     std::abort();

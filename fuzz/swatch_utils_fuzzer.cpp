@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "fuzz/FuzzBytes.h"
+#include "fuzz/FuzzDocument.h"
 #include "fuzz/FuzzHost.h"
 #include "color/ColorIDs.h"
 #include "color/IColorData.h"
@@ -259,22 +260,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int32 liveBefore = vlhost::CountLiveRpxHandles();
-  IDataBase* db = DBUtils::CreateDataBase(2, kTrue);
-  if (!db || db->CreateNew(0) != kSuccess || db->NewUID(kDocBoss) == kInvalidUID) return 0;
   {
-    InterfacePtr<IDocument> document(static_cast<IDocument*>(db->Instantiate(db->GetRootUID(), kDocumentIID)));
-    const UIDRef ws = document ? document->GetDocWorkSpace() : UIDRef::gNull;
-    InterfacePtr<ISwatchList> swatches = At<ISwatchList>(db, ws.GetUID(), kSwatchListIID);
-    InterfacePtr<IInkList> inks = At<IInkList>(db, ws.GetUID(), kInkListIID);
-    if (document && swatches && inks) {
-      Recipe recipe{db, swatches.get(), inks.get(), {}, {}};
+    FuzzDocument doc;
+    if (doc) {
+      Recipe recipe{doc.db, doc.swatches.get(), doc.inks.get(), {}, {}};
       Bytes in(data, size);
       Build(in, recipe);
-      Exercise(in, recipe, document.get());
+      Exercise(in, recipe, doc.document.get());
     }
   }
-  ErrorUtils::RvClearGlobalError();
-  DBUtils::DeleteDataBase(db);
   if (vlhost::CountLiveRpxHandles() != liveBefore || vlhost::CountLiveNChannelBuilders() != 0) {
     fprintf(stderr, "a graphics-library handle or builder was kept\n");
     abort();
