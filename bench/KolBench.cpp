@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "support/ProfileFiles.h"
 #include "vellora/Kol.h"
 #include "vlhost/ColorManagement.h"
 #include "vlhost/Files.h"
@@ -80,100 +81,15 @@ double Direct(const char* fromProfile, const char* toProfile, cmsUInt32Number fo
   return seconds;
 }
 
-// An RGB profile of wider primaries in the data folder, so that two RGB profiles differ.
+// Profiles of their own in the data folder, so that two RGB and two CMYK profiles differ.
 constexpr const char* kWideRGB = "Bench Wide RGB";
-void WriteWideRGB(const std::filesystem::path& folder) {
-  cmsCIExyY white;
-  cmsWhitePointFromTemp(&white, 6504);
-  const cmsCIExyYTRIPLE primaries{{0.64, 0.33, 1}, {0.21, 0.71, 1}, {0.15, 0.06, 1}};
-  cmsToneCurve* gamma = cmsBuildGamma(nullptr, 2.2);
-  cmsToneCurve* curves[3] = {gamma, gamma, gamma};
-  cmsHPROFILE profile = cmsCreateRGBProfile(&white, &primaries, curves);
-  cmsMLU* text = cmsMLUalloc(nullptr, 1);
-  cmsMLUsetASCII(text, "en", "US", kWideRGB);
-  cmsWriteTag(profile, cmsSigProfileDescriptionTag, text);
-  cmsMLUfree(text);
-  std::filesystem::create_directories(folder / "Profiles");
-  cmsSaveProfileToFile(profile, (folder / "Profiles" / "wide.icc").c_str());
-  cmsCloseProfile(profile);
-  cmsFreeToneCurve(gamma);
-}
-
-// A CMYK profile of naive inks in the data folder, so that two CMYK profiles differ: each of
-// cyan, magenta and yellow takes its own light, black takes all.
 constexpr const char* kNaiveCMYK = "Bench Naive CMYK";
-void LinearToLab(const double rgb[3], cmsUInt16Number out[3]) {
-  const cmsCIEXYZ xyz{0.4360747 * rgb[0] + 0.3850649 * rgb[1] + 0.1430804 * rgb[2],
-                      0.2225045 * rgb[0] + 0.7168786 * rgb[1] + 0.0606169 * rgb[2],
-                      0.0139322 * rgb[0] + 0.0971045 * rgb[1] + 0.7141733 * rgb[2]};
-  cmsCIELab lab;
-  cmsXYZ2Lab(cmsD50_XYZ(), &lab, &xyz);
-  cmsFloat2LabEncoded(out, &lab);
-}
-int InksToLab(const cmsUInt16Number in[], cmsUInt16Number out[], void*) {
-  double rgb[3];
-  for (int i = 0; i < 3; ++i) rgb[i] = (1 - in[i] / 65535.0) * (1 - in[3] / 65535.0);
-  LinearToLab(rgb, out);
-  return 1;
-}
-int LabToInks(const cmsUInt16Number in[], cmsUInt16Number out[], void*) {
-  cmsCIELab lab;
-  cmsLabEncoded2Float(&lab, in);
-  cmsCIEXYZ xyz;
-  cmsLab2XYZ(cmsD50_XYZ(), &xyz, &lab);
-  double rgb[3] = {3.1338561 * xyz.X - 1.6168667 * xyz.Y - 0.4906146 * xyz.Z,
-                   -0.9787684 * xyz.X + 1.9161415 * xyz.Y + 0.0334540 * xyz.Z,
-                   0.0719453 * xyz.X - 0.2289914 * xyz.Y + 1.4052427 * xyz.Z};
-  double most = 0;
-  for (double& v : rgb) most = std::max(most, v = std::clamp(v, 0.0, 1.0));
-  for (int i = 0; i < 3; ++i) out[i] = static_cast<cmsUInt16Number>(most <= 0 ? 0 : (1 - rgb[i] / most) * 65535 + 0.5);
-  out[3] = static_cast<cmsUInt16Number>((1 - most) * 65535 + 0.5);
-  return 1;
-}
-cmsStage* IdentityCurves(cmsUInt32Number n) {
-  cmsToneCurve* identity = cmsBuildGamma(nullptr, 1.0);
-  cmsToneCurve* curves[4] = {identity, identity, identity, identity};
-  cmsStage* stage = cmsStageAllocToneCurves(nullptr, n, curves);
-  cmsFreeToneCurve(identity);
-  return stage;
-}
-// Curves, table, curves: the shape a version 4 table is written in.
-cmsPipeline* SampledLut(cmsUInt32Number in, cmsUInt32Number out, cmsUInt32Number grid, cmsSAMPLER16 sampler) {
-  cmsPipeline* lut = cmsPipelineAlloc(nullptr, in, out);
-  cmsStage* clut = cmsStageAllocCLut16bit(nullptr, grid, in, out, nullptr);
-  cmsStageSampleCLut16bit(clut, sampler, nullptr, 0);
-  cmsPipelineInsertStage(lut, cmsAT_END, IdentityCurves(in));
-  cmsPipelineInsertStage(lut, cmsAT_END, clut);
-  cmsPipelineInsertStage(lut, cmsAT_END, IdentityCurves(out));
-  return lut;
-}
-void WriteNaiveCMYK(const std::filesystem::path& folder) {
-  cmsHPROFILE profile = cmsCreateProfilePlaceholder(nullptr);
-  cmsSetProfileVersion(profile, 4.3);
-  cmsSetDeviceClass(profile, cmsSigOutputClass);
-  cmsSetColorSpace(profile, cmsSigCmykData);
-  cmsSetPCS(profile, cmsSigLabData);
-  cmsMLU* text = cmsMLUalloc(nullptr, 1);
-  cmsMLUsetASCII(text, "en", "US", kNaiveCMYK);
-  cmsWriteTag(profile, cmsSigProfileDescriptionTag, text);
-  cmsMLUfree(text);
-  cmsWriteTag(profile, cmsSigMediaWhitePointTag, cmsD50_XYZ());
-  cmsPipeline* aToB = SampledLut(4, 3, 9, InksToLab);
-  cmsPipeline* bToA = SampledLut(3, 4, 17, LabToInks);
-  cmsWriteTag(profile, cmsSigAToB0Tag, aToB);
-  cmsWriteTag(profile, cmsSigBToA0Tag, bToA);
-  cmsPipelineFree(aToB);
-  cmsPipelineFree(bToA);
-  std::filesystem::create_directories(folder / "Profiles");
-  cmsSaveProfileToFile(profile, (folder / "Profiles" / "naive-cmyk.icc").c_str());
-  cmsCloseProfile(profile);
-}
 
 void BM_KolTransformPerSwatchAgainstLcms2(benchmark::State& state) {
   vlhost::Host host;
   const std::filesystem::path data = host.GetProfileFolder() / "data";
-  WriteWideRGB(data);
-  WriteNaiveCMYK(data);
+  quiretest::WriteRGBProfileFile(data / "Profiles" / "wide.icc", kWideRGB);
+  quiretest::WriteCMYKProfileFile(data / "Profiles" / "naive-cmyk.icc", kNaiveCMYK);
   vlhost::SetDataFolder(data);
   ZebClientStartup(GRUser::Instance()->GetLookupFunction());
   KolProfileRef srgb = EngineProfile(vlhost::kSRGBProfileName);
