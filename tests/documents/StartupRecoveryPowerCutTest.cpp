@@ -7,23 +7,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "DocumentFixture.h"
-#include "RecoveryTestSupport.h"
-#include "conversion/IContentMgrAccess.h"
+#include "CrashedEditing.h"
 #include "documents/IRecoverDocumentCmdData.h"
 #include "documents/RecoverDocument.h"
 #include "support/PowerCut.h"
-#include "vellora/CmdUtils.h"
 #include "vlhost/RecoverDocumentHandler.h"
 
 namespace {
 
 using namespace recoverytest;
-
-ErrorCode ProcessStartRecovery() {
-  InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kStartRecoveryCmdBoss));
-  return command ? CmdUtils::ProcessCommand(command.get()) : kFailure;
-}
 
 class StartupRecoveryPowerCutTest : public ::testing::Test {
  protected:
@@ -32,16 +24,8 @@ class StartupRecoveryPowerCutTest : public ::testing::Test {
     fDocFile = fFolder.path() / "Report.vldoc";
     {
       quiretest::QuireTestHost host({fProfile});
-      IDataBase* db = DBUtils::CreateDataBase(2, kTrue);
-      ASSERT_EQ(db->CreateNew(0), kSuccess);
-      ASSERT_NE(db->NewUID(kDocBoss), kInvalidUID);
-      InterfacePtr<IContentMgrAccess> access(
-          static_cast<IContentMgrAccess*>(db->Instantiate(db->GetRootUID(), kContentMgrAccessIID)));
-      ASSERT_TRUE(access && access->CreateContentMgr(db));
-      access.reset();
-      ASSERT_EQ(db->SaveAs(VlFile(fDocFile), kFalse), kSuccess);
-      fSavedBound = db->GetUIDBound();
-      DBUtils::DeleteDataBase(db);
+      fSavedBound = SaveNewDocument(fDocFile);
+      ASSERT_NE(fSavedBound, 0u);
     }
     ASSERT_EQ(InChild([this] { return CrashWhileEditing(); }), 0);
     fPristine = fFolder.path() / "pristine";
@@ -66,22 +50,7 @@ class StartupRecoveryPowerCutTest : public ::testing::Test {
     quiretest::QuireTestHost host({fProfile});
     ::_exit(Edit());
   }
-  int Edit() {
-    IDataBase* db = DBUtils::CreateDataBase(2, kTrue);
-    if (db->Open(VlFile(fDocFile), Q7::kSuppressUI, IDataBase::kOpenOriginal) != kSuccess) return 1;
-    if (db->BeginTransaction() != kSuccess) return 1;
-    auto* document = static_cast<IDocument*>(db->Instantiate(db->GetRootUID(), kDocumentIID));
-    InterfacePtr<IDocumentList> list(QueryDocumentList());
-    if (!document || !list) return 2;
-    DocumentList::From(list.get())->RegisterOpenDoc(document);
-    InterfacePtr<IRecoveryList> recovery = SessionRecoveryList();
-    recovery->AddDocument(document, kInvalidClass);
-    for (int i = 0; i < kChanges; ++i) db->NewUID(kDocWorkspaceBoss);
-    db->SetModified(kTrue);
-    if (db->WriteRecoveryData() != kSuccess) return 3;
-    recovery->UpdateDocument(document);
-    return ProcessStartRecovery() == kSuccess ? 0 : 4;
-  }
+  int Edit() { return EditAndMiniSave(fDocFile, kChanges); }
 
 
   // The profile and the document as the crash left them.

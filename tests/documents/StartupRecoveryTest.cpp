@@ -8,6 +8,7 @@
 #include <deque>
 #include <fstream>
 
+#include "CrashedEditing.h"
 #include "DocumentFixture.h"
 #include "RecoveryTestSupport.h"
 #include "conversion/IContentMgrAccess.h"
@@ -66,12 +67,6 @@ class RecordingHandler {
     return result;
   }
 };
-
-ErrorCode ProcessStartRecovery() {
-  InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kStartRecoveryCmdBoss));
-  if (!command) return kFailure;
-  return CmdUtils::ProcessCommand(command.get());
-}
 
 class StartupRecoveryTest : public quiretest::QuireTest {
  protected:
@@ -381,16 +376,8 @@ class RecoveryAfterACrashTest : public ::testing::Test {
     fProfile = fFolder.path() / "profile";
     fDocFile = fFolder.path() / "Report.vldoc";
     quiretest::QuireTestHost host({fProfile});
-    IDataBase* db = DBUtils::CreateDataBase(2, kTrue);
-    ASSERT_EQ(db->CreateNew(0), kSuccess);
-    ASSERT_NE(db->NewUID(kDocBoss), kInvalidUID);
-    InterfacePtr<IContentMgrAccess> access(
-        static_cast<IContentMgrAccess*>(db->Instantiate(db->GetRootUID(), kContentMgrAccessIID)));
-    ASSERT_TRUE(access && access->CreateContentMgr(db));
-    access.reset();
-    ASSERT_EQ(db->SaveAs(VlFile(fDocFile), kFalse), kSuccess);
-    fSavedBound = db->GetUIDBound();
-    DBUtils::DeleteDataBase(db);
+    fSavedBound = SaveNewDocument(fDocFile);
+    ASSERT_NE(fSavedBound, 0u);
   }
 
   // In a child process: opens the document, registers it for recovery, changes it,
@@ -411,26 +398,7 @@ class RecoveryAfterACrashTest : public ::testing::Test {
     ::_exit(Edit());
   }
 
-  int Edit() {
-    IDataBase* db = DBUtils::CreateDataBase(2, kTrue);
-    // Open as the document list keeps its documents: inside one transaction.
-    if (db->Open(VlFile(fDocFile), Q7::kSuppressUI, IDataBase::kOpenOriginal) != kSuccess) return 1;
-    if (db->BeginTransaction() != kSuccess) return 1;
-    auto* document = static_cast<IDocument*>(db->Instantiate(db->GetRootUID(), kDocumentIID));
-    InterfacePtr<IDocumentList> list(QueryDocumentList());
-    if (!document || !list) return 2;
-    DocumentList::From(list.get())->RegisterOpenDoc(document);
-    InterfacePtr<IRecoveryList> recovery = SessionRecoveryList();
-    recovery->AddDocument(document, kInvalidClass);
-    for (int i = 0; i < kChanges; ++i) db->NewUID(kDocWorkspaceBoss);
-    db->SetModified(kTrue);
-    // The mini-save: recovery data written, and the entry told where it is.
-    if (db->WriteRecoveryData() != kSuccess || db->GetStorageKind() == IDataBase::kStorageNone) return 3;
-    recovery->UpdateDocument(document);
-    // The start-up recovery of this run finds the open document and stores run state 2.
-    if (ProcessStartRecovery() != kSuccess) return 4;
-    return 0;
-  }
+  int Edit() { return EditAndMiniSave(fDocFile, kChanges); }
 
   static constexpr int kChanges = 3;
   TemporaryFolder fFolder;
