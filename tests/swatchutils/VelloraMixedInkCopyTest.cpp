@@ -22,19 +22,12 @@ std::string Hex(UID uid) {
 
 class VelloraMixedInkCopy : public SwatchUtilsFixture {
  protected:
-  Outcome Vellora(const std::vector<std::string>& arguments, const std::string& lines = std::string()) {
-    std::vector<std::string> all = {"--plugin-dir", VELLORA_PLUGIN_DIR, "--profile",
-                                    (scratch.Path() / "profile").string(), "--answer", "2,2"};
-    all.insert(all.end(), arguments.begin(), arguments.end());
-    return lines.empty() ? quiretest::RunVellora(all) : quiretest::RunVelloraWithInput(all, lines);
-  }
-
   quiretest::ScratchFolder scratch;
 };
 
 TEST_F(VelloraMixedInkCopy, TheCopyNamesTheTargetsInksAndMakesTheProcessInkItLacks) {
   const std::filesystem::path there = scratch.Path() / "there.vldb";
-  const Outcome run = Vellora({"session"},
+  const Outcome run = quiretest::RunVelloraSession(scratch,
                           "new\n"
                           "new\n"
                           "ink 2 delete \"Process Cyan\"\n"
@@ -47,7 +40,8 @@ TEST_F(VelloraMixedInkCopy, TheCopyNamesTheTargetsInksAndMakesTheProcessInkItLac
                           "undo 2\n"
                           "ink 2 list\n"
                           "redo 2\n"
-                          "saveas 2 " + Quoted(there) + "\n");
+                          "saveas 2 " + Quoted(there) + "\n",
+                                                        "2,2");
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Lines(run.out, "copy: "), (Names{"copy: Mix -> Mix"})) << run.out;
   // The source's UIDs would name the target's deleted Process Cyan.
@@ -66,7 +60,7 @@ TEST_F(VelloraMixedInkCopy, TheCopyNamesTheTargetsInksAndMakesTheProcessInkItLac
                              "Process Black  order: 2  refs: 1  process: yes  alias: none"}))
       << run.out;
 
-  const Outcome check = Vellora({"check", there.string()});
+  const Outcome check = quiretest::RunCheck(scratch, there.string());
   EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
   EXPECT_EQ(Lines(check.out, "sound").size(), 1u) << check.out;
 
@@ -94,9 +88,9 @@ TEST_F(VelloraMixedInkCopy, CheckNamesAColorWhoseInksAreNoInksOfItsList) {
   ASSERT_EQ(db->SaveAs(VlFile(damaged), kFalse), kSuccess);
   List()->CloseAllDocs();
 
-  const Outcome good = Vellora({"check", sound.string()});
+  const Outcome good = quiretest::RunCheck(scratch, sound.string());
   EXPECT_EQ(good.exitCode, 0) << good.out << good.err;
-  const Outcome bad = Vellora({"check", damaged.string()});
+  const Outcome bad = quiretest::RunCheck(scratch, damaged.string());
   EXPECT_NE(bad.exitCode, 0) << bad.out << bad.err;
   EXPECT_EQ(Lines(bad.out, "ink not listed: "),
             (Names{"ink not listed: " + Hex(mix) + " (class 0x1f05) names " + Hex(gold) +
