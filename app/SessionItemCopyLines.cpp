@@ -27,7 +27,9 @@
 #include "vellora/ILayerLookupUtils.h"
 #include "vellora/INewPageItemCmdData.h"
 #include "vellora/IOwningLayer.h"
+#include "vellora/IPageItemGeometry.h"
 #include "vellora/IPathGeometry.h"
+#include "vellora/ITransformUtils.h"
 #include "vellora/IScrapController.h"
 #include "vellora/ISession.h"
 #include "vellora/ISpread.h"
@@ -149,26 +151,15 @@ LineOutcome NewItem(IDataBase* db, const LineWords& words) {
   return LineOutcome::Done();
 }
 
-// The box of an item's paths and of its children's; false when it has none.
-bool BoxOf(IDataBase* db, UID uid, double box[4], int depth = 0) {
-  bool any = false;
-  auto take = [&](const RvPoint& p) {
-    if (!any) box[0] = box[2] = p.X(), box[1] = box[3] = p.Y();
-    box[0] = std::min(box[0], p.X()), box[1] = std::min(box[1], p.Y());
-    box[2] = std::max(box[2], p.X()), box[3] = std::max(box[3], p.Y());
-    any = true;
-  };
-  if (InterfacePtr<IPathGeometry> path = Open<IPathGeometry>(db, uid); path)
-    for (int32 p = 0; p < path->GetNumPaths(); ++p)
-      for (int32 n = 0; n < path->GetNumPoints(p); ++n) take(path->GetNthPoint(p, n).GetAnchor());
-  InterfacePtr<IHierarchy> node = Open<IHierarchy>(db, uid);
-  for (int32 i = 0; node && depth < 64 && i < node->GetChildCount(); ++i) {
-    double child[4];
-    if (!BoxOf(db, node->GetChildUID(i), child, depth + 1)) continue;
-    take(RvPoint(child[0], child[1]));
-    take(RvPoint(child[2], child[3]));
-  }
-  return any;
+// The item's box on the pasteboard, through its transform and its ancestors'; false for
+// an item without paths in its branch.
+bool BoxOf(IDataBase* db, UID uid, double box[4]) {
+  InterfacePtr<IPageItemGeometry> geometry = Open<IPageItemGeometry>(db, uid);
+  if (!geometry) return false;
+  const RvRect bounds = geometry->GetBounds(InnerToPasteboardMatrix(geometry.get()));
+  if (bounds == kEmptyRect) return false;
+  box[0] = bounds.Left(), box[1] = bounds.Top(), box[2] = bounds.Right(), box[3] = bounds.Bottom();
+  return true;
 }
 
 const char* ClassName(ClassID cls) {

@@ -22,6 +22,12 @@
 #include "vellora/IDocumentLayers.h"
 #include "vellora/IFrameContentState.h"
 #include "vellora/IHierarchy.h"
+#include "vellora/IItemGraphicAttributes.h"
+#include "vellora/ILayoutArrangement.h"
+#include "vellora/IPageItemGeometry.h"
+#include "vellora/ITransformUtils.h"
+#include "vellora/IPaintAttributeFactory.h"
+#include "vellora/ITargetUIDData.h"
 #include "vellora/ILayerEntry.h"
 #include "vellora/ILayerLookupUtils.h"
 #include "vellora/IOwningLayer.h"
@@ -232,6 +238,37 @@ ErrorCode CreateLayer(IDataBase* db, const RvString& name) {
   return CmdUtils::ProcessCommand(cmd.get());
 }
 
+// The placement of one item's duplicates: in stacking order in front of the source item,
+// or of its ancestor that shares the duplicates' parent; none when no such node exists.
+ErrorCode PlaceDuplicates(const UIDRef& source, const UIDList& copies) {
+  InterfacePtr<IHierarchy> sourceNode = Open<IHierarchy>(source.GetDataBase(), source.GetUID());
+  InterfacePtr<IHierarchy> firstNew =
+      Open<IHierarchy>(copies.GetDataBase(), copies.IsEmpty() ? kInvalidUID : copies.First());
+  if (!sourceNode || !firstNew) return kSuccess;
+  InterfacePtr<IHierarchy> sourceParent(sourceNode->QueryParent());
+  InterfacePtr<IHierarchy> newParent(firstNew->QueryParent());
+  UIDRef reference = source;
+  if (!sourceParent) return kSuccess;
+  if (sourceParent.get() != newParent.get()) {
+    if (Open<IFrameContentState>(source.GetDataBase(), source.GetUID())) return kSuccess;
+    InterfacePtr<IHierarchy> root(QueryRootOf(sourceParent.get()));
+    const UID top = root ? ::GetUID(root.get()) : kInvalidUID;
+    InterfacePtr<IHierarchy> node = sourceParent;
+    while (node && node.get() != newParent.get()) {
+      if (::GetUID(node.get()) == top) return kSuccess;
+      reference = UIDRef(source.GetDataBase(), ::GetUID(node.get()));
+      node = InterfacePtr<IHierarchy>(node->QueryParent());
+    }
+    if (!node) return kSuccess;
+  }
+  InterfacePtr<ICommand> arrange(CmdUtils::CreateCommand(kArrangeRelativeCmdBoss));
+  InterfacePtr<ICmdUIDData> ref(arrange, kCmdUIDDataIID);
+  if (!ref) return kSuccess;
+  ref->SetRef(reference);
+  arrange->SetItemList(copies);
+  return CmdUtils::ProcessCommand(arrange.get());
+}
+
 class DuplicateCmd : public Command {
  public:
   using Command::Command;
@@ -240,17 +277,32 @@ class DuplicateCmd : public Command {
   RvString* CreateName() override { return new RvString("Duplicate", RvString::kTranslateDuringCall); }
   void SetUpTarget() override { SetUpTargetFromData(*this, fBoss); }
 
+  void DoNotify() override {
+    InterfacePtr<ICopyCmdData> data(fBoss, kCopyCmdDataIID);
+    const UIDList* items = data ? data->GetItemList() : nullptr;
+    IDataBase* targetDB = data ? data->GetTarget().GetDataBase() : nullptr;
+    if (!items || items->IsEmpty() || !targetDB) return;
+    if (targetDB->GetClassOfUID(items->First()) == kInvalidClass) return;
+    if (Utils<IItemListUtils> utils; utils)
+      utils->NotifyObservers(items->GetDataBase(), kDuplicateCmdBoss, kLayoutChangeProtocolIID, this, nullptr);
+  }
+
   void Do() override {
     if (IsDone()) return;
+    DoNotify();
     InterfacePtr<ICopyCmdData> data(fBoss, kCopyCmdDataIID);
     InterfacePtr<IPageItemLayerData> layerData(fBoss, kPageItemLayerDataIID);
     InterfacePtr<ISubCommandList> subCommands(fBoss, kSubCommandListIID);
     if (!data || !data->GetItemList()) return;
-    const UIDList& items = *data->GetItemList();
+    UIDList& items = *data->GetItemList();
     const UIDRef target = data->GetTarget();
     IDataBase* targetDB = target.GetDataBase();
     InterfacePtr<IUIDTransferMap> map(GetExecutionContextSession(), kUIDTransferMapIID);
     if (map) map->BeginTransfer(items.GetDataBase(), targetDB);
+    if (items.Length() >= 2) {
+      Arranger arranger(&items, 0);
+      arranger.SortItems();
+    }
     InterfacePtr<IHierarchy> targetNode = Open<IHierarchy>(targetDB, target.GetUID());
     InterfacePtr<IHierarchy> anchor(targetNode ? targetNode->QueryParent() : nullptr);
     UIDList made(targetDB);
@@ -262,19 +314,37 @@ class DuplicateCmd : public Command {
       if (layerData) layerData->GetLayerNameOfItem(items.At(i), &name);
       if (!name.IsEmpty() && anchor) {
         UID found = FindLayerUID(targetDB, anchor.get(), name);
-        if (!found.IsValid() && CreateLayer(targetDB, name) == kSuccess)
+        if (!found.IsValid()) {
+          CreateLayer(targetDB, name);
           found = FindLayerUID(targetDB, anchor.get(), name);
+        }
         if (found.IsValid()) parent = found;
       }
       const UIDRef ref = items.GetRef(i);
+      if (!ref.GetDataBase()) continue;
       InterfacePtr<IPageItemCopyCommands> item = Open<IPageItemCopyCommands>(ref.GetDataBase(), ref.GetUID());
       if (!item) continue;
       InterfacePtr<ICommand> cmd(item->CreatePasteCommand(this, targetDB, parent, &offset, kTrue));
       if (!cmd) continue;
+      // Objects that keep their place on the page need the item's matrix to its tree's top.
+      if (InterfacePtr<IHierarchy> node(item, kHierarchyIID); node) {
+        UIDList carriers(ref.GetDataBase());
+        CollectObjectsWith(node.get(), &carriers, kCopyWithTransformIID);
+        InterfacePtr<ICopyCmdData> subData(cmd, kCopyCmdDataIID);
+        if (!carriers.IsEmpty() && subData) {
+          InterfacePtr<IHierarchy> root(QueryRootOf(node.get()));
+          RvMatrix matrix;
+          InnerToArbitraryParentMatrix(&matrix, node.get(), root.get());
+          subData->SetTransform(matrix);
+        }
+      }
       error = CmdUtils::ProcessCommand(cmd.get());
       const UIDList copies = cmd->GetItemList() ? *cmd->GetItemList() : UIDList();
+      // A failed sub-command goes into the list as well.
       if (subCommands) subCommands->AddCommand(cmd.forget());
-      if (error == kSuccess && !copies.IsEmpty()) made.Append(copies);
+      if (copies.IsEmpty() || error != kSuccess) continue;
+      if (copies.GetDataBase() == targetDB) error = PlaceDuplicates(ref, copies);
+      if (error == kSuccess) made.Append(copies);
     }
     if (!made.IsEmpty()) SetItemList(made);
     if (map) map->EndTransfer();
@@ -282,56 +352,12 @@ class DuplicateCmd : public Command {
 };
 QUIRE_IMPLEMENTATION(DuplicateCmd, kDuplicateCmdImpl);
 
-// The box of a branch's path anchors; false for a branch without paths.
-bool BranchBox(IDataBase* db, UID top, RvRect& box) {
-  bool any = false;
-  std::vector<UID> pending{top};
-  std::unordered_set<UID> seen;
-  while (!pending.empty()) {
-    const UID uid = pending.back();
-    pending.pop_back();
-    if (!seen.insert(uid).second) continue;
-    if (InterfacePtr<IPathGeometry> path = Open<IPathGeometry>(db, uid); path)
-      for (int32 p = 0; p < path->GetNumPaths(); ++p)
-        for (int32 n = 0; n < path->GetNumPoints(p); ++n) {
-          const RvPoint at = path->GetNthPoint(p, n).GetAnchor();
-          box = any ? RvRect(std::min(box.Left(), at.X()), std::min(box.Top(), at.Y()), std::max(box.Right(), at.X()),
-                             std::max(box.Bottom(), at.Y()))
-                    : RvRect(at.X(), at.Y(), at.X(), at.Y());
-          any = true;
-        }
-    InterfacePtr<IHierarchy> node = Open<IHierarchy>(db, uid);
-    for (int32 i = 0; node && i < node->GetChildCount(); ++i) pending.push_back(node->GetChildUID(i));
-  }
-  return any;
-}
+UIDList OneItem(const UIDRef& ref) { return UIDList(ref.GetDataBase(), ref.GetUID()); }
 
-void MoveBranch(IDataBase* db, UID top, RvPoint by) {
-  std::vector<UID> pending{top};
-  std::unordered_set<UID> seen;
-  while (!pending.empty()) {
-    const UID uid = pending.back();
-    pending.pop_back();
-    if (!seen.insert(uid).second) continue;
-    if (InterfacePtr<IPathGeometry> path = Open<IPathGeometry>(db, uid); path)
-      for (int32 p = 0; p < path->GetNumPaths(); ++p)
-        for (int32 n = 0; n < path->GetNumPoints(p); ++n) {
-          const RvPathPoint at = path->GetNthPoint(p, n);
-          path->ReplacePoint(p, n,
-                             RvPathPoint(at.GetLeftDirection() + by, at.GetAnchor() + by, at.GetRightDirection() + by));
-        }
-    InterfacePtr<IHierarchy> node = Open<IHierarchy>(db, uid);
-    for (int32 i = 0; node && i < node->GetChildCount(); ++i) pending.push_back(node->GetChildUID(i));
-  }
-}
-
-bool Overlap(const RvRect& a, const RvRect& b) {
-  return a.Left() <= b.Right() && b.Left() <= a.Right() && a.Top() <= b.Bottom() && b.Top() <= a.Bottom();
-}
-
-// Paste into: each item pasted as the frame's content in turn, the content it replaces
-// deleted once the paste has put an item in its place, moved by the record's transform
-// and, when that leaves it outside the frame, centred in it.
+// Paste into: the items pasted into the frame's inner parent (the frame, its container
+// child, or a container made of its children), each through the frame-content steps,
+// placed, transformed by the record's matrix and centred in the frame when that leaves it
+// outside.
 class PasteInsideCmd : public SequenceCmd {
  public:
   using SequenceCmd::SequenceCmd;
@@ -343,43 +369,124 @@ class PasteInsideCmd : public SequenceCmd {
   void Do() override {
     BeginSequence();
     InterfacePtr<ICopyCmdData> data(fBoss, kCopyCmdDataIID);
-    const UIDList items = data && data->GetItemList() ? *data->GetItemList() : UIDList();
-    const UIDRef frame = data ? data->GetTarget() : UIDRef();
-    IDataBase* db = frame.GetDataBase();
-    const RvMatrix transform = data ? data->GetTransform() : RvMatrix();
+    if (!data || !data->GetItemList()) return EndSequence();
+    const UIDList items = *data->GetItemList();
+    const UIDRef target = data->GetTarget();
+    const RvMatrix transform = data->GetTransform();
+    const UIDRef inner(target.GetDataBase(), ChooseInnerParent(target));
     const int32 count = items.Length();
-    for (int32 i = 0; i < count && db; ++i) {
-      const UIDRef ref = items.GetRef(i);
-      InterfacePtr<IPageItemCopyCommands> item = Open<IPageItemCopyCommands>(ref.GetDataBase(), ref.GetUID());
-      InterfacePtr<ICommand> paste(item ? item->CreatePasteCommand(this, db, frame.GetUID(), nullptr, kTrue) : nullptr);
-      RvRect frameBox;
-      const bool framed = BranchBox(db, frame.GetUID(), frameBox);
-      if (!paste) continue;
-      InterfacePtr<ICommand> former;
-      InterfacePtr<IFrameContentState> state = Open<IFrameContentState>(db, frame.GetUID());
-      if (state && Open<IFrameMarker>(db, frame.GetUID()) && state->ReplacesContent()) {
-        InterfacePtr<IPageItemCopyCommands> content = Open<IPageItemCopyCommands>(db, state->GetContentUID());
-        if (content) former = InterfacePtr<ICommand>(content->CreateDeleteCommand(kTrue));
-      }
-      CmdUtils::ProcessCommand(paste.get());
-      const UIDList made = paste->GetItemListReference();
-      // A paste that made nothing leaves the frame's content and everything else alone.
-      if (made.IsEmpty()) continue;
-      SetItemList(made);
-      if (former) CmdUtils::ProcessCommand(former.get());
-      InterfacePtr<IHierarchy> inner = Open<IHierarchy>(db, frame.GetUID());
-      const UID placed =
-          inner && inner->GetChildCount() > 0 ? inner->GetChildUID(inner->GetChildCount() - 1) : kInvalidUID;
-      if (!placed.IsValid()) continue;
-      MoveBranch(db, placed, RvPoint(transform.Tx(), transform.Ty()));
-      RvRect itemBox;
-      if (framed && BranchBox(db, placed, itemBox) && !Overlap(itemBox, frameBox))
-        MoveBranch(db, placed,
-                   RvPoint((frameBox.Left() + frameBox.Right()) / 2 - (itemBox.Left() + itemBox.Right()) / 2,
-                           (frameBox.Top() + frameBox.Bottom()) / 2 - (itemBox.Top() + itemBox.Bottom()) / 2));
-    }
+    for (int32 i = 0; i < count; ++i) PasteOne(items.GetRef(i), target, inner, transform);
     EndSequence();
   }
+
+ private:
+  static UID ChooseInnerParent(const UIDRef& target) {
+    IDataBase* db = target.GetDataBase();
+    InterfacePtr<IHierarchy> frame = Open<IHierarchy>(db, target.GetUID());
+    Utils<IPageItemTestUtils> tests;
+    if (!frame || !tests) return target.GetUID();
+    if (!tests->IsContainerFrame(target) && !tests->IsContainerFrameAlt(target)) return target.GetUID();
+    InterfacePtr<IHierarchy> first(frame->QueryChild(0));
+    if (first && tests->IsContainerItem(first.get())) return frame->GetChildUID(0);
+    InterfacePtr<ICommand> make(CmdUtils::CreateCommand(kMakeContainerCmdBoss));
+    InterfacePtr<IContainerCmdData> containerData(make, kContainerCmdDataIID);
+    if (!containerData) return target.GetUID();
+    auto* children = new UIDList(db);
+    const int32 childCount = frame->GetChildCount();
+    for (int32 n = 0; n < childCount; ++n) children->Append(frame->GetChildUID(n));
+    containerData->SetItemList(children);
+    if (childCount == 0)
+      if (InterfacePtr<ICommandIntData> flag(make, kCommandIntDataIID); flag) flag->SetValue(1);
+    ErrorCode result = CmdUtils::ProcessCommand(make.get());
+    if (childCount == 0 && result == kSuccess) {
+      Utils<IHierarchyEditUtils> edit;
+      const UIDList* made = make->GetItemList();
+      result = edit && made && !made->IsEmpty() ? edit->AddChild(made->GetRef(0), target.GetUID(), -1) : kFailure;
+    }
+    return result == kSuccess ? frame->GetChildUID(0) : target.GetUID();
+  }
+
+  void PasteOne(const UIDRef& ref, const UIDRef& target, const UIDRef& inner, const RvMatrix& transform) {
+    IDataBase* db = inner.GetDataBase();
+    InterfacePtr<IPageItemCopyCommands> item = Open<IPageItemCopyCommands>(ref.GetDataBase(), ref.GetUID());
+    InterfacePtr<ICommand> paste(item ? item->CreatePasteCommand(this, db, inner.GetUID(), nullptr, kTrue) : nullptr);
+    InterfacePtr<IPageItemGeometry> innerGeometry = Open<IPageItemGeometry>(db, inner.GetUID());
+    const RvRect frameBounds = innerGeometry ? innerGeometry->GetBounds(RvMatrix()) : kEmptyRect;
+    const RvPoint framePoint = ReferencePoint(OneItem(inner));
+    if (!paste) return;
+    // The frame-content steps: the frame readied, and the command that takes away the
+    // content the paste replaces, built now and processed after the paste.
+    InterfacePtr<ICommand> former;
+    if (db && Open<IFrameMarker>(db, inner.GetUID())) {
+      InterfacePtr<IFrameContentState> state = Open<IFrameContentState>(db, inner.GetUID());
+      if (state && !(state->IsContentFrame() && !state->GetContentUID().IsValid())) {
+        InterfacePtr<ICommand> content(CmdUtils::CreateCommand(kFrameContentCmdBoss));
+        if (content) {
+          content->SetItemList(OneItem(target));
+          CmdUtils::ProcessCommand(content.get());
+        }
+      }
+      InterfacePtr<IHierarchy> node = Open<IHierarchy>(db, inner.GetUID());
+      InterfacePtr<IHierarchy> formerChild(state && state->ReplacesContent() && node ? node->QueryChild(0) : nullptr);
+      InterfacePtr<IPageItemCopyCommands> formerItem(formerChild, kPageItemCopyCommandsIID);
+      if (formerItem) former = InterfacePtr<ICommand>(formerItem->CreateDeleteCommand(kTrue));
+    }
+    // A failed paste was rolled back: the items it names are gone.
+    const ErrorCode pasted = CmdUtils::ProcessCommand(paste.get());
+    const UIDList made = pasted == kSuccess ? paste->GetItemListReference() : UIDList(db);
+    // A paste that made no item leaves the frame's content and the later steps alone.
+    if (made.IsEmpty()) return;
+    SetItemList(made);
+    if (former) CmdUtils::ProcessCommand(former.get());
+    InterfacePtr<IHierarchy> innerNode = Open<IHierarchy>(db, inner.GetUID());
+    const int32 children = innerNode ? innerNode->GetChildCount() : 0;
+    InterfacePtr<IPageItemGeometry> placed =
+        Open<IPageItemGeometry>(db, children > 0 ? innerNode->GetChildUID(children - 1) : kInvalidUID);
+    if (!placed) return;
+    const UIDList placedList(db, ::GetUID(placed.get()));
+    if (InterfacePtr<ICommand> place(CmdUtils::CreateCommand(kPlacedItemCmdBoss)); place) {
+      if (InterfacePtr<ICommandIntData> flag(place, kCommandIntDataIID); flag) flag->SetValue(0);
+      place->SetItemList(placedList);
+      CmdUtils::ProcessCommand(place.get());
+    }
+    if (InterfacePtr<IItemGraphicAttributes> attributes = Open<IItemGraphicAttributes>(db, inner.GetUID());
+        attributes) {
+      Utils<IGraphicAttributeUtils> attributeUtils;
+      int32 value = 0;
+      if (attributeUtils &&
+          attributeUtils->GetInt32Attribute(attributes.get(), kGraphicAttributeClass, value) == kSuccess) {
+        if (Utils<IFrameAdjustUtils> adjust; adjust) adjust->AdjustItems(OneItem(inner), 0);
+        return;
+      }
+    }
+    Utils<ITransformUtils> transforms;
+    if (!transforms) return;
+    ErrorCode result = kSuccess;
+    {
+      GlobalErrorStatePreserver keep;
+      result = transforms->ApplyTransform(placedList, Transform::CoordinateSpace{0}, kItemOrigin,
+                                          Transform::TransformValue{1, transform, 0xf}, 2);
+    }
+    const RvRect itemBounds = placed->GetBounds(InnerToParentMatrix(placed.get()));
+    if (result == kSuccess && Intersect(itemBounds, frameBounds)) return;
+    GlobalErrorStatePreserver keep;
+    const RvPoint itemPoint = ReferencePoint(placedList);
+    const RvMatrix by(1.0, 0.0, 0.0, 1.0, framePoint.X() - itemPoint.X(), framePoint.Y() - itemPoint.Y());
+    transforms->ApplyTransform(placedList, Transform::CoordinateSpace{0}, kItemOrigin,
+                               Transform::TransformValue{0, by, 0}, 2);
+  }
+
+  // The centre of the item's box on the pasteboard.
+  static RvPoint ReferencePoint(const UIDList& one) {
+    Q7Vector<RvPoint> points;
+    ComputeInnerDeltas(one, Transform::CoordinateSpace{0}, kCentreOrigin, Transform::TransformValue{0, RvMatrix(), 0},
+                       nullptr, &points);
+    return points.empty() ? RvPoint(0, 0) : points.front();
+  }
+
+  static constexpr ClassID kGraphicAttributeClass{0x6e7d};
+  static constexpr Transform::TransformOrigin kCentreOrigin{2, 0, 0, 0.5, 0.5, 0.0, 0.0, 0, 0};
+  static constexpr Transform::TransformOrigin kItemOrigin{0, 2, 1, 0.0, 0.0, 0.0, 0.0, 1, 0};
 };
 QUIRE_IMPLEMENTATION(PasteInsideCmd, kPasteInsideCmdImpl);
 

@@ -14,6 +14,8 @@
 #include "vellora/IDataBase.h"
 #include "vellora/IDataExchangeHandler.h"
 #include "vellora/IHierarchyCmdData.h"
+#include "vellora/IItemTransform.h"
+#include "vellora/IPageItemGeometry.h"
 #include "vellora/IRvStream.h"
 #include "vellora/IServiceProvider.h"
 #include "vellora/ISession.h"
@@ -89,6 +91,21 @@ ErrorCode PageItemDataExchHandlerImporterHelper::Externalize(IRvUnknown* handler
   return provider->ExportToStream(handler, flavor, stream);
 }
 
+namespace {
+// The imported item moved back by half its box, through its transform: without geometry
+// it is moved by nothing, without a transform not at all.
+void CentreOnOrigin(const UIDRef& imported) {
+  IDataBase* db = imported.GetDataBase();
+  if (!db || !db->IsValidUID(imported.GetUID())) return;
+  InterfacePtr<IItemTransform> transform(static_cast<IItemTransform*>(db->Instantiate(imported.GetUID(), kItemTransformIID)));
+  if (!transform) return;
+  InterfacePtr<IPageItemGeometry> geometry(transform, kPageItemGeometryIID);
+  if (!geometry) return transform->MoveBy(RvPoint(0, 0));
+  const RvRect box = geometry->GetBounds();
+  transform->MoveBy(RvPoint(-(box.Right() - box.Left()) * 0.5, -(box.Bottom() - box.Top()) * 0.5));
+}
+}  // namespace
+
 ErrorCode PageItemDataExchHandlerImporterHelper::Internalize(IRvUnknown* handler, IRvDataObject*, uint32 flavor,
                                                              IRvStream* stream) {
   InterfacePtr<IStreamImportProvider> provider(QueryImportProvider(handler, flavor));
@@ -106,6 +123,7 @@ ErrorCode PageItemDataExchHandlerImporterHelper::Internalize(IRvUnknown* handler
       result = kFailure;
     } else {
       stream->Seek(0, StreamSeek::kFromStart);
+      CentreOnOrigin(imported);
       InterfacePtr<IPageItemScrapData> scrap(handler, kPageItemScrapDataIID);
       if (scrap) {
         const UIDRef root = scrap->GetRootNode();

@@ -15,6 +15,7 @@
 #include "vellora/IRenderingObject.h"
 #include "vellora/IItemGraphicAttributes.h"
 #include "vellora/IPathGeometry.h"
+#include "vellora/ITransformUtils.h"
 #include "vellora/ISession.h"
 #include "vellora/ISpread.h"
 #include "vellora/IPageSetupPrefs.h"
@@ -159,12 +160,20 @@ void DrawItem(IHierarchy* node, IGraphicsPort* port, int32 depth, DocumentHooks&
     interruptible = hooks.interrupt->IsInterruptAllowed(kInterruptKind) != kFalse;
   }
   if (gTrace) gTrace(uid, value, interruptible);
+  // The item's paths and children are in its inner coordinates.
+  const RvMatrix inner = InnerToParentMatrix(node);
+  const bool moved = inner != RvMatrix();
+  if (moved) {
+    port->SaveState();
+    port->Concat(inner);
+  }
   DrawPaths(node, port);
   if (hooks.interrupt) hooks.interrupt->End(kTrue);
   for (int32 i = 0; i < node->GetChildCount(); ++i) {
     InterfacePtr<IHierarchy> child(node->QueryChild(i));
     DrawItem(child.get(), port, depth + 1, hooks);
   }
+  if (moved) port->RestoreState();
 }
 
 bool16 Dispatch(const ClassID& event, IRvUnknown* drawn, IGraphicsPort* port, uint32 flags) {
@@ -189,8 +198,11 @@ void DrawItem(IRvUnknown* item, IGraphicsPort* port) {
 
 namespace {
 
-void GrowBounds(IHierarchy* node, int32 depth, bool& any, RvRect& box) {
+// Through each item's transform, as DrawItem draws it.
+void GrowBounds(IHierarchy* node, int32 depth, const RvMatrix& outer, bool& any, RvRect& box) {
   if (!node || depth > kMaxDepth) return;
+  RvMatrix toOut = InnerToParentMatrix(node);
+  toOut.Concat(outer);
   InterfacePtr<IPathGeometry> geometry(node, kPathGeometryIID);
   if (geometry && geometry->GetNumPaths() > 0) {
     RvRect own = AnchorBounds(geometry.get());
@@ -198,14 +210,18 @@ void GrowBounds(IHierarchy* node, int32 depth, bool& any, RvRect& box) {
     const RvReal weight = attributes ? attributes->GetStrokeWeight() : 1.0;
     const RvReal half = weight > 0 && std::isfinite(weight) ? weight / 2 : 0;
     own = RvRect(own.Left() - half, own.Top() - half, own.Right() + half, own.Bottom() + half);
-    box = any ? RvRect(std::min(box.Left(), own.Left()), std::min(box.Top(), own.Top()),
-                       std::max(box.Right(), own.Right()), std::max(box.Bottom(), own.Bottom()))
-              : own;
-    any = true;
+    for (const RvPoint& corner : {RvPoint(own.Left(), own.Top()), RvPoint(own.Right(), own.Top()),
+                                  RvPoint(own.Left(), own.Bottom()), RvPoint(own.Right(), own.Bottom())}) {
+      const RvPoint at = toOut.Transform(corner);
+      box = any ? RvRect(std::min(box.Left(), at.X()), std::min(box.Top(), at.Y()), std::max(box.Right(), at.X()),
+                         std::max(box.Bottom(), at.Y()))
+                : RvRect(at.X(), at.Y(), at.X(), at.Y());
+      any = true;
+    }
   }
   for (int32 i = 0; i < node->GetChildCount(); ++i) {
     InterfacePtr<IHierarchy> child(node->QueryChild(i));
-    GrowBounds(child.get(), depth + 1, any, box);
+    GrowBounds(child.get(), depth + 1, toOut, any, box);
   }
 }
 
@@ -215,7 +231,7 @@ RvRect ItemDrawBounds(IRvUnknown* item) {
   InterfacePtr<IHierarchy> node(item, kHierarchyIID);
   bool any = false;
   RvRect box;
-  GrowBounds(node.get(), 1, any, box);
+  GrowBounds(node.get(), 1, RvMatrix(), any, box);
   return any ? box : RvRect();
 }
 

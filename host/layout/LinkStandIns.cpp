@@ -120,10 +120,17 @@ class ItemTransform : public CRvUnknown<IItemTransform> {
     fHorizontal = horizontal;
     fVertical = vertical;
   }
+  RvMatrix GetInnerToParentMatrix() const override { return RvMatrix(fHorizontal, 0, 0, fVertical, fX, fY); }
+  void SetInnerToParentMatrix(const RvMatrix& m) override {
+    fHorizontal = m.A(), fVertical = m.D(), fX = m.Tx(), fY = m.Ty();
+  }
+  void MoveBy(const RvPoint& by) override { fX += by.X(), fY += by.Y(); }
 
  private:
   RvReal fHorizontal = 1.0;
   RvReal fVertical = 1.0;
+  RvReal fX = 0.0;
+  RvReal fY = 0.0;
 };
 VL_HOST_IMPLEMENTATION(ItemTransform, kItemTransformImpl);
 

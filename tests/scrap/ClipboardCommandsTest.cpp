@@ -19,7 +19,9 @@
 #include "vellora/ICommandIntData.h"
 #include "vellora/IDocumentLayers.h"
 #include "vellora/ILayerEntry.h"
+#include "vellora/IPageItemGeometry.h"
 #include "vellora/IPathGeometry.h"
+#include "vellora/ITransformUtils.h"
 #include "vellora/IScrapSuite.h"
 #include "vellora/ISelectionUtils.h"
 #include "vellora/ISubCommandList.h"
@@ -91,6 +93,11 @@ class ClipboardCommands : public ScrapFixture {
     InterfacePtr<IHierarchy> node = Instantiate<IHierarchy>(db, uid);
     for (int32 i = 0; node && i < node->GetChildCount(); ++i) out.push_back(node->GetChildUID(i));
     return out;
+  }
+
+  static RvRect PasteboardBox(IDataBase* db, UID uid) {
+    InterfacePtr<IPageItemGeometry> geometry = Instantiate<IPageItemGeometry>(db, uid, kPageItemGeometryIID);
+    return geometry ? geometry->GetBounds(InnerToPasteboardMatrix(geometry.get())) : kEmptyRect;
   }
 
   static RvPoint FirstAnchor(IDataBase* db, UID uid) {
@@ -393,8 +400,9 @@ TEST_F(ClipboardCommands, PasteIntoReplacesTheFramesContentAndCentresIt) {
   ASSERT_EQ(made.Length(), 1);
   EXPECT_FALSE(db->IsValidUID(former));
   EXPECT_EQ(Children(db, frame), std::vector<UID>{made.At(0)});
-  EXPECT_EQ(FirstAnchor(db, made.At(0)).X(), 115);
-  EXPECT_EQ(FirstAnchor(db, made.At(0)).Y(), 120);
+  // Centred through its transform: its paths stay as copied.
+  EXPECT_EQ(PasteboardBox(db, made.At(0)), RvRect(115, 120, 135, 130));
+  EXPECT_EQ(FirstAnchor(db, made.At(0)).X(), 300);
   ASSERT_EQ(vlhost::CommandManager::Get().Undo(db), kSuccess);
   EXPECT_EQ(TakeSnapshot(db), before);
 }

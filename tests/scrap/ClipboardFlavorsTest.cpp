@@ -224,10 +224,11 @@ TEST_F(ClipboardFlavorsTest, TheScrapIsWrittenAsAPDFPageThatShowsItsItems) {
   EXPECT_EQ(parts.mediaBox, "0 0 101 51");
   ASSERT_FALSE(parts.contents.empty());
   // Each item's outline stroked in black, in page space (the page starts half a stroke
-  // weight left of and above the items).
+  // weight left of and above the items); the importer centres each on the scrap's origin,
+  // so the small one sits in the middle of the large one.
   EXPECT_NE(content.find("0 0 0 RG"), std::string::npos) << content;
   EXPECT_NE(content.find("0.5 0.5 100 50 re S"), std::string::npos) << content;
-  EXPECT_NE(content.find("0.5 0.5 20 30 re S"), std::string::npos) << content;
+  EXPECT_NE(content.find("40.5 10.5 20 30 re S"), std::string::npos) << content;
   const vlhost::ScrapPDFExportRecord record = vlhost::LastScrapPDFExport();
   EXPECT_EQ(record.items, 2);
   EXPECT_EQ(record.uiFlags, 0);

@@ -40,3 +40,7 @@ class VL_API IPaintAttributeFactory : public IRvUnknown {
   // belong to; 0 when it has one.
   virtual ErrorCode GetInt32Attribute(const IItemGraphicAttributes* attributes, ClassID cls, int32& value) const = 0;
 };
+
+// The name the clipboard's paste into gives the factory's attribute reading.
+using IGraphicAttributeUtils = IPaintAttributeFactory;
+constexpr RvIID kGraphicAttributeUtilsIID = kPaintAttributeFactoryIID;
