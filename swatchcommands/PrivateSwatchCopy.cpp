@@ -57,6 +57,27 @@ ErrorCode Step(F&& run) {
   return ErrorUtils::RvGetGlobalErrorCode();
 }
 
+// Whether what a copy of uid follows (its base, its components, a gradient's stops, and
+// theirs) runs back into itself: a damaged document may hold such a loop, and no copy
+// could follow it. done holds the swatches already found free of loops.
+bool RefersInALoop(IDataBase* db, UID uid, std::unordered_set<uint32>& path, std::unordered_set<uint32>& done) {
+  if (uid == kInvalidUID || !db->IsValidUID(uid) || done.count(uid.Get())) return false;
+  if (!path.insert(uid.Get()).second) return true;
+  std::vector<UID> next;
+  if (auto base = Open<IPersistUIDData>(db, uid, kBaseUIDDataIID)) next.push_back(base->GetUID());
+  InterfacePtr<IComponentSwatchListData> holder(Open<IComponentSwatchListData>(db, uid, kComponentSwatchListDataIID));
+  if (const UIDList* parts = holder ? holder->GetComponentSwatches() : nullptr)
+    for (UID part : *parts) next.push_back(part);
+  if (db->GetClass(uid) == kGradientSwatchBoss)
+    if (auto gradient = Open<IGradientData>(db, uid, kGradientDataIID))
+      for (int16 i = 0; i < gradient->GetStopCount(); ++i) next.push_back(gradient->GetStopColor(i));
+  for (UID n : next)
+    if (RefersInALoop(db, n, path, done)) return true;
+  path.erase(uid.Get());
+  done.insert(uid.Get());
+  return false;
+}
+
 int32 ColorTypeOf(IDataBase* db, UID uid) {
   auto overrides = Open<IColorOverrides>(db, uid, kColorOverridesIID);
   return overrides ? overrides->GetColorType() : -1;
@@ -492,6 +513,15 @@ ErrorCode PrivateSwatchCommands::CopySwatches(const UIDList& sourceSwatches, ISw
     if (!source->IsValidUID(uid)) continue;
     sourceWork.Append(uid);
   }
+  // A swatch that refers to itself in a loop cannot be copied: the copy fails before it
+  // starts.
+  std::unordered_set<uint32> path, done;
+  for (UID uid : sourceWork)
+    if (RefersInALoop(source, uid, path, done)) {
+      if (transferStarted) map->EndTransfer();
+      ErrorUtils::RvSetGlobalErrorCode(kFailure);
+      return kFailure;
+    }
 
   Partition p(source);
   p.copyKind = copyKind;
