@@ -333,6 +333,17 @@ int32 Session::Number(IDocument* document) {
   return static_cast<int32>(fSlots.size());
 }
 
+void Session::Replace(int32 index, IDocument* document) {
+  if (index < 1 || index > static_cast<int32>(fSlots.size())) return;
+  Slot slot;
+  slot.document = document;
+  if (IDataBase* db = ::GetDataBase(document)) {
+    slot.storageKind = db->GetStorageKind();
+    slot.secondFile = db->GetSecondFile();
+  }
+  fSlots[static_cast<std::size_t>(index - 1)] = slot;
+}
+
 void Session::Refresh() {
   InterfacePtr<IDocumentList> list(GetDocumentList());
   if (!list) return;

@@ -80,6 +80,8 @@ class Session {
   // Numbers documents the list opened by itself (recovery) and forgets closed ones; tells
   // the recovery list about recovery data that documents wrote since.
   void Refresh();
+  // The document now numbered index in place of the one it had (a revert's).
+  void Replace(int32 index, IDocument* document);
   // Indexes in order, with the documents.
   std::vector<std::pair<int32, IDocument*>> GetDocuments() const;
 

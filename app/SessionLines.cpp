@@ -32,6 +32,9 @@ const SessionLine kSessionLines[] = {
      &RunCloseLine},
     {"closeall", "", 0, 0, "close every document, each as close does", &RunCloseAllLine},
     {"list", "", 0, 0, "the open documents: index, name, file, modified", &RunListLine},
+    {"revert", "N", 1, 1, "throw away document N's changes: it is closed and its file opened again", &RunRevertLine},
+    {"front", "N", 1, 1, "bring document N's window to the front (shown in one if it has none); the active "
+     "document and context follow", &RunFrontLine},
     {"recent", "", 0, 0, "the recent files, newest first (kept in the session database)", &RunRecentLine},
     {"minisave", "N MS", 2, 2, "set document N's mini-save interval in milliseconds (undoable)", &RunMiniSaveLine},
     {"recoverysave", "N|app", 1, 1, "write the recovery data of document N (or of the session) now",

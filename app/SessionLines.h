@@ -77,6 +77,9 @@ LineOutcome RunCloseLine(Session& session, const LineWords& words);
 LineOutcome RunCloseAllLine(Session& session, const LineWords& words);
 LineOutcome RunListLine(Session& session, const LineWords& words);
 LineOutcome RunRecentLine(Session& session, const LineWords& words);
+// ---- windows and reverting (SessionWindowLines.cpp)
+LineOutcome RunFrontLine(Session& session, const LineWords& words);
+LineOutcome RunRevertLine(Session& session, const LineWords& words);
 
 // ---- mini-save, recovery data and undo (SessionChangeLines.cpp)
 LineOutcome RunMiniSaveLine(Session& session, const LineWords& words);

@@ -19,11 +19,14 @@
 #include "vellora/DBUtils.h"
 #include "vellora/ErrorUtils.h"
 #include "vellora/FileUtils.h"
+#include "vellora/IActiveContext.h"
+#include "vellora/IDocumentWindowList.h"
 #include "vellora/IDataBase.h"
 #include "vellora/ISession.h"
 #include "vellora/ISignalMgr.h"
 #include "vellora/ObjectModel.h"
 #include "vellora/StringUtils.h"
+#include "vlhost/DataBaseHost.h"
 #include "vlhost/DataBaseJournal.h"
 #include "vlhost/HostImplementation.h"
 
@@ -40,6 +43,8 @@ constexpr ServiceID kAfterSaveAsDocSignal{0xe13};
 constexpr ServiceID kBeforeSaveACopyDocSignal{0xe14};
 constexpr ServiceID kDuringSaveACopyDocSignal{0xe15};
 constexpr ServiceID kAfterSaveACopyDocSignal{0xe16};
+constexpr ServiceID kBeforeRevertDocSignal{0xe17};
+constexpr ServiceID kAfterRevertDocSignal{0xe18};
 constexpr ServiceID kBeforeCloseDocSignal{0xe19};
 constexpr ServiceID kAfterCloseDocSignal{0xe1a};
 
@@ -218,12 +223,57 @@ bool16 CDocFileHandler::CanRevert(const UIDRef& doc) {
   return db && db->GetSysFile() && db->IsModified() ? kTrue : kFalse;
 }
 
+// The document is closed and its file opened again: what was saved last comes back as a
+// new document in its place, with as many windows as it had, in front if it was.
 ErrorCode CDocFileHandler::Revert(const UIDRef& doc, Q7::UIFlags uiFlags) {
   vlhost::RecordDocumentServiceCall(CallOn("Revert", doc, uiFlags));
   const vlhost::DocumentServicesState* state = vlhost::CurrentDocumentServices();
-  const ErrorCode result = state ? state->revertResult : kFailure;
-  Report(result);
-  return result;
+  if (const ErrorCode refused = state ? state->revertResult : kFailure; refused != kSuccess) {
+    Report(refused);
+    return refused;
+  }
+  InterfacePtr<IDocument> document(DocumentOf(doc));
+  InterfacePtr<IDocumentList> list(QueryDocumentList());
+  if (!document || !list) {
+    Report(kFailure);
+    return kFailure;
+  }
+  const VlFile file = FileOf(doc);
+  if (file.IsEmpty()) {
+    const RvString message("the document has never been saved: there is no file to revert to", RvString::kNoTranslate);
+    if (ErrorUtils::RvGetGlobalErrorCode() == kSuccess) ErrorUtils::RvSetGlobalErrorCode(kFailure, &message);
+    return ErrorUtils::RvGetGlobalErrorCode();
+  }
+  // The file may have gone since it was opened: the document is kept then.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file.GetPath(), ec)) {
+    const RvString message(("the file to revert to is gone: " + file.GetPathString()).c_str(), RvString::kNoTranslate);
+    if (ErrorUtils::RvGetGlobalErrorCode() == kSuccess) ErrorUtils::RvSetGlobalErrorCode(kFailure, &message);
+    return ErrorUtils::RvGetGlobalErrorCode();
+  }
+  InterfacePtr<IDocumentWindowList> windows(document, UseDefaultIID());
+  const int32 windowCount = windows ? windows->GetWindowCount() : 0;
+  windows.reset();
+  const bool wasFront = GetActiveContext()->GetContextDocument() == document.get();
+  IDataBase* db = OpenDataBaseOf(doc);
+  const bool16 readOnly = db && db->IsReadOnly() ? kTrue : kFalse;
+
+  Signal(kBeforeRevertDocSignal, doc, file, uiFlags);
+  vlhost::NotifyBeforeRevert(db);
+  if (wasFront) vlhost::SetFrontDocument(nullptr);
+  list->CloseDoc(document.get());
+  document.reset();
+  constexpr int32 kNoConversionMode = 0, kUndoSupported = 1;
+  IDocument* reopened = list->OpenDoc(file, uiFlags, kTrue, kNoConversionMode, readOnly ? kFalse : kTrue, kUndoSupported);
+  if (!reopened) {
+    Report(kFailure);
+    return ErrorUtils::RvGetGlobalErrorCode();
+  }
+  InterfacePtr<IDocumentWindowList> reopenedWindows(reopened, UseDefaultIID());
+  for (int32 w = 0; reopenedWindows && w < windowCount; ++w) reopenedWindows->OpenWindow();
+  if (wasFront) vlhost::SetFrontDocument(reopened);
+  Signal(kAfterRevertDocSignal, ::GetUIDRef(reopened), file, uiFlags);
+  return kSuccess;
 }
 
 bool16 CDocFileHandler::CanClose(const UIDRef& doc) { return OpenDataBaseOf(doc) ? kTrue : kFalse; }

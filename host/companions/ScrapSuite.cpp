@@ -74,7 +74,7 @@ class ScrapSuite : public CRvUnknown<IScrapSuite> {
     InterfacePtr<ICopyCmdData> data(cmd, kCopyCmdDataIID);
     if (!data) return kFailure;
     data->Set(nullptr, scrap->CreateItemListCopy(), parent, nullptr);
-    data->SetOffset(by);
+    data->SetOffset(by == kInvalidPoint ? kZeroPoint : by);
     const ErrorCode pasted = CmdUtils::ProcessCommand(cmd.get());
     if (pasted == kSuccess) Selection()->SelectItems(cmd->GetItemListReference());
     return pasted;

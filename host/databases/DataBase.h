@@ -408,6 +408,8 @@ class DataBase final : public IDataBase, public BossOwner, public DataBaseJourna
   void ReadInPlace() { fReadInPlace = true; }
   void ReadWholeAtOpen() { fReadWholeAtOpen = true; }
   void SetRecovered(bool recovered) { fRecovered = recovered; }
+  // Its file is about to be read again in place of what it holds.
+  void NotifyBeforeRevert();
 
  private:
   friend class DataBaseAccess;
@@ -474,7 +476,7 @@ class DataBase final : public IDataBase, public BossOwner, public DataBaseJourna
   void ArriveAtState(uint64 state);
   // The saved state is the present one.
   void NoteSaved();
-  enum ObserverEvent { kAfterOpenEvent, kBeforeSaveEvent, kAfterSaveEvent, kBeforeCloseEvent };
+  enum ObserverEvent { kAfterOpenEvent, kBeforeSaveEvent, kAfterSaveEvent, kBeforeRevertEvent, kBeforeCloseEvent };
   void Notify(ObserverEvent event);
   void NotifyDeleted(UID uid, ClassID cls);
   void FindRootObserver();

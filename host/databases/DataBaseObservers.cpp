@@ -63,12 +63,17 @@ void DataBase::Notify(ObserverEvent event) {
       case kAfterSaveEvent:
         observer->AfterSaveNotification();
         break;
+      case kBeforeRevertEvent:
+        observer->BeforeRevertNotification();
+        break;
       case kBeforeCloseEvent:
         observer->BeforeCloseNotification();
         break;
     }
   }
 }
+
+void DataBase::NotifyBeforeRevert() { Notify(kBeforeRevertEvent); }
 
 void DataBase::NotifyDeleted(UID uid, ClassID cls) {
   if (fApplying) return;
@@ -133,6 +138,10 @@ void AddDataBaseObserver(IDataBase* db, IDatabaseObserver* observer) {
 
 void RemoveDataBaseObserver(IDataBase* db, IDatabaseObserver* observer) {
   if (DataBase* host = DataBase::From(db)) host->RemoveObserver(observer);
+}
+
+void NotifyBeforeRevert(IDataBase* db) {
+  if (DataBase* host = DataBase::From(db)) host->NotifyBeforeRevert();
 }
 
 std::vector<IDatabaseObserver*> GetDataBaseObservers(IDataBase* db) {

@@ -10,6 +10,7 @@
 #include "vellora/IActiveContext.h"
 #include "vellora/IActiveContextUtils.h"
 #include "vellora/IApplicationFrame.h"
+#include "vellora/IContextObjects.h"
 #include "vellora/IDataBase.h"
 #include "vellora/IDocumentWindowFlag.h"
 #include "vellora/IDocumentWindowList.h"
@@ -39,6 +40,14 @@ constexpr int32 kDefaultWindowSetting = 6;
 uint64_t gNextStamp = 0;
 
 class DocumentWindowList;
+
+// A window that goes stops being the context's front window.
+void LeaveContext(IRvUnknown* window) {
+  InterfacePtr<IContextObjects> context = QueryCurrentContext();
+  InterfacePtr<IViewFrame> frame(window, UseDefaultIID());
+  if (context && frame && context->GetContextObject(kViewFrameIID) == frame.get())
+    context->SetContextObject(kViewFrameIID, nullptr);
+}
 // Every document's window list while its document is open.
 std::vector<DocumentWindowList*> gWindowLists;
 
@@ -81,6 +90,8 @@ class LayoutWindow : public CRvUnknown<IViewFrame> {
     // The object answered for the document interface is that interface (single
     // inheritance from IRvUnknown); this layer knows it by name only.
     vlhost::SetFrontDocument(reinterpret_cast<IDocument*>(document.get()));
+    // The front window is what the clipboard's operations work in.
+    if (InterfacePtr<IContextObjects> context = QueryCurrentContext()) context->SetContextObject(kViewFrameIID, this);
   }
   void Update(int32) override { ++fUpdates; }
   void SetBounds(const RvRect& bounds) override { fBounds = bounds; }
@@ -118,7 +129,10 @@ LayoutWindow* AsWindow(IRvUnknown* object) {
 class DocumentWindowList : public CRvUnknown<IDocumentWindowList> {
  public:
   explicit DocumentWindowList(IRvUnknown* boss) : CRvUnknown(boss) { gWindowLists.push_back(this); }
-  ~DocumentWindowList() { std::erase(gWindowLists, this); }
+  ~DocumentWindowList() {
+    std::erase(gWindowLists, this);
+    for (const InterfacePtr<IRvUnknown>& window : fWindows) LeaveContext(window.get());
+  }
 
   int32 GetWindowCount() const override { return static_cast<int32>(fWindows.size()); }
   IRvUnknown* GetNthWindow(int32 index) const override {
@@ -135,7 +149,9 @@ class DocumentWindowList : public CRvUnknown<IDocumentWindowList> {
   void CloseWindow(IRvUnknown* window) override {
     const auto at = std::find_if(fWindows.begin(), fWindows.end(),
                                  [&](const InterfacePtr<IRvUnknown>& w) { return w.get() == window; });
-    if (at != fWindows.end()) fWindows.erase(at);
+    if (at == fWindows.end()) return;
+    LeaveContext(window);
+    fWindows.erase(at);
   }
 
  private:

@@ -9,6 +9,7 @@
 #include "vellora/ObjectModel.h"
 #include "vlhost/HostImplementation.h"
 #include "vlhost/ScriptEvents.h"
+#include "vlhost/Scripting.h"
 
 namespace {
 
@@ -79,10 +80,12 @@ class ScriptEventTarget : public CRvUnknown<IScriptEventTarget> {
   bool16 IsBusy() const override { return fBusy ? kTrue : kFalse; }
 
  private:
-  ErrorCode Run(const std::vector<HandlerEntry>& handlers, const ScriptID&, ScriptEventCopyCallback copyCallback,
+  ErrorCode Run(const std::vector<HandlerEntry>& handlers, const ScriptID& eventID, ScriptEventCopyCallback copyCallback,
                 void* clientData) {
     InterfacePtr<IScript> event(CreateObject<IScript>(kScriptEventBoss));
     if (!event) return kFailure;
+    // Providers answer an event's properties by the type of its object.
+    event->SetObjectType(vlhost::ScriptEventObjectType(eventID), ScriptInfo::RequestContext());
     fBusy = true;
     if (copyCallback) copyCallback(event.get(), kCopyToEvent, clientData);
     ErrorCode first = 0;

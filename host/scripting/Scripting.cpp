@@ -89,6 +89,7 @@ struct ProviderTable {
   size_t plugInCount = 0;
   bool loaded = false;
   std::vector<ScriptProviderEntry> entries;
+  std::vector<ScriptEventTypeEntry> events;
   std::vector<ScriptProviderEntry> registered;  // by tests, kept across reloads
 };
 
@@ -100,7 +101,7 @@ std::recursive_mutex gTableMutex;
 
 void LoadText(const std::string& text, const std::string& name, std::vector<ScriptProviderEntry>& into) {
   std::string error;
-  if (!ParseScriptProviders(text, into, error)) std::fprintf(stderr, "%s: %s\n", name.c_str(), error.c_str());
+  if (!ParseScriptProviders(text, into, error, &Table().events)) std::fprintf(stderr, "%s: %s\n", name.c_str(), error.c_str());
 }
 
 // The table for the running host: its own resources, then every loaded plug-in's, then
@@ -111,6 +112,7 @@ const std::vector<ScriptProviderEntry>& Entries() {
   size_t count = host ? host->GetPlugIns().size() : 0;
   if (table.loaded && table.host == host && table.plugInCount == count) return table.entries;
   table.entries.clear();
+  table.events.clear();
   for (const HostResourceFile& file : HostResourceFiles())
     if (std::string(file.name).ends_with(".scripts")) LoadText(file.text, file.name, table.entries);
   if (host) {
@@ -207,7 +209,8 @@ ErrorCode RunElements(ScriptRequest& request) {
 
 }  // namespace
 
-bool ParseScriptProviders(const std::string& text, std::vector<ScriptProviderEntry>& out, std::string& error) {
+bool ParseScriptProviders(const std::string& text, std::vector<ScriptProviderEntry>& out, std::string& error,
+                          std::vector<ScriptEventTypeEntry>* events) {
   std::istringstream lines(text);
   std::string line;
   int number = 0;
@@ -224,6 +227,27 @@ bool ParseScriptProviders(const std::string& text, std::vector<ScriptProviderEnt
       error = "line " + std::to_string(number) + ": " + what;
       return false;
     };
+    if (words[0].first == "events" && !words[0].second) {
+      ScriptEventTypeEntry entry;
+      auto number = [](const std::string& word, uint32& value) {
+        try {
+          size_t used = 0;
+          const unsigned long read = std::stoul(word, &used, 0);
+          if (used != word.size() || read > 0xffffffffUL) return false;
+          value = static_cast<uint32>(read);
+          return true;
+        } catch (...) {
+          return false;
+        }
+      };
+      if (words.size() != 5 || words[1].second || words[2].second || !number(words[1].first, entry.first) ||
+          !number(words[2].first, entry.last) || entry.last < entry.first)
+        return fail("expected events 0xFIRST 0xLAST type \"CODE\"");
+      if (words[3].first != "type" || words[3].second || !words[4].second || !ParseScriptID(words[4].first, entry.type))
+        return fail("expected events 0xFIRST 0xLAST type \"CODE\"");
+      if (events) events->push_back(entry);
+      continue;
+    }
     if (words[0].first != "provider" || words[0].second || words.size() < 2) return fail("expected provider 0xCLASS");
     ScriptProviderEntry entry;
     try {
@@ -253,6 +277,14 @@ bool ParseScriptProviders(const std::string& text, std::vector<ScriptProviderEnt
     out.push_back(std::move(entry));
   }
   return true;
+}
+
+ScriptID ScriptEventObjectType(const ScriptID& eventID) {
+  std::lock_guard lock(gTableMutex);
+  Entries();
+  for (const ScriptEventTypeEntry& entry : Table().events)
+    if (eventID.Get() >= entry.first && eventID.Get() <= entry.last) return entry.type;
+  return MakeScriptID("evnt");
 }
 
 void RegisterScriptProvider(const ScriptProviderEntry& entry) {

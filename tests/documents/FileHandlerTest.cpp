@@ -174,8 +174,9 @@ TEST_F(FacelessHandlerTest, RevertConsultsTheUtilitiesOnlyWhenItMayShowSomething
     ErrorCode answer;
     Strings calls;
   } const cases[] = {
-      {"no user interface, managed", Q7::kSuppressUI, true, kSuccess, {"Revert"}},
-      {"user interface", Q7::kFullUI, false, kSuccess, {"BeforeRevert", "BeforeRevertWithFlags", "Revert"}},
+      // The base then fails: the document was never saved, so there is no file to go back to.
+      {"no user interface, managed", Q7::kSuppressUI, true, kFailure, {"Revert"}},
+      {"user interface", Q7::kFullUI, false, kFailure, {"BeforeRevert", "BeforeRevertWithFlags", "Revert"}},
       {"user interface, managed", Q7::kMinimalUI, true, kCancel, {}},
   };
   for (const Case& c : cases) {

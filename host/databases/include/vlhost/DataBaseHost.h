@@ -60,5 +60,8 @@ VL_API void AddDataBaseObserver(IDataBase* db, IDatabaseObserver* observer);
 VL_API void RemoveDataBaseObserver(IDataBase* db, IDatabaseObserver* observer);
 // Every attached observer, the root's first.
 VL_API std::vector<IDatabaseObserver*> GetDataBaseObservers(IDataBase* db);
+// Tells the database's observers that asked for save notifications that its file is
+// about to be read again in place of what it holds (a revert).
+VL_API void NotifyBeforeRevert(IDataBase* db);
 
 }  // namespace vlhost

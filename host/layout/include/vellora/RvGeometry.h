@@ -45,6 +45,8 @@ class RvPoint {
 
 // The origin.
 inline constexpr RvPoint kZeroPoint{0.0, 0.0};
+// No location: a paste at it stays where a plain paste would go.
+inline constexpr RvPoint kInvalidPoint{-1e300, -1e300};
 
 // The distance between two points.
 VL_API RvReal Distance(const RvPoint& a, const RvPoint& b);

@@ -3,6 +3,7 @@
 // idle step that runs queued tasks. Used by tests and the CLI.
 #pragma once
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "vellora/IScript.h"
@@ -26,6 +27,21 @@ struct ScriptEventDispatch {
 };
 // The dispatches since the host started, in order.
 VL_API std::vector<ScriptEventDispatch> ScriptEventDispatches();
+
+// A message handed to the session's inter-application event service.
+struct InterAppEvent {
+  std::string eventName;
+  int32 first = 0;
+  std::string creatorCode;
+  int32 second = 0;
+  std::string body;
+};
+// The messages the running session's service was given, in order.
+VL_API std::vector<InterAppEvent> InterAppEventsSent();
+// Told of each message as it is sent (the command line prints them); one at a time.
+using InterAppEventListener = std::function<void(const InterAppEvent&)>;
+VL_API void SetInterAppEventListener(InterAppEventListener listener);
+VL_API InterAppEventListener GetInterAppEventListener();
 
 // Runs the tasks queued before this call, in order (tasks they queue wait for the next
 // idle); answers how many ran.

@@ -85,9 +85,22 @@ struct ScriptProviderEntry {
   bool allProperties = false;
 };
 
+// The object type of the event objects of a range of script events.
+struct ScriptEventTypeEntry {
+  uint32 first = 0;
+  uint32 last = 0;
+  ScriptID type;
+};
+
 // Reads provider lines: `provider 0xCLASS types "docu" methods "clos" "save" properties
 // "pnam" elements "docu"`, `#` comments. Codes are quoted and space-padded to four.
-VL_API bool ParseScriptProviders(const std::string& text, std::vector<ScriptProviderEntry>& out, std::string& error);
+// Lines `events 0xFIRST 0xLAST type "CODE"` give the event objects of those events
+// their type; they go into events when given.
+VL_API bool ParseScriptProviders(const std::string& text, std::vector<ScriptProviderEntry>& out, std::string& error,
+                                 std::vector<ScriptEventTypeEntry>* events = nullptr);
+// The type of the event objects of a script event: the first events line of the
+// resources that covers it, else "evnt".
+VL_API ScriptID ScriptEventObjectType(const ScriptID& eventID);
 
 VL_API void RegisterScriptProvider(const ScriptProviderEntry& entry);
 // Forgets every provider registered and the cached provider objects (each host starts
