@@ -25,6 +25,7 @@
 #include "vellora/IHierarchy.h"
 #include "vellora/ILayerEntry.h"
 #include "vellora/ILayerLookupUtils.h"
+#include "vellora/IMultiStateObject.h"
 #include "vellora/INewPageItemCmdData.h"
 #include "vellora/IOwningLayer.h"
 #include "vellora/IPageItemGeometry.h"
@@ -34,6 +35,7 @@
 #include "vellora/ISession.h"
 #include "vellora/ISpread.h"
 #include "vellora/IStringData.h"
+#include "vellora/ICommandSequence.h"
 #include "vellora/LayoutIDs.h"
 #include "vellora/ObjectModel.h"
 #include "vlhost/Render.h"
@@ -111,30 +113,76 @@ UID FindItemLayer(IDataBase* db, int32 page, const std::string& name) {
   return kInvalidUID;
 }
 
-// item N new rect|frame|group PAGE X Y W H [layer=NAME] [in=UID]
+constexpr int32 kMostStates = 64;
+
+ClassID ClassOfKind(const std::string& kind) {
+  if (kind == "rect") return kSplineItemBoss;
+  if (kind == "oval") return kOvalItemBoss;
+  if (kind == "frame") return kGraphicFrameBoss;
+  if (kind == "group") return kContainerItemBoss;
+  if (kind == "multistate") return kMultiStateItemBoss;
+  return kInvalidClass;
+}
+
+ErrorCode ProcessStateCmd(ClassID cls, IDataBase* db, const std::vector<UID>& items, int32 state) {
+  InterfacePtr<ICommand> command(CmdUtils::CreateCommand(cls));
+  InterfacePtr<IStateCmdData> data(command, kStateCmdDataIID);
+  if (!data) return kFailure;
+  data->SetState(state);
+  UIDList list(db);
+  for (UID uid : items) list.Append(uid);
+  command->SetItemList(list);
+  return CmdUtils::ProcessCommand(command.get());
+}
+
+// item N new rect|oval|frame|group|multistate PAGE X Y W H [layer=NAME] [in=UID] [state=V] [states=K]
 LineOutcome NewItem(IDataBase* db, const LineWords& words) {
-  const char* usage = "item N new rect|frame|group PAGE X Y W H [layer=NAME] [in=UID]";
+  const char* usage =
+      "item N new rect|oval|frame|group|multistate PAGE X Y W H [layer=NAME] [in=UID] [state=V] [states=K]";
   if (words.size() < 8) return LineOutcome::Failed(kFailure, usage);
   const std::string& kind = words[2];
-  const ClassID cls = kind == "group" ? kContainerItemBoss : kind == "frame" ? kGraphicFrameBoss : kSplineItemBoss;
-  if (kind != "rect" && kind != "frame" && kind != "group") return LineOutcome::Failed(kFailure, usage);
+  const ClassID cls = ClassOfKind(kind);
+  if (cls == kInvalidClass) return LineOutcome::Failed(kFailure, usage);
   double page = 0, x = 0, y = 0, w = 0, h = 0;
   if (!ParseReal(words[3], page) || page < 1 || page != static_cast<int32>(page))
     return LineOutcome::Failed(kFailure, "PAGE counts from 1: " + words[3]);
   if (!ParseReal(words[4], x) || !ParseReal(words[5], y) || !ParseReal(words[6], w) || !ParseReal(words[7], h) ||
       !(w > 0) || !(h > 0))
     return LineOutcome::Failed(kFailure, "X Y W H are points, W and H above 0");
-  std::string layerName, in;
+  std::string layerName, in, stateText, statesText;
   for (size_t i = 8; i < words.size(); ++i)
-    if (!Option(words[i], "layer", layerName) && !Option(words[i], "in", in))
+    if (!Option(words[i], "layer", layerName) && !Option(words[i], "in", in) && !Option(words[i], "state", stateText) &&
+        !Option(words[i], "states", statesText))
       return LineOutcome::Failed(kFailure, usage);
+  double states = 1;
+  if (!statesText.empty()) {
+    if (cls != kMultiStateItemBoss) return LineOutcome::Failed(kFailure, "states= is for a new multistate only");
+    if (!ParseReal(statesText, states) || states < 1 || states > kMostStates || states != static_cast<int32>(states))
+      return LineOutcome::Failed(kFailure, "states= counts from 1 to " + std::to_string(kMostStates) + ": " + statesText);
+  }
   vlhost::PageLocation where;
   if (!vlhost::FindPage(db, static_cast<int32>(page) - 1, where))
     return LineOutcome::Failed(kFailure, "document " + words[0] + " has no page " + words[3]);
   UID parent = kInvalidUID;
+  int32 state = IMultiStateObject::kNoState;
   if (!in.empty()) {
-    if (!ParseUID(in, parent) || db->GetClass(parent) != kContainerItemBoss)
-      return LineOutcome::Failed(kFailure, "in= names no group of document " + words[0] + ": " + in);
+    const ClassID parentClass = ParseUID(in, parent) && db->IsValidUID(parent) ? db->GetClass(parent) : kInvalidClass;
+    if (parentClass != kContainerItemBoss && parentClass != kMultiStateItemBoss)
+      return LineOutcome::Failed(kFailure, "in= names no group or multistate of document " + words[0] + ": " + in);
+    InterfacePtr<IMultiStateObject> owner = Open<IMultiStateObject>(db, parent);
+    if (!stateText.empty()) {
+      double value = -1;
+      if (!owner) return LineOutcome::Failed(kFailure, "state= needs in= naming a multistate: " + in + " is a group");
+      bool known = ParseReal(stateText, value) && value == static_cast<int32>(value);
+      for (int32 n = 0; known && n < owner->GetStateCount(); ++n)
+        if (owner->GetNthState(n) == static_cast<int32>(value)) state = static_cast<int32>(value);
+      if (state == IMultiStateObject::kNoState)
+        return LineOutcome::Failed(kFailure, "multistate " + in + " has no state " + stateText);
+    } else if (owner && owner->GetStateCount() == 0) {
+      return LineOutcome::Failed(kFailure, "multistate " + in + " has no state to take the item");
+    }
+  } else if (!stateText.empty()) {
+    return LineOutcome::Failed(kFailure, "state= needs in= naming a multistate");
   } else {
     parent = FindItemLayer(db, static_cast<int32>(page) - 1, layerName);
     if (!parent.IsValid())
@@ -146,8 +194,21 @@ LineOutcome NewItem(IDataBase* db, const LineWords& words) {
   if (!data) return LineOutcome::Failed(kFailure, "page items cannot be made");
   const RvPoint origin(where.bounds.Left() + x, where.bounds.Top() + y);
   data->Set(db, cls, {origin, origin + RvPoint(w, h)}, parent);
-  if (CmdUtils::ProcessCommand(command.get()) != kSuccess) return LineOutcome::FromGlobalError("no item was made");
-  std::printf("item %s: %s\n", Hex(command->GetItemList()->First()).c_str(), kind.c_str());
+  // One step: the item, its further states, its move into the state asked for.
+  ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+  if (sequence) sequence->SetName(RvString("New Page Item", RvString::kNoTranslate));
+  ErrorCode result = CmdUtils::ProcessCommand(command.get());
+  const UID made = result == kSuccess ? command->GetItemList()->First() : kInvalidUID;
+  for (int32 n = 1; result == kSuccess && n < static_cast<int32>(states); ++n)
+    result = ProcessStateCmd(kAddStateCmdBoss, db, {made}, IMultiStateObject::kNoState);
+  if (result == kSuccess && state != IMultiStateObject::kNoState)
+    result = ProcessStateCmd(kMoveToStateCmdBoss, db, {parent, made}, state);
+  if (sequence) {
+    const ErrorCode ended = CmdUtils::EndCommandSequence(sequence);
+    if (result == kSuccess) result = ended;
+  }
+  if (result != kSuccess) return LineOutcome::FromGlobalError("no item was made");
+  std::printf("item %s: %s\n", Hex(made).c_str(), kind.c_str());
   return LineOutcome::Done();
 }
 
@@ -164,6 +225,8 @@ bool BoxOf(IDataBase* db, UID uid, double box[4]) {
 
 const char* ClassName(ClassID cls) {
   if (cls == kSplineItemBoss) return "rect";
+  if (cls == kOvalItemBoss) return "oval";
+  if (cls == kMultiStateItemBoss) return "multistate";
   if (cls == kContainerItemBoss) return "group";
   if (cls == kGroupItemBoss) return "group";
   if (cls == kGraphicFrameBoss) return "frame";
@@ -177,6 +240,16 @@ void ListBranch(IDataBase* db, UID uid, const std::string& indent, int depth) {
       "%s%s %s %s %s\n", indent.c_str(), Hex(uid).c_str(), ClassName(db->GetClass(uid)), LayerName(db, uid).c_str(),
       hasBox ? (Num(box[0]) + "," + Num(box[1]) + " " + Num(box[2] - box[0]) + "x" + Num(box[3] - box[1])).c_str()
              : "-");
+  // A multi-state object's items state by state, each state's line under it.
+  if (InterfacePtr<IMultiStateObject> owner = Open<IMultiStateObject>(db, uid); owner) {
+    for (int32 s = 0; depth < 64 && s < owner->GetStateCount(); ++s) {
+      const int32 value = owner->GetNthState(s);
+      std::printf("%s  state %d%s\n", indent.c_str(), value, value == owner->GetActiveState() ? " active" : "");
+      for (int32 i = 0; i < owner->GetItemCount(value); ++i)
+        ListBranch(db, owner->GetNthItem(value, i), indent + "    ", depth + 1);
+    }
+    return;
+  }
   InterfacePtr<IHierarchy> node = Open<IHierarchy>(db, uid);
   for (int32 i = 0; node && depth < 64 && i < node->GetChildCount(); ++i)
     ListBranch(db, node->GetChildUID(i), indent + "  ", depth + 1);
@@ -401,11 +474,16 @@ LineOutcome ClearLine(IDataBase* db, const LineWords& words) {
     if (!Option(option, "mode", value) || !ParseInt32(value, mode)) return LineOutcome::Failed(kFailure, usage);
   }
   if (LineOutcome bad = CheckItems(db, items, words[0]); bad.code != kSuccess) return bad;
-  // What may go: the items, and the groups above them that the clear empties or dissolves.
+  // What may go: the items, and the groups and multi-state objects above them that the
+  // clear empties or dissolves.
   UIDList watched = items;
+  auto mayGo = [db](UID up) {
+    const ClassID cls = up.IsValid() ? db->GetClass(up) : kInvalidClass;
+    return cls == kContainerItemBoss || cls == kMultiStateItemBoss || cls == kStatefulItemBoss;
+  };
   for (UID uid : items) {
     InterfacePtr<IHierarchy> node = Open<IHierarchy>(db, uid);
-    for (UID up = node ? node->GetParentUID() : kInvalidUID; up.IsValid() && db->GetClass(up) == kContainerItemBoss;) {
+    for (UID up = node ? node->GetParentUID() : kInvalidUID; mayGo(up);) {
       if (!watched.Contains(up)) watched.Append(up);
       InterfacePtr<IHierarchy> parent = Open<IHierarchy>(db, up);
       up = parent ? parent->GetParentUID() : kInvalidUID;

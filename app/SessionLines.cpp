@@ -55,7 +55,7 @@ const SessionLine kSessionLines[] = {
      &RunRenderLine},
     {"blackbox", "N set KEY VALUE|get KEY|remove KEY", 3, 4, "black-box data of document N under a numeric key",
      &RunBlackBoxLine},
-    {"item", "N new rect|frame|group PAGE X Y W H [layer=NAME] [in=UID]|list|copy UID... [append]|copy UID... to M|"
+    {"item", "N new rect|oval|frame|group|multistate PAGE X Y W H [layer=NAME] [in=UID] [state=V] [states=K]|list|copy UID... [append]|copy UID... to M|"
              "cut UID...|paste [in=UID] [by=DX,DY]|pasteinto FRAME|duplicate UID... [by=DX,DY]|clear UID... [mode=M]|"
              "dupoffset [DX DY]|apply UID TARGET SWATCH [tint=T]|attrs UID|"
              "locked UID [SWATCH...|none]",

@@ -210,7 +210,7 @@ LineOutcome RunItemLine(Session& session, const LineWords& words) {
   if (verb == "apply" || verb == "attrs") return RunItemPaintLine(document, words);
   if (verb == "locked") return RunItemLockedLine(document, words);
   return LineOutcome::Failed(kFailure,
-                             "item N new rect|frame|group|text PAGE X Y W H [TEXT] [layer=NAME] [in=UID] | list | copy UID... [append] | "
+                             "item N new rect|oval|frame|group|multistate|text PAGE X Y W H [TEXT] [layer=NAME] [in=UID] [state=V] [states=K] | list | copy UID... [append] | "
                              "copy UID... to M | cut UID... | paste [in=UID] [by=DX,DY] | pasteinto FRAME | "
                              "duplicate UID... [by=DX,DY] | "
                              "clear UID... [mode=M] | dupoffset [DX DY] | "

@@ -28,6 +28,7 @@
 #include "vellora/ITransformUtils.h"
 #include "vellora/IPaintAttributeFactory.h"
 #include "vellora/ITargetUIDData.h"
+#include "vellora/IMultiStateObject.h"
 #include "vellora/ILayerEntry.h"
 #include "vellora/ILayerLookupUtils.h"
 #include "vellora/IOwningLayer.h"
@@ -490,10 +491,63 @@ class PasteInsideCmd : public SequenceCmd {
 };
 QUIRE_IMPLEMENTATION(PasteInsideCmd, kPasteInsideCmdImpl);
 
-// Clear: the items deleted in batches of one class, each batch by the delete command its
-// last item builds; then containers the deletion left empty (mode 0 or 1) or with one
-// child (mode 1) are deleted or dissolved.
+// Clear: the items deleted in batches of one class and one state, each batch by the
+// delete command its last item builds with that state active; then containers the
+// deletion left empty (mode 0 or 1) or with one child (mode 1) are deleted or dissolved,
+// and the states it emptied removed.
 constexpr ErrorCode kToleratedError{0x2c01};
+constexpr int32 kMultiStatePluginID = 0x14501;
+
+// The state owner of an item and the state that holds it; none: no owner, kNoState.
+struct StatePlace {
+  UID owner = kInvalidUID;
+  int32 state = IMultiStateObject::kNoState;
+};
+// The nearest ancestor that carries IMultiStateObject; a loop in damaged links ends the walk.
+UID FindStateOwner(IDataBase* db, UID item) {
+  std::unordered_set<UID> seen{item};
+  InterfacePtr<IHierarchy> node = Open<IHierarchy>(db, item);
+  for (UID at = node ? node->GetParentUID() : kInvalidUID; at.IsValid() && seen.insert(at).second;) {
+    if (Open<IMultiStateObject>(db, at)) return at;
+    node = Open<IHierarchy>(db, at);
+    at = node ? node->GetParentUID() : kInvalidUID;
+  }
+  return kInvalidUID;
+}
+
+StatePlace FindStatePlace(IDataBase* db, UID item) {
+  StatePlace place;
+  place.owner = FindStateOwner(db, item);
+  if (InterfacePtr<IMultiStateObject> owner = Open<IMultiStateObject>(db, place.owner); owner)
+    place.state = owner->GetStateOfItem(item);
+  return place;
+}
+
+// Makes a state the active one while it lives, the one active before afterwards.
+class ActiveStateScope {
+ public:
+  ActiveStateScope(IDataBase* db, const StatePlace& place) : fOwner(Open<IMultiStateObject>(db, place.owner)) {
+    if (!fOwner) return;
+    fSaved = fOwner->GetActiveState();
+    fOwner->SetActiveState(place.state, 0);
+  }
+  ~ActiveStateScope() {
+    if (fOwner) fOwner->SetActiveState(fSaved, 0);
+  }
+  ActiveStateScope(const ActiveStateScope&) = delete;
+  ActiveStateScope& operator=(const ActiveStateScope&) = delete;
+
+ private:
+  InterfacePtr<IMultiStateObject> fOwner;
+  int32 fSaved = IMultiStateObject::kNoState;
+};
+
+ErrorCode ProcessOn(ClassID cls, IDataBase* db, UID uid) {
+  InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(cls));
+  if (!cmd) return kFailure;
+  cmd->SetItemList(UIDList(db, uid));
+  return CmdUtils::ProcessCommand(cmd.get());
+}
 
 class DeleteCmd : public SequenceCmd {
  public:
@@ -516,36 +570,50 @@ class DeleteCmd : public SequenceCmd {
       const UID parent = node->GetParentUID();
       if (parent.IsValid() && db->GetClass(parent) == kContainerItemBoss) containers.Append(parent);
     }
+    std::vector<UID> owners;
+    ErrorCode error = DeleteInBatches(db, items, owners);
+    if (error == kSuccess) error = CleanUpContainers(db, containers);
+    if (error == kSuccess) CleanUpStates(db, owners);
+    EndSequence();
+  }
+
+ private:
+  static bool IsGone(IDataBase* db, UID uid) { return !db || !uid.IsValid() || !db->IsValidUID(uid); }
+
+  ErrorCode DeleteInBatches(IDataBase* db, const UIDList& items, std::vector<UID>& owners) {
     UIDList waiting = items;
     ErrorCode error = kSuccess;
     while (!waiting.IsEmpty() && error == kSuccess) {
       const UID u = waiting.Last();
-      const ClassID cls = db && u.IsValid() && db->IsValidUID(u) ? db->GetClass(u) : kInvalidClass;
-      if (cls == kInvalidClass) {
+      if (IsGone(db, u)) {
         waiting.Remove(waiting.Length() - 1);
         continue;
       }
+      const ClassID cls = db->GetClass(u);
+      const StatePlace place = FindStatePlace(db, u);
       UIDList batch(db);
       for (int32 j = waiting.Length() - 1; j >= 0; --j) {
         const UID w = waiting.At(j);
-        if (w.IsValid() && db->IsValidUID(w) && db->GetClass(w) == cls) {
-          batch.Append(w);
-          waiting.Remove(j);
-        }
+        if (IsGone(db, w) || db->GetClass(w) != cls) continue;
+        const StatePlace at = FindStatePlace(db, w);
+        if (at.owner != place.owner || at.state != place.state) continue;
+        batch.Append(w);
+        waiting.Remove(j);
+        const ClassID ownerClass = at.owner.IsValid() ? db->GetClass(at.owner) : kInvalidClass;
+        if (ownerClass == kStatefulItemBoss || ownerClass == kMultiStateItemBoss) owners.push_back(at.owner);
       }
       InterfacePtr<IPageItemCopyCommands> item = Open<IPageItemCopyCommands>(db, u);
       InterfacePtr<ICommand> cmd(item ? item->CreateDeleteCommand(kFalse) : nullptr);
       // A batch without its command stays where it is; another class's command never takes it.
       if (!cmd) continue;
+      ActiveStateScope active(db, place);
       cmd->SetItemList(batch);
       error = CmdUtils::ProcessCommand(cmd.get());
     }
-    if (error == kSuccess) CleanUpContainers(db, containers);
-    EndSequence();
+    return error;
   }
 
- private:
-  void CleanUpContainers(IDataBase* db, const UIDList& containers) {
+  ErrorCode CleanUpContainers(IDataBase* db, const UIDList& containers) {
     InterfacePtr<ICommandIntData> mode(fBoss, kCommandIntDataIID);
     const int32 deleteMode = mode ? mode->Get() : 0;
     ErrorCode error = kSuccess;
@@ -554,22 +622,85 @@ class DeleteCmd : public SequenceCmd {
       InterfacePtr<IHierarchy> node = Open<IHierarchy>(db, p);
       if (!node) continue;
       const int32 children = node->GetChildCount();
+      InterfacePtr<IMultiStateObject> parentStates = Open<IMultiStateObject>(db, node->GetParentUID());
       ClassID cls = kInvalidClass;
       if (deleteMode <= 1 && children == 0)
         cls = kDeleteItemCmdBoss;
-      else if (deleteMode == 1 && children == 1)
+      else if (deleteMode == 1 && children == 1 && !parentStates)
         cls = kDissolveContainerCmdBoss;
       else
         continue;
-      InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(cls));
-      if (!cmd) continue;
-      cmd->SetItemList(UIDList(db, p));
-      error = CmdUtils::ProcessCommand(cmd.get());
+      node.reset();
+      // The container's own state is active while its command runs.
+      ActiveStateScope active(db, FindStatePlace(db, p));
+      error = ProcessOn(cls, db, p);
       // The host's tolerated error: that container stays, the clean-up goes on.
       if (error == kToleratedError && ErrorUtils::RvGetGlobalErrorCode() == kToleratedError) {
         ErrorUtils::RvSetGlobalErrorCode(kSuccess);
         error = kSuccess;
       }
+    }
+    return error;
+  }
+
+  // Each state the deletions emptied goes; the owner goes with its state 0, or when no
+  // state is left. An owner left with one state is worth one alert per clear.
+  void CleanUpStates(IDataBase* db, const std::vector<UID>& owners) {
+    ErrorCode error = kSuccess;
+    bool alerted = false;
+    std::unordered_set<UID> visited;
+    for (size_t i = 0; i < owners.size() && error == kSuccess; ++i) {
+      const UID o = owners[i];
+      if (!visited.insert(o).second) continue;
+      InterfacePtr<IMultiStateObject> owner = Open<IMultiStateObject>(db, o);
+      InterfacePtr<IHierarchy> node = Open<IHierarchy>(db, o);
+      if (!owner || !node) continue;
+      // The values first: each state is visited once, however removals shift the others.
+      std::vector<int32> states;
+      for (int32 s = 0; s < owner->GetStateCount(); ++s) states.push_back(owner->GetNthState(s));
+      bool ownerGone = false;
+      for (int32 st : states) {
+        if (error != kSuccess) break;
+        const int32 saved = owner->GetActiveState();
+        owner->SetActiveState(st, 0);
+        const int32 n = owner->GetActiveState() == st ? node->GetChildCount() : -1;
+        owner->SetActiveState(saved, 0);
+        if (n != 0) continue;
+        if (st == 0) {
+          owner.reset();
+          node.reset();
+          error = ProcessOn(kDeleteItemCmdBoss, db, o);
+          ownerGone = true;
+          break;
+        }
+        InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kDeleteStateCmdBoss));
+        InterfacePtr<IStateCmdData> data(cmd, kStateCmdDataIID);
+        if (!data) {
+          error = kFailure;
+          break;
+        }
+        cmd->SetItemList(UIDList(db, o));
+        data->SetState(st);
+        error = CmdUtils::ProcessCommand(cmd.get());
+      }
+      if (ownerGone || !owner) continue;
+      // An owner whose every state went goes itself.
+      if (owner->GetStateCount() == 0 && error == kSuccess) {
+        owner.reset();
+        node.reset();
+        error = ProcessOn(kDeleteItemCmdBoss, db, o);
+        continue;
+      }
+      if (owner->GetStateCount() != 1 || db->GetClass(o) != kMultiStateItemBoss || alerted) continue;
+      Utils<IMultiStateUtils> utils;
+      if (!utils || utils->CheckObjects(UIDList(db, o)) != 0) continue;
+      InterfacePtr<ICommand> alert(CmdUtils::CreateCommand(kShowAlertCmdBoss));
+      InterfacePtr<IStringData> key(alert, kStringDataIID);
+      InterfacePtr<ICommandIntData> plugin(alert, kCommandIntDataIID);
+      if (!key || !plugin) continue;
+      key->Set(RvString("DeletedMSOInfoAlert", RvString::kTranslateDuringCall));
+      plugin->Set(kMultiStatePluginID);
+      alerted = CmdUtils::ScheduleCommand(alert.get(), 1) == kSuccess;
     }
   }
 };

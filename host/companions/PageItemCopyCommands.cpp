@@ -1,6 +1,7 @@
 // The page items' own copy, paste and delete commands, which the clipboard commands ask
 // each item for. A copy takes the item's whole branch along, interface by interface
 // through the scrap utilities; a delete takes the branch away.
+#include <algorithm>
 #include <deque>
 #include <unordered_set>
 #include <utility>
@@ -16,6 +17,7 @@
 #include "vellora/ICommand.h"
 #include "vellora/IDataBase.h"
 #include "vellora/IHierarchy.h"
+#include "vellora/IMultiStateObject.h"
 #include "vellora/IPageItemCopyCommands.h"
 #include "vellora/IPathGeometry.h"
 #include "vellora/ISession.h"
@@ -23,6 +25,7 @@
 #include "vellora/ObjectModel.h"
 #include "vellora/UIDList.h"
 #include "vlhost/HostImplementation.h"
+#include "vlhost/MultiState.h"
 
 namespace {
 
@@ -89,28 +92,68 @@ class CopyPageItemCmd : public Command {
   // Breadth first, so that the tree's depth costs no stack and siblings keep their order.
   static UID CopyBranch(IScrapUtils& utils, const UIDRef& source, IDataBase* target, UID parent, const RvPoint& by) {
     IDataBase* sourceDB = source.GetDataBase();
-    std::deque<std::pair<UID, UID>> pending{{source.GetUID(), parent}};
+    struct Pending {
+      UID from, under;
+      int32 state;  // the state of under that takes the copy; kNoState for its children
+    };
+    std::deque<Pending> pending{{source.GetUID(), parent, IMultiStateObject::kNoState}};
     std::unordered_set<UID> seen;
     std::vector<UID> made;
     UID top = kInvalidUID;
     while (!pending.empty()) {
-      const auto [from, under] = pending.front();
+      const Pending next = pending.front();
       pending.pop_front();
       // A damaged tree that loops is copied once round.
-      if (!seen.insert(from).second) continue;
-      const UID copy = utils.CopyPageItem(UIDRef(sourceDB, from), target, nullptr);
+      if (!seen.insert(next.from).second) continue;
+      const UID copy = utils.CopyPageItem(UIDRef(sourceDB, next.from), target, nullptr);
       if (!copy.IsValid() || ErrorUtils::RvGetGlobalErrorCode() != kSuccess) return kInvalidUID;
       made.push_back(copy);
       if (!top.IsValid()) top = copy;
-      if (under.IsValid()) {
-        InterfacePtr<IHierarchy> into = Node(target, under);
+      if (next.under.IsValid() && next.state != IMultiStateObject::kNoState) {
+        InterfacePtr<IMultiStateObject> into(static_cast<IMultiStateObject*>(target->Instantiate(next.under, kMultiStateObjectIID)));
+        if (!into || !into->AddItem(copy, next.state)) return kInvalidUID;
+      } else if (next.under.IsValid()) {
+        InterfacePtr<IHierarchy> into = Node(target, next.under);
         if (!into || !into->AddChild(copy)) return kInvalidUID;
       }
-      InterfacePtr<IHierarchy> node = Node(sourceDB, from);
-      for (int32 i = 0; node && i < node->GetChildCount(); ++i) pending.emplace_back(node->GetChildUID(i), copy);
+      InterfacePtr<IMultiStateObject> states(static_cast<IMultiStateObject*>(sourceDB->Instantiate(next.from, kMultiStateObjectIID)));
+      if (states) {
+        // Every state comes along, each with its items, and the same one active.
+        InterfacePtr<IMultiStateObject> copied(static_cast<IMultiStateObject*>(target->Instantiate(copy, kMultiStateObjectIID)));
+        if (!copied || !CopyStates(*states, *copied)) return kInvalidUID;
+        for (int32 s = 0; s < states->GetStateCount(); ++s) {
+          const int32 value = states->GetNthState(s);
+          for (int32 i = 0; i < states->GetItemCount(value); ++i)
+            pending.push_back({states->GetNthItem(value, i), copy, value});
+        }
+        continue;
+      }
+      InterfacePtr<IHierarchy> node = Node(sourceDB, next.from);
+      for (int32 i = 0; node && i < node->GetChildCount(); ++i)
+        pending.push_back({node->GetChildUID(i), copy, IMultiStateObject::kNoState});
     }
     MoveBranch(target, made, by);
     return top;
+  }
+
+  // The target's states made those of the source, in the source's order.
+  static bool CopyStates(const IMultiStateObject& source, IMultiStateObject& target) {
+    std::vector<int32> values;
+    for (int32 s = 0; s < source.GetStateCount(); ++s) values.push_back(source.GetNthState(s));
+    for (int32 s = target.GetStateCount() - 1; s >= 0; --s)
+      if (std::find(values.begin(), values.end(), target.GetNthState(s)) == values.end() &&
+          !target.RemoveState(target.GetNthState(s)))
+        return false;
+    for (int32 s = 0; s < static_cast<int32>(values.size()); ++s)
+      if (!HasState(target, values[static_cast<size_t>(s)]) && !target.AddState(values[static_cast<size_t>(s)], s))
+        return false;
+    target.SetActiveState(source.GetActiveState(), 0);
+    return true;
+  }
+  static bool HasState(const IMultiStateObject& object, int32 value) {
+    for (int32 s = 0; s < object.GetStateCount(); ++s)
+      if (object.GetNthState(s) == value) return true;
+    return false;
   }
 };
 VL_HOST_IMPLEMENTATION(CopyPageItemCmd, kCopyPageItemCmdImpl);
@@ -148,8 +191,7 @@ class DeletePageItemCmd : public Command {
       pending.pop_back();
       if (!seen.insert(uid).second || !db->IsValidUID(uid)) continue;
       doomed.push_back(uid);
-      InterfacePtr<IHierarchy> node = Node(db, uid);
-      for (int32 i = 0; node && i < node->GetChildCount(); ++i) pending.push_back(node->GetChildUID(i));
+      for (UID child : vlhost::EveryChild(db, uid)) pending.push_back(child);
     }
     for (auto it = doomed.rbegin(); it != doomed.rend(); ++it)
       if (db->IsValidUID(*it)) db->DeleteUID(*it);

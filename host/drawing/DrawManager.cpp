@@ -72,10 +72,22 @@ RvRect AnchorBounds(IPathGeometry* geometry) {
 
 void TracePath(IPathGeometry* geometry, int32 p, IGraphicsPort* port) {
   const int32 count = geometry->GetNumPoints(p);
+  // A segment whose directions lie on its anchors is straight; any other is a curve.
+  auto segment = [port](const RvPathPoint& from, const RvPathPoint& to) {
+    const RvPoint a = to.GetAnchor();
+    if (from.GetRightDirection() == from.GetAnchor() && to.GetLeftDirection() == a) return port->LineTo(a.X(), a.Y());
+    port->CurveTo(from.GetRightDirection().X(), from.GetRightDirection().Y(), to.GetLeftDirection().X(),
+                  to.GetLeftDirection().Y(), a.X(), a.Y());
+  };
   for (int32 i = 0; i < count; ++i) {
-    RvPoint a = geometry->GetNthPoint(p, i).GetAnchor();
-    if (i == 0) port->MoveTo(a.X(), a.Y());
-    else port->LineTo(a.X(), a.Y());
+    const RvPathPoint point = geometry->GetNthPoint(p, i);
+    if (i == 0) port->MoveTo(point.GetAnchor().X(), point.GetAnchor().Y());
+    else segment(geometry->GetNthPoint(p, i - 1), point);
+  }
+  if (geometry->IsPathClosed(p) && count > 1) {
+    const RvPathPoint last = geometry->GetNthPoint(p, count - 1), first = geometry->GetNthPoint(p, 0);
+    if (!(last.GetRightDirection() == last.GetAnchor() && first.GetLeftDirection() == first.GetAnchor()))
+      segment(last, first);
   }
   if (geometry->IsPathClosed(p)) port->ClosePath();
 }

@@ -204,6 +204,10 @@ class ImagePort : public IGraphicsPort, public IPortTextMode, public IPortAttrib
     Log("LineTo " + Num(x) + " " + Num(y));
     cairo_line_to(fContext, x, y);
   }
+  void CurveTo(RvReal x1, RvReal y1, RvReal x2, RvReal y2, RvReal x3, RvReal y3) override {
+    Log("CurveTo " + Num(x1) + " " + Num(y1) + " " + Num(x2) + " " + Num(y2) + " " + Num(x3) + " " + Num(y3));
+    cairo_curve_to(fContext, x1, y1, x2, y2, x3, y3);
+  }
   void ClosePath() override {
     Log("ClosePath");
     cairo_close_path(fContext);

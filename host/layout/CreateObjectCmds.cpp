@@ -9,10 +9,24 @@
 #include "vellora/IHierarchy.h"
 #include "vellora/INewPageItemCmdData.h"
 #include "vellora/IPathGeometry.h"
+#include "vellora/LayoutIDs.h"
 #include "vellora/UIDList.h"
 #include "vlhost/HostImplementation.h"
 
 namespace {
+
+// The ellipse in the box from a to b: four anchors on the box's sides, each with the
+// directions that make its quarters circular arcs for a square box.
+Q7Vector<RvPathPoint> OvalIn(const RvPoint& a, const RvPoint& b) {
+  constexpr RvReal kHandle = 0.5522847498307936;  // 4/3 (sqrt 2 - 1)
+  const RvReal cx = (a.X() + b.X()) / 2, cy = (a.Y() + b.Y()) / 2;
+  const RvReal rx = (b.X() - a.X()) / 2, ry = (b.Y() - a.Y()) / 2;
+  const RvReal hx = rx * kHandle, hy = ry * kHandle;
+  return {RvPathPoint(RvPoint(cx - hx, cy - ry), RvPoint(cx, cy - ry), RvPoint(cx + hx, cy - ry)),
+          RvPathPoint(RvPoint(cx + rx, cy - hy), RvPoint(cx + rx, cy), RvPoint(cx + rx, cy + hy)),
+          RvPathPoint(RvPoint(cx + hx, cy + ry), RvPoint(cx, cy + ry), RvPoint(cx - hx, cy + ry)),
+          RvPathPoint(RvPoint(cx - rx, cy + hy), RvPoint(cx - rx, cy), RvPoint(cx - rx, cy - hy))};
+}
 
 template <class T>
 InterfacePtr<T> InstantiateAs(IDataBase* db, UID uid, RvIID iid) {
@@ -105,8 +119,11 @@ class NewPageItemCmd : public Command {
     if (path && points.size() >= 2) {
       const RvPoint& a = points[0];
       const RvPoint& b = points[1];
-      path->AddPath({RvPathPoint(a), RvPathPoint(RvPoint(b.X(), a.Y())), RvPathPoint(b), RvPathPoint(RvPoint(a.X(), b.Y()))},
-                    kTrue);
+      if (data->GetClassID() == kOvalItemBoss)
+        path->AddPath(OvalIn(a, b), kTrue);
+      else
+        path->AddPath({RvPathPoint(a), RvPathPoint(RvPoint(b.X(), a.Y())), RvPathPoint(b), RvPathPoint(RvPoint(a.X(), b.Y()))},
+                      kTrue);
     }
     if (data->GetParent().IsValid()) {
       InterfacePtr<IHierarchy> parent = InstantiateAs<IHierarchy>(db, data->GetParent(), kHierarchyIID);

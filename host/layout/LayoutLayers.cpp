@@ -20,6 +20,7 @@
 #include "vellora/ISpreadList.h"
 #include "vellora/UIDList.h"
 #include "vlhost/HostImplementation.h"
+#include "vlhost/MultiState.h"
 #include "vlhost/Layers.h"
 
 namespace {
@@ -214,10 +215,11 @@ VL_HOST_IMPLEMENTATION(OwningLayer, kOwningLayerImpl);
 // An item and everything under it, children first.
 void DeleteTree(IDataBase* db, UID uid) {
   if (InterfacePtr<IHierarchy> node = Instantiate<IHierarchy>(db, uid); node) {
-    while (node->GetChildCount() > 0) {
-      const UID child = node->GetChildUID(node->GetChildCount() - 1);
-      node->RemoveChild(child);
-      DeleteTree(db, child);
+    // Every state of a multi-state object, not the shown one alone.
+    const std::vector<UID> children = vlhost::EveryChild(db, uid);
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+      node->RemoveChild(*it);
+      DeleteTree(db, *it);
     }
   }
   if (db->IsValidUID(uid)) db->DeleteUID(uid);

@@ -89,7 +89,7 @@ TEST(ScrapCommandLine, BadLinesSayHowTheyAreWritten) {
     const char* message;
   };
   const Case cases[] = {
-      {"item 1 new oval 1 0 0 5 5", "item N new rect|frame|group PAGE X Y W H [layer=NAME] [in=UID]"},
+      {"item 1 new star 1 0 0 5 5", "item N new rect|oval|frame|group|multistate PAGE X Y W H [layer=NAME] [in=UID]"},
       {"item 1 new rect 1 0 0 0 5", "X Y W H are points, W and H above 0"},
       {"item 1 copy", "item N copy UID... [append] [to M]"},
       {"item 1 copy 0x8 to", "item N copy UID... [to M]"},

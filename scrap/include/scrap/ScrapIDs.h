@@ -39,5 +39,7 @@ constexpr ClassID kDuplicateCmdBoss{0xf0c};
 constexpr ClassID kMemoryReadStreamBoss{0xf13};
 // Deletes the objects of its item list, each with its branch.
 constexpr ClassID kDeleteItemCmdBoss{0xf02};
+// The host's alert command, scheduled to warn once the clear is over.
+constexpr ClassID kShowAlertCmdBoss{0x16127};
 // The class that carries the delete-cleanup service provider.
 constexpr ClassID kDeleteCleanupProviderBoss{0xf9b00};

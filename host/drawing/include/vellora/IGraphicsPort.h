@@ -33,6 +33,8 @@ class IGraphicsPort : public IRvUnknown {
   virtual void MoveTo(RvReal x, RvReal y) = 0;
   virtual void LineTo(RvReal x, RvReal y) = 0;
   virtual void ClosePath() = 0;
+  // A cubic curve from the current point through the two control points to (x3, y3).
+  virtual void CurveTo(RvReal x1, RvReal y1, RvReal x2, RvReal y2, RvReal x3, RvReal y3) = 0;
   virtual void Fill() = 0;
   virtual void Stroke() = 0;
   virtual void RectFill(RvReal x, RvReal y, RvReal width, RvReal height) = 0;

@@ -8,6 +8,8 @@ constexpr ClassID kSpreadBoss{0xf8f00};
 constexpr ClassID kMasterSpreadBoss{0xf8f01};
 // A page item drawn by its paths: hierarchy, path marker, graphic attributes, geometry.
 constexpr ClassID kSplineItemBoss{0xf8f02};
+// An oval: a path item whose new path is the ellipse in its box.
+constexpr ClassID kOvalItemBoss{0xf8f40};
 // A group: a page item whose only content is its children.
 constexpr ClassID kGroupItemBoss{0xf8f03};
 // A graphic frame: a path item whose child is its content (IFrameContentState).
