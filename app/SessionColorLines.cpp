@@ -274,6 +274,7 @@ LineOutcome RunSwatchLine(Session& session, const LineWords& words) {
   if (words[1] == "copy" || words[1] == "resolve") return RunSwatchTransferLine(session, words);
   if (words[1] == "match") return RunSwatchMatchLine(session, words);
   if (words[1] == "refs") return RunSwatchRefsLine(session, words);
+  if (words[1] == "referrers") return RunSwatchReferrersLine(session, words);
   if (words[1] == "ref") return RunSwatchRefLine(session, words);
   if (words[1] == "load" || words[1] == "replaceinks" || words[1] == "toprocess" || words[1] == "libraries")
     return RunSwatchPrivateLine(session, words);

@@ -79,7 +79,7 @@ const SessionLine kSessionLines[] = {
                "delete NAME...|init|overprint [on|off]|show NAME|convert NAME to SPACE|chip NAME OUT.png [tint=T]|"
                "lock add|release NAME...|convertcheck NAME to M [ask]|convertvalues NAME to M TARGET|"
                "uniquename NAME [suffix=S] [force] [strip]|valuename rgb|cmyk|lab|mix V... [unique]|equal A B|"
-               "localcopy NAME TINT|change NAME... KEY=VALUE...|"
+               "localcopy NAME TINT|change NAME... KEY=VALUE...|referrers NAME...|"
                "duplicate NAME... [to M] [suffix=TEXT] [unnamed] [process] [unlock] [resolve] [convert]|move NAME [before=ANCHOR]|"
                "forink INKNAME [rgb|cmyk|lab V...]|book BOOK ENTRY [name=NAME] [lock]"
                "|copy NAME... to M [noresolve]|resolve NAME to M [mode=K]"

@@ -144,6 +144,7 @@ std::string LockCountText(IDataBase* db, UID swatch);
 // "swatch N uniquename|valuename …" and "colorbook find NAME" (SessionSwatchNameLines.cpp).
 LineOutcome RunSwatchNameLine(Session& session, const LineWords& words);
 LineOutcome RunSwatchRefsLine(Session& session, const LineWords& words);
+LineOutcome RunSwatchReferrersLine(Session& session, const LineWords& words);
 LineOutcome RunInkUseLine(Session& session, const LineWords& words);
 // A swatch of the database as lines print it: its name, "(unnamed) 0xUID" without one,
 // "none" for no swatch.

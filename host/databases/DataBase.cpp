@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -143,8 +144,19 @@ DBMeta DataBase::NewMeta() const {
   return meta;
 }
 
+namespace {
+// Unique across databases: an index kept by a database's address never takes a later
+// database at that address for the one it was built on.
+uint64 NextContentEpoch() {
+  static std::atomic<uint64> epochs{0};
+  return ++epochs;
+}
+}  // namespace
+
 void DataBase::BeginContent() {
   fHasContent = true;
+  fContentEpoch = NextContentEpoch();
+  fTouched.clear();
   fTransactions = 0;
   NoteDataBaseOpened(this);
   if (fWithRecovery)
@@ -171,6 +183,8 @@ void DataBase::CloseContent() {
 }
 
 void DataBase::ResetContent() {
+  fContentEpoch = NextContentEpoch();
+  fTouched.clear();
   // Bosses others still hold become objects of no database and go with their last
   // reference; the ones no one holds go now. Holding each first keeps a boss that another
   // one's destruction releases alive until its own turn.
@@ -448,6 +462,7 @@ DataBase::Entry& DataBase::AddEntry(UID uid, ClassID cls) {
   ForgetLastImages(uid);
   Entry& entry = fEntries.Put(uid.Get());
   entry.cls = cls;
+  NoteTouched(uid.Get());
   SetRowDirty(entry);
   entry.stamp = ++fDirtyClock;
   ++fLiveCount;  // callers add only what is not there
@@ -481,6 +496,7 @@ void DataBase::NoteSaved() {
 }
 
 void DataBase::MarkDirty(Entry& entry, ImplementationID impl) {
+  NoteTouched(entry.uid);
   SetRowDirty(entry);
   entry.stamp = ++fDirtyClock;
   if (impl.IsValid() && !fLastImages.empty()) fLastImages.erase({entry.uid, impl.Get()});
@@ -532,6 +548,7 @@ void DataBase::RemoveEntry(UID uid) {
   if (!entry) return;
   ReleaseBoss(*entry);
   ForgetLastImages(uid);
+  NoteTouched(uid.Get());
   fEntries.Erase(uid.Get());
   fDirtyRows.erase(uid.Get());
   --fLiveCount;

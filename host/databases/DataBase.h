@@ -603,6 +603,27 @@ class DataBase final : public IDataBase, public BossOwner, public DataBaseJourna
   // UIDs of the entries whose rows changed since they were last saved: a save of a few
   // changes finds them without walking every object in memory.
   std::set<uint32> fDirtyRows;
+  // Rows changed, made or deleted since the index of references last asked, once someone
+  // asks; a new content epoch means every row may have changed.
+  bool fTrackTouched = false;
+  std::unordered_set<uint32> fTouched;
+  uint64 fContentEpoch = 0;
+  void NoteTouched(uint32 uid) {
+    if (fTrackTouched) fTouched.insert(uid);
+  }
+
+ public:
+  void TrackTouchedRows() { fTrackTouched = true; }
+  uint64 GetContentEpoch() const { return fContentEpoch; }
+  std::vector<UID> TakeTouchedRows() {
+    std::vector<UID> out;
+    out.reserve(fTouched.size());
+    for (uint32 uid : fTouched) out.push_back(UID(uid));
+    fTouched.clear();
+    return out;
+  }
+
+ private:
   // A dirty row is in fDirtyRows already: a search of the set per change is spared.
   void SetRowDirty(Entry& entry) {
     if (entry.rowDirty) return;

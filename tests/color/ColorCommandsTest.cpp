@@ -5,9 +5,6 @@
 #include "documents/StoredFormSupport.h"
 #include "vellora/CRvUnknown.h"
 #include "vellora/IComponentSwatchListData.h"
-#include "vellora/ISwatchUsageUtils.h"
-#include "vellora/IImplementationRegistry.h"
-#include "vellora/ImplementationCallbacks.h"
 
 // The cases name only the fields they set.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -17,28 +14,10 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-std::vector<UID> gUsageInks;
-
-class UsageUtilsStandIn : public CRvUnknown<ISwatchUsageUtils> {
- public:
-  using CRvUnknown::CRvUnknown;
-  void ReleaseInkUses(IDataBase*, const UID& ink, IRvUnknown* context) override {
-    EXPECT_EQ(context, nullptr);
-    gUsageInks.push_back(ink);
-  }
-};
-
 class ColorCommandsTest : public ColorFixture {
  protected:
   void SetUp() override {
     ColorFixture::SetUp();
-    gUsageInks.clear();
-    InterfacePtr<IImplementationRegistry> registry(GetExecutionContextSession(), UseDefaultIID());
-    registry->InstallImplementation(PluginID(0xf7f49), ImplementationID(0xf14f8),
-                                    &ImplementationCallbacks<UsageUtilsStandIn>::Create,
-                                    &ImplementationCallbacks<UsageUtilsStandIn>::Destroy,
-                                    &ImplementationCallbacks<UsageUtilsStandIn>::SizeOf, nullptr, nullptr, nullptr);
-    storedtest::DefineClasses(fHost.GetHost(), "extend 0xf8004 { 0x1612a -> 0xf14f8 }\n", "usage.bosses");
   }
 
   struct NewColor {
@@ -163,13 +142,15 @@ TEST_F(ColorCommandsTest, ABaseGoesOnlyWithItsNamedDependents) {
   const UID spot = ColorFixture::NewColor("Spot", kRGBColorSpace, {0, 0, 1}, kSpotColorModel);
   const UID ink = Get<IInkData>(spot)->GetInkUIDs().First();
   const UID tint = NewTint(spot, 50);
+  // The usage utilities are told of the spot ink going: what is aliased to it lets go.
+  const UID aliased = AddInk("Process Magenta", -1, true, ink);
   // A tint that no list holds is not looked for.
   UID unlisted = kInvalidUID;
   ASSERT_EQ(Make({.base = spot, .tint = 10}, unlisted), kSuccess);
   const Snapshot before = TakeSnapshot(db);
   EXPECT_EQ(Delete(UIDList(db, spot)), kFailure);
   EXPECT_TRUE(TakeSnapshot(db) == before) << "refused whole";
-  EXPECT_TRUE(gUsageInks.empty());
+  EXPECT_EQ(AliasOf(aliased), ink);
 
   EXPECT_EQ(Delete(UIDList(db, tint)), kSuccess) << "a tint goes alone";
   EXPECT_TRUE(db->IsValidUID(spot));
@@ -181,7 +162,7 @@ TEST_F(ColorCommandsTest, ABaseGoesOnlyWithItsNamedDependents) {
   EXPECT_FALSE(db->IsValidUID(spot));
   EXPECT_FALSE(db->IsValidUID(tint2));
   EXPECT_FALSE(db->IsValidUID(ink)) << "the spot ink went with its swatch";
-  EXPECT_EQ(gUsageInks, std::vector<UID>{ink});
+  EXPECT_EQ(AliasOf(aliased), kInvalidUID);
   ExpectUndoRedo(withTint);
 }
 
@@ -192,7 +173,6 @@ TEST_F(ColorCommandsTest, TwoSpotsOnOneInkNameItOnceAndOnlyAMixedInksSpotInkGoes
   EXPECT_EQ(Get<IInkData>(b)->GetInkUIDs().First(), ink);
   EXPECT_EQ(Refs(ink), 2);
   EXPECT_EQ(Delete(UIDList(db, {a, b})), kSuccess);
-  EXPECT_EQ(gUsageInks, std::vector<UID>{ink});
   EXPECT_EQ(Refs(ink), 1) << "one reference dropped for the one entry";
 
   SetUp();

@@ -64,4 +64,10 @@ VL_API std::vector<IDatabaseObserver*> GetDataBaseObservers(IDataBase* db);
 // about to be read again in place of what it holds (a revert).
 VL_API void NotifyBeforeRevert(IDataBase* db);
 
+// The rows changed, made or deleted (by commands, undo, redo, recovery) since the last
+// call, for an index derived from the rows; the first call starts the record and answers
+// none. `epoch` changes when the whole content was replaced (open, close, revert): every
+// row may differ then. False for a database of no host kind.
+VL_API bool TakeTouchedRows(IDataBase* db, uint64& epoch, std::vector<UID>& touched);
+
 }  // namespace vlhost
