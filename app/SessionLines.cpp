@@ -84,7 +84,8 @@ const SessionLine kSessionLines[] = {
                "forink INKNAME [rgb|cmyk|lab V...]|book BOOK ENTRY [name=NAME] [lock]"
                "|copy NAME... to M [noresolve]|resolve NAME to M [mode=K]"
                "|match TARGET SOURCE [from M] [detach] [unlock] [keep]|ref NAME to M [lookup]"
-               "|load from M [silent]|replaceinks COLOR INK=SWATCH|INK=none...|toprocess NAME...|libraries [SUB]",
+               "|load from M [silent]|replaceinks COLOR INK=SWATCH|INK=none...|toprocess NAME...|libraries [SUB]"
+               "|repair VERSION",
      2, kAnyWords,
      "the swatches of document N (or app): list, make, tint, delete, fill, overprint black; what a swatch is "
      "(kind, base, root, color, value name, flags, lock count, paint, density), its color at its tint in another "
@@ -103,6 +104,8 @@ const SessionLine kSessionLines[] = {
      "printed as copy: NAME -> NEW (copies: K of N, then copy: NEW, when some were not copied), and a swatch moved in front "
      "of ANCHOR in the display order, or last (each one undo step); the swatch that stands for an ink name, "
      "found (and locked) or made as a locked spot color, and a swatch made of a color book's entry"
+     "; the phase-2 repairs of N's swatch, ink and UI color lists as for content stored at VERSION (one undo "
+     "step), printed as the swatches and inks they changed"
      "; colors and gradients copied into M, resolved against M's swatches unless noresolve, with the bases, "
      "inks and stops they rest on (one undo step), and what resolving NAME in M decides (state:, answer:, counterpart:)"
      "; TARGET changed to match SOURCE of N or of M in one change command, a gradient its stops, locations, "

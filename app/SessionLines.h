@@ -140,6 +140,8 @@ LineOutcome RunColorConvertLine(Session& session, const LineWords& words);
 // "swatch N lock …", "item N locked …" and a swatch's lock count (SessionSwatchLockLines.cpp).
 LineOutcome RunSwatchLockLine(Session& session, const LineWords& words);
 LineOutcome RunItemLockedLine(IDocument* document, const LineWords& words);
+// "swatch N repair VERSION": the phase-2 repairs as for content of VERSION (SessionRepairLines.cpp).
+LineOutcome RunSwatchRepairLine(Session& session, const LineWords& words);
 std::string LockCountText(IDataBase* db, UID swatch);
 // "swatch N uniquename|valuename …" and "colorbook find NAME" (SessionSwatchNameLines.cpp).
 LineOutcome RunSwatchNameLine(Session& session, const LineWords& words);

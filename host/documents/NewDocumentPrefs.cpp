@@ -1,11 +1,13 @@
 // The session's preferences that new documents start from: margins, columns, the page
 // set-up and one layout flag. They hold what they are set to; nothing else reads them.
+// The margins and columns carry a UI color as the document's do (DocumentUIColorPrefs.cpp).
 #include "vellora/CRvUnknown.h"
 #include "vellora/IColumnPrefs.h"
 #include "vellora/ILayoutOptionPrefs.h"
 #include "vellora/IMarginPrefs.h"
 #include "vellora/IPageSetupPrefs.h"
 #include "vlhost/HostImplementation.h"
+#include "UIColorPrefs.h"
 
 namespace {
 
@@ -14,9 +16,9 @@ constexpr ImplementationID kColumnPrefsImpl{0xf1601};
 constexpr ImplementationID kPageSetupPrefsImpl{0xf1602};
 constexpr ImplementationID kLayoutOptionPrefsImpl{0xf1603};
 
-class MarginPrefs : public CRvUnknown<IMarginPrefs> {
+class MarginPrefs : public UIColorPrefOf<IMarginPrefs> {
  public:
-  using CRvUnknown::CRvUnknown;
+  using UIColorPrefOf::UIColorPrefOf;
   void SetMargins(RvReal left, RvReal top, RvReal right, RvReal bottom) override {
     fMargins = RvRect(left, top, right, bottom);
   }
@@ -32,9 +34,9 @@ class MarginPrefs : public CRvUnknown<IMarginPrefs> {
 };
 VL_HOST_IMPLEMENTATION(MarginPrefs, kMarginPrefsImpl);
 
-class ColumnPrefs : public CRvUnknown<IColumnPrefs> {
+class ColumnPrefs : public UIColorPrefOf<IColumnPrefs> {
  public:
-  using CRvUnknown::CRvUnknown;
+  using UIColorPrefOf::UIColorPrefOf;
   void SetColumns(int32 count, RvReal gutter, bool16 flag) override {
     fCount = count;
     fGutter = gutter;

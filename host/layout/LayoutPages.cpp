@@ -5,8 +5,10 @@
 #include "vellora/DBUtils.h"
 #include "vellora/IDataBase.h"
 #include "vellora/IItemBounds.h"
+#include "vellora/IPageList.h"
 #include "vellora/IRvStream.h"
 #include "vellora/ISpread.h"
+#include "vellora/ISpreadUIDList.h"
 #include "vlhost/HostImplementation.h"
 
 namespace {
@@ -14,6 +16,7 @@ namespace {
 constexpr ImplementationID kSpreadPagesImpl{0xf1906};
 constexpr ImplementationID kPageGeometryImpl{0xf1907};
 constexpr ImplementationID kPageBoundsUtilsImpl{0xf1908};
+constexpr ImplementationID kDocumentPagesImpl{0xf190c};
 
 // Pages are owned objects listed in order; layers are the spread's hierarchy children of
 // the layer class, bottom first.
@@ -121,5 +124,50 @@ class PageBoundsUtils : public CRvUnknown<IPageBoundsUtils> {
   }
 };
 VL_HOST_IMPLEMENTATION(PageBoundsUtils, kPageBoundsUtilsImpl);
+
+// Read through each time: spreads gain and lose pages without telling the document.
+class DocumentPages : public CRvUnknown<IPageList> {
+ public:
+  using CRvUnknown::CRvUnknown;
+
+  int32 GetPageCount() const override {
+    int32 count = 0;
+    ForEachSpread([&](const ISpread& spread) {
+      count += spread.GetNumPages();
+      return false;
+    });
+    return count;
+  }
+  UID GetNthPageUID(int32 n) const override {
+    UID found = kInvalidUID;
+    if (n < 0) return found;
+    ForEachSpread([&](const ISpread& spread) {
+      const int32 pages = spread.GetNumPages();
+      if (n < pages) {
+        found = spread.GetNthPageUID(n);
+        return true;
+      }
+      n -= pages;
+      return false;
+    });
+    return found;
+  }
+
+ private:
+  // Calls visit for each spread in order until it answers true.
+  template <class Visit>
+  void ForEachSpread(Visit visit) const {
+    IDataBase* db = ::GetDataBase(this);
+    InterfacePtr<ISpreadUIDList> spreads(this, kSpreadUIDListIID);
+    if (!db || !spreads) return;
+    for (int32 i = 0; i < spreads->GetCount(); ++i) {
+      const UID uid = spreads->GetNthUID(i);
+      if (uid == kInvalidUID || !db->IsValidUID(uid)) continue;
+      InterfacePtr<ISpread> spread(static_cast<ISpread*>(db->Instantiate(uid, kSpreadIID)));
+      if (spread && visit(*spread)) return;
+    }
+  }
+};
+VL_HOST_IMPLEMENTATION(DocumentPages, kDocumentPagesImpl);
 
 }  // namespace

@@ -1,10 +1,12 @@
-// The session's columns for new documents: count, gutter and a flag.
+// Columns (count, gutter and a flag): the session's for new documents, and each
+// document's; with the UI color of their guides.
 #pragma once
+#include "vellora/IUIColorPref.h"
 #include "vellora/RvGeometry.h"
 
 constexpr RvIID kColumnPrefsIID{0x520};
 
-class VL_API IColumnPrefs : public IRvUnknown {
+class VL_API IColumnPrefs : public IUIColorPref {
  public:
   static constexpr RvIID kDefaultIID = kColumnPrefsIID;
 

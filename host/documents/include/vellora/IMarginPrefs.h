@@ -1,10 +1,12 @@
-// The session's margins for new documents.
+// Margins: the session's for new documents, and each document's; with the UI color of
+// their guides.
 #pragma once
+#include "vellora/IUIColorPref.h"
 #include "vellora/RvGeometry.h"
 
 constexpr RvIID kMarginPrefsIID{0x51e};
 
-class VL_API IMarginPrefs : public IRvUnknown {
+class VL_API IMarginPrefs : public IUIColorPref {
  public:
   static constexpr RvIID kDefaultIID = kMarginPrefsIID;
 
