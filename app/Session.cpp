@@ -28,6 +28,7 @@
 #include "vlhost/CommandManager.h"
 #include "vlhost/DataBaseHost.h"
 #include "vlhost/DocumentServices.h"
+#include "vlhost/ScriptServices.h"
 
 namespace vlapp {
 
@@ -81,6 +82,8 @@ bool SplitWords(const std::string& line, std::vector<LineWord>& words) {
 
 bool Session::RunScript(int fd) {
   bool allDone = true;
+  // What the host's print commands and inter-application events would have done.
+  vlhost::SetScriptServiceListener([](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
   SessionInput input(fd, [this] { Refresh(); });
   for (std::string line;;) {
     switch (input.Read(line)) {
@@ -134,6 +137,7 @@ bool Session::RunLine(const std::string& line) {
   ErrorUtils::RvClearGlobalError();
   const int refusedBefore = CountRefusedAnswers();
   std::vector<LineWord> words;
+  fLine = line;
   const LineOutcome outcome = SplitWords(line, words)
                                   ? RunWords(*this, words)
                                   : LineOutcome::Failed(kFailure, "a quote is left open: " + line.substr(start));
