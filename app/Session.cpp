@@ -28,6 +28,7 @@
 #include "vlhost/CommandManager.h"
 #include "vlhost/DataBaseHost.h"
 #include "vlhost/DocumentServices.h"
+#include "vlhost/ScriptServices.h"
 
 namespace vlapp {
 
@@ -134,6 +135,7 @@ bool Session::RunLine(const std::string& line) {
   ErrorUtils::RvClearGlobalError();
   const int refusedBefore = CountRefusedAnswers();
   std::vector<LineWord> words;
+  fLine = line;
   const LineOutcome outcome = SplitWords(line, words)
                                   ? RunWords(*this, words)
                                   : LineOutcome::Failed(kFailure, "a quote is left open: " + line.substr(start));

@@ -87,6 +87,8 @@ class Session {
 
   // The document named by a line's word, or a failure to answer.
   IDocument* ResolveDocument(const std::string& word, LineOutcome& failure) const;
+  // The text of the line running now, for lines that read more than its words.
+  const std::string& CurrentLine() const { return fLine; }
 
  private:
   struct Slot {
@@ -100,6 +102,7 @@ class Session {
   LineOutcome KeepForRecovery(IDocument* document);
 
   std::vector<Slot> fSlots;  // index - 1
+  std::string fLine;
 };
 
 // A word of a line; one written in "double quotes" is always a name, never a keyword,

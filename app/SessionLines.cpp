@@ -1,5 +1,6 @@
 // The table of session lines.
 #include "SessionLines.h"
+#include "SessionScriptLines.h"
 
 #include <cctype>
 #include <cerrno>
@@ -168,6 +169,15 @@ const SessionLine kSessionLines[] = {
      "a swatch (name or UID) with its tint made the default of paint target 0, 1 or 2 (undoable), or per target "
      "its swatch, tint and flag",
      &RunDefaultsLine},
+    {"script", "N|app get|set|do|make|count|list ...|N|app on 0xEVENT get|set|do ...|context [version=M.N] "
+               "[interactive=yes|no]",
+     1, kAnyWords,
+     "a script request on document N's (or the application's) script object: get [PATH] CODE..., set [PATH] "
+     "CODE=VALUE... (one undo step), do [PATH] CODE [CODE=VALUE...], make [PATH] TYPE [CODE=VALUE...] [with "
+     "CODE=VALUE...], count|list [PATH] TYPE; PATH is STEP(/STEP)..., a STEP TYPE[SEL] with SEL an index from 1, "
+     "-1, \"name\", id=N or all, or a CODE whose value is an object; each value printed as PATH CODE = VALUE; on: that request on the event object each "
+     "time the event comes; context: the scripting model's version and whether the engine is interactive",
+     &RunScriptLine},
     {"wait", "SECONDS", 1, 1, "do nothing for a while, holding the documents open (the mini-save timer runs)",
      &RunWaitLine},
     {"crash", "", 0, 0, "end the process at once, closing nothing", &RunCrashLine},

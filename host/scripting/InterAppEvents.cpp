@@ -6,6 +6,7 @@
 #include "vellora/ObjectModel.h"
 #include "vlhost/HostImplementation.h"
 #include "vlhost/ScriptEvents.h"
+#include "vlhost/ScriptServices.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ class InterAppEventService : public CRvUnknown<IInterAppEventService> {
     vlhost::InterAppEvent event{record.eventName, record.first, record.creatorCode ? record.creatorCode : "",
                                 record.second, record.body};
     fSent.push_back(event);
+    vlhost::TellInterAppEvent(event.eventName, event.body);
     if (vlhost::InterAppEventListener listener = vlhost::GetInterAppEventListener()) listener(event);
     return 0;
   }

@@ -162,7 +162,11 @@ InterfacePtr<IScriptProvider> MakeProvider(const ScriptProviderEntry& entry) {
 
 ErrorCode RunOnTarget(ScriptRequest& request, IScript* target) {
   ScriptID type = target->GetObjectType(request.GetRequestContext());
-  const ScriptProviderEntry* entry = FindProvider(type, request.GetAccess(), request.GetCode());
+  const ScriptProviderEntry* entry = nullptr;
+  // A method that makes an object ("crel") goes to the provider of the type it makes.
+  if (request.GetAccess() == ScriptAccess::kMethod && request.GetRequestedObjectType().IsValid())
+    entry = FindProvider(request.GetRequestedObjectType(), ScriptAccess::kMethod, request.GetCode());
+  if (!entry) entry = FindProvider(type, request.GetAccess(), request.GetCode());
   if (!entry) return kScriptRequestNotSupportedError;
   InterfacePtr<IScriptProvider> provider = MakeProvider(*entry);
   if (!provider) return kScriptRequestNotSupportedError;

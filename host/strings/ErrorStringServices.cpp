@@ -40,6 +40,7 @@ constexpr HostErrorText kHostErrorTexts[] = {
     {0x2513, "The file is open or cannot be written."},
     {0x3e02, "The font style is not available."},
     {0x3e03, "The font family is not available."},
+    {0x770b, "No object of that name was found."},
     {0x770d, "The value cannot be used for this parameter or property."},
     {0x770e, "A required parameter is missing."},
     {0x770f, "The property is read-only."},

@@ -1,0 +1,32 @@
+// The host's print commands, print presets and inter-application events: nothing is
+// printed or sent; each is recorded, told to the listener the command line sets, and
+// settable by tests.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "vellora/IDType.h"
+#include "vellora/Types.h"
+
+namespace vlhost {
+
+struct PrintRecord {
+  ClassID command;
+  std::string document;  // the document's name
+  bool dialog = false;
+  std::string preset;    // empty without one
+};
+
+// What a print command would have printed, in order, since the host started.
+VL_API std::vector<PrintRecord> PrintRecords();
+// Tells the listener of an inter-application event sent (the event service keeps them).
+VL_API void TellInterAppEvent(const std::string& name, const std::string& body);
+// The presets the session workspace holds, in order (none until set).
+VL_API void SetPrintPresets(const std::vector<std::string>& names);
+// A print command answers this code instead of printing (2: the user cancelled).
+VL_API void SetPrintResult(ErrorCode code);
+// Called with "print: …" and "inter-app: …" lines as they are recorded; nil for none.
+VL_API void SetScriptServiceListener(std::function<void(const std::string&)> listener);
+
+}  // namespace vlhost

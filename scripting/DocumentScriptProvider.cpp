@@ -1,0 +1,588 @@
+// The document script provider: save, save a copy, close, revert and create documents,
+// the documents' properties, and the documents as the application's collection.
+#include <algorithm>
+
+#include "documents/IDocFileType.h"
+#include "documents/IDocument.h"
+#include "documents/IDocumentList.h"
+#include "documents/IDocumentPrivate.h"
+#include "documents/IDocumentUtils.h"
+#include "plugin/ImplementationFactory.h"
+#include "scripting/IDocScriptUtils.h"
+#include "scripting/DocumentScriptIDs.h"
+#include "scripting/ScriptFrame.h"
+#include "vellora/CmdUtils.h"
+#include "vellora/DBUtils.h"
+#include "vellora/ErrorUtils.h"
+#include "vellora/FileTypeRegistry.h"
+#include "vellora/IActiveContextUtils.h"
+#include "vellora/IDataBase.h"
+#include "vellora/IDocFileHandler.h"
+#include "vellora/IDocOpenUtils.h"
+#include "vellora/IFileVersionUtils.h"
+#include "vellora/IScriptEngine.h"
+#include "vellora/IScriptEventTarget.h"
+#include "vellora/IScriptUtils.h"
+#include "vellora/ISession.h"
+#include "vellora/MLocaleSetting.h"
+#include "vellora/UIDList.h"
+#include "vellora/VlThreading.h"
+
+namespace {
+
+constexpr ImplementationID kDocumentScriptProviderImpl{0x1630a};
+
+constexpr ScriptID kSave = MakeScriptID("save");
+constexpr ScriptID kSaveCopy = MakeScriptID("savc");
+constexpr ScriptID kClose = MakeScriptID("clos");
+constexpr ScriptID kRevert = MakeScriptID("bREV");
+constexpr ScriptID kCreate = MakeScriptID("crel");
+constexpr ScriptID kPrint = MakeScriptID("pdoc");
+constexpr ScriptID kOpen = MakeScriptID("open");
+constexpr ScriptID kDirect = MakeScriptID("----");
+constexpr ScriptID kApplicationType = MakeScriptID("capp");
+constexpr ScriptID kFile = MakeScriptID("kfil");
+constexpr ScriptID kAsst = MakeScriptID("asst");
+constexpr ScriptID kSaveFileType = MakeScriptID("saft");
+constexpr ScriptID kVersionComment = MakeScriptID("vcmt");
+constexpr ScriptID kVersionOption = MakeScriptID("vclb");
+constexpr ScriptID kSaveOption = MakeScriptID("svop");
+constexpr ScriptID kYes = MakeScriptID("yes ");
+constexpr ScriptID kNo = MakeScriptID("no  ");
+constexpr ScriptID kAsk = MakeScriptID("ask ");
+constexpr ScriptID kPreset = MakeScriptID("cDsy");
+constexpr ScriptID kShowWindow = MakeScriptID("psiw");
+
+constexpr ScriptID kName = MakeScriptID("pnam");
+constexpr ScriptID kFileName = MakeScriptID("fnam");
+constexpr ScriptID kFolder = MakeScriptID("path");
+constexpr ScriptID kModified = MakeScriptID("imod");
+constexpr ScriptID kSaved = MakeScriptID("isvd");
+constexpr ScriptID kConverted = MakeScriptID("pCnv");
+constexpr ScriptID kRecovered = MakeScriptID("pRcv");
+constexpr ScriptID kReadOnly = MakeScriptID("pROy");
+constexpr ScriptID kPendingConversion = MakeScriptID("pMPl");
+
+constexpr uchar kCloseValue = 1;
+
+template <class T>
+const IRvUnknown* AsUnknown(const T& document) {
+  if constexpr (requires { document.get(); }) return document.get();
+  else return document;
+}
+
+// The high byte of the session locale's feature set.
+uint16 FeatureSetHighByte() { return MLocaleSetting::GetLocale().GetFeatureSet() & 0xFF00; }
+
+// The server edition, an undetermined feature set, and every call off the main thread
+// run without a person to answer.
+bool IsFaceless() {
+  const uint16 high = FeatureSetHighByte();
+  return high == 0x0400 || high == 0xFF00 || !VlThreading::IsMainThreadDomain();
+}
+
+Q7::UIFlags RequestUIFlags(const IScriptRequestData* request) {
+  InterfacePtr<IScriptEngine> engine(request ? request->GetRequestContext().QueryScriptEngine() : nullptr);
+  return engine && engine->IsInteractive() ? Q7::kFullUI : Q7::kSuppressUI;
+}
+
+IDocument* QueryDocument(IScript* target) {
+  return target ? static_cast<IDocument*>(target->QueryInterface(kDocumentIID)) : nullptr;
+}
+
+InterfacePtr<IDocFileHandler> FileHandlerOf(IDocument* document) {
+  // The session's file-handler provider (what other parts call IDocFileHandlerProvider).
+  InterfacePtr<IDocumentUtils> utils(GetExecutionContextSession(), UseDefaultIID());
+  return InterfacePtr<IDocFileHandler>(utils ? utils->QueryDocFileHandler(::GetUIDRef(AsUnknown(document))) : nullptr);
+}
+
+bool IsBusy(IDocument* document) {
+  InterfacePtr<IScriptEventTarget> events(document, UseDefaultIID());
+  return events && events->IsBusy();
+}
+
+bool ReadFile(const IScriptRequestData* request, const ScriptData& value, VlFile& file) {
+  return value.GetFile(file, request->GetRequestContext()) == 0 && !file.GetPath().empty();
+}
+
+struct FileTypeChoice {
+  ScriptID code;
+  uint32 fileType;
+  bool setsAsst;
+};
+// "naft" takes the document's own type; the codes not listed take none.
+constexpr FileTypeChoice kFileTypes[] = {
+    {MakeScriptID("etcx"), 0x12d, false}, {MakeScriptID("scbx"), 0x12d, false}, {MakeScriptID("ctft"), 0x132, true},
+    {MakeScriptID("tpft"), 0x132, true},  {MakeScriptID("scml"), 0x13f, false}, {MakeScriptID("rtft"), 0x122, false},
+    {MakeScriptID("puft"), 0x101, false}, {MakeScriptID("teft"), 0x123, false},
+};
+
+FileTypeInfoID FileTypeFor(ScriptID code, IDocument* document, bool& asst) {
+  if (code == MakeScriptID("naft")) {
+    InterfacePtr<IDocFileType> type(document, UseDefaultIID());
+    return type ? type->GetFileTypeID() : kInvalidFileTypeInfoID;
+  }
+  for (const FileTypeChoice& choice : kFileTypes)
+    if (choice.code == code) {
+      asst = asst || choice.setsAsst;
+      return FileTypeInfoID(choice.fileType);
+    }
+  return kInvalidFileTypeInfoID;
+}
+
+// In the editorial product the file takes the extension of its type; only the leaf
+// name changes, so a dot in a folder's name is left alone.
+VlFile WithEditorialExtension(const VlFile& file, FileTypeInfoID fileType, bool asst) {
+  const uint16 high = FeatureSetHighByte();
+  if ((high != 0x0200 && high != 0xFF00) || fileType == kInvalidFileTypeInfoID) return file;
+  const std::string ext =
+      FileTypeRegistry::GetCurrentFileExtension(asst ? kEditorialDocumentFileTypeInfoID : fileType).GetUTF8String();
+  std::string leaf = file.GetPath().filename().string();
+  const size_t dot = leaf.rfind('.');
+  if (dot == std::string::npos) leaf += '.';
+  else leaf.resize(dot + 1);
+  return VlFile(file.GetPath().parent_path() / (leaf + ext));
+}
+
+struct VersionOptions {
+  RvString comment;
+  int32 option = 2;  // not given
+};
+
+VersionOptions ReadVersionOptions(const IScriptRequestData* request) {
+  VersionOptions options;
+  ScriptData value;
+  if (request->GetRequestValue(kVersionComment, &value) == 0) value.GetRvString(options.comment);
+  int16 flag = 0;
+  if (request->GetRequestValue(kVersionOption, &value) == 0 && value.GetBoolean(&flag) == 0) options.option = flag ? 0 : 1;
+  return options;
+}
+
+void PrepareVersion(const IScriptRequestData* request, const VersionOptions& options, const VlFile& file) {
+  Utils<IFileVersionUtils> versions;
+  if (!versions) return;
+  versions->SetUIFlags(RequestUIFlags(request));
+  versions->SetVersionComment(options.comment, file);
+  if (options.option != 2) versions->SetVersionOption(file, options.option);
+}
+
+void FinishVersion(const VlFile& file) {
+  Utils<IFileVersionUtils> versions;
+  if (!versions) return;
+  versions->AfterSaveFile(file);
+  RvString discarded;
+  versions->AfterSaveFileText(file, discarded);
+  versions->AfterSaveDone();
+}
+
+// The save shared by "save", "savc" and "clos". A copy is only ever written as a copy;
+// a step that writes nothing says so.
+ErrorCode SaveStep(IDocument* document, const ScriptData& holder, Q7::UIFlags uiFlags, bool asst, bool copy,
+                   const IScriptRequestData* request, FileTypeInfoID fileType) {
+  VlFile file;
+  const bool haveFile = ReadFile(request, holder, file);
+  if (haveFile) file = WithEditorialExtension(file, fileType, asst);
+  IDataBase* db = ::GetDataBase(AsUnknown(document));
+  if (db && db->GetSaveBlockCount() > 0) return kDocSaveBlockedError;
+  InterfacePtr<IDocFileHandler> handler = FileHandlerOf(document);
+  if (!handler) return kFailure;
+  const UIDRef ref = ::GetUIDRef(AsUnknown(document));
+  ErrorUtils::RvClearGlobalError();
+  if (copy) {
+    if (!haveFile) return kDocNotSavedError;
+    if (!handler->CanSaveACopy(ref)) return kDocCopyNotSavedError;
+    handler->SaveACopy(ref, &file, uiFlags, asst ? 1 : 0, fileType);
+    return ErrorUtils::RvGetGlobalErrorCode();
+  }
+  if (haveFile && handler->CanSaveAs(ref)) {
+    handler->SaveAs(ref, &file, uiFlags, asst ? 1 : 0, fileType);
+    return ErrorUtils::RvGetGlobalErrorCode();
+  }
+  if (!handler->CanSave(ref)) return kDocNotSavedError;
+  handler->Save(ref, Q7::kFullUI);
+  return ErrorUtils::RvGetGlobalErrorCode();
+}
+
+ErrorCode SaveDocumentMethod(const ScriptID& method, IScriptRequestData* request, IScript* target) {
+  InterfacePtr<IDocument> document(QueryDocument(target));
+  if (!document) return kScriptNoTargetObjectError;
+  const Q7::UIFlags uiFlags = RequestUIFlags(request);
+  Utils<IScriptErrorUtils> errors;
+  ScriptData fileValue;
+  VlFile file;
+  const bool haveFile = request->GetRequestValue(kFile, &fileValue) == 0;
+  if (haveFile) {
+    if (ErrorCode error = fileValue.GetFile(file, request->GetRequestContext()))
+      return errors ? errors->InvalidParameterError(request, kFile, error) : error;
+  } else if (method == kSaveCopy) {
+    return errors ? errors->MissingParameterError(request, kFile) : kScriptMissingParameterError;
+  }
+  bool asst = false;
+  ScriptData value;
+  if (request->GetRequestValue(kAsst, &value) == 0) {
+    int16 flag = 0;
+    if (value.GetBoolean(&flag) == 0) asst = flag != 0;
+  }
+  ScriptID typeCode = MakeScriptID("naft");
+  if (request->GetRequestValue(kSaveFileType, &value) == 0) value.GetEnumeration(&typeCode);
+  const FileTypeInfoID fileType = FileTypeFor(typeCode, document.get(), asst);
+
+  VlFile versionFile = file;
+  if (!haveFile) {
+    IDataBase* db = ::GetDataBase(AsUnknown(document));
+    const VlFile* own = db ? db->GetSysFile() : nullptr;
+    if (own) versionFile = *own;
+  }
+  const VersionOptions options = ReadVersionOptions(request);
+  PrepareVersion(request, options, versionFile);
+  const ErrorCode result =
+      SaveStep(document.get(), fileValue, uiFlags, asst, method == kSaveCopy, request, fileType);
+  if (result == 0 && method == kSave) {
+    ScriptData self;
+    self.SetObject(target);
+    request->AddReturnValue(target, kSave, self);
+  }
+  FinishVersion(versionFile);
+  return result;
+}
+
+ErrorCode CloseDocument(IDocFileHandler* handler, IDocument* document, Q7::UIFlags uiFlags) {
+  ErrorUtils::RvClearGlobalError();
+  handler->Close(::GetUIDRef(AsUnknown(document)), uiFlags, kCloseValue, IDocFileHandler::kProcessClose);
+  return ErrorUtils::RvGetGlobalErrorCode();
+}
+
+ErrorCode CloseDocumentMethod(IScriptRequestData* request, IScript* target) {
+  InterfacePtr<IDocument> document(QueryDocument(target));
+  if (!document) return kScriptNoTargetObjectError;
+  if (IsBusy(document.get())) return kDocEventBusyError;
+  const Q7::UIFlags uiFlags = RequestUIFlags(request);
+  InterfacePtr<IDocFileHandler> handler = FileHandlerOf(document.get());
+  if (!handler) return kFailure;
+  const UIDRef ref = ::GetUIDRef(AsUnknown(document));
+
+  ScriptData fileValue;
+  if (request->GetRequestValue(kFile, &fileValue) == 0) {
+    VlFile file;
+    if (ErrorCode error = fileValue.GetFile(file, request->GetRequestContext())) {
+      Utils<IScriptErrorUtils> errors;
+      return errors ? errors->InvalidParameterError(request, kFile, error) : error;
+    }
+    const VersionOptions options = ReadVersionOptions(request);
+    PrepareVersion(request, options, file);
+    const ErrorCode result =
+        SaveStep(document.get(), fileValue, uiFlags, false, false, request, kInvalidFileTypeInfoID);
+    ErrorCode closed = result;
+    if (result == 0) closed = CloseDocument(handler.get(), document.get(), Q7::kSuppressUI);
+    FinishVersion(file);
+    return closed;
+  }
+
+  ScriptID option = kAsk;
+  ScriptData value;
+  if (request->GetRequestValue(kSaveOption, &value) == 0) value.GetEnumeration(&option);
+  const bool faceless = IsFaceless();
+  if (faceless && option == kAsk) option = kNo;
+  if (option == kNo) return CloseDocument(handler.get(), document.get(), Q7::kSuppressUI);
+  if (option == kAsk) return CloseDocument(handler.get(), document.get(), uiFlags);
+  if (option != kYes) return kInvalidScriptValueError;
+  // A document that is to be saved first stays open when it cannot be.
+  if (!handler->CanSave(ref)) return kDocNotSavedError;
+  ErrorUtils::RvClearGlobalError();
+  if (faceless) {
+    IDataBase* db = ::GetDataBase(AsUnknown(document));
+    const VlFile* own = db ? db->GetSysFile() : nullptr;
+    if (!own) return kDocNotSavedError;
+    const VlFile file = *own;
+    PrepareVersion(request, ReadVersionOptions(request), file);
+    handler->Save(ref, Q7::kSuppressUI);
+    FinishVersion(file);
+  } else {
+    handler->Save(ref, Q7::kFullUI);
+  }
+  if (ErrorCode error = ErrorUtils::RvGetGlobalErrorCode()) return error;
+  if (document->IsModified()) return kDocNotSavedError;
+  return CloseDocument(handler.get(), document.get(), Q7::kSuppressUI);
+}
+
+ErrorCode RevertDocumentMethod(IScriptRequestData* request, IScript* target) {
+  InterfacePtr<IDocument> document(QueryDocument(target));
+  if (!document) return kScriptNoTargetObjectError;
+  if (IsBusy(document.get())) return kDocEventBusyError;
+  const Q7::UIFlags uiFlags = RequestUIFlags(request);
+  InterfacePtr<IDocFileHandler> handler = FileHandlerOf(document.get());
+  if (!handler) return kFailure;
+  bool reverted = false;
+  ErrorCode error = 0;
+  if (document->IsSaved() && document->IsModified()) {
+    ErrorUtils::RvClearGlobalError();
+    handler->Revert(::GetUIDRef(AsUnknown(document)), uiFlags);
+    error = ErrorUtils::RvGetGlobalErrorCode();
+    reverted = error == 0;
+  }
+  const bool older = IsRequestOlderThan(request, ScriptInfo::kLY5ScriptVersion);
+  if (error && !older) return error;
+  ScriptData result;
+  result.SetBoolean(reverted ? kTrue : kFalse);
+  request->AddReturnValue(target, kRevert, result);
+  return 0;
+}
+
+// A new document from the new-document command; faceless calls open no window.
+ErrorCode CreateDocumentMethod(IScriptRequestData* request, IScript* target) {
+  ScriptData value;
+  if (request->GetRequestValue(kPreset, &value) == 0 && value.GetType() != ScriptData::kNone) {
+    Utils<IScriptUtils> utils;
+    if (!utils || !utils->IsNothingValue(value)) {
+      // Presets are not kept by this host: a named one cannot be found.
+      Utils<IScriptErrorUtils> errors;
+      return errors ? errors->InvalidParameterError(request, kPreset, kInvalidScriptValueError)
+                    : kInvalidScriptValueError;
+    }
+  }
+  const Q7::UIFlags uiFlags = IsFaceless() ? Q7::kSuppressUI : Q7::kFullUI;
+  Utils<IDocOpenUtils> opener;
+  if (!opener) return kFailure;
+  InterfacePtr<ICommand> command(opener->CreateNewDocCmd(uiFlags, nullptr, 0));
+  // A command that cannot be made creates nothing.
+  if (!command) return kFailure;
+  if (ErrorCode error = CmdUtils::ProcessCommand(command.get())) return error;
+  const UIDList* items = command->GetItemList();
+  IDataBase* db = items ? items->GetDataBase() : nullptr;
+  if (!db || items->Length() == 0) return kFailure;
+  InterfacePtr<IScript> script(static_cast<IScript*>(db->Instantiate(items->First(), kScriptIID)));
+  ScriptData made;
+  made.SetObject(script.get());
+  request->AddReturnValue(target, kCreate, made);
+  return 0;
+}
+
+// The file of an application's "open" or "pdoc": "kfil", else the direct parameter.
+ErrorCode RequestFile(IScriptRequestData* request, VlFile& file) {
+  ScriptData value;
+  if (request->GetRequestValue(kFile, &value) != 0 && request->GetRequestValue(kDirect, &value) != 0) {
+    Utils<IScriptErrorUtils> errors;
+    return errors ? errors->MissingParameterError(request, kFile) : kScriptMissingParameterError;
+  }
+  if (ErrorCode error = value.GetFile(file, request->GetRequestContext())) {
+    Utils<IScriptErrorUtils> errors;
+    return errors ? errors->InvalidParameterError(request, kFile, error) : error;
+  }
+  return 0;
+}
+
+ErrorCode PrintMethod(IScriptRequestData* request, IScript* target) {
+  Utils<IDocScriptUtils> utils;
+  if (!utils) return kFailure;
+  if (target && target->GetObjectType(request->GetRequestContext()) == kApplicationType) {
+    VlFile file;
+    if (ErrorCode error = RequestFile(request, file)) return error;
+    return utils->PrintFile(request, file);
+  }
+  InterfacePtr<IDocument> document(QueryDocument(target));
+  if (!document) return kScriptNoTargetObjectError;
+  return utils->PrintDocument(request, document.get(), kFalse);
+}
+
+ErrorCode OpenMethod(IScriptRequestData* request, IScript* target) {
+  Utils<IDocScriptUtils> utils;
+  if (!utils) return kFailure;
+  VlFile file;
+  if (ErrorCode error = RequestFile(request, file)) return error;
+  InterfacePtr<IScript> opened;
+  if (ErrorCode error = utils->OpenDocument(request, file, opened, kTrue, kTrue)) return error;
+  if (!opened) return kFailure;
+  ScriptData value;
+  value.SetObject(opened.get());
+  request->AddReturnValue(target, kOpen, value);
+  return 0;
+}
+
+ErrorCode ReturnBoolean(IScriptRequestData* request, IScript* target, const ScriptID& code, bool16 flag) {
+  ScriptData value;
+  value.SetBoolean(flag);
+  request->AddReturnValue(target, code, value);
+  return 0;
+}
+
+InterfacePtr<IDocumentList> DocumentList() { return InterfacePtr<IDocumentList>(QueryDocumentList()); }
+
+InterfacePtr<IScript> ScriptOf(IDocument* document) {
+  return InterfacePtr<IScript>(document ? static_cast<IScript*>(document->QueryInterface(kScriptIID)) : nullptr);
+}
+
+// The documents as scripts see them, the newest first.
+std::vector<IDocument*> DocumentsNewestFirst() {
+  std::vector<IDocument*> documents;
+  InterfacePtr<IDocumentList> list = DocumentList();
+  if (!list) return documents;
+  for (int32 i = list->GetDocCount(kFalse) - 1; i >= 0; --i)
+    if (IDocument* document = list->GetNthDoc(i)) documents.push_back(document);
+  return documents;
+}
+
+// The document of the front window, nil without one.
+InterfacePtr<IDocument> FrontDocument() {
+  Utils<IActiveContextUtils> windows;
+  if (!windows) return {};
+  const UIDRef front = windows->FindDocumentWindows(0, nullptr, nullptr, nullptr, nullptr);
+  IDataBase* db = front.GetDataBase();
+  return InterfacePtr<IDocument>(db ? static_cast<IDocument*>(db->Instantiate(front.GetUID(), kDocumentIID)) : nullptr);
+}
+
+// The collection. Faceless: the documents from the newest to the oldest. Otherwise the
+// front document first, then the walk back through the list from it, wrapping from the
+// first to the last; the list order when no document is in front.
+ScriptObjectList CollectDocumentScripts() {
+  std::vector<IDocument*> documents = DocumentsNewestFirst();
+  std::reverse(documents.begin(), documents.end());  // list order
+  std::vector<IDocument*> ordered;
+  InterfacePtr<IDocument> front = IsFaceless() ? InterfacePtr<IDocument>() : FrontDocument();
+  const int32 count = static_cast<int32>(documents.size());
+  if (IsFaceless()) {
+    ordered.assign(documents.rbegin(), documents.rend());
+  } else if (!front) {
+    ordered = documents;
+  } else {
+    ordered.push_back(front.get());
+    const auto at = std::find(documents.begin(), documents.end(), front.get());
+    if (at == documents.end()) {
+      ordered.insert(ordered.end(), documents.rbegin(), documents.rend());
+    } else {
+      int32 k = static_cast<int32>(at - documents.begin());
+      for (int32 step = 0; step + 1 < count; ++step) {
+        k = (k == 0 ? count : k) - 1;
+        ordered.push_back(documents[static_cast<size_t>(k)]);
+      }
+    }
+  }
+  ScriptObjectList scripts;
+  for (IDocument* document : ordered) {
+    InterfacePtr<IScript> script = ScriptOf(document);
+    const bool known = std::any_of(scripts.begin(), scripts.end(),
+                                   [&](const InterfacePtr<IScript>& held) { return held.get() == script.get(); });
+    if (!known) scripts.push_back(std::move(script));
+  }
+  return scripts;
+}
+
+class DocumentScriptProvider : public QuireScriptProvider<RepresentScriptProvider> {
+ public:
+  explicit DocumentScriptProvider(IRvUnknown* boss) : QuireScriptProvider(boss) {}
+
+  ErrorCode HandleMethod(const ScriptID& method, IScriptRequestData* request, IScript* target) override {
+    if (!request) return kScriptNoTargetObjectError;
+    if (method == kSave || method == kSaveCopy) return SaveDocumentMethod(method, request, target);
+    if (method == kClose) return CloseDocumentMethod(request, target);
+    if (method == kRevert) return RevertDocumentMethod(request, target);
+    if (method == kCreate) return CreateDocumentMethod(request, target);
+    if (method == kPrint) return PrintMethod(request, target);
+    if (method == kOpen) return OpenMethod(request, target);
+    return RepresentScriptProvider::HandleMethod(method, request, target);
+  }
+
+  ErrorCode AccessProperty(const ScriptID& property, IScriptRequestData* request, IScript* target) override {
+    if (!request) return kScriptNoTargetObjectError;
+    InterfacePtr<IDocument> document(QueryDocument(target));
+    if (property == kName) {
+      if (!request->IsGetRequest()) return 0;
+      RvString name;
+      if (document) document->GetName(name);
+      ScriptData value;
+      value.SetRvString(name);
+      request->AddReturnValue(target, kName, value);
+      return 0;
+    }
+    if (property == kFileName || property == kFolder) {
+      if (!request->IsGetRequest()) return 0;
+      if (!document) return kScriptNoTargetObjectError;
+      IDataBase* db = ::GetDataBase(AsUnknown(document));
+      const VlFile* file = db ? db->GetSysFile() : nullptr;
+      if (!file) return property == kFileName ? kDocHasNoFileError : kDocHasNoFolderError;
+      ScriptData value;
+      value.SetFile(property == kFileName ? *file : file->GetParent());
+      request->AddReturnValue(target, property, value);
+      return 0;
+    }
+    struct Flag {
+      ScriptID code;
+      bool16 (IDocument::*query)() const;
+    };
+    static constexpr Flag kFlags[] = {
+        {kModified, &IDocument::IsModified},   {kSaved, &IDocument::IsSaved},
+        {kConverted, &IDocument::IsConverted}, {kRecovered, &IDocument::GetFileAccessFlag},
+        {kReadOnly, &IDocument::IsReadOnly},   {kPendingConversion, &IDocument::IsConversionPending},
+    };
+    for (const Flag& flag : kFlags)
+      if (flag.code == property) {
+        if (!document) return kScriptNoTargetObjectError;
+        if (!request->IsGetRequest()) return 0;
+        return ReturnBoolean(request, target, property, (document.get()->*flag.query)());
+      }
+    return RepresentScriptProvider::AccessProperty(property, request, target);
+  }
+
+  ErrorCode GetObjectByName(IScriptRequestData* request, IScript* parent) override {
+    RvString name;
+    if (!request || request->GetSpecifierValue().GetRvString(name) != 0) return kInvalidScriptValueError;
+    const bool byPath = !IsRequestOlderThan(request, ScriptInfo::kLY5ScriptVersion);
+    for (IDocument* document : DocumentsNewestFirst()) {
+      bool match = false;
+      IDataBase* db = ::GetDataBase(AsUnknown(document));
+      const VlFile* file = db ? db->GetSysFile() : nullptr;
+      if (byPath && db && !file) file = db->GetSourceFile();
+      if (byPath && file) match = RvString(file->GetPathString(), RvString::kNoTranslate) == name;
+      if (!match) {
+        RvString own;
+        document->GetName(own);
+        match = own == name;
+      }
+      if (!match) continue;
+      InterfacePtr<IScript> script = ScriptOf(document);
+      ScriptData value;
+      value.SetObject(script.get());
+      request->AddReturnValue(parent, request->GetRequestElementInfo().GetScriptID(), value);
+      return 0;
+    }
+    return kScriptObjectNotFoundError;
+  }
+
+  ErrorCode GetObjectByID(IScriptRequestData* request, IScript* parent) override {
+    if (!request) return kInvalidScriptValueError;
+    int32 id = 0;
+    if (ErrorCode error = request->GetSpecifierValue().GetInt32(&id)) return error;
+    ScriptObjectList found;
+    for (IDocument* document : DocumentsNewestFirst()) {
+      InterfacePtr<IDocumentPrivate> serial(document, UseDefaultIID());
+      if (serial && serial->GetSerialNumber() == id) {
+        found.push_back(ScriptOf(document));
+        break;
+      }
+    }
+    ScriptData value;
+    value.SetObjectList(found);
+    request->AddReturnValue(parent, request->GetRequestElementInfo().GetScriptID(), value);
+    return 0;
+  }
+
+  int32 GetNumObjects(const IScriptRequestData*, IScript*) override {
+    return static_cast<int32>(CollectDocumentScripts().size());
+  }
+
+  // An n outside the collection appends nothing and says so.
+  ErrorCode AppendNthObject(const IScriptRequestData*, IScript*, int32 n, ScriptObjectList& out) override {
+    ScriptObjectList scripts = CollectDocumentScripts();
+    if (n < 0 || n >= static_cast<int32>(scripts.size())) return kScriptNoTargetObjectError;
+    out.push_back(std::move(scripts[static_cast<size_t>(n)]));
+    return 0;
+  }
+
+  ErrorCode AppendAllObjects(const IScriptRequestData*, IScript*, ScriptObjectList& out) override {
+    for (auto& script : CollectDocumentScripts()) out.push_back(std::move(script));
+    return 0;
+  }
+};
+
+}  // namespace
+
+QUIRE_IMPLEMENTATION(DocumentScriptProvider, kDocumentScriptProviderImpl);
