@@ -18,7 +18,7 @@ constexpr ImplementationID kDBContentTrackerImpl{0x1c3};
 // Trackings nest: a save tracks once around all the objects it writes, each object inside.
 // The content manager is found at the outermost one, and what it has been told is kept
 // until that one ends, so that each class and implementation is recorded once per save.
-class DBContentTracker : public quire::CContentTracker {
+class DBContentTracker final : public quire::CContentTracker {
  public:
   using CContentTracker::CContentTracker;
   ~DBContentTracker() override { Drop(); }
@@ -43,20 +43,23 @@ class DBContentTracker : public quire::CContentTracker {
 
   void BeginTracking(IDataBase* db, const UID& skip) override {
     CContentTracker::BeginTracking(db, skip);
-    if (fLevels.empty()) Find(db);
+    if (fDepth == 0) Find(db);
     // The content manager's own data records nothing, nor does anything inside it.
-    const bool outer = fLevels.empty() || fLevels.back();
-    fLevels.push_back(outer && fContentMgr && !(skip.IsValid() && skip == fContentMgrUID));
+    if (fRecordingDepth == fDepth && fContentMgr && !(skip.IsValid() && skip == fContentMgrUID)) ++fRecordingDepth;
+    ++fDepth;
   }
 
   void EndTracking() override {
     CContentTracker::EndTracking();
-    if (!fLevels.empty()) fLevels.pop_back();
-    if (fLevels.empty()) Drop();
+    if (fDepth > 0) {
+      if (fRecordingDepth == fDepth) --fRecordingDepth;
+      --fDepth;
+    }
+    if (fDepth == 0) Drop();
   }
 
  private:
-  bool Recording() const { return fContentMgr && !fLevels.empty() && fLevels.back(); }
+  bool Recording() const { return fDepth > 0 && fRecordingDepth == fDepth; }
 
   void Find(IDataBase* db) {
     if (fContentMgr || !db) return;
@@ -73,11 +76,15 @@ class DBContentTracker : public quire::CContentTracker {
     fContentMgrUID = kInvalidUID;
     fImplementations.Clear();
     fClasses.Clear();
+    fRecordingDepth = 0;
   }
 
   IContentMgr* fContentMgr = nullptr;
   UID fContentMgrUID = kInvalidUID;
-  std::vector<bool> fLevels;
+  // The trackings open, and how many of the outermost record: an inner one records only
+  // inside one that does, so two counts say what a stack of flags would.
+  int32 fDepth = 0;
+  int32 fRecordingDepth = 0;
   // A save tells the same few IDs once an object: the last ones met answer without a hash.
   class Recorded {
    public:

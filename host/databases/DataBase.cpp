@@ -102,12 +102,15 @@ const std::vector<uint8>& DataBase::PooledStream::Written() const { return fStre
 
 std::size_t DataBase::PooledStream::Size() const { return static_cast<std::size_t>(fStream.bytes->GetLength()); }
 
-std::vector<uint8> DataBase::PooledStream::Take(std::size_t room) {
+std::vector<uint8> DataBase::PooledStream::TakeData(std::size_t room) {
   std::vector<uint8> taken = fStream.bytes->TakeData();
-  if (room == SpareBlocks::kRowBytes)
-    fStream.bytes->UseRoom(SpareBlocks::TakeRowBytes());
-  else
-    fStream.bytes->Reserve(static_cast<int64>(room));
+  fStream.bytes->Reserve(static_cast<int64>(room));
+  return taken;
+}
+
+MemRoom DataBase::PooledStream::Take(std::size_t room) {
+  MemRoom taken = fStream.bytes->TakeRoom();
+  fStream.bytes->UseRoom(room == SpareBlocks::kRowBytes ? SpareBlocks::TakeRowBytes() : MemRoom(room));
   return taken;
 }
 
@@ -321,7 +324,7 @@ namespace {
 struct SpareRowBytes {
   static constexpr std::size_t kKept = 128;
   std::mutex mutex;
-  std::vector<std::vector<uint8>> kept;
+  std::vector<std::unique_ptr<uint8[]>> kept;
 };
 
 SpareRowBytes& RowBytesSpares() {
@@ -331,35 +334,28 @@ SpareRowBytes& RowBytesSpares() {
 
 }  // namespace
 
-std::vector<uint8> SpareBlocks::TakeRowBytes() {
+MemRoom SpareBlocks::TakeRowBytes() {
   if (kKeepSpares) {
     SpareRowBytes& list = RowBytesSpares();
     std::lock_guard lock(list.mutex);
     if (!list.kept.empty()) {
-      std::vector<uint8> room = std::move(list.kept.back());
+      MemRoom room;
+      room.bytes = std::move(list.kept.back());
+      room.capacity = kRowBytes;
       list.kept.pop_back();
       return room;
     }
   }
-  std::vector<uint8> room;
-  room.reserve(kRowBytes);
-  return room;
+  return MemRoom(kRowBytes);
 }
 
-std::shared_ptr<const std::vector<uint8>> SpareBlocks::ShareRowBytes(std::vector<uint8>&& bytes) {
-  if (!kKeepSpares || bytes.capacity() != kRowBytes) return std::make_shared<const std::vector<uint8>>(std::move(bytes));
-  return std::shared_ptr<const std::vector<uint8>>(new std::vector<uint8>(std::move(bytes)), [](const std::vector<uint8>* done) {
-    auto* room = const_cast<std::vector<uint8>*>(done);
+std::shared_ptr<const MemRoom> SpareBlocks::ShareRowBytes(MemRoom&& bytes) {
+  if (!kKeepSpares || bytes.capacity != kRowBytes) return std::make_shared<const MemRoom>(std::move(bytes));
+  return std::shared_ptr<const MemRoom>(new MemRoom(std::move(bytes)), [](const MemRoom* done) {
+    std::unique_ptr<MemRoom> room(const_cast<MemRoom*>(done));
     SpareRowBytes& list = RowBytesSpares();
-    {
-      std::lock_guard lock(list.mutex);
-      if (list.kept.size() < SpareRowBytes::kKept) {
-        list.kept.push_back(std::move(*room));
-        delete room;
-        return;
-      }
-    }
-    delete room;
+    std::lock_guard lock(list.mutex);
+    if (list.kept.size() < SpareRowBytes::kKept) list.kept.push_back(std::move(room->bytes));
   });
 }
 
@@ -789,7 +785,7 @@ bool DataBase::WriteWith(ImplReadWriteFn fn, UID uid, void* object, Implementati
   // would otherwise hold the room reserved for the write before it.
   constexpr std::size_t kHandedOverBytes = 4096;
   if (const std::size_t size = stream.Size(); size >= kHandedOverBytes) {
-    out = stream.Take(size + size / 8 + 256);
+    out = stream.TakeData(size + size / 8 + 256);
   } else {
     const std::vector<uint8>& written = stream.Written();
     out.assign(written.begin(), written.end());
@@ -896,24 +892,42 @@ bool DataBase::WriteRow(UID uid, Entry& entry, bool tracked, PooledStream& strea
   bool good = true;
   {
     StoredItemWriter& writer = stream.Writer();
-    // Implementations written so far; a row has few.
+    // Implementations written so far: those of the class's persistent ones by their place
+    // in its list (the stored items mostly follow it), any other in a short list.
+    uint64 listed = 0;
+    std::size_t hint = 0;
     std::array<ImplementationID, 16> small;
     std::vector<ImplementationID> more;
     std::size_t count = 0;
-    auto written = [&](ImplementationID impl) {
+    auto placeOf = [&](ImplementationID impl) -> std::size_t {
+      const std::size_t n = std::min<std::size_t>(persistent.size(), 64);
+      for (std::size_t k = 0; k < n; ++k) {
+        const std::size_t i = hint + k < n ? hint + k : hint + k - n;
+        if (persistent[i].impl == impl) return i;
+      }
+      return 64;
+    };
+    auto written = [&](ImplementationID impl, std::size_t place) {
+      if (place < 64) return (listed >> place & 1) != 0;
       for (std::size_t i = 0; i < std::min(count, small.size()); ++i)
         if (small[i] == impl) return true;
       return count > small.size() && std::find(more.begin(), more.end(), impl) != more.end();
     };
-    auto note = [&](ImplementationID impl) {
+    auto note = [&](ImplementationID impl, std::size_t place) {
+      if (place < 64) {
+        listed |= uint64{1} << place;
+        hint = place + 1 < std::min<std::size_t>(persistent.size(), 64) ? place + 1 : 0;
+        return;
+      }
       if (count < small.size())
         small[count] = impl;
       else
         more.push_back(impl);
       ++count;
     };
-    auto write = [&](ImplementationID impl, ImplReadWriteFn fn, const RowItem* stored, void* object) {
-      note(impl);
+    auto write = [&](ImplementationID impl, std::size_t place, ImplReadWriteFn fn, const RowItem* stored,
+                     void* object) {
+      note(impl, place);
       if (replace && replace->first == impl) return;  // written at the end
       if (object && !fn) fn = StreamFunctionOf(impl, persistent);
       // A live implementation that did not change since it was read is what it stored:
@@ -931,13 +945,19 @@ bool DataBase::WriteRow(UID uid, Entry& entry, bool tracked, PooledStream& strea
     writer.BeginClass(entry.cls);
     for (std::size_t i = 0; i < kept.Size(); ++i) {
       const ImplementationID impl = kept[i].impl;
-      if (!written(impl)) write(impl, nullptr, &kept[i], entry.boss ? entry.boss->FindImplementation(impl) : nullptr);
+      const std::size_t place = placeOf(impl);
+      if (!written(impl, place))
+        write(impl, place, place < 64 ? persistent[place].fn : nullptr, &kept[i],
+              entry.boss ? entry.boss->FindImplementation(impl) : nullptr);
     }
     // The class's others: each looked for only when the stored items did not hold it.
     if (entry.boss)
-      for (const Persistent& p : persistent)
-        if (!written(p.impl))
-          if (void* object = entry.boss->FindImplementation(p.impl)) write(p.impl, p.fn, nullptr, object);
+      for (std::size_t j = 0; j < persistent.size(); ++j) {
+        const Persistent& p = persistent[j];
+        const std::size_t place = j < 64 ? j : 64;
+        if (!written(p.impl, place))
+          if (void* object = entry.boss->FindImplementation(p.impl)) write(p.impl, place, p.fn, nullptr, object);
+      }
     if (replace) writer.WriteImplementation(replace->first, replace->second);
     writer.EndClass();
     good = writer.IsGood();

@@ -20,6 +20,7 @@
 #include "vellora/ChangeRecords.h"
 #include "vellora/IDataBase.h"
 #include "vellora/IDataBaseAccess.h"
+#include "vellora/MemXferBytes.h"
 #include "vlhost/Boss.h"
 #include "vlhost/DataBaseJournal.h"
 #include "vlhost/DataBaseStreams.h"
@@ -122,7 +123,7 @@ struct DBEntry {
   std::span<const uint8> stored;  // the row as last read, saved or restored; empty when new
   // What stored points into unless that is the database's arena: bytes of its own, or those
   // of the save that wrote it, shared with the rows written with it.
-  std::shared_ptr<const std::vector<uint8>> owned;
+  std::shared_ptr<const void> owned;
   std::vector<ImplementationID> dirty;
   uint64 stamp = 0;  // of its last change: a save knows what changed while it wrote
 };
@@ -137,10 +138,10 @@ class SpareBlocks {
   // Uninitialized; of any size, only those of the two above are kept.
   static uint8* Take(std::size_t size);
   static void Give(uint8* block, std::size_t size);
-  // Room of kRowBytes for a save's rows, made already when one is kept.
-  static std::vector<uint8> TakeRowBytes();
-  // Rows written, shared; bytes of that room are kept for the next save once no one holds them.
-  static std::shared_ptr<const std::vector<uint8>> ShareRowBytes(std::vector<uint8>&& bytes);
+  // Room of kRowBytes for a save's rows, one kept when there is one.
+  static MemRoom TakeRowBytes();
+  // Rows written, shared; a room of kRowBytes is kept for the next save once no one holds it.
+  static std::shared_ptr<const MemRoom> ShareRowBytes(MemRoom&& bytes);
 };
 struct SpareDeleter {
   std::size_t size = 0;
@@ -445,8 +446,10 @@ class DataBase final : public IDataBase, public BossOwner, public DataBaseJourna
     // How many bytes were written since the last Restart or Take.
     std::size_t Size() const;
     // The bytes written so far, handed over; the stream goes on into room for at least
-    // room bytes, where earlier rows no longer move.
-    std::vector<uint8> Take(std::size_t room);
+    // room bytes (none for 0), where earlier rows no longer move.
+    MemRoom Take(std::size_t room);
+    // The same as a vector, the stream going on into a vector of room bytes reserved.
+    std::vector<uint8> TakeData(std::size_t room);
     StoredItemWriter& Writer();
 
    private:
@@ -546,9 +549,9 @@ class DataBase final : public IDataBase, public BossOwner, public DataBaseJourna
     uint64 stamp;
     std::span<const uint8> row;
     // The bytes the row lies in, written with the rows made before and after it.
-    std::shared_ptr<const std::vector<uint8>> bytes;
+    std::shared_ptr<const MemRoom> bytes;
   };
-  using RowBytesKept = std::vector<std::shared_ptr<const std::vector<uint8>>>;
+  using RowBytesKept = std::vector<std::shared_ptr<const MemRoom>>;
   void ApplySaved(std::vector<BuiltRow>& rows);
   // The rows of a whole new file: those written afresh and, with a file to read from, what
   // was never read copied from it unread (copy is then set); else every object's.

@@ -372,6 +372,7 @@ bool DataBase::CollectDirtyRows(bool tracked, std::vector<BuiltRow>& rows, UID& 
     const uint64 clock = fDirtyClock;
     const uint64 removals = fRemovals;
     std::vector<BuiltRow> todo;
+    todo.reserve(fDirtyRows.size());
     std::size_t at = 0;
     for (uint32 uid : fDirtyRows) {
       Entry* entry = fEntries.Find(uid);
@@ -403,7 +404,7 @@ bool DataBase::CollectDirtyRows(bool tracked, std::vector<BuiltRow>& rows, UID& 
         if (kept) kept->push_back(bytes);
         std::size_t begin = 0;
         for (std::size_t i = first; i < upTo; ++i) {
-          todo[i].row = std::span<const uint8>(*bytes).subspan(begin, ends[i] - begin);
+          todo[i].row = bytes->Written().subspan(begin, ends[i] - begin);
           todo[i].bytes = bytes;
           begin = ends[i];
         }
@@ -463,16 +464,25 @@ bool DataBase::CollectDirtyRows(bool tracked, std::vector<BuiltRow>& rows, UID& 
 }
 
 void DataBase::ApplySaved(std::vector<BuiltRow>& rows) {
+  // A save of every dirty row empties the set at once rather than taking its UIDs out one
+  // by one (a dirty row's UID is in the set).
+  std::size_t cleaned = 0;
   for (BuiltRow& built : rows) {
     Entry* entry = built.entry;
     // The object keeps the bytes the save wrote, with the other rows written with it.
     entry->stored = built.row;
     entry->owned = std::move(built.bytes);
     if (entry->stamp != built.stamp) continue;  // changed again since: stays dirty
+    if (entry->rowDirty) ++cleaned;
     entry->rowDirty = false;
-    fDirtyRows.erase(built.uid.Get());
     entry->dirty.clear();
   }
+  if (cleaned == fDirtyRows.size()) {
+    fDirtyRows.clear();
+    return;
+  }
+  for (const BuiltRow& built : rows)
+    if (!built.entry->rowDirty) fDirtyRows.erase(built.uid.Get());
 }
 
 void DataBase::WholeFileRows(const std::vector<BuiltRow>& built, std::vector<DBRowOut>& rows,

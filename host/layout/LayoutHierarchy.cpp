@@ -1,5 +1,6 @@
 // The hierarchy of spreads and page items: children owned in order, a link to the parent.
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <unordered_set>
 #include <vector>
@@ -66,11 +67,20 @@ class Hierarchy : public CRvUnknown<IHierarchy> {
   // kInvalidUID and repeated children; a damaged stream keeps what came before the damage.
   void ReadWrite(IRvStream* stream, ImplementationID impl) {
     stream->XferReference(fParent);
+    if (!stream->IsReading()) {
+      // As a list of owned UIDs stores them, in one transfer; a page item has few children.
+      int32 count = static_cast<int32>(fChildren.size());
+      stream->XferCount(count, 4);
+      if (count == 0) return;
+      std::array<UID, 64> few;
+      std::vector<UID> many(fChildren.size() > few.size() ? fChildren.size() : 0);
+      UID* uids = many.empty() ? few.data() : many.data();
+      std::copy(fChildren.begin(), fChildren.end(), uids);
+      stream->XferObjects(uids, count);
+      return;
+    }
     PersistUIDList children;
-    if (!stream->IsReading())
-      for (UID uid : fChildren) children.Append(uid);
     children.ReadWrite(stream, impl);
-    if (!stream->IsReading()) return;
     if (stream->GetError() != kStreamOK) fParent = kInvalidUID;
     std::vector<UID> kept;
     kept.reserve(static_cast<std::size_t>(children.Length()));

@@ -55,7 +55,9 @@ class LockedSwatchListData : public CRvUnknown<ILockedSwatchListData> {
   // kInvalidUID entries (a swatch another database did not take over) are dropped, and a
   // damaged stream keeps what was read whole before the damage.
   void ReadWrite(IRvStream* stream, ImplementationID impl) {
-    fSwatches.SetDataBase(::GetDataBase(this));
+    // The list's database is the object's; writing looks it up only for swatches without one.
+    if (stream->IsReading() || (!fSwatches.IsEmpty() && !fSwatches.GetDataBase()))
+      fSwatches.SetDataBase(::GetDataBase(this));
     fSwatches.ReadWriteReference(stream, impl);
     int32 count = static_cast<int32>(fValues.size());
     if (!stream->IsReading()) {

@@ -331,7 +331,7 @@ bool CStream::XferWordsDirect(void* buffer, int32 count, int32 size) {
       SetError(kStreamTruncated);
       std::memset(buffer, 0, static_cast<std::size_t>(bytes));
     }
-  } else if (Put(buffer, bytes) != bytes) {
+  } else if (!fDirect->WriteIntoRoom(buffer, bytes) && Put(buffer, bytes) != bytes) {
     SetError(kStreamIOError);
   }
   return true;
@@ -359,17 +359,21 @@ int32 CStream::XferReals(double* buffer, int32 count) {
 }
 
 int32 CStream::XferCount(int32& count, int32 bytesPerElement) {
-  // A direct stream's XferInt32 is this class's own: its scalar transfer.
-  auto xfer = [&] { fDirect ? XferScalarInline(&count, 4) : (void)XferInt32(count); };
+  // The usual write first: a count in the memory's order into room the store has made.
+  if (!fReading && count >= 0 && fDirect && fError == kStreamOK && !ReversesScalars() &&
+      fDirect->WriteIntoRoom(&count, sizeof count))
+    return count;
+  // A direct stream's XferInt32 is this class's own: its scalar transfer, taken inline in
+  // each direction.
   if (!fReading) {
     if (count < 0) {
       SetError(kStreamBadData);
       count = 0;
     }
-    xfer();
+    fDirect ? XferScalarInline(&count, 4) : (void)XferInt32(count);
     return count;
   }
-  xfer();
+  fDirect ? XferScalarInline(&count, 4) : (void)XferInt32(count);
   const int64 needed = static_cast<int64>(count) * std::max(bytesPerElement, 1);
   if (count < 0 || needed > GetRemaining()) {
     SetError(kStreamBadData);

@@ -72,7 +72,6 @@ void StoredItemWriter::Tell(StoredItemKind kind, uint32 id) {
   fTracker->BeginImplementation(ImplementationID{id});
 }
 
-void StoredItemWriter::TellEnd() { fTracker->EndItem(); }
 
 void StoredItemWriter::End(StoredItemKind kind) {
   if (!fStream) return;
@@ -83,7 +82,7 @@ void StoredItemWriter::End(StoredItemKind kind) {
   }
   const OpenItem item = fOpen.back();
   fOpen.pop_back();
-  if (fTracker) TellEnd();
+  if (fTracker) fTracker->EndItem();
   const int64 end = fStream->GetPosition();
   const int64 length = end - item.headerOffset - kStoredItemHeaderSize;
   if (length < 0 || length > std::numeric_limits<uint32>::max()) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "DataBaseTestObjects.h"
+#include "support/SaveInPlace.h"
 #include "support/TestDataBase.h"
 #include "vellora/CRvUnknown.h"
 #include "vellora/CmdUtils.h"
@@ -25,6 +26,7 @@
 #include "vellora/IPathGeometry.h"
 #include "vellora/ISpreadUIDList.h"
 #include "vellora/LayoutIDs.h"
+#include "vlhost/DataBaseHost.h"
 #include "vlhost/Layers.h"
 
 namespace {
@@ -209,6 +211,91 @@ TEST_F(StoredRowBytesTest, RowsWrittenWhileATrackerListensAreTheSameBytes) {
   EXPECT_GT(gTold.items, 100);
   EXPECT_EQ(gTold.open, 0);
   EXPECT_EQ(gTold.unbalanced, 0);
+}
+
+// The UIDs of the file's rows, in order.
+std::vector<std::string> UIDsOf(const fs::path& path) {
+  std::vector<std::string> uids;
+  std::istringstream rows(RowsOf(path));
+  for (std::string line; std::getline(rows, line);) uids.push_back(line.substr(0, line.find(' ')));
+  return uids;
+}
+
+// The points of each line's last path, as the database holds them.
+std::vector<std::vector<RvPathPoint>> PathsOf(IDataBase* db, const std::vector<UID>& lines) {
+  std::vector<std::vector<RvPathPoint>> paths;
+  for (UID line : lines) {
+    InterfacePtr<IPathGeometry> geometry = Obtain<IPathGeometry>(db, line);
+    paths.emplace_back();
+    const int32 last = geometry ? geometry->GetNumPaths() - 1 : -1;
+    for (int32 i = 0, n = last >= 0 ? geometry->GetNumPoints(last) : 0; i < n; ++i)
+      paths.back().push_back(geometry->GetNthPoint(last, i));
+  }
+  return paths;
+}
+
+// Rows go one after another into blocks of room; a row longer than a block (a path of 30,000
+// points) grows its block, the rows before it in the block staying as they were written.
+TEST_F(StoredRowBytesTest, ARowLongerThanTheRoomRowsAreWrittenIntoReadsBackWholeAsDoTheRowsAroundIt) {
+  const fs::path path = folder / "long-row.vldoc";
+  std::vector<UID> lines;
+  std::vector<std::vector<RvPathPoint>> made;
+  {
+    DBPtr db(DBUtils::CreateDataBase(2, kTrue));
+    ASSERT_EQ(db->CreateNew(0), kSuccess);
+    ASSERT_NE(db->NewUID(kDocumentBoss), kInvalidUID);
+    const UID spread = db->NewUID(kSpreadBoss);
+    ASSERT_TRUE(Obtain<ISpreadUIDList>(db.get(), db->GetRootUID(), kSpreadUIDListIID)->Append(spread));
+    for (int32 i = 0; i < 9; ++i) {
+      const UID line = NewPageItem(db.get(), kSplineItemBoss, 2.5 * i, spread);
+      Q7Vector<RvPathPoint> points;
+      for (int32 p = 0, n = i == 4 ? 30000 : 3 + i; p < n; ++p) points.push_back(RvPathPoint(RvPoint(p, i + p / 7.0)));
+      Obtain<IPathGeometry>(db.get(), line)->AddPath(points, kFalse);
+      lines.push_back(line);
+    }
+    made = PathsOf(db.get(), lines);
+    ASSERT_EQ(made[4].size(), 30000u);
+    ASSERT_EQ(db->SaveAs(VlFile(path), kFalse), kSuccess);
+  }
+  DBPtr db(DBUtils::CreateDataBase(2, kTrue));
+  ASSERT_EQ(db->Open(VlFile(path), Q7::kSuppressUI, IDataBase::kOpenOriginal), kSuccess);
+  EXPECT_EQ(PathsOf(db.get(), lines), made);
+  // Every one written again into its own file, the long one moved along.
+  for (UID line : lines) Obtain<IItemGraphicAttributes>(db.get(), line)->SetStrokeWeight(2);
+  InterfacePtr<IPathGeometry> longest = Obtain<IPathGeometry>(db.get(), lines[4]);
+  longest->RemovePath(longest->GetNumPaths() - 1);
+  Q7Vector<RvPathPoint> longer(made[4].begin(), made[4].end());
+  longer.insert(longer.end(), made[4].begin(), made[4].end());
+  longest->AddPath(longer, kFalse);
+  made[4].assign(longer.begin(), longer.end());
+  ASSERT_EQ(quiretest::SaveInPlace(db.get()), kSuccess);
+  db.reset();
+  DBPtr again(DBUtils::CreateDataBase(2, kTrue));
+  ASSERT_EQ(again->Open(VlFile(path), Q7::kSuppressUI, IDataBase::kOpenOriginal), kSuccess);
+  EXPECT_EQ(PathsOf(again.get(), lines), made);
+  EXPECT_EQ(vlhost::CheckDataBaseFile(path), std::vector<std::string>());
+}
+
+// A save of every changed object leaves none changed; a Save As of one change made after it
+// still holds every object (the unchanged ones from the file).
+TEST_F(StoredRowBytesTest, AfterASaveOfEveryObjectASaveAsOfOneChangeHoldsEveryObject) {
+  SavedRows();
+  const fs::path changed = folder / "changed.vldoc";
+  const fs::path copy = folder / "after-saving-all.vldoc";
+  {
+    DBPtr db(DBUtils::CreateDataBase(2, kTrue));
+    ASSERT_EQ(db->Open(VlFile(changed), Q7::kSuppressUI, IDataBase::kOpenOriginal), kSuccess);
+    std::vector<UID> every;
+    for (UID uid = db->GetFirstUID(); uid.IsValid(); uid = db->GetNextUID(uid)) every.push_back(uid);
+    for (UID uid : every) db->PreDirty(uid, kInvalidImpl);
+    ASSERT_EQ(quiretest::SaveInPlace(db.get()), kSuccess);
+    for (UID uid : every) EXPECT_FALSE(db->IsDirty(uid, kInvalidImpl)) << uid.Get();
+    const UID line = every.back();
+    db->PreDirty(line, kInvalidImpl);
+    ASSERT_EQ(db->SaveAs(VlFile(copy), kFalse), kSuccess);
+  }
+  EXPECT_EQ(UIDsOf(copy), UIDsOf(changed));
+  EXPECT_GT(UIDsOf(copy).size(), 20u);
 }
 
 }  // namespace

@@ -152,6 +152,41 @@ TEST_F(StreamTest, EveryTransferHasOneLayoutAndRoundTripsWithAndWithoutSwapping)
   }
 }
 
+// A store given room to write into (a database's rows) leaves those bytes as they were given
+// and grows into larger room when they run out: what it holds is what a store of its own
+// holds, one transfer after another, whatever the room.
+TEST_F(StreamTest, AStoreWritingIntoRoomItWasGivenHoldsWhatAStoreOfItsOwnHolds) {
+  const std::vector<TransferCase> cases = TransferTable();
+  for (bool16 swap : {kFalse, kTrue}) {
+    const Bytes expected = Written(
+        [&](IRvStream* s) {
+          for (const TransferCase& c : cases) c.write(s);
+        },
+        swap);
+    for (std::size_t room : {std::size_t{0}, std::size_t{1}, std::size_t{7}, expected.size() - 1, expected.size(),
+                             expected.size() * 2}) {
+      SCOPED_TRACE(testing::Message() << "room " << room << (swap ? " swapped" : ""));
+      MemRoom given(room);
+      if (room > 0) std::memset(given.bytes.get(), 0xcc, room);
+      MemXferBytes buffer;
+      buffer.UseRoom(std::move(given));
+      {
+        InterfacePtr<IRvStream> stream(StreamUtil::CreateMemoryStreamWrite(&buffer));
+        stream->SetSwapping(swap);
+        for (const TransferCase& c : cases) c.write(stream.get());
+        EXPECT_EQ(stream->GetError(), kStreamOK);
+      }
+      MemRoom taken = buffer.TakeRoom();
+      EXPECT_EQ(Bytes(taken.Written().begin(), taken.Written().end()), expected);
+      EXPECT_GE(taken.capacity, expected.size());
+      // Asked for as a vector while it writes into room, a store moves its bytes over.
+      buffer.UseRoom(std::move(taken));
+      buffer.Write(expected.data(), static_cast<int64>(expected.size()));
+      EXPECT_EQ(buffer.GetData(), expected);
+    }
+  }
+}
+
 TEST_F(StreamTest, BytesOfTheOtherOrderReadBackOnlyWithSwapping) {
   const Bytes bigEndian{0x12, 0x34, 0x56, 0x78};
   int32 value = 0;

@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "vellora/CStream.h"
+#include "vellora/IContentTracker.h"
 #include "vellora/IRvStream.h"
 #include "vellora/MemXferBytes.h"
 
-class IContentTracker;
 
 namespace vlhost {
 
@@ -61,13 +61,19 @@ class VL_API StoredItemWriter {
   StoredItemWriter& operator=(const StoredItemWriter&) = delete;
 
   void BeginClass(ClassID cls) {
-    if (!BeginFast(StoredItemKind::kClass, cls.Get())) Begin(StoredItemKind::kClass, cls.Get());
+    if (!BeginFast(StoredItemKind::kClass, cls.Get())) return Begin(StoredItemKind::kClass, cls.Get());
+    if (fTracker) fTracker->BeginClass(cls);
   }
   void EndClass() {
     if (!EndFast(StoredItemKind::kClass)) End(StoredItemKind::kClass);
   }
   void BeginImplementation(ImplementationID impl) {
-    if (!BeginFast(StoredItemKind::kImplementation, impl.Get())) Begin(StoredItemKind::kImplementation, impl.Get());
+    if (!BeginFast(StoredItemKind::kImplementation, impl.Get()))
+      return Begin(StoredItemKind::kImplementation, impl.Get());
+    if (fTracker) {
+      fTracker->TrackImplementation(impl);
+      fTracker->BeginImplementation(impl);
+    }
   }
   void EndImplementation() {
     if (!EndFast(StoredItemKind::kImplementation)) End(StoredItemKind::kImplementation);
@@ -84,7 +90,8 @@ class VL_API StoredItemWriter {
   void End(StoredItemKind kind);
   // The usual case whole, inline: a host stream over memory, items nested as they may be;
   // the header goes into the store's room and its length is patched there. False (nothing
-  // done) for anything else, left to Begin and End.
+  // done) for anything else, left to Begin and End. The tracker is told by the callers,
+  // which leaves the header's writing a call of its own.
   bool BeginFast(StoredItemKind kind, uint32 id) {
     MemXferBytes* store = fHost ? fHost->GetDirectStore() : nullptr;
     if (!store) return false;
@@ -100,7 +107,6 @@ class VL_API StoredItemWriter {
       return false;
     if (inClass && kind == StoredItemKind::kClass) fOpen.back().sawClass = true;
     fOpen.push_back({kind, at, false});
-    if (fTracker) Tell(kind, id);
     return true;
   }
   bool EndFast(StoredItemKind kind) {
@@ -113,12 +119,11 @@ class VL_API StoredItemWriter {
     PutLength(bytes, static_cast<uint32>(length));
     if (!store->Patch(headerOffset + 5, bytes, sizeof bytes)) return false;
     fOpen.pop_back();
-    if (fTracker) TellEnd();
+    if (fTracker) fTracker->EndItem();
     return true;
   }
-  // What the tracker hears of an item begun and ended.
+  // What the tracker hears of an item begun.
   void Tell(StoredItemKind kind, uint32 id);
-  void TellEnd();
   // A 32-bit value of a header in the stream's byte layout.
   void PutLength(uint8* at, uint32 value) const {
     if (fHost->ReversesScalars()) value = __builtin_bswap32(value);
