@@ -1,6 +1,7 @@
 // Ink replacement: a color rebuilt from its inks when some give way to other swatches or
 // are removed, mixed-ink groups told to replace inks, and the spot inks of colors about
 // to become process colors taken out of every mixed ink and group.
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -41,6 +42,8 @@ InterfacePtr<T> Open(IDataBase* db, UID uid, RvIID iid = T::kDefaultIID) {
 }
 
 constexpr std::array<const char*, 4> kProcessColorants{"Cyan", "Magenta", "Yellow", "Black"};
+constexpr std::array<const char*, 4> kProcessInkNames{"Process Cyan", "Process Magenta", "Process Yellow",
+                                                      "Process Black"};
 
 class BuilderHolder {
  public:
@@ -82,6 +85,20 @@ ZebHandleHolder<RpxColorSpaceHandle> SpaceOf(IColorSystemUtils* colors, const UI
 std::string ColorantOf(IInkUtils* inkUtils, IDataBase* db, UID ink) {
   auto data = Open<IRvInkBossData>(db, ink, kInkBossDataIID);
   return data ? inkUtils->GetColorantName(data.get()).GetPlatformString(-1) : std::string();
+}
+
+// The process ink of a plate: the list files the four at its head as they enter, but a
+// removal or a stream read keeps whatever order it has, so a name decides.
+UID ProcessInkOf(IDataBase* db, IInkList* inkList, int32 plate) {
+  const RvString name(kProcessInkNames[static_cast<size_t>(plate)], RvString::kNoTranslate);
+  auto isPlate = [&](UID uid) {
+    auto data = Open<IRvInkBossData>(db, uid, kInkBossDataIID);
+    return data && data->IsProcessInk() && data->GetInkName() == name;
+  };
+  const UID at = inkList->GetNthInk(plate).GetUID();
+  if (isPlate(at)) return at;
+  const UID found = inkList->FindInkByName(name).GetUID();
+  return isPlate(found) ? found : kInvalidUID;
 }
 
 // What the rebuilt color becomes.
@@ -191,10 +208,13 @@ bool Rebuild(const UIDRef& color, const UIDList& replacedInks, const UIDList& re
         ZebHandleErrorPublic(makers->NewSeparation3ColorSpace(process.Get(), static_cast<int32>(j), 0, plate.Put()));
         channels.push_back(static_cast<float>(tinted[j]));
         ZebHandleErrorPublic(builder->AddColorSpace(plate.Get()));
-        const UID processInk = static_cast<int32>(j) < inkList->CountInks() ? inkList->GetNthInk(static_cast<int32>(j)).GetUID()
-                                                                            : kInvalidUID;
-        if (processInk != kInvalidUID && newInks.Location(processInk) < 0)
-          listInk(processInk, ColorantOf(inkUtils.get(), db, processInk));
+        const UID processInk = ProcessInkOf(db, inkList.get(), static_cast<int32>(j));
+        if (processInk != kInvalidUID) {
+          if (newInks.Location(processInk) < 0) listInk(processInk, ColorantOf(inkUtils.get(), db, processInk));
+        } else if (std::find(names.begin(), names.end(), kProcessColorants[j]) == names.end()) {
+          // A list without the plate's ink: a process result needs no ink, a mixed one is refused.
+          listInk(kInvalidUID, kProcessColorants[j]);
+        }
       }
     } else {
       ZebHandleErrorPublic(builder->AddColorSpace(process.Get()));
@@ -229,8 +249,9 @@ bool Rebuild(const UIDRef& color, const UIDList& replacedInks, const UIDList& re
     const std::string wanted = name ? name : "";
     size_t p = 0;
     while (p < names.size() && names[p] != wanted) ++p;
-    if (p == names.size()) unmatched = true;
-    resultInks.Append(p < names.size() ? newInks[static_cast<int32>(p)] : kInvalidUID);
+    const UID ink = p < names.size() ? newInks[static_cast<int32>(p)] : kInvalidUID;
+    if (ink == kInvalidUID) unmatched = true;
+    resultInks.Append(ink);
     resultValues.push_back(convertedAt(j));
   };
   for (int32 j = 0; j < parts; ++j) {
@@ -271,7 +292,8 @@ bool Rebuild(const UIDRef& color, const UIDList& replacedInks, const UIDList& re
     out.values = process;
     return true;
   }
-  // A channel that names none of the inks would store kInvalidUID as an ink.
+  // A channel that names none of the inks, or a plate the list has no ink for, would store
+  // kInvalidUID as an ink.
   if (unmatched) return false;
   out.model = kMixedInkColorModel;
   out.space = kMixedInkColorSpace;

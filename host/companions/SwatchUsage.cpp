@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <unordered_map>
 #include <vector>
@@ -29,6 +30,7 @@
 #include "vellora/ObjectModel.h"
 #include "vellora/StreamUtil.h"
 #include "vlhost/DataBaseHost.h"
+#include "vlhost/DataBaseJournal.h"
 #include "vlhost/DataBaseStreams.h"
 #include "vlhost/HostImplementation.h"
 #include "vlhost/SwatchReferenceIndex.h"
@@ -209,19 +211,42 @@ void SwatchReferenceIndex::DamageForTest(UID referrer, UID referred, Implementat
 }
 
 namespace {
-std::map<IDataBase*, std::unique_ptr<SwatchReferenceIndex>>& Indexes() {
-  static std::map<IDataBase*, std::unique_ptr<SwatchReferenceIndex>> indexes;
-  return indexes;
+using IndexMap = std::map<IDataBase*, std::unique_ptr<SwatchReferenceIndex>>;
+std::recursive_mutex gIndexesMutex;
+
+// Never destroyed: a database closing at exit still finds the map its listener drops from.
+IndexMap& Indexes() {
+  static IndexMap* indexes = [] {
+    auto* made = new IndexMap;
+    AddDataBaseCloseListener([](IDataBase* db) { SwatchReferenceIndex::Drop(db); });
+    return made;
+  }();
+  return *indexes;
 }
 }  // namespace
 
 SwatchReferenceIndex& SwatchReferenceIndex::Of(IDataBase* db) {
+  std::lock_guard lock(gIndexesMutex);
   auto& slot = Indexes()[db];
   if (!slot) slot = std::make_unique<SwatchReferenceIndex>();
   return *slot;
 }
 
-void SwatchReferenceIndex::Drop(IDataBase* db) { Indexes().erase(db); }
+void SwatchReferenceIndex::Drop(IDataBase* db) {
+  std::unique_ptr<SwatchReferenceIndex> gone;
+  {
+    std::lock_guard lock(gIndexesMutex);
+    auto found = Indexes().find(db);
+    if (found == Indexes().end()) return;
+    gone = std::move(found->second);
+    Indexes().erase(found);
+  }
+}
+
+int32 SwatchReferenceIndex::CountLive() {
+  std::lock_guard lock(gIndexesMutex);
+  return static_cast<int32>(Indexes().size());
+}
 
 }  // namespace vlhost
 

@@ -104,4 +104,32 @@ TEST(VelloraPrivateSwatchLines, InksOfColorsAndGroupsAreReplacedOrRemoved) {
   EXPECT_EQ(libraries[1], libraries[0]) << "a name that leaves the folder is refused";
 }
 
+// With Process Cyan deleted the list's head moves: the plates a removed ink's color takes
+// are found by their inks' names, not by place.
+TEST(VelloraPrivateSwatchLines, ARemovedInksPlatesAreFoundWhereverTheProcessInksStand) {
+  const quiretest::ScratchFolder folder;
+  const Outcome run = RunSession(folder,
+                                 "new\n"
+                                 "swatch 1 delete \"C=100 M=0 Y=0 K=0\" \"C=15 M=100 Y=100 K=0\" "
+                                 "\"C=75 M=5 Y=100 K=0\" \"C=100 M=90 Y=10 K=0\"\n"
+                                 "ink 1 delete \"Process Cyan\"\n"
+                                 "ink 1 list\n"
+                                 "swatch 1 new Gold cmyk 0 20 90 0 spot\n"
+                                 "swatch 1 new Silver cmyk 50 0 0 20 spot\n"
+                                 "swatch 1 new Blend mix Gold 50 Silver 30 \"Process Black\" 20\n"
+                                 "swatch 1 replaceinks Blend Gold=none\n");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  const Texts inkLines = Lines(run.out, "ink 0x");
+  ASSERT_FALSE(inkLines.empty()) << run.out;
+  EXPECT_NE(inkLines.front().find(": Process Magenta  order: 0"), std::string::npos) << inkLines.front();
+  EXPECT_EQ(Lines(run.out, "  inks: Process Magenta, Process Yellow, Silver, Process Black").size(), 1u) << run.out;
+  Texts blend;
+  for (const std::string& line : Lines(run.out, "swatch 0x"))
+    if (line.find(": Blend  ") != std::string::npos) blend.push_back(line);
+  ASSERT_EQ(blend.size(), 2u) << run.out;
+  EXPECT_NE(blend.back().find("value: mix \"Process Magenta\" 10 \"Process Yellow\" 45 Silver 30 \"Process Black\" 20"),
+            std::string::npos)
+      << blend.back();
+}
+
 }  // namespace

@@ -24,9 +24,11 @@ class VL_API SwatchReferenceIndex {
     friend bool operator==(const Reference&, const Reference&) = default;
   };
 
-  // The index of the database, made empty at first.
+  // The index of the database, made empty at first; dropped when the database closes.
   static SwatchReferenceIndex& Of(IDataBase* db);
   static void Drop(IDataBase* db);
+  // The indexes held now, of every database.
+  static int32 CountLive();
 
   // Builds it from every row; answers the references found.
   int32 Rebuild(IDataBase* db);
