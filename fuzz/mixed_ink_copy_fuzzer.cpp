@@ -4,7 +4,8 @@
 // in length, dead UIDs, many channels), then copied with any selection, mode and scripted
 // answers into a second document that holds swatches of the same names, and last their
 // inks replaced (lists of unequal length, dead inks and swatches) and spot colors turned
-// process. Nothing may crash or leak a graphics-library handle or channel builder; a failed
+// process, and with input left the selection duplicated again by the swatch utilities.
+// Nothing may crash or leak a graphics-library handle or channel builder; a failed
 // copy or replacement leaves its document as it was, a successful one is one undo step
 // that undoes to it and redoes to its result; the source is never changed by a copy.
 #include <cstddef>
@@ -26,6 +27,7 @@
 #include "scrap/IPersistUIDData.h"
 #include "swatchcommands/IPrivateSwatchCommands.h"
 #include "swatchcommands/MixedInkGroupCmds.h"
+#include "swatchutils/ISwatchUtils.h"
 #include "tests/support/DataBaseSnapshot.h"
 #include "vellora/CmdUtils.h"
 #include "vellora/DBUtils.h"
@@ -349,6 +351,22 @@ void Run(IPrivateSwatchCommands* commands, Document& source, Document& target, B
                                                 in.Next() % 8 ? &model : nullptr);
       ErrorUtils::RvClearGlobalError();
     }
+  }
+
+  // While input is left, the selection duplicated by the swatch utilities, which copy what
+  // each swatch rests on themselves: a loop there fails the duplication and changes nothing.
+  if (!in.Done()) {
+    Utils<ISwatchUtils> utils;
+    const uint8_t how = in.Next();
+    const Snapshot before = TakeSnapshot(source.db);
+    if (utils)
+      Checked(target.db, "duplication", [&] {
+        ErrorUtils::RvClearGlobalError();
+        utils->DuplicateSwatches(selection, target.swatches, how & 1 ? kTrue : kFalse, how & 2 ? kTrue : kFalse,
+                                 kFalse, 0, suffix, kFalse, how & 4 ? kTrue : kFalse, 0);
+        return ErrorUtils::RvGetGlobalErrorCode();
+      });
+    if (!(TakeSnapshot(source.db) == before)) Fail("a duplication changed its source");
   }
 }
 

@@ -17,7 +17,9 @@
 #include "scrap/IPersistUIDData.h"
 #include "swatchutils/IColorSystemUtils.h"
 #include "swatchutils/ISwatchUtils.h"
+#include "swatchutils/SwatchLoops.h"
 #include "vellora/CmdUtils.h"
+#include "vellora/ErrorUtils.h"
 #include "vellora/IBookColorModePref.h"
 #include "vellora/IBoolListData.h"
 #include "vellora/ICommand.h"
@@ -177,6 +179,15 @@ UIDList* ColorRenderObjectService::DuplicateSwatches(IDataBase* target, const UI
       passedOn->Append(uid);
   }
   if (colors.IsEmpty() || !target) return nullptr;
+  // A copy copies the base, components and alias of a color before it: a loop of them,
+  // which only a damaged document holds, would never end. It is refused before anything
+  // is made, and the colors are not handed on to be copied another way.
+  if (swatchutils::RefersInALoop(source, colors)) {
+    ErrorUtils::RvSetGlobalErrorCode(kFailure);
+    auto* refused = new UIDList(target);
+    for (int32 i = 0; i < colors.Length(); ++i) refused->Append(kInvalidUID);
+    return refused;
+  }
 
   // Pairs are kept only for the transfer of these two databases that runs now: outside
   // one, a second duplication must make new copies.

@@ -12,6 +12,8 @@
 #include "scrap/IPersistUIDData.h"
 #include "swatchcommands/PrivateSwatchCommands.h"
 #include "swatchutils/ISwatchUtils.h"
+#include "swatchutils/SwatchLoops.h"
+#include "swatchutils/TintIndex.h"
 #include "vellora/CAlert.h"
 #include "vellora/CmdUtils.h"
 #include "vellora/DBUtils.h"
@@ -55,27 +57,6 @@ ErrorCode Step(F&& run) {
   ErrorUtils::RvClearGlobalError();
   run();
   return ErrorUtils::RvGetGlobalErrorCode();
-}
-
-// Whether what a copy of uid follows (its base, its components, a gradient's stops, and
-// theirs) runs back into itself: a damaged document may hold such a loop, and no copy
-// could follow it. done holds the swatches already found free of loops.
-bool RefersInALoop(IDataBase* db, UID uid, std::unordered_set<uint32>& path, std::unordered_set<uint32>& done) {
-  if (uid == kInvalidUID || !db->IsValidUID(uid) || done.count(uid.Get())) return false;
-  if (!path.insert(uid.Get()).second) return true;
-  std::vector<UID> next;
-  if (auto base = Open<IPersistUIDData>(db, uid, kBaseUIDDataIID)) next.push_back(base->GetUID());
-  InterfacePtr<IComponentSwatchListData> holder(Open<IComponentSwatchListData>(db, uid, kComponentSwatchListDataIID));
-  if (const UIDList* parts = holder ? holder->GetComponentSwatches() : nullptr)
-    for (UID part : *parts) next.push_back(part);
-  if (db->GetClass(uid) == kGradientSwatchBoss)
-    if (auto gradient = Open<IGradientData>(db, uid, kGradientDataIID))
-      for (int16 i = 0; i < gradient->GetStopCount(); ++i) next.push_back(gradient->GetStopColor(i));
-  for (UID n : next)
-    if (RefersInALoop(db, n, path, done)) return true;
-  path.erase(uid.Get());
-  done.insert(uid.Get());
-  return false;
 }
 
 int32 ColorTypeOf(IDataBase* db, UID uid) {
@@ -125,10 +106,17 @@ UID DuplicateOne(const CopyContext& c, UID swatch, const RvString& suffix, Error
   return made.IsEmpty() ? kInvalidUID : made.First();
 }
 
-void MakeMissingTints(const CopyContext& c, UID counterpart, const std::vector<RvReal>& tints, UIDList& out) {
-  for (RvReal t : tints)
-    if (!c.utils->FindTintSwatch(counterpart, t, c.targetList, nullptr))
+// known, when given, indexes the target list's tints: a search of the list per tint grew
+// with the square of the copy.
+void MakeMissingTints(const CopyContext& c, UID counterpart, const std::vector<RvReal>& tints, UIDList& out,
+                      swatchutils::TintIndex* known = nullptr) {
+  for (RvReal t : tints) {
+    if (known) {
+      if (!known->Holds(counterpart, t)) out.Append(known->GetOrCreateTint(c.utils, UIDRef(c.target, counterpart), t));
+    } else if (!c.utils->FindTintSwatch(counterpart, t, c.targetList, nullptr)) {
       out.Append(c.utils->GetOrCreateTintSwatch(UIDRef(c.target, counterpart), t));
+    }
+  }
 }
 
 // The target swatch named by the source's color-book name; the null reference when none.
@@ -339,8 +327,13 @@ ErrorCode PrivateSwatchCommands::CopyBaseColors(const CopyContext& c, const UIDL
       outColors = UIDList(c.target);
       for (UID uid : counterparts) outColors.Append(uid);
     }
+    // Read once the copies are listed; from here on only these tints change the list.
+    std::optional<swatchutils::TintIndex> known;
     for (const Stayed& s : stayed)
-      if (s.counterpart != kInvalidUID && s.tints) MakeMissingTints(c, s.counterpart, *s.tints, outColors);
+      if (s.counterpart != kInvalidUID && s.tints) {
+        if (!known) known.emplace(c.targetList);
+        MakeMissingTints(c, s.counterpart, *s.tints, outColors, &*known);
+      }
     if (!replaceByName.empty()) result = ReplaceColorBookMatches(c, replaceByName, outColors);
     if (result == kSuccess && !reuseByName.empty()) result = ReuseColorBookMatches(c, reuseByName, outColors);
   }
@@ -514,14 +507,12 @@ ErrorCode PrivateSwatchCommands::CopySwatches(const UIDList& sourceSwatches, ISw
     sourceWork.Append(uid);
   }
   // A swatch that refers to itself in a loop cannot be copied: the copy fails before it
-  // starts.
-  std::unordered_set<uint32> path, done;
-  for (UID uid : sourceWork)
-    if (RefersInALoop(source, uid, path, done)) {
-      if (transferStarted) map->EndTransfer();
-      ErrorUtils::RvSetGlobalErrorCode(kFailure);
-      return kFailure;
-    }
+  // starts, before anyone is asked about it.
+  if (swatchutils::RefersInALoop(source, sourceWork)) {
+    if (transferStarted) map->EndTransfer();
+    ErrorUtils::RvSetGlobalErrorCode(kFailure);
+    return kFailure;
+  }
 
   Partition p(source);
   p.copyKind = copyKind;

@@ -12,6 +12,7 @@
 #include "rendering/IRenderObjectService.h"
 #include "scrap/IPersistUIDData.h"
 #include "swatchutils/SwatchObjects.h"
+#include "swatchutils/TintIndex.h"
 #include "vellora/CmdUtils.h"
 #include "vellora/AttributeClasses.h"
 #include "vellora/DBUtils.h"
@@ -145,43 +146,39 @@ UID CreateColorSwatch(ISwatchUtils* self, IRvUnknown* owner, const RvString& nam
   return self->CreateSwatchForOwner(kColorBoss, object.get(), owner, kFalse, 0);
 }
 
-bool16 FindTintSwatch(ISwatchUtils* self, const UID& base, const RvReal& tint, IRvUnknown* listOwner, UIDRef* out) {
-  InterfacePtr<ISwatchList> list(listOwner ? static_cast<ISwatchList*>(listOwner->QueryInterface(kSwatchListIID))
-                                           : nullptr);
-  if (!list) list = InterfacePtr<ISwatchList>(self->QueryActiveSwatchList(nullptr));
-  if (!list) return kFalse;
-  const bool full = Near(tint, 100);
-  const int32 count = list->CountNamedSwatches();
-  for (int32 i = 0; i < count; ++i) {
-    const UIDRef swatch = list->GetNthNamedSwatch(i);
-    InterfacePtr<IRenderingObject> object = Open<IRenderingObject>(swatch);
-    if (!object) continue;
-    UID candidate = swatch.GetUID();
-    if (object->GetRenderingClass() == kColorBoss) {
-      InterfacePtr<IPersistUIDData> own = Open<IPersistUIDData>(swatch, kBaseUIDDataIID);
-      if (own && own->GetUID() != kInvalidUID) candidate = own->GetUID();
-    }
-    if (candidate != base) continue;
-    InterfacePtr<IColorOverrides> overrides = Open<IColorOverrides>(swatch);
-    const RvReal own = overrides ? overrides->GetTint() : RvReal(-1);
-    // At 100 % only the color itself or a 100 % tint is that color; other tints are not.
-    const bool match = full ? swatch.GetUID() == base || Near(own, 100) : Near(own, tint);
-    if (!match) continue;
-    if (out) *out = swatch;
-    return kTrue;
+namespace {
+
+// The base a listed swatch is a tint of (itself when it has none) and its own tint (-1
+// without overrides); false for what is no rendering object.
+bool ReadTint(IDataBase* db, UID swatch, UID* base, RvReal* own) {
+  InterfacePtr<IRenderingObject> object = Open<IRenderingObject>(db, swatch);
+  if (!object) return false;
+  *base = swatch;
+  if (object->GetRenderingClass() == kColorBoss) {
+    InterfacePtr<IPersistUIDData> data = Open<IPersistUIDData>(db, swatch, kBaseUIDDataIID);
+    if (data && data->GetUID() != kInvalidUID) *base = data->GetUID();
   }
-  return kFalse;
+  InterfacePtr<IColorOverrides> overrides = Open<IColorOverrides>(db, swatch);
+  *own = overrides ? overrides->GetTint() : RvReal(-1);
+  return true;
 }
 
-UID GetOrCreateTintSwatch(ISwatchUtils* self, const UIDRef& color, const RvReal& tint) {
-  IDataBase* db = color.GetDataBase();
+// Whether a swatch of base with its own tint is base at tint. At 100 % only the color
+// itself or a 100 % tint is that color; other tints are not.
+bool IsTintOf(UID swatch, RvReal own, UID base, RvReal tint) {
+  return Near(tint, 100) ? swatch == base || Near(own, 100) : Near(own, tint);
+}
+
+// The root a tint of color is made of; kInvalidUID when color is no color.
+UID TintRoot(const UIDRef& color) {
   InterfacePtr<IColorData> data = Open<IColorData>(color);
-  if (!db || !data) return kInvalidUID;
+  if (!color.GetDataBase() || !data) return kInvalidUID;
   InterfacePtr<IPersistUIDData> base = Open<IPersistUIDData>(color, kBaseUIDDataIID);
-  const UID root = base && base->GetUID() != kInvalidUID ? base->GetUID() : color.GetUID();
-  InterfacePtr<ISwatchList> list(self->QuerySwatchList(db));
-  UIDRef found;
-  if (list && self->FindTintSwatch(root, tint, list.get(), &found)) return found.GetUID();
+  return base && base->GetUID() != kInvalidUID ? base->GetUID() : color.GetUID();
+}
+
+// A new tint of root, which the list holds none of.
+UID MakeTint(ISwatchUtils* self, IDataBase* db, UID root, RvReal tint) {
   // At full strength, or without a tint, the color is the root itself: a new swatch of
   // it would be a plain color of the fresh object's values.
   if (Near(tint, 100) || IsNoTint(tint)) return root;
@@ -193,6 +190,79 @@ UID GetOrCreateTintSwatch(ISwatchUtils* self, const UIDRef& color, const RvReal&
   overrides->SetTint(tint);
   madeBase->SetUID(root);
   return self->CreateSwatch(kColorBoss, object.get(), db, kFalse, 0);
+}
+
+}  // namespace
+
+bool16 FindTintSwatch(ISwatchUtils* self, const UID& base, const RvReal& tint, IRvUnknown* listOwner, UIDRef* out) {
+  InterfacePtr<ISwatchList> list(listOwner ? static_cast<ISwatchList*>(listOwner->QueryInterface(kSwatchListIID))
+                                           : nullptr);
+  if (!list) list = InterfacePtr<ISwatchList>(self->QueryActiveSwatchList(nullptr));
+  if (!list) return kFalse;
+  const int32 count = list->CountNamedSwatches();
+  for (int32 i = 0; i < count; ++i) {
+    const UIDRef swatch = list->GetNthNamedSwatch(i);
+    UID candidate;
+    RvReal own;
+    if (!ReadTint(swatch.GetDataBase(), swatch.GetUID(), &candidate, &own)) continue;
+    if (candidate != base || !IsTintOf(swatch.GetUID(), own, base, tint)) continue;
+    if (out) *out = swatch;
+    return kTrue;
+  }
+  return kFalse;
+}
+
+UID GetOrCreateTintSwatch(ISwatchUtils* self, const UIDRef& color, const RvReal& tint) {
+  const UID root = TintRoot(color);
+  if (root == kInvalidUID) return kInvalidUID;
+  IDataBase* db = color.GetDataBase();
+  InterfacePtr<ISwatchList> list(self->QuerySwatchList(db));
+  UIDRef found;
+  if (list && self->FindTintSwatch(root, tint, list.get(), &found)) return found.GetUID();
+  return MakeTint(self, db, root, tint);
+}
+
+TintIndex::TintIndex(ISwatchList* list) : fList(list) {
+  const int32 count = list ? list->CountNamedSwatches() : 0;
+  for (int32 i = 0; i < count; ++i) {
+    const UIDRef swatch = list->GetNthNamedSwatch(i);
+    if (!fDataBase) fDataBase = swatch.GetDataBase();
+    Add(swatch.GetUID());
+  }
+}
+
+void TintIndex::Add(UID swatch) {
+  UID base;
+  RvReal own;
+  if (ReadTint(fDataBase, swatch, &base, &own)) fByBase[base.Get()].push_back({swatch, own});
+}
+
+bool16 TintIndex::Holds(UID base, RvReal tint) const {
+  const auto found = fByBase.find(base.Get());
+  if (found == fByBase.end()) return kFalse;
+  for (const Entry& entry : found->second)
+    if (IsTintOf(entry.swatch, entry.tint, base, tint)) return kTrue;
+  return kFalse;
+}
+
+UID TintIndex::GetOrCreateTint(ISwatchUtils* utils, const UIDRef& color, RvReal tint) {
+  InterfacePtr<ISwatchList> own(utils->QuerySwatchList(color.GetDataBase()));
+  if (!fList || own.get() != fList || (fDataBase && fDataBase != color.GetDataBase()))
+    return utils->GetOrCreateTintSwatch(color, tint);
+  const UID root = TintRoot(color);
+  if (root == kInvalidUID) return kInvalidUID;
+  if (const auto found = fByBase.find(root.Get()); found != fByBase.end())
+    for (const Entry& entry : found->second)
+      // Found: the first listed answers, as the list's own search finds it.
+      if (IsTintOf(entry.swatch, entry.tint, root, tint)) return utils->GetOrCreateTintSwatch(color, tint);
+  const UID made = MakeTint(utils, color.GetDataBase(), root, tint);
+  if (made != kInvalidUID && made != root) {
+    if (!fDataBase) fDataBase = color.GetDataBase();
+    // Only a named swatch is found by FindTintSwatch.
+    const int32 at = fList->IndexOf(made);
+    if (at >= 0 && at < fList->CountNamedSwatches()) Add(made);
+  }
+  return made;
 }
 
 UID CreateSpotSwatchObject(ISwatchUtils* self, IRvUnknown* owner, const RvString& name, int32 colorSpace,

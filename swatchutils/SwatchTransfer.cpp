@@ -15,6 +15,7 @@
 #include "scrap/IPersistUIDData.h"
 #include "swatchutils/IColorSystemUtils.h"
 #include "swatchutils/SwatchCreation.h"
+#include "swatchutils/SwatchLoops.h"
 #include "swatchutils/SwatchObjects.h"
 #include "vellora/CmdUtils.h"
 #include "vellora/DBUtils.h"
@@ -159,6 +160,12 @@ UIDRef CopySwatchToDatabase(ISwatchUtils* self, const UIDRef& source, IRvUnknown
   InterfacePtr<IUIDTransferMap> map = SessionTransferMap();
   InterfacePtr<ISwatchList> list = Query<ISwatchList>(targetOwner, kSwatchListIID);
   bool convert = false;
+  // The copy copies the base and the components first: a loop of them, which only a
+  // damaged document holds, is refused before anything is made.
+  if (RefersInALoop(sourceDb, UIDList(source))) {
+    ErrorUtils::RvSetGlobalErrorCode(kFailure);
+    return result;
+  }
 
   if (resolve) {
     if (map) {
