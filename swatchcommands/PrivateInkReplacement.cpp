@@ -45,36 +45,6 @@ constexpr std::array<const char*, 4> kProcessColorants{"Cyan", "Magenta", "Yello
 constexpr std::array<const char*, 4> kProcessInkNames{"Process Cyan", "Process Magenta", "Process Yellow",
                                                       "Process Black"};
 
-class BuilderHolder {
- public:
-  explicit BuilderHolder(INChannelBuilder* builder) : fBuilder(builder) {}
-  ~BuilderHolder() {
-    if (fBuilder) fBuilder->Release();
-  }
-  BuilderHolder(const BuilderHolder&) = delete;
-  BuilderHolder& operator=(const BuilderHolder&) = delete;
-  INChannelBuilder* operator->() const { return fBuilder; }
-  explicit operator bool() const { return fBuilder != nullptr; }
-
- private:
-  INChannelBuilder* fBuilder;
-};
-
-class ContextSpace {
- public:
-  ContextSpace(IColorManagementContext* context, RpxColorSpaceHandle space) : fContext(context), fSpace(space) {}
-  ~ContextSpace() {
-    if (fSpace && fContext) fContext->ReleaseColorSpace(fSpace);
-  }
-  ContextSpace(const ContextSpace&) = delete;
-  ContextSpace& operator=(const ContextSpace&) = delete;
-  RpxColorSpaceHandle Get() const { return fSpace; }
-
- private:
-  IColorManagementContext* fContext;
-  RpxColorSpaceHandle fSpace;
-};
-
 // A swatch's cached space with a reference of the caller's, else one made for it.
 ZebHandleHolder<RpxColorSpaceHandle> SpaceOf(IColorSystemUtils* colors, const UIDRef& swatch) {
   if (auto cache = Open<IPrivateColorSpaceCache>(swatch.GetDataBase(), swatch.GetUID(), kPrivateColorSpaceCacheIID))
@@ -153,7 +123,7 @@ bool Rebuild(const UIDRef& color, const UIDList& replacedInks, const UIDList& re
     targetCode = privateUtils->FromEngineColorSpace(kRpxFamilyCMYK);
     targetFamily = kRpxFamilyCMYK;
   }
-  BuilderHolder builder(
+  InterfacePtr<INChannelBuilder> builder(
       channelUtils->NewNChannelBuilder(targetFamily, currentProcess != 0 ? kTrue : kFalse, 0, 0, 0, 0, 0));
   if (!builder) return false;
 
@@ -199,7 +169,7 @@ bool Rebuild(const UIDRef& color, const UIDList& replacedInks, const UIDList& re
     if (space == kNoColorSpace) return false;  // an ink with no color of its own cannot be folded in
     Q7Vector<RvReal> tinted = colors->ApplyTint(space, values, v * tint);
     if (space != targetCode) tinted = colors->ConvertColor(document.get(), tinted, space, targetCode, nullptr, nullptr);
-    ContextSpace process(management.get(), management->MakeDeviceColorSpace(targetCode, root.get(), 0, 0, 4));
+    ContextColorSpace process(management.get(), management->MakeDeviceColorSpace(targetCode, root.get(), 0, 0, 4));
     if (!process.Get()) return false;
     if (targetCode == kCMYKColorSpace) {
       for (size_t j = 0; j < tinted.size() && j < kProcessColorants.size(); ++j) {
