@@ -161,6 +161,8 @@ InterfacePtr<IScriptProvider> MakeProvider(const ScriptProviderEntry& entry) {
 }
 
 ErrorCode RunOnTarget(ScriptRequest& request, IScript* target) {
+  // What a closed document's or window's script object stood for is not reached again.
+  if (target->HasBeenDeleted(request.GetRequestContext())) return kScriptObjectDeletedError;
   ScriptID type = target->GetObjectType(request.GetRequestContext());
   const ScriptProviderEntry* entry = FindProvider(type, request.GetAccess(), request.GetCode());
   if (!entry) return kScriptRequestNotSupportedError;
@@ -182,6 +184,7 @@ ErrorCode RunElements(ScriptRequest& request) {
   InterfacePtr<IScript> parent = request.GetTargets().empty() ? ApplicationScript() : request.GetTargets().front();
   const ScriptProviderEntry* entry = FindProvider({}, ScriptAccess::kElements, request.GetCode());
   if (!entry || !parent) return kScriptRequestNotSupportedError;
+  if (parent->HasBeenDeleted(request.GetRequestContext())) return kScriptObjectDeletedError;
   InterfacePtr<IScriptProvider> provider = MakeProvider(*entry);
   if (!provider) return kScriptRequestNotSupportedError;
   ScriptData specifier = request.GetSpecifierValue();
