@@ -14,6 +14,7 @@
 #include "vellora/Command.h"
 #include "vellora/CRvUnknown.h"
 #include "vellora/ErrorUtils.h"
+#include "vellora/CloseDocumentCmd.h"
 #include "vellora/IDocOpenUtils.h"
 #include "vellora/UIDList.h"
 #include "vellora/ISignalMgr.h"
@@ -119,6 +120,11 @@ class DocOpenUtils : public CRvUnknown<IDocOpenUtils> {
     // The command's interface is the host's own implementation.
     if (command) static_cast<NewDocCmd*>(command)->SetUIFlags(uiFlags);
     return command;
+  }
+
+  // The host's close notice is the one close command.
+  bool16 IsDocumentCloseCommand(const ClassID& change, const ClassID& commandClass) override {
+    return change == kCloseDocumentCmdBoss && commandClass == kCloseDocumentCmdBoss ? kTrue : kFalse;
   }
 };
 VL_HOST_IMPLEMENTATION(DocOpenUtils, kDocOpenUtilsImpl);

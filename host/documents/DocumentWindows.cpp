@@ -1,12 +1,17 @@
-// Document windows: a small list per document of windows that draw nothing, each with
-// its layout view; the session's front-to-back order of them; the utilities that find a
-// window's view and search the windows; the application's frame; the document's window
-// flag. Bringing a window forward brings its document to the front of the active context.
+// Document windows: a small list per document of layout windows that draw nothing, each
+// with its layout view, and of story windows; the session's front-to-back order of them;
+// the utilities that find a window's view, search the windows and make the command that
+// opens one; the application's frame; the document's window flag. Bringing a window
+// forward brings its document to the front of the active context. A window that closes
+// says so on its own subject, and a document's windows close before its database does.
 #include <algorithm>
 #include <cstdint>
+#include <mutex>
 
+#include "vellora/Command.h"
 #include "vellora/CRvUnknown.h"
 #include "vellora/DBUtils.h"
+#include "vellora/ErrorUtils.h"
 #include "vellora/IActiveContext.h"
 #include "vellora/IActiveContextUtils.h"
 #include "vellora/IApplicationFrame.h"
@@ -16,9 +21,11 @@
 #include "vellora/IDocumentWindowList.h"
 #include "vellora/ILayoutView.h"
 #include "vellora/ILayoutWindowUtils.h"
+#include "vellora/ISubject.h"
 #include "vellora/IViewFrame.h"
 #include "vellora/UIDList.h"
 #include "vellora/ObjectModel.h"
+#include "vlhost/DataBaseJournal.h"
 #include "vlhost/HostImplementation.h"
 
 namespace {
@@ -30,8 +37,11 @@ constexpr ImplementationID kLayoutWindowUtilsImpl{0xf2a33};
 constexpr ImplementationID kActiveContextUtilsImpl{0xf2a34};
 constexpr ImplementationID kApplicationFrameImpl{0xf2a35};
 constexpr ImplementationID kDocumentWindowFlagImpl{0xf2a36};
-constexpr ClassID kLayoutWindowBoss{0xf8a20};
+constexpr ImplementationID kWindowContextImpl{0xf2a37};
+constexpr ImplementationID kOpenWindowCmdImpl{0xf2a38};
 constexpr ClassID kLayoutViewBoss{0xf8a21};
+constexpr ClassID kOpenWindowCmdBoss{0xf8a23};
+constexpr ClassID kDocBoss{0xe01};
 constexpr RvIID kDocumentIID{0xe02};
 constexpr int32 kDefaultWindowSetting = 6;
 
@@ -98,10 +108,15 @@ class LayoutWindow : public CRvUnknown<IViewFrame> {
   void SetWindowSetting(int32 setting) override { fSetting = setting; }
   void SetWindowFlag(bool16 flag) override { fFlag = flag ? kTrue : kFalse; }
 
-  void Show(const UIDRef& document) {
+  void Show(const UIDRef& document, bool withView) {
     fDocument = document;
-    fView = InterfacePtr<IRvUnknown>(CreateObject(kLayoutViewBoss, kRvUnknownIID));
+    if (withView) fView = InterfacePtr<IRvUnknown>(CreateObject(kLayoutViewBoss, kRvUnknownIID));
     fStamp = ++gNextStamp;
+  }
+  // A closed window names no document: its database may be gone.
+  void Forget() {
+    fDocument = UIDRef::gNull;
+    fView.reset();
   }
   IRvUnknown* QueryView() const {
     if (fView) fView->AddRef();
@@ -126,38 +141,145 @@ LayoutWindow* AsWindow(IRvUnknown* object) {
   return frame ? static_cast<LayoutWindow*>(frame.get()) : nullptr;
 }
 
+// A window's context: the document it shows, while it shows one.
+class WindowContext : public CRvUnknown<IContextObjects> {
+ public:
+  using CRvUnknown::CRvUnknown;
+  IRvUnknown* GetContextObject(const RvIID& iid) const override {
+    if (iid != kDocumentIID) return nullptr;
+    LayoutWindow* window = AsWindow(fBoss);
+    const UIDRef document = window ? window->GetDocument() : UIDRef::gNull;
+    IDataBase* db = document.GetDataBase();
+    if (!db || !db->IsValidUID(document.GetUID())) return nullptr;
+    // The open document's database holds it; the context adds no reference.
+    InterfacePtr<IRvUnknown> object(db->Instantiate(document.GetUID(), kDocumentIID));
+    return object.get();
+  }
+  // What a window shows is set when it opens.
+  void SetContextObject(const RvIID&, IRvUnknown*) override {}
+};
+VL_HOST_IMPLEMENTATION(WindowContext, kWindowContextImpl);
+
+// The window says it goes (while it still names its document), then names none.
+void AnnounceClosing(IRvUnknown* window) {
+  LeaveContext(window);
+  InterfacePtr<IRvUnknown> boss(window, kRvUnknownIID);
+  if (InterfacePtr<ISubject> subject(window, UseDefaultIID()); subject)
+    subject->Change(kWindowClosingMsg, kWindowProtocol, boss.get());
+  if (LayoutWindow* frame = AsWindow(window)) frame->Forget();
+}
+
+void ListenForDataBaseCloses();
+
 class DocumentWindowList : public CRvUnknown<IDocumentWindowList> {
  public:
-  explicit DocumentWindowList(IRvUnknown* boss) : CRvUnknown(boss) { gWindowLists.push_back(this); }
+  explicit DocumentWindowList(IRvUnknown* boss) : CRvUnknown(boss) {
+    ListenForDataBaseCloses();
+    gWindowLists.push_back(this);
+  }
   ~DocumentWindowList() {
     std::erase(gWindowLists, this);
-    for (const InterfacePtr<IRvUnknown>& window : fWindows) LeaveContext(window.get());
+    CloseAll();
   }
 
   int32 GetWindowCount() const override { return static_cast<int32>(fWindows.size()); }
   IRvUnknown* GetNthWindow(int32 index) const override {
     return index >= 0 && index < GetWindowCount() ? fWindows[static_cast<size_t>(index)].get() : nullptr;
   }
-  IRvUnknown* OpenWindow() override {
-    InterfacePtr<IRvUnknown> window(CreateObject(kLayoutWindowBoss, kRvUnknownIID));
-    LayoutWindow* frame = AsWindow(window.get());
-    if (!frame) return nullptr;
-    frame->Show(::GetUIDRef(this));
-    fWindows.push_back(std::move(window));
-    return fWindows.back().get();
-  }
+  IRvUnknown* OpenWindow() override { return Open(kLayoutWindowBoss, true); }
+  IRvUnknown* OpenStoryWindow() override { return Open(kStoryWindowBoss, false); }
   void CloseWindow(IRvUnknown* window) override {
     const auto at = std::find_if(fWindows.begin(), fWindows.end(),
                                  [&](const InterfacePtr<IRvUnknown>& w) { return w.get() == window; });
     if (at == fWindows.end()) return;
-    LeaveContext(window);
+    // Held until it has said that it goes.
+    InterfacePtr<IRvUnknown> going = std::move(*at);
     fWindows.erase(at);
+    AnnounceClosing(going.get());
   }
+  // The last window first.
+  void CloseAll() {
+    while (!fWindows.empty()) CloseWindow(fWindows.back().get());
+  }
+  IDataBase* DataBase() const { return ::GetDataBase(this); }
+
+ private:
+  IRvUnknown* Open(ClassID cls, bool withView) {
+    InterfacePtr<IRvUnknown> window(CreateObject(cls, kRvUnknownIID));
+    LayoutWindow* frame = AsWindow(window.get());
+    if (!frame) return nullptr;
+    frame->Show(::GetUIDRef(this), withView);
+    fWindows.push_back(std::move(window));
+    return fWindows.back().get();
+  }
+
+ public:
 
  private:
   std::vector<InterfacePtr<IRvUnknown>> fWindows;
 };
 VL_HOST_IMPLEMENTATION(DocumentWindowList, kDocumentWindowListImpl);
+
+// Process-wide, as the close listeners are; each list checks the database it belongs to.
+void ListenForDataBaseCloses() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    vlhost::AddDataBaseCloseListener([](IDataBase* db) {
+      std::vector<DocumentWindowList*> closing;
+      for (DocumentWindowList* list : gWindowLists)
+        if (list->DataBase() == db) closing.push_back(list);
+      for (DocumentWindowList* list : closing)
+        if (std::find(gWindowLists.begin(), gWindowLists.end(), list) != gWindowLists.end()) list->CloseAll();
+    });
+  });
+}
+
+// The windows of every open document, front first.
+std::vector<LayoutWindow*> WindowsFrontToBack(IDataBase* only) {
+  std::vector<LayoutWindow*> windows;
+  for (const DocumentWindowList* own : gWindowLists) {
+    if (only && own->DataBase() != only) continue;
+    for (int32 w = 0; w < own->GetWindowCount(); ++w)
+      if (LayoutWindow* frame = AsWindow(own->GetNthWindow(w))) windows.push_back(frame);
+  }
+  std::stable_sort(windows.begin(), windows.end(),
+                   [](const LayoutWindow* a, const LayoutWindow* b) { return a->Stamp() > b->Stamp(); });
+  return windows;
+}
+
+// Opens a layout window; windows are not stored, so there is nothing to undo.
+class OpenWindowCmd : public Command {
+ public:
+  explicit OpenWindowCmd(IRvUnknown* boss) : Command(boss) { SetUndoability(kNoUndo); }
+
+ protected:
+  RvString* CreateName() override { return new RvString("Open Window", RvString::kNoTranslate); }
+  void Do() override {
+    IDataBase* db = GetItemListReference().GetDataBase();
+    if (!db) db = NewestDocumentWithoutWindow();
+    InterfacePtr<IDocumentWindowList> windows(
+        db && db->IsValidUID(db->GetRootUID()) ? static_cast<IDocumentWindowList*>(db->Instantiate(db->GetRootUID(), kDocumentWindowListIID))
+                                               : nullptr);
+    IRvUnknown* window = windows ? windows->OpenWindow() : nullptr;
+    if (!window) return ErrorUtils::RvSetGlobalErrorCode(kFailure);
+    SetItemList(UIDList(db, db->GetRootUID()));
+  }
+
+ private:
+  static IDataBase* NewestDocumentWithoutWindow() {
+    const std::vector<IDataBase*> open = vlhost::OpenDataBases();
+    for (auto it = open.rbegin(); it != open.rend(); ++it) {
+      IDataBase* db = *it;
+      if (db->GetClass(db->GetRootUID()) != kDocBoss) continue;
+      const bool shown = std::any_of(gWindowLists.begin(), gWindowLists.end(), [&](const DocumentWindowList* list) {
+        return list->DataBase() == db && list->GetWindowCount() > 0;
+      });
+      if (!shown) return db;
+    }
+    return nullptr;
+  }
+};
+VL_HOST_IMPLEMENTATION(OpenWindowCmd, kOpenWindowCmdImpl);
 
 class LayoutWindowUtils : public CRvUnknown<ILayoutWindowUtils> {
  public:
@@ -165,6 +287,9 @@ class LayoutWindowUtils : public CRvUnknown<ILayoutWindowUtils> {
   IRvUnknown* QueryViewLayoutData(IRvUnknown* window) override {
     LayoutWindow* frame = AsWindow(window);
     return frame ? frame->QueryView() : nullptr;
+  }
+  ICommand* CreateOpenWindowCmd(IRvUnknown*) override {
+    return static_cast<ICommand*>(CreateObject(kOpenWindowCmdBoss, kCommandIID));
   }
 };
 VL_HOST_IMPLEMENTATION(LayoutWindowUtils, kLayoutWindowUtilsImpl);
@@ -195,6 +320,11 @@ class ActiveContextUtils : public CRvUnknown<IActiveContextUtils> {
     }
     if (count) *count = static_cast<int32>(order.size());
     return order.empty() ? UIDRef::gNull : windows[order.front()]->GetDocument();
+  }
+  IActiveContext* GetActiveContext() override { return ::GetActiveContext(); }
+  IRvUnknown* GetActiveView(IDataBase* db) override {
+    const std::vector<LayoutWindow*> windows = WindowsFrontToBack(db);
+    return windows.empty() ? nullptr : windows.front()->GetBoss();
   }
 };
 VL_HOST_IMPLEMENTATION(ActiveContextUtils, kActiveContextUtilsImpl);

@@ -1,5 +1,7 @@
 // The host's bases of script objects and script providers.
 #include <algorithm>
+#include <mutex>
+#include <unordered_set>
 
 #include "vellora/CScript.h"
 #include "vellora/CScriptProvider.h"
@@ -11,8 +13,34 @@
 
 // ---- CScript ----
 
-CScript::CScript(IRvUnknown* boss) : CRvUnknown<IScript>(boss) {}
-CScript::~CScript() = default;
+namespace {
+// Every script object alive, so that a closing database's can be told to go.
+std::mutex gLiveMutex;
+std::unordered_set<CScript*>& LiveScripts() {
+  static std::unordered_set<CScript*> live;
+  return live;
+}
+}  // namespace
+
+CScript::CScript(IRvUnknown* boss) : CRvUnknown<IScript>(boss), fInDataBase(::GetDataBase(boss) != nullptr) {
+  std::lock_guard lock(gLiveMutex);
+  LiveScripts().insert(this);
+}
+CScript::~CScript() {
+  std::lock_guard lock(gLiveMutex);
+  LiveScripts().erase(this);
+}
+
+void ReleaseScriptObjectsOf(IDataBase* db) {
+  if (!db) return;
+  std::vector<CScript*> going;
+  {
+    std::lock_guard lock(gLiveMutex);
+    for (CScript* script : LiveScripts())
+      if (::GetDataBase(script->fBoss) == db) going.push_back(script);
+  }
+  for (CScript* script : going) script->NotifyClientObjectsToReleaseMe();
+}
 
 // Tags are stored with the object, so each change marks it.
 void CScript::SetTag(const RvString& tag) {
@@ -67,8 +95,11 @@ IRvUnknown* CScript::QueryTargetInterface(const RvIID& iid, const ScriptInfo::Re
   return application ? application->QueryInterface(iid) : nullptr;
 }
 
-// A script object goes with its boss, so a live one never names a deleted object.
-bool16 CScript::HasBeenDeleted(const ScriptInfo::RequestContext&) const { return kFalse; }
+// A boss that others still hold when its database closes outlives it, as an object of no
+// database: what it stood for is gone all the same.
+bool16 CScript::HasBeenDeleted(const ScriptInfo::RequestContext&) const {
+  return fReleased || (fInDataBase && !::GetDataBase(fBoss)) ? kTrue : kFalse;
+}
 
 bool16 CScript::IsEqual(const IScript* other, const ScriptInfo::RequestContext&) const {
   if (!other) return kFalse;
@@ -81,7 +112,10 @@ void CScript::RegisterClientObject(IRvUnknown* client) {
   if (client && std::find(fClients.begin(), fClients.end(), client) == fClients.end()) fClients.push_back(client);
 }
 void CScript::UnregisterClientObject(IRvUnknown* client) { std::erase(fClients, client); }
-void CScript::NotifyClientObjectsToReleaseMe() { fClients.clear(); }
+void CScript::NotifyClientObjectsToReleaseMe() {
+  fClients.clear();
+  fReleased = true;
+}
 
 void CScript::ReadWrite(IRvStream* stream, const ImplementationID&) {
   if (!stream) return;

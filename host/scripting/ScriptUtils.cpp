@@ -50,7 +50,10 @@ class ScriptUtils : public CRvUnknown<IScriptUtils> {
   bool16 NullObjectIsError(const ScriptInfo::RequestContext&) override {
     return vlhost::GetScriptHostSettings().nullObjectIsError;
   }
-  void ReleaseDatabaseScriptObjects(IDataBase* db) override { Released().push_back(db); }
+  void ReleaseDatabaseScriptObjects(IDataBase* db) override {
+    Released().push_back(db);
+    ReleaseScriptObjectsOf(db);
+  }
   IRvUnknown* QueryObjectOfScript(IScript* script, const ScriptInfo::RequestContext&) override {
     return script ? script->QueryInterface(kRvUnknownIID) : nullptr;
   }

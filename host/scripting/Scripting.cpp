@@ -161,6 +161,8 @@ InterfacePtr<IScriptProvider> MakeProvider(const ScriptProviderEntry& entry) {
 }
 
 ErrorCode RunOnTarget(ScriptRequest& request, IScript* target) {
+  // What a closed document's or window's script object stood for is not reached again.
+  if (target->HasBeenDeleted(request.GetRequestContext())) return kScriptObjectDeletedError;
   ScriptID type = target->GetObjectType(request.GetRequestContext());
   const ScriptProviderEntry* entry = nullptr;
   // A method that makes an object ("crel") goes to the provider of the type it makes.
@@ -186,6 +188,7 @@ ErrorCode RunElements(ScriptRequest& request) {
   InterfacePtr<IScript> parent = request.GetTargets().empty() ? ApplicationScript() : request.GetTargets().front();
   const ScriptProviderEntry* entry = FindProvider({}, ScriptAccess::kElements, request.GetCode());
   if (!entry || !parent) return kScriptRequestNotSupportedError;
+  if (parent->HasBeenDeleted(request.GetRequestContext())) return kScriptObjectDeletedError;
   InterfacePtr<IScriptProvider> provider = MakeProvider(*entry);
   if (!provider) return kScriptRequestNotSupportedError;
   ScriptData specifier = request.GetSpecifierValue();

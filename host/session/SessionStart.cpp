@@ -1,5 +1,5 @@
 // The start and end of the application's session: startup services and the
-// application's observer.
+// application's observers.
 #include <vector>
 
 #include "vellora/IObserver.h"
@@ -34,10 +34,10 @@ std::vector<InterfacePtr<IStartupShutdownService>> StartupServices() {
   return services;
 }
 
-InterfacePtr<IObserver> ApplicationObserver() {
+InterfacePtr<IObserver> ApplicationObserver(RvIID iid = kObserverIID) {
   ISession* session = GetExecutionContextSession();
   InterfacePtr<IRvUnknown> application(session ? session->QueryApplication() : nullptr);
-  return InterfacePtr<IObserver>(application.get(), kObserverIID);
+  return InterfacePtr<IObserver>(application.get(), iid);
 }
 
 }  // namespace
@@ -47,12 +47,15 @@ namespace vlhost {
 void StartSession() {
   for (auto& service : StartupServices()) service->Startup();
   if (InterfacePtr<IObserver> observer = ApplicationObserver()) observer->AutoAttach();
+  // The scripting's observer of the application, which hears documents close.
+  if (InterfacePtr<IObserver> observer = ApplicationObserver(kScriptObserverIID)) observer->AutoAttach();
 }
 
 void EndSession() {
   auto services = StartupServices();
   for (auto it = services.rbegin(); it != services.rend(); ++it) (*it)->Shutdown();
   if (InterfacePtr<IObserver> observer = ApplicationObserver()) observer->AutoDetach();
+  if (InterfacePtr<IObserver> observer = ApplicationObserver(kScriptObserverIID)) observer->AutoDetach();
 }
 
 }  // namespace vlhost

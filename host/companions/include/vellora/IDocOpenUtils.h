@@ -34,4 +34,6 @@ class VL_API IDocOpenUtils : public IRvUnknown {
   // answers the document as its item list; the document starts unmodified. The preset is
   // reserved (nil), as is the value (0).
   virtual ICommand* CreateNewDocCmd(Q7::UIFlags uiFlags, IRvUnknown* preset, int32 value) = 0;
+  // Whether a document-list change by a command of that class is a document's close.
+  virtual bool16 IsDocumentCloseCommand(const ClassID& change, const ClassID& commandClass) = 0;
 };

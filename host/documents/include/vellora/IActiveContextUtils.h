@@ -6,6 +6,9 @@
 #include "vellora/IRvUnknown.h"
 #include "vellora/UIDRef.h"
 
+class IActiveContext;
+class IDataBase;
+
 constexpr RvIID kActiveContextUtilsIID{0x16422};
 
 // A yes/no question about a window.
@@ -21,4 +24,9 @@ class VL_API IActiveContextUtils : public IRvUnknown {
   // The value is the host's (0).
   virtual UIDRef FindDocumentWindows(int32 value, std::vector<IRvUnknown*>* found, int32* count, WindowTest first,
                                      WindowTest second) = 0;
+  // The session's active context (never nil).
+  virtual IActiveContext* GetActiveContext() = 0;
+  // The front window of the database's document (of any document for nil), no
+  // reference added; nil when it has none.
+  virtual IRvUnknown* GetActiveView(IDataBase* db) = 0;
 };

@@ -6,6 +6,9 @@
 #include "vellora/CRvUnknown.h"
 #include "vellora/IScript.h"
 
+// Lets every live script object of a database go (the host's ReleaseDatabaseScriptObjects).
+void ReleaseScriptObjectsOf(IDataBase* db);
+
 class VL_API CScript : public CRvUnknown<IScript> {
  public:
   explicit CScript(IRvUnknown* boss);
@@ -30,11 +33,13 @@ class VL_API CScript : public CRvUnknown<IScript> {
   ScriptObjectSpecifier GetScriptObject(const ScriptInfo::RequestContext& context) const override;
   // The session's application script by default.
   IRvUnknown* QueryTargetInterface(const RvIID& iid, const ScriptInfo::RequestContext& context) const override;
-  // True when the boss no longer belongs to a database it had.
+  // True once the script engine's clients were told to let it go, or when the boss no
+  // longer belongs to the database it had.
   bool16 HasBeenDeleted(const ScriptInfo::RequestContext& context) const override;
   bool16 IsEqual(const IScript* other, const ScriptInfo::RequestContext& context) const override;
   void RegisterClientObject(IRvUnknown* client) override;
   void UnregisterClientObject(IRvUnknown* client) override;
+  // Its clients forget it, and requests to it answer kScriptObjectDeletedError from now on.
   void NotifyClientObjectsToReleaseMe() override;
 
   // The stored form: the tags, bounded by what the stream holds.
@@ -47,4 +52,8 @@ class VL_API CScript : public CRvUnknown<IScript> {
   RvString fTag;
   std::map<RvString, RvString> fTags;
   std::vector<IRvUnknown*> fClients;  // not counted: clients unregister before they go
+  bool fInDataBase = false;
+  bool fReleased = false;
+
+  friend void ReleaseScriptObjectsOf(IDataBase* db);
 };

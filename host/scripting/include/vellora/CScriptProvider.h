@@ -8,6 +8,8 @@
 constexpr ErrorCode kScriptRequestNotSupportedError = 0x779c;
 constexpr ErrorCode kScriptNoTargetObjectError = 0x7796;
 constexpr ErrorCode kScriptNotAvailableError = 0x7797;
+// The script object's document or window has gone.
+constexpr ErrorCode kScriptObjectDeletedError = 0x7799;
 constexpr ErrorCode kScriptPropertyNotApplicableError = 0x7798;
 constexpr ErrorCode kInvalidScriptValueError = 0x770d;
 constexpr ErrorCode kScriptMissingParameterError = 0x770e;
