@@ -143,6 +143,16 @@ LineOutcome RunItemLockedLine(IDocument* document, const LineWords& words);
 // "swatch N repair VERSION": the phase-2 repairs as for content of VERSION (SessionRepairLines.cpp).
 LineOutcome RunSwatchRepairLine(Session& session, const LineWords& words);
 std::string LockCountText(IDataBase* db, UID swatch);
+// "item N lockrefs add|release UID" and "item N unlockunused UID…" (SessionLockRefLines.cpp).
+LineOutcome RunItemLockRefsLine(IDocument* document, const LineWords& words);
+// The mixed inks of a document's list, named, before a deletion with a replacement; after
+// it, "converted: NAME -> P% of BASE" for each that became a tint.
+struct MixedInkName {
+  UID uid;
+  std::string name;
+};
+std::vector<MixedInkName> CollectMixedInks(IDataBase* db);
+void PrintConvertedTints(IDataBase* db, const std::vector<MixedInkName>& before);
 // "swatch N uniquename|valuename …" and "colorbook find NAME" (SessionSwatchNameLines.cpp).
 LineOutcome RunSwatchNameLine(Session& session, const LineWords& words);
 LineOutcome RunSwatchRefsLine(Session& session, const LineWords& words);

@@ -209,13 +209,15 @@ LineOutcome RunItemLine(Session& session, const LineWords& words) {
   if (verb == "dupoffset") return DuplicateOffsets(document, words);
   if (verb == "apply" || verb == "attrs") return RunItemPaintLine(document, words);
   if (verb == "locked") return RunItemLockedLine(document, words);
+  if (verb == "lockrefs" || verb == "unlockunused") return RunItemLockRefsLine(document, words);
   return LineOutcome::Failed(kFailure,
                              "item N new rect|oval|frame|group|multistate|text PAGE X Y W H [TEXT] [layer=NAME] [in=UID] [state=V] [states=K] | list | copy UID... [append] | "
                              "copy UID... to M | cut UID... | paste [in=UID] [by=DX,DY] | pasteinto FRAME | "
                              "duplicate UID... [by=DX,DY] | "
                              "clear UID... [mode=M] | dupoffset [DX DY] | "
                              "apply UID|selection TARGET SWATCH [tint=T] [text=FROM:LEN] | attrs UID [text=FROM:LEN] | "
-                             "select UID... | swappaint UID | locked UID [SWATCH...|none]");
+                             "select UID... | swappaint UID | locked UID [SWATCH...|none] | lockrefs add|release UID | "
+                             "unlockunused UID...");
 }
 
 LineOutcome RunObjectLine(Session& session, const LineWords& words) {

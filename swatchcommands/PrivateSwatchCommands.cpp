@@ -1,5 +1,5 @@
 // The private swatch commands service: its registration, the swatch-library folder, the
-// color-book look-up, and the lock-reference operations that are not served yet.
+// color-book look-up.
 #include "swatchcommands/PrivateSwatchCommands.h"
 
 #include "plugin/ImplementationFactory.h"
@@ -11,16 +11,6 @@
 #include "vellora/ISession.h"
 #include "vellora/MFileUtility.h"
 #include "vellora/ObjectModel.h"
-
-void PrivateSwatchCommands::AddLockedColorRefs(const UIDRef&) { ErrorUtils::RvSetGlobalErrorCode(kFailure); }
-
-void PrivateSwatchCommands::ReleaseLockedColorRefs(const UIDRef&) { ErrorUtils::RvSetGlobalErrorCode(kFailure); }
-
-ErrorCode PrivateSwatchCommands::UnlockUnreferencedSwatches(const UIDList&) { return kFailure; }
-
-UID PrivateSwatchCommands::CreateSwatchFromRenderingObject(const ClassID&, IDataBase*, IRenderingObject*, int16) {
-  return kInvalidUID;
-}
 
 bool16 PrivateSwatchCommands::GetSwatchLibrariesFolder(VlFile* folder, const RvString& subFolder) {
   if (!folder) return kFalse;

@@ -68,8 +68,9 @@ class PrivateReleaseLockedColorUIDRefCmd : public Command {
       if (!IsLive(db, swatches.At(i))) continue;
       const UIDRef ref = swatches.GetRef(i);
       InterfacePtr<IUIDRefCount> count = Open<IUIDRefCount>(ref.GetDataBase(), ref.GetUID(), kSwatchLockCountIID);
-      // A release without its add stops at no use rather than counting below it.
-      if (count && count->GetCount() > 0) count->Decrement();
+      // A release without its add counts below 0, so that the unlock of unreferenced
+      // swatches, which looks for 0, does not take a swatch another item still holds.
+      if (count) count->Decrement();
     }
   }
 };

@@ -12,6 +12,7 @@
 #include "vellora/ICommandIntData.h"
 #include "vellora/IListCmdData.h"
 #include "vellora/IStringData.h"
+#include "vellora/IUIDPairListData.h"
 #include "vellora/ISubCommandList.h"
 #include "vellora/ITargetUIDData.h"
 #include "vellora/IValueNameCmdData.h"
@@ -121,6 +122,19 @@ class ListCmdData : public CRvUnknown<IListCmdData> {
   std::unique_ptr<UIDList> fList;
 };
 VL_HOST_IMPLEMENTATION(ListCmdData, kListCmdDataImpl);
+
+class UIDPairListData : public CRvUnknown<IUIDPairListData> {
+ public:
+  using CRvUnknown::CRvUnknown;
+  void SetPairs(UIDPairList* pairs) override {
+    if (pairs != fPairs.get()) fPairs.reset(pairs);
+  }
+  const UIDPairList* GetPairs() const override { return fPairs.get(); }
+
+ private:
+  std::unique_ptr<UIDPairList> fPairs;
+};
+VL_HOST_IMPLEMENTATION(UIDPairListData, kUIDPairListDataImpl);
 
 class ClassIDData : public CRvUnknown<IClassIDData> {
  public:

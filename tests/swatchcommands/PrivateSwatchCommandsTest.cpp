@@ -39,14 +39,9 @@ class PrivateSwatchCommandsTest : public SwatchTransferFixture {
   InterfacePtr<IPrivateSwatchCommands> commands;
 };
 
-TEST_F(PrivateSwatchCommandsTest, QueryInterfaceAnswersTheBossAndTheLockOperationsAnswerFailure) {
+TEST_F(PrivateSwatchCommandsTest, QueryInterfaceAnswersTheBoss) {
   InterfacePtr<IRvUnknown> boss(commands->QueryInterface(RvIID{0x132}));
   EXPECT_TRUE(boss);
-  EXPECT_EQ(commands->UnlockUnreferencedSwatches(UIDList(db)), kFailure);
-  EXPECT_EQ(commands->CreateSwatchFromRenderingObject(kColorBoss, db, nullptr, 0), kInvalidUID);
-  commands->AddLockedColorRefs(UIDRef(db, kInvalidUID));
-  EXPECT_EQ(ErrorUtils::RvGetGlobalErrorCode(), kFailure);
-  ErrorUtils::RvClearGlobalError();
 }
 
 TEST_F(PrivateSwatchCommandsTest, AnEmptyCopyIsNotFailedByACodeFromBeforeIt) {

@@ -80,7 +80,7 @@ class SwatchLocksTest : public SwatchUtilsFixture {
 
 // --- the lock commands --------------------------------------------------------------------
 
-TEST_F(SwatchLocksTest, AddingLocksAndCountsReleasingCountsDownToZeroAndUndoRestores) {
+TEST_F(SwatchLocksTest, AddingLocksAndCountsReleasingCountsDownAndUndoRestores) {
   constexpr ClassID kAdd = kPrivateAddLockedColorUIDRefCmdBoss;
   constexpr ClassID kRelease = kPrivateReleaseLockedColorUIDRefCmdBoss;
   struct Case {
@@ -97,9 +97,9 @@ TEST_F(SwatchLocksTest, AddingLocksAndCountsReleasingCountsDownToZeroAndUndoRest
       {"add at the top of the range stays there", kAdd, {false, true, 0x1d, kMaxCount}, 1, Locked(kMaxCount)},
       {"release keeps the lock at 0", kRelease, Locked(1), 1, Locked(0)},
       {"release listed twice", kRelease, Locked(3), 2, Locked(1)},
-      {"release stops at 0", kRelease, Locked(1), 2, Locked(0)},
-      {"release of an unused swatch", kRelease, kUnlocked, 1, kUnlocked},
-      {"release leaves a negative count", kRelease, Locked(-2), 1, Locked(-2)},
+      {"release below 0", kRelease, Locked(1), 2, Locked(-1)},
+      {"release of an unused swatch", kRelease, kUnlocked, 1, {true, true, 0, -1}},
+      {"release of a negative count", kRelease, Locked(-2), 1, Locked(-3)},
   };
   int n = 0;
   for (const Case& c : cases) {

@@ -48,9 +48,9 @@ TEST_F(VelloraSwatchLockLines, LocksAreAddedReleasedUndoneAndKeptWithTheFile) {
                                                                   "locked " + item + ": " + blue + " " + red + " " + blue}));
   EXPECT_EQ(Lines(run.out, "lock count"),
             (std::vector<std::string>{"lock count " + blue + ": 2", "lock count " + red + ": 1", "lock count: 2",
-                                      "lock count: 0", "lock count " + red + ": 0", "lock count: 0"}))
+                                      "lock count: 0", "lock count " + red + ": -1", "lock count: -1"}))
       << run.out;
-  // Locked while added, unlocked by the undo; a release to 0 keeps the lock.
+  // Locked while added, unlocked by the undo; a release below 0 keeps the lock.
   EXPECT_EQ(Lines(run.out, "flags: "),
             (std::vector<std::string>{"flags: global locked spot", "flags: global spot", "flags: global locked printing"}))
       << run.out;

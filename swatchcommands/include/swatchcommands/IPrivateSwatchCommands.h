@@ -23,11 +23,16 @@ class IPrivateSwatchCommands : public IRvUnknown {
  public:
   static constexpr RvIID kDefaultIID = kPrivateSwatchCommandsIID;
 
-  // Lock references and swatches from rendering objects: not served yet, every one
-  // answers failure (the first two through the global error code).
+  // One lock reference more or less on every swatch the item keeps locked (the first of
+  // its lists under 0x6604, 0x2503, 0x1707), within the caller's command or sequence.
   virtual void AddLockedColorRefs(const UIDRef& item) = 0;
   virtual void ReleaseLockedColorRefs(const UIDRef& item) = 0;
+  // Releases the items' references, unlocks their swatches that nothing holds any longer
+  // and deletes each aliasing swatch so unlocked in favour of its alias; 0, or the code of
+  // the unlock or of the first deletion that failed.
   virtual ErrorCode UnlockUnreferencedSwatches(const UIDList& items) = 0;
+  // A new unnamed, invisible swatch of the class made from the object and listed, in a
+  // sequence of its own; kInvalidUID (the error left set) when none was made and listed.
   virtual UID CreateSwatchFromRenderingObject(const ClassID& swatchClass, IDataBase* db, IRenderingObject* source,
                                               int16 flag) = 0;
   // Copies (loads or duplicates) the swatches into the list inside one command sequence;
