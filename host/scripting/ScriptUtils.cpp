@@ -51,6 +51,9 @@ class ScriptUtils : public CRvUnknown<IScriptUtils> {
     return vlhost::GetScriptHostSettings().nullObjectIsError;
   }
   void ReleaseDatabaseScriptObjects(IDataBase* db) override { Released().push_back(db); }
+  bool16 IsScriptRunning() const override {
+    return vlhost::GetScriptHostSettings().scriptRunning || vlhost::IsScriptRequestRunning() ? kTrue : kFalse;
+  }
   IRvUnknown* QueryObjectOfScript(IScript* script, const ScriptInfo::RequestContext&) override {
     return script ? script->QueryInterface(kRvUnknownIID) : nullptr;
   }
