@@ -25,6 +25,8 @@
 #include "vellora/IHierarchy.h"
 #include "vellora/ILayerEntry.h"
 #include "vellora/ILayerLookupUtils.h"
+#include "vellora/IItemOptions.h"
+#include "vellora/ILinkedItemsData.h"
 #include "vellora/IMultiStateObject.h"
 #include "vellora/INewPageItemCmdData.h"
 #include "vellora/IOwningLayer.h"
@@ -463,6 +465,61 @@ LineOutcome DuplicateLine(IDocument* document, IDataBase* db, const LineWords& w
   return LineOutcome::Done();
 }
 
+// item N state UID V: the multi-state object shows state V.
+LineOutcome StateLine(IDataBase* db, const LineWords& words) {
+  UID owner;
+  int32 value = 0;
+  if (words.size() != 4 || !ParseUID(words[2], owner) || !ParseInt32(words[3], value))
+    return LineOutcome::Failed(kFailure, "item N state UID V");
+  InterfacePtr<IMultiStateObject> states = Open<IMultiStateObject>(db, owner);
+  if (!states) return LineOutcome::Failed(kFailure, "document " + words[0] + " has no multistate " + words[2]);
+  bool known = false;
+  for (int32 n = 0; n < states->GetStateCount() && !known; ++n) known = states->GetNthState(n) == value;
+  if (!known) return LineOutcome::Failed(kFailure, "multistate " + words[2] + " has no state " + words[3]);
+  if (ProcessStateCmd(kSetActiveStateCmdBoss, db, {owner}, value) != kSuccess)
+    return LineOutcome::FromGlobalError("the state was not changed");
+  std::printf("item %s: state %d active\n", Hex(owner).c_str(), states->GetActiveState());
+  return LineOutcome::Done();
+}
+
+// item N option UID [MODE VALUE]: the item's option, set first when given.
+LineOutcome OptionLine(IDataBase* db, const LineWords& words) {
+  const char* usage = "item N option UID [MODE VALUE]";
+  UID uid;
+  int32 mode = 0, value = 0;
+  if ((words.size() != 3 && words.size() != 5) || !ParseUID(words[2], uid)) return LineOutcome::Failed(kFailure, usage);
+  if (words.size() == 5 && (!ParseInt32(words[3], mode) || !ParseInt32(words[4], value)))
+    return LineOutcome::Failed(kFailure, usage);
+  InterfacePtr<IItemOptionSettings> settings = Open<IItemOptionSettings>(db, uid);
+  if (!settings) return LineOutcome::Failed(kFailure, "document " + words[0] + " has no item with options " + words[2]);
+  if (words.size() == 5) {
+    Utils<IItemOptionUtils> options;
+    if (!options || options->SetItemOption(UIDList(db, uid), mode, value) != kSuccess)
+      return LineOutcome::FromGlobalError("the option was not set");
+  }
+  std::printf("item %s: option mode %d value %d %s\n", Hex(uid).c_str(), settings->GetOptionMode(),
+              settings->GetOptionValue(), settings->GetOptionOn() ? "on" : "off");
+  return LineOutcome::Done();
+}
+
+// item N link UID [LINKED...]: the items that go with UID when it is cleared.
+LineOutcome LinkLine(IDataBase* db, const LineWords& words) {
+  UIDList items(db);
+  std::vector<std::string> options;
+  if (!ParseItems(words, 2, items, options) || items.IsEmpty() || !options.empty())
+    return LineOutcome::Failed(kFailure, "item N link UID [LINKED...]");
+  if (LineOutcome bad = CheckItems(db, items, words[0]); bad.code != kSuccess) return bad;
+  for (int32 n = 1; n < items.Length(); ++n)
+    if (items.At(n) == items.First()) return LineOutcome::Failed(kFailure, "an item is not linked to itself");
+  InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kLinkItemsCmdBoss));
+  if (!command) return LineOutcome::Failed(kFailure, "items cannot be linked");
+  command->SetItemList(items);
+  if (CmdUtils::ProcessCommand(command.get()) != kSuccess) return LineOutcome::FromGlobalError("nothing was linked");
+  InterfacePtr<ILinkedItemsData> links = Open<ILinkedItemsData>(db, items.First());
+  std::printf("item %s: linked %s\n", Hex(items.First()).c_str(), UIDs(links ? links->GetLinkedItems() : UIDList()).c_str());
+  return LineOutcome::Done();
+}
+
 LineOutcome ClearLine(IDataBase* db, const LineWords& words) {
   const char* usage = "item N clear UID... [mode=M]";
   UIDList items(db);
@@ -477,11 +534,15 @@ LineOutcome ClearLine(IDataBase* db, const LineWords& words) {
   // What may go: the items, and the groups and multi-state objects above them that the
   // clear empties or dissolves.
   UIDList watched = items;
+  for (UID uid : items)
+    if (InterfacePtr<ILinkedItemsData> links = Open<ILinkedItemsData>(db, uid); links)
+      for (UID linked : links->GetLinkedItems())
+        if (!watched.Contains(linked)) watched.Append(linked);
   auto mayGo = [db](UID up) {
     const ClassID cls = up.IsValid() ? db->GetClass(up) : kInvalidClass;
     return cls == kContainerItemBoss || cls == kMultiStateItemBoss || cls == kStatefulItemBoss;
   };
-  for (UID uid : items) {
+  for (UID uid : UIDList(watched)) {
     InterfacePtr<IHierarchy> node = Open<IHierarchy>(db, uid);
     for (UID up = node ? node->GetParentUID() : kInvalidUID; mayGo(up);) {
       if (!watched.Contains(up)) watched.Append(up);
@@ -510,7 +571,10 @@ LineOutcome RunItemClipboardLine(Session&, IDocument* document, const LineWords&
   if (verb == "pasteinto") return PasteIntoLine(db, words);
   if (verb == "duplicate") return DuplicateLine(document, db, words);
   if (verb == "clear") return ClearLine(db, words);
-  return LineOutcome::Failed(kFailure, "item N new|list|copy|cut|paste|pasteinto|duplicate|clear");
+  if (verb == "state") return StateLine(db, words);
+  if (verb == "option") return OptionLine(db, words);
+  if (verb == "link") return LinkLine(db, words);
+  return LineOutcome::Failed(kFailure, "item N new|list|copy|cut|paste|pasteinto|duplicate|clear|state|option|link");
 }
 
 LineOutcome RunLayerLine(Session& session, const LineWords& words) {

@@ -58,6 +58,7 @@ const SessionLine kSessionLines[] = {
      &RunBlackBoxLine},
     {"item", "N new rect|oval|frame|group|multistate PAGE X Y W H [layer=NAME] [in=UID] [state=V] [states=K]|list|copy UID... [append]|copy UID... to M|"
              "cut UID...|paste [in=UID] [by=DX,DY]|pasteinto FRAME|duplicate UID... [by=DX,DY]|clear UID... [mode=M]|"
+             "state UID V|option UID [MODE VALUE]|link UID [LINKED...]|"
              "dupoffset [DX DY]|apply UID TARGET SWATCH [tint=T]|attrs UID|"
              "locked UID [SWATCH...|none]",
      2, kAnyWords,

@@ -204,7 +204,7 @@ LineOutcome RunItemLine(Session& session, const LineWords& words) {
   if (verb == "copy" && std::find(words.begin(), words.end(), "to") != words.end())
     return CopyItems(session, db, words);
   if (verb == "new" || verb == "list" || verb == "copy" || verb == "cut" || verb == "paste" || verb == "pasteinto" ||
-      verb == "duplicate" || verb == "clear")
+      verb == "duplicate" || verb == "clear" || verb == "state" || verb == "option" || verb == "link")
     return RunItemClipboardLine(session, document, words);
   if (verb == "dupoffset") return DuplicateOffsets(document, words);
   if (verb == "apply" || verb == "attrs") return RunItemPaintLine(document, words);
@@ -214,7 +214,8 @@ LineOutcome RunItemLine(Session& session, const LineWords& words) {
                              "item N new rect|oval|frame|group|multistate|text PAGE X Y W H [TEXT] [layer=NAME] [in=UID] [state=V] [states=K] | list | copy UID... [append] | "
                              "copy UID... to M | cut UID... | paste [in=UID] [by=DX,DY] | pasteinto FRAME | "
                              "duplicate UID... [by=DX,DY] | "
-                             "clear UID... [mode=M] | dupoffset [DX DY] | "
+                             "clear UID... [mode=M] | state UID V | option UID [MODE VALUE] | link UID [LINKED...] | "
+                             "dupoffset [DX DY] | "
                              "apply UID|selection TARGET SWATCH [tint=T] [text=FROM:LEN] | attrs UID [text=FROM:LEN] | "
                              "select UID... | swappaint UID | locked UID [SWATCH...|none] | lockrefs add|release UID | "
                              "unlockunused UID...");

@@ -737,15 +737,18 @@ class SwatchList : public CSwatchList {
       if (hi < lo) return ~mid;
     }
     if (!HasPlainBase(fOrder.At(mid))) return mid;
-    // A tint carries its base's name: the base stands before its tints.
-    if (mid == 0) return -1;
-    for (int32 j = mid - 1; j >= 0; --j) {
-      const UID uid = fOrder.At(j);
-      const RvString here = SwatchName(uid);
-      if (!(here == name)) return ~j;
-      if (BaseOf(DataBase(), uid) == kInvalidUID) return j;
+    // A tint carries its base's name: the base stands first of the swatches of that name,
+    // found by a search too, since a base may have a great many tints.
+    int32 first = mid, below = 0;
+    while (below < first) {
+      const int32 probe = below + ((first - below) >> 1);
+      if (CompareName(name, fOrder.At(probe)) > 0)
+        below = probe + 1;
+      else
+        first = probe;
     }
-    return -1;
+    if (first < mid && BaseOf(DataBase(), fOrder.At(first)) == kInvalidUID) return first;
+    return first > 0 ? ~(first - 1) : -1;
   }
 
   // Where a named swatch goes: right after the one the name lookup answers, else beside

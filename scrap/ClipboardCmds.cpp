@@ -23,6 +23,9 @@
 #include "vellora/IFrameContentState.h"
 #include "vellora/IHierarchy.h"
 #include "vellora/IItemGraphicAttributes.h"
+#include "vellora/IAlertTypeData.h"
+#include "vellora/IItemOptions.h"
+#include "vellora/IScriptUtils.h"
 #include "vellora/ILayoutArrangement.h"
 #include "vellora/IPageItemGeometry.h"
 #include "vellora/ITransformUtils.h"
@@ -31,6 +34,7 @@
 #include "vellora/IMultiStateObject.h"
 #include "vellora/ILayerEntry.h"
 #include "vellora/ILayerLookupUtils.h"
+#include "vellora/ILayerPlacementUtils.h"
 #include "vellora/IOwningLayer.h"
 #include "vellora/IPageItemCopyCommands.h"
 #include "vellora/IPathGeometry.h"
@@ -42,6 +46,7 @@
 #include "vellora/IUIDTransferMap.h"
 #include "vellora/LayoutIDs.h"
 #include "vellora/ObjectModel.h"
+#include "vellora/PreserveXMLElement.h"
 #include "vellora/SequenceCmd.h"
 
 namespace {
@@ -219,26 +224,6 @@ class PasteCmd : public SequenceCmd {
 };
 QUIRE_IMPLEMENTATION(PasteCmd, kPasteCmdImpl);
 
-// The spread layer of the anchor (a spread) that belongs to the document layer named.
-UID FindLayerUID(IDataBase* db, IHierarchy* anchor, const RvString& name) {
-  InterfacePtr<IDocumentLayers> layers = QueryDocumentLayers(db);
-  const UID layer = layers && anchor ? layers->FindLayerByName(name) : kInvalidUID;
-  InterfacePtr<ILayerEntry> entry = Open<ILayerEntry>(db, layer);
-  if (!entry) return kInvalidUID;
-  for (UID spreadLayer : entry->GetSpreadLayers())
-    if (anchor->GetChildIndex(spreadLayer) >= 0) return spreadLayer;
-  return kInvalidUID;
-}
-
-ErrorCode CreateLayer(IDataBase* db, const RvString& name) {
-  InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kNewLayerCmdBoss));
-  InterfacePtr<IStringData> data(cmd, kStringDataIID);
-  if (!data) return kFailure;
-  data->Set(name);
-  cmd->SetTarget(db);
-  return CmdUtils::ProcessCommand(cmd.get());
-}
-
 // The placement of one item's duplicates: in stacking order in front of the source item,
 // or of its ancestor that shares the duplicates' parent; none when no such node exists.
 ErrorCode PlaceDuplicates(const UIDRef& source, const UIDList& copies) {
@@ -252,11 +237,9 @@ ErrorCode PlaceDuplicates(const UIDRef& source, const UIDList& copies) {
   if (!sourceParent) return kSuccess;
   if (sourceParent.get() != newParent.get()) {
     if (Open<IFrameContentState>(source.GetDataBase(), source.GetUID())) return kSuccess;
-    InterfacePtr<IHierarchy> root(QueryRootOf(sourceParent.get()));
-    const UID top = root ? ::GetUID(root.get()) : kInvalidUID;
     InterfacePtr<IHierarchy> node = sourceParent;
     while (node && node.get() != newParent.get()) {
-      if (::GetUID(node.get()) == top) return kSuccess;
+      if (::GetUID(node.get()) == node->GetRootUID()) return kSuccess;
       reference = UIDRef(source.GetDataBase(), ::GetUID(node.get()));
       node = InterfacePtr<IHierarchy>(node->QueryParent());
     }
@@ -306,6 +289,10 @@ class DuplicateCmd : public Command {
     }
     InterfacePtr<IHierarchy> targetNode = Open<IHierarchy>(targetDB, target.GetUID());
     InterfacePtr<IHierarchy> anchor(targetNode ? targetNode->QueryParent() : nullptr);
+    InterfacePtr<IDocument> document = Open<IDocument>(targetDB, targetDB ? targetDB->GetRootUID() : kInvalidUID, kDocumentIID);
+    const UIDRef documentRef = document ? ::GetUIDRef(document.get()) : UIDRef();
+    Utils<ILayerPlacementUtils> placement;
+    const bool16 layerFlag = layerData ? layerData->GetFlag() : kFalse;
     UIDList made(targetDB);
     const RvPoint offset = data->GetOffset();
     UID parent = target.GetUID();
@@ -313,11 +300,11 @@ class DuplicateCmd : public Command {
     for (int32 i = 0; i < items.Length() && error == kSuccess; ++i) {
       RvString name;
       if (layerData) layerData->GetLayerNameOfItem(items.At(i), &name);
-      if (!name.IsEmpty() && anchor) {
-        UID found = FindLayerUID(targetDB, anchor.get(), name);
+      if (!name.IsEmpty() && anchor && placement) {
+        UID found = placement->FindLayerUID(anchor.get(), name, layerFlag);
         if (!found.IsValid()) {
-          CreateLayer(targetDB, name);
-          found = FindLayerUID(targetDB, anchor.get(), name);
+          placement->CreateLayer(documentRef, name, layerData.get());
+          found = placement->FindLayerUID(anchor.get(), name, layerFlag);
         }
         if (found.IsValid()) parent = found;
       }
@@ -330,10 +317,10 @@ class DuplicateCmd : public Command {
       // Objects that keep their place on the page need the item's matrix to its tree's top.
       if (InterfacePtr<IHierarchy> node(item, kHierarchyIID); node) {
         UIDList carriers(ref.GetDataBase());
-        CollectObjectsWith(node.get(), &carriers, kCopyWithTransformIID);
+        node->CollectObjectsWith(&carriers, kCopyWithTransformIID);
         InterfacePtr<ICopyCmdData> subData(cmd, kCopyCmdDataIID);
         if (!carriers.IsEmpty() && subData) {
-          InterfacePtr<IHierarchy> root(QueryRootOf(node.get()));
+          InterfacePtr<IHierarchy> root(node->QueryRoot());
           RvMatrix matrix;
           InnerToArbitraryParentMatrix(&matrix, node.get(), root.get());
           subData->SetTransform(matrix);
@@ -415,9 +402,23 @@ class PasteInsideCmd : public SequenceCmd {
     const RvRect frameBounds = innerGeometry ? innerGeometry->GetBounds(RvMatrix()) : kEmptyRect;
     const RvPoint framePoint = ReferencePoint(OneItem(inner));
     if (!paste) return;
+    PreserveXMLElement keepElement(inner, PreserveXMLElement::kNoPlaceholder);
+    Utils<IItemOptionUtils> options;
+    Utils<IPageItemTestUtils> tests;
+    const int32 sourceOption = options ? options->GetItemOption(ref) : 0;
+    int32 optionMode = 0;
+    bool16 optionOn = kFalse;
+    if (InterfacePtr<IItemOptionSettings> settings = Open<IItemOptionSettings>(db, inner.GetUID()); settings) {
+      optionMode = settings->GetOptionMode();
+      InterfacePtr<IOptionObjectState> state(optionMode != 0 ? settings->QueryOptionObject() : nullptr);
+      if (state) optionOn = state->IsOptionOn();
+    }
     // The frame-content steps: the frame readied, and the command that takes away the
     // content the paste replaces, built now and processed after the paste.
     InterfacePtr<ICommand> former;
+    int32 formerOption = 0;
+    bool formerCarries = false;
+    UIDRef formerContent;
     if (db && Open<IFrameMarker>(db, inner.GetUID())) {
       InterfacePtr<IFrameContentState> state = Open<IFrameContentState>(db, inner.GetUID());
       if (state && !(state->IsContentFrame() && !state->GetContentUID().IsValid())) {
@@ -429,6 +430,20 @@ class PasteInsideCmd : public SequenceCmd {
       }
       InterfacePtr<IHierarchy> node = Open<IHierarchy>(db, inner.GetUID());
       InterfacePtr<IHierarchy> formerChild(state && state->ReplacesContent() && node ? node->QueryChild(0) : nullptr);
+      if (formerChild) {
+        // The former content's option, and the object that carries it: the child, or the
+        // only child of a child that carries none.
+        const UIDRef a = ::GetUIDRef(formerChild.get());
+        formerOption = options ? options->GetItemOption(a) : 0;
+        formerCarries = tests && tests->IsOptionCarrier(a);
+        if (formerCarries) {
+          formerContent = a;
+        } else if (formerChild->GetChildCount() == 1) {
+          const UIDRef only(db, formerChild->GetChildUID(0));
+          formerCarries = tests && tests->IsOptionCarrier(only);
+          if (formerCarries) formerContent = only;
+        }
+      }
       InterfacePtr<IPageItemCopyCommands> formerItem(formerChild, kPageItemCopyCommandsIID);
       if (formerItem) former = InterfacePtr<ICommand>(formerItem->CreateDeleteCommand(kTrue));
     }
@@ -438,7 +453,32 @@ class PasteInsideCmd : public SequenceCmd {
     // A paste that made no item leaves the frame's content and the later steps alone.
     if (made.IsEmpty()) return;
     SetItemList(made);
+    if (made.Length() == 1 && formerCarries && tests) {
+      // The option goes from the former content to the pasted content.
+      const UIDRef n = made.GetRef(0);
+      UIDRef pastedContent;
+      bool pastedCarries = tests->IsOptionCarrier(n);
+      if (pastedCarries) {
+        pastedContent = n;
+      } else if (InterfacePtr<IHierarchy> node = Open<IHierarchy>(made.GetDataBase(), n.GetUID());
+                 node && node->GetChildCount() == 1) {
+        const UIDRef only(made.GetDataBase(), node->GetChildUID(0));
+        pastedCarries = tests->IsOptionCarrier(only);
+        if (pastedCarries) pastedContent = only;
+      }
+      if (pastedCarries) CarryOption(options.get(), optionMode, optionOn, sourceOption, formerOption, inner, n,
+                                     formerContent, pastedContent);
+    }
     if (former) CmdUtils::ProcessCommand(former.get());
+    PlaceAndTransform(inner, transform, frameBounds, framePoint);
+    keepElement.SetFrame(made.GetRef(0));
+  }
+
+  // The inner parent's last child placed, then left to the frame's adjustment or
+  // transformed by the record's matrix and centred in the frame when that leaves it outside.
+  void PlaceAndTransform(const UIDRef& inner, const RvMatrix& transform, const RvRect& frameBounds,
+                         const RvPoint& framePoint) {
+    IDataBase* db = inner.GetDataBase();
     InterfacePtr<IHierarchy> innerNode = Open<IHierarchy>(db, inner.GetUID());
     const int32 children = innerNode ? innerNode->GetChildCount() : 0;
     InterfacePtr<IPageItemGeometry> placed =
@@ -475,6 +515,28 @@ class PasteInsideCmd : public SequenceCmd {
     const RvMatrix by(1.0, 0.0, 0.0, 1.0, framePoint.X() - itemPoint.X(), framePoint.Y() - itemPoint.Y());
     transforms->ApplyTransform(placedList, Transform::CoordinateSpace{0}, kItemOrigin,
                                Transform::TransformValue{0, by, 0}, 2);
+  }
+
+  // With a single new item n and content carrying options on both sides: a frame option
+  // on a source with one is switched off on n (option on) or the frame; a source without
+  // one takes the former content's, or the frame's mode 6.
+  static void CarryOption(IItemOptionUtils* options, int32 optionMode, bool16 optionOn, int32 sourceOption,
+                          int32 formerOption, const UIDRef& inner, const UIDRef& n, const UIDRef& formerContent,
+                          const UIDRef& pastedContent) {
+    if (optionMode != 0 && sourceOption != 0) {
+      InterfacePtr<ICommand> option(CmdUtils::CreateCommand(kOptionCmdBoss));
+      InterfacePtr<IOptionCmdData> data(option, kOptionCmdDataIID);
+      if (option && data) {
+        data->SetOptionFlag(kFalse);
+        option->SetItemList(OneItem(optionOn ? n : inner));
+        CmdUtils::ProcessCommand(option.get());
+      }
+    }
+    if (!options) return;
+    if (sourceOption == 0 && formerOption != 0)
+      options->CopyItemOption(formerContent, pastedContent);
+    else if (sourceOption == 0 && !optionOn && optionMode == 6)
+      options->SetItemOption(OneItem(n), 6, 0);
   }
 
   // The centre of the item's box on the pasteboard.
@@ -571,7 +633,7 @@ class DeleteCmd : public SequenceCmd {
       if (parent.IsValid() && db->GetClass(parent) == kContainerItemBoss) containers.Append(parent);
     }
     std::vector<UID> owners;
-    ErrorCode error = DeleteInBatches(db, items, owners);
+    ErrorCode error = DeleteInBatches(db, WithLinkedItems(db, items), owners);
     if (error == kSuccess) error = CleanUpContainers(db, containers);
     if (error == kSuccess) CleanUpStates(db, owners);
     EndSequence();
@@ -579,6 +641,43 @@ class DeleteCmd : public SequenceCmd {
 
  private:
   static bool IsGone(IDataBase* db, UID uid) { return !db || !uid.IsValid() || !db->IsValidUID(uid); }
+
+  // The items with the items linked to them: a linked item within another linked item, or
+  // within the item that names it, goes with that one; an item within one of its linked
+  // items goes with the linked item.
+  static UIDList WithLinkedItems(IDataBase* db, const UIDList& items) {
+    UIDList working = items;
+    Utils<IPageItemTestUtils> tests;
+    if (!db || !tests) return working;
+    for (int32 k = items.Length() - 1; k >= 0; --k) {
+      InterfacePtr<IPageItemCopyCommands> x = Open<IPageItemCopyCommands>(db, items.At(k));
+      if (!x || !x->HasLinkedItems()) continue;
+      const UIDList linked = x->GetLinkedItems();
+      std::vector<InterfacePtr<IPageItemCopyCommands>> entries;
+      for (UID uid : linked) entries.push_back(Open<IPageItemCopyCommands>(db, uid));
+      std::vector<bool> kept(entries.size(), true);
+      for (size_t e = 0; e < entries.size(); ++e) {
+        for (size_t f = 0; kept[e] && f < entries.size(); ++f) {
+          if (f == e || !kept[f]) continue;
+          if (tests->Contains(entries[e].get(), entries[f].get()))
+            kept[f] = false;
+          else if (tests->Contains(entries[f].get(), entries[e].get()))
+            kept[e] = false;
+        }
+      }
+      for (size_t j = entries.size(); j-- > 0;) {
+        if (!kept[j]) continue;
+        if (tests->Contains(x.get(), entries[j].get())) {
+          kept[j] = false;
+        } else if (tests->Contains(entries[j].get(), x.get())) {
+          if (const int32 at = working.Location(items.At(k)); at >= 0) working.Remove(at);
+        }
+      }
+      for (size_t j = 0; j < entries.size(); ++j)
+        if (kept[j]) working.Append(linked.At(static_cast<int32>(j)));
+    }
+    return working;
+  }
 
   ErrorCode DeleteInBatches(IDataBase* db, const UIDList& items, std::vector<UID>& owners) {
     UIDList waiting = items;
@@ -643,6 +742,11 @@ class DeleteCmd : public SequenceCmd {
     return error;
   }
 
+  static bool ScriptRuns() {
+    Utils<IScriptUtils> scripts;
+    return scripts && scripts->IsScriptRunning();
+  }
+
   // Each state the deletions emptied goes; the owner goes with its state 0, or when no
   // state is left. An owner left with one state is worth one alert per clear.
   void CleanUpStates(IDataBase* db, const std::vector<UID>& owners) {
@@ -673,6 +777,8 @@ class DeleteCmd : public SequenceCmd {
           ownerGone = true;
           break;
         }
+        // A script keeps the states it empties; only a whole owner goes.
+        if (ScriptRuns()) continue;
         InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kDeleteStateCmdBoss));
         InterfacePtr<IStateCmdData> data(cmd, kStateCmdDataIID);
         if (!data) {
@@ -691,15 +797,17 @@ class DeleteCmd : public SequenceCmd {
         error = ProcessOn(kDeleteItemCmdBoss, db, o);
         continue;
       }
-      if (owner->GetStateCount() != 1 || db->GetClass(o) != kMultiStateItemBoss || alerted) continue;
+      if (owner->GetStateCount() != 1 || db->GetClass(o) != kMultiStateItemBoss || ScriptRuns() || alerted) continue;
       Utils<IMultiStateUtils> utils;
       if (!utils || utils->CheckObjects(UIDList(db, o)) != 0) continue;
       InterfacePtr<ICommand> alert(CmdUtils::CreateCommand(kShowAlertCmdBoss));
       InterfacePtr<IStringData> key(alert, kStringDataIID);
       InterfacePtr<ICommandIntData> plugin(alert, kCommandIntDataIID);
+      InterfacePtr<IAlertTypeData> type(alert, kAlertTypeDataIID);
       if (!key || !plugin) continue;
       key->Set(RvString("DeletedMSOInfoAlert", RvString::kTranslateDuringCall));
       plugin->Set(kMultiStatePluginID);
+      if (type) type->SetAlertType(IAlertTypeData::kInformationAlert);
       alerted = CmdUtils::ScheduleCommand(alert.get(), 1) == kSuccess;
     }
   }

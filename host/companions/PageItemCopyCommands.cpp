@@ -17,6 +17,9 @@
 #include "vellora/ICommand.h"
 #include "vellora/IDataBase.h"
 #include "vellora/IHierarchy.h"
+#include "vellora/IItemTransform.h"
+#include "vellora/ILinkedItemsData.h"
+#include "vellora/ITransformUtils.h"
 #include "vellora/IMultiStateObject.h"
 #include "vellora/IPageItemCopyCommands.h"
 #include "vellora/IPathGeometry.h"
@@ -42,9 +45,24 @@ InterfacePtr<IHierarchy> Node(IDataBase* db, UID uid) {
                                       : nullptr);
 }
 
-// Moves every path of the branch by the offset.
+// Moves a copied branch by the offset, a distance on the pasteboard: through the top
+// item's transform, so that a rotated or scaled item moves as far as an upright one and
+// its children go with it; the paths themselves keep their inner coordinates.
 void MoveBranch(IDataBase* db, const std::vector<UID>& branch, const RvPoint& by) {
-  if (by.X() == 0 && by.Y() == 0) return;
+  if ((by.X() == 0 && by.Y() == 0) || branch.empty()) return;
+  InterfacePtr<IItemTransform> transform(static_cast<IItemTransform*>(db->Instantiate(branch.front(), kItemTransformIID)));
+  if (transform) {
+    RvPoint step = by;
+    // Under a transformed parent the distance is the parent's inner one.
+    InterfacePtr<IHierarchy> node(transform, kHierarchyIID);
+    InterfacePtr<IHierarchy> parent(node ? node->QueryParent() : nullptr);
+    RvMatrix toParent;
+    if (parent && InvertMatrix(InnerToPasteboardMatrix(parent.get()), &toParent))
+      step = toParent.Transform(by) - toParent.Transform(RvPoint(0, 0));
+    transform->MoveBy(step);
+    return;
+  }
+  // An item without a transform has its paths in its parent's coordinates.
   for (UID uid : branch) {
     InterfacePtr<IPathGeometry> path(static_cast<IPathGeometry*>(db->Instantiate(uid, kPathGeometryIID)));
     if (!path) continue;
@@ -246,8 +264,11 @@ class PageItemCopyCommands : public CRvUnknown<IPageItemCopyCommands> {
     if (cmd) cmd->SetItemList(UIDList(::GetDataBase(this), ::GetUID(this)));
     return cmd;
   }
-  bool16 HasLinkedItems() const override { return kFalse; }
-  UIDList GetLinkedItems() const override { return UIDList(::GetDataBase(this)); }
+  bool16 HasLinkedItems() const override { return GetLinkedItems().IsEmpty() ? kFalse : kTrue; }
+  UIDList GetLinkedItems() const override {
+    InterfacePtr<ILinkedItemsData> links(const_cast<PageItemCopyCommands*>(this), kLinkedItemsDataIID);
+    return links ? links->GetLinkedItems() : UIDList(::GetDataBase(this));
+  }
 
  private:
   ICommand* MakeCopy(ICommand* parentCmd, IDataBase* targetDB, UID targetParent, const RvPoint* offset) {

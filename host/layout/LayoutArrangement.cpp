@@ -16,6 +16,9 @@
 #include "vellora/IFrameContentState.h"
 #include "vellora/IHierarchy.h"
 #include "vellora/IHierarchyCmdData.h"
+#include "vellora/IItemOptions.h"
+#include "vellora/IMultiStateObject.h"
+#include "vellora/IPathGeometry.h"
 #include "vellora/ILayoutArrangement.h"
 #include "vellora/ISubject.h"
 #include "vellora/ITargetUIDData.h"
@@ -194,7 +197,28 @@ class PageItemTestUtils : public CRvUnknown<IPageItemTestUtils> {
     IDataBase* db = item ? ::GetDataBase(item) : nullptr;
     return db && db->GetClass(::GetUID(item)) == kContainerItemBoss ? kTrue : kFalse;
   }
-  bool16 IsOptionCarrier(const UIDRef&) const override { return kFalse; }
+  bool16 IsOptionCarrier(const UIDRef& item) const override {
+    IDataBase* db = item.GetDataBase();
+    const UID uid = item.GetUID();
+    return Open<IItemOptionSettings>(db, uid) && Open<IPathGeometry>(db, uid) && !Open<IFrameMarker>(db, uid) &&
+                   !Open<IMultiStateObject>(db, uid)
+               ? kTrue
+               : kFalse;
+  }
+  // Up from inner's parent; a loop in damaged links ends the walk.
+  bool16 Contains(const IRvUnknown* outer, const IRvUnknown* inner) const override {
+    IDataBase* db = outer ? ::GetDataBase(outer) : nullptr;
+    if (!db || !inner || ::GetDataBase(inner) != db) return kFalse;
+    const UID top = ::GetUID(outer);
+    std::unordered_set<UID> seen{::GetUID(inner)};
+    InterfacePtr<IHierarchy> node = Open<IHierarchy>(db, ::GetUID(inner));
+    for (UID at = node ? node->GetParentUID() : kInvalidUID; at.IsValid() && seen.insert(at).second;) {
+      if (at == top) return kTrue;
+      node = Open<IHierarchy>(db, at);
+      at = node ? node->GetParentUID() : kInvalidUID;
+    }
+    return kFalse;
+  }
 };
 VL_HOST_IMPLEMENTATION(PageItemTestUtils, kPageItemTestUtilsImpl);
 
@@ -233,33 +257,6 @@ class ItemListUtils : public CRvUnknown<IItemListUtils> {
 VL_HOST_IMPLEMENTATION(ItemListUtils, kItemListUtilsImpl);
 
 }  // namespace
-
-IHierarchy* QueryRootOf(const IHierarchy* node) {
-  if (!node) return nullptr;
-  node->AddRef();
-  InterfacePtr<IHierarchy> at(const_cast<IHierarchy*>(node));
-  for (int32 depth = 0; depth < kMaxDepth; ++depth) {
-    InterfacePtr<IHierarchy> up(at->QueryParent());
-    if (!up) break;
-    at = std::move(up);
-  }
-  return at.forget();
-}
-
-void CollectObjectsWith(const IHierarchy* node, UIDList* out, const RvIID& iid) {
-  if (!node || !out) return;
-  IDataBase* db = ::GetDataBase(node);
-  std::vector<UID> pending{::GetUID(node)};
-  std::unordered_set<UID> seen;
-  while (!pending.empty()) {
-    const UID uid = pending.back();
-    pending.pop_back();
-    if (!seen.insert(uid).second) continue;
-    if (InterfacePtr<IRvUnknown> carrier = Open<IRvUnknown>(db, uid, iid); carrier) out->Append(uid);
-    InterfacePtr<IHierarchy> at = Open<IHierarchy>(db, uid);
-    for (int32 i = at ? at->GetChildCount() - 1 : -1; i >= 0; --i) pending.push_back(at->GetChildUID(i));
-  }
-}
 
 Arranger::Arranger(UIDList* items, int16 options) : fItems(items), fOptions(options) {}
 

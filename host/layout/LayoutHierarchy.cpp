@@ -11,7 +11,9 @@
 #include "vellora/IHierarchy.h"
 #include "vellora/PersistUIDList.h"
 #include "vellora/RankedSequence.h"
+#include "vellora/UIDList.h"
 #include "vlhost/HostImplementation.h"
+#include "vlhost/MultiState.h"
 
 namespace {
 
@@ -61,6 +63,15 @@ class Hierarchy : public CRvUnknown<IHierarchy> {
     const UID was = fParent;
     Journal([was](Hierarchy& h) { h.fParent = was; }, [parent](Hierarchy& h) { h.fParent = parent; });
     fParent = parent;
+  }
+
+  IHierarchy* QueryRoot() const override { return vlhost::QueryTreeRoot(this); }
+  UID GetRootUID() const override {
+    InterfacePtr<IHierarchy> root(QueryRoot());
+    return root ? ::GetUID(root.get()) : kInvalidUID;
+  }
+  void CollectObjectsWith(UIDList* out, const RvIID& iid) const override {
+    vlhost::CollectBranchObjects(this, out, iid);
   }
 
   // Stored: the parent as a reference, then the children as owned objects. Reading drops

@@ -3,6 +3,7 @@
 // that deletes them.
 #include <algorithm>
 #include <unordered_set>
+#include <vector>
 
 #include "vellora/Command.h"
 #include "vellora/CRvUnknown.h"
@@ -212,17 +213,37 @@ class OwningLayer : public CRvUnknown<IOwningLayer> {
 };
 VL_HOST_IMPLEMENTATION(OwningLayer, kOwningLayerImpl);
 
-// An item and everything under it, children first.
-void DeleteTree(IDataBase* db, UID uid) {
-  if (InterfacePtr<IHierarchy> node = Instantiate<IHierarchy>(db, uid); node) {
-    // Every state of a multi-state object, not the shown one alone.
+// An item and everything under it, children first. Iterative: a deep tree costs no stack.
+void DeleteTree(IDataBase* db, UID top) {
+  struct Pending {
+    UID uid;
+    bool expanded;
+  };
+  std::vector<Pending> pending{{top, false}};
+  std::unordered_set<UID> seen;
+  while (!pending.empty()) {
+    Pending& next = pending.back();
+    const UID uid = next.uid;
+    if (next.expanded) {
+      pending.pop_back();
+      if (db->IsValidUID(uid)) db->DeleteUID(uid);
+      continue;
+    }
+    next.expanded = true;
+    // A damaged tree that loops is deleted once round.
+    if (!seen.insert(uid).second) {
+      pending.pop_back();
+      continue;
+    }
+    InterfacePtr<IHierarchy> node = Instantiate<IHierarchy>(db, uid);
+    if (!node) continue;
+    // Every state of a multi-state object, not the shown one alone; the last child first.
     const std::vector<UID> children = vlhost::EveryChild(db, uid);
-    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    for (auto it = children.begin(); it != children.end(); ++it) {
       node->RemoveChild(*it);
-      DeleteTree(db, *it);
+      pending.push_back({*it, false});
     }
   }
-  if (db->IsValidUID(uid)) db->DeleteUID(uid);
 }
 
 // Deletes the document layers of its item list, each with its spread layers and their

@@ -14,6 +14,7 @@
 #include "vellora/IHierarchy.h"
 #include "vellora/IMultiStateObject.h"
 #include "vellora/PersistUIDList.h"
+#include "vellora/UIDList.h"
 #include "vlhost/HostImplementation.h"
 #include "vlhost/MultiState.h"
 
@@ -26,6 +27,7 @@ constexpr ImplementationID kDeleteStateCmdImpl{0xf1283};
 constexpr ImplementationID kAddStateCmdImpl{0xf1284};
 constexpr ImplementationID kMoveToStateCmdImpl{0xf1285};
 constexpr ImplementationID kMultiStateUtilsImpl{0xf1286};
+constexpr ImplementationID kSetActiveStateCmdImpl{0xf1287};
 
 // A state's value and the size of its stored header (value, item count).
 constexpr int32 kStateHeaderSize = 4 + 4;
@@ -83,6 +85,15 @@ class MultiStateHierarchy : public CRvUnknown<IHierarchy> {
     if (parent == fParent) return;
     PreDirty();
     fParent = parent;
+  }
+
+  IHierarchy* QueryRoot() const override { return vlhost::QueryTreeRoot(this); }
+  UID GetRootUID() const override {
+    InterfacePtr<IHierarchy> root(QueryRoot());
+    return root ? ::GetUID(root.get()) : kInvalidUID;
+  }
+  void CollectObjectsWith(UIDList* out, const RvIID& iid) const override {
+    vlhost::CollectBranchObjects(this, out, iid);
   }
 
   // ---- the states, for the state interface ----
@@ -392,6 +403,25 @@ class MoveToStateCmd : public StateCommand {
 };
 VL_HOST_IMPLEMENTATION(MoveToStateCmd, kMoveToStateCmdImpl);
 
+// Makes the state the owner's active one; a value that names no state of it fails.
+class SetActiveStateCmd : public StateCommand {
+ public:
+  using StateCommand::StateCommand;
+
+ protected:
+  RvString* CreateName() override { return new RvString("Set Active State", RvString::kNoTranslate); }
+  void Do() override {
+    InterfacePtr<IMultiStateObject> owner = Owner();
+    const int32 state = State();
+    if (!owner || owner->GetItemCount(state) < 0) return ErrorUtils::RvSetGlobalErrorCode(kFailure);
+    bool known = false;
+    for (int32 n = 0; n < owner->GetStateCount() && !known; ++n) known = owner->GetNthState(n) == state;
+    if (!known) return ErrorUtils::RvSetGlobalErrorCode(kFailure);
+    owner->SetActiveState(state, 0);
+  }
+};
+VL_HOST_IMPLEMENTATION(SetActiveStateCmd, kSetActiveStateCmdImpl);
+
 class MultiStateUtils : public CRvUnknown<IMultiStateUtils> {
  public:
   using CRvUnknown::CRvUnknown;
@@ -424,6 +454,35 @@ UID FindStateOwner(IDataBase* db, UID item) {
     at = node ? node->GetParentUID() : kInvalidUID;
   }
   return kInvalidUID;
+}
+
+IHierarchy* QueryTreeRoot(const IHierarchy* node) {
+  if (!node) return nullptr;
+  node->AddRef();
+  InterfacePtr<IHierarchy> at(const_cast<IHierarchy*>(node));
+  std::unordered_set<UID> seen{::GetUID(node)};
+  for (;;) {
+    InterfacePtr<IHierarchy> up(at->QueryParent());
+    if (!up || !seen.insert(::GetUID(up.get())).second) break;
+    at = std::move(up);
+  }
+  return at.forget();
+}
+
+void CollectBranchObjects(const IHierarchy* node, UIDList* out, const RvIID& iid) {
+  if (!node || !out) return;
+  IDataBase* db = ::GetDataBase(node);
+  if (!db) return;
+  std::vector<UID> pending{::GetUID(node)};
+  std::unordered_set<UID> seen;
+  while (!pending.empty()) {
+    const UID uid = pending.back();
+    pending.pop_back();
+    if (!uid.IsValid() || !db->IsValidUID(uid) || !seen.insert(uid).second) continue;
+    if (InterfacePtr<IRvUnknown> carrier(static_cast<IRvUnknown*>(db->Instantiate(uid, iid))); carrier) out->Append(uid);
+    const std::vector<UID> children = EveryChild(db, uid);
+    for (auto it = children.rbegin(); it != children.rend(); ++it) pending.push_back(*it);
+  }
 }
 
 }  // namespace vlhost

@@ -54,6 +54,9 @@ class ScriptUtils : public CRvUnknown<IScriptUtils> {
     Released().push_back(db);
     ReleaseScriptObjectsOf(db);
   }
+  bool16 IsScriptRunning() const override {
+    return vlhost::GetScriptHostSettings().scriptRunning || vlhost::IsScriptRequestRunning() ? kTrue : kFalse;
+  }
   IRvUnknown* QueryObjectOfScript(IScript* script, const ScriptInfo::RequestContext&) override {
     return script ? script->QueryInterface(kRvUnknownIID) : nullptr;
   }

@@ -140,11 +140,13 @@ TEST_F(ClipboardCommands, CopyToTheScrapThenPasteUndoAndRedo) {
   UIDList pasted;
   ASSERT_EQ(Paste(db, layer, {5, 7}, pasted), kSuccess);
   ASSERT_EQ(pasted.Length(), 2);
-  EXPECT_EQ(FirstAnchor(db, pasted.At(0)).X(), FirstAnchor(db, rect).X() + 5);
-  EXPECT_EQ(FirstAnchor(db, pasted.At(0)).Y(), FirstAnchor(db, rect).Y() + 7);
+  // Moved through their transforms: on the pasteboard, children along with their group.
+  const RvRect rectBox = PasteboardBox(db, rect);
+  EXPECT_EQ(PasteboardBox(db, pasted.At(0)), RvRect(rectBox.Left() + 5, rectBox.Top() + 7, rectBox.Right() + 5,
+                                                     rectBox.Bottom() + 7));
   const std::vector<UID> pastedInner = Children(db, pasted.At(1));
   ASSERT_EQ(pastedInner.size(), 1u);
-  EXPECT_EQ(FirstAnchor(db, pastedInner[0]).X(), 205);
+  EXPECT_EQ(PasteboardBox(db, pastedInner[0]).Left(), 205);
   EXPECT_EQ(Children(db, layer), (std::vector<UID>{rect, group, pasted.At(0), pasted.At(1)}));
   EXPECT_EQ(vlhost::CommandManager::Get().CountUndoSteps(db), steps + 1);
   const Snapshot after = TakeSnapshot(db);
@@ -372,7 +374,7 @@ TEST_F(ClipboardCommands, DuplicateGoesOntoItsLayerByNameMakingAMissingOne) {
   InterfacePtr<IHierarchy> copy = Instantiate<IHierarchy>(db, made.At(0));
   ASSERT_EQ(entry->GetSpreadLayers().size(), 1u);
   EXPECT_EQ(copy->GetParentUID(), entry->GetSpreadLayers()[0]);
-  EXPECT_EQ(FirstAnchor(db, made.At(0)).X(), FirstAnchor(db, a).X() + 3);
+  EXPECT_EQ(PasteboardBox(db, made.At(0)).Left(), PasteboardBox(db, a).Left() + 3);
   copy.reset();
   entry.reset();
   docLayers.reset();
@@ -432,7 +434,7 @@ TEST_F(ClipboardCommands, TheSelectionCutsAndPastesThroughTheCommands) {
   ASSERT_EQ(selection->GetItems().Length(), 1);
   const UID pasted = selection->GetItems().First();
   EXPECT_EQ(Children(db, layer), (std::vector<UID>{keep, pasted}));
-  EXPECT_EQ(FirstAnchor(db, pasted).Y(), FirstAnchor(db, keep).Y() + 30);
+  EXPECT_EQ(PasteboardBox(db, pasted).Top(), PasteboardBox(db, keep).Top() + 30);
   selection->Deselect();
 }
 

@@ -19,10 +19,12 @@
 #include "vellora/ICommandIntData.h"
 #include "vellora/IMultiStateObject.h"
 #include "vellora/IPageItemCopyCommands.h"
+#include "vellora/IPathGeometry.h"
 #include "vellora/ImplementationCallbacks.h"
 #include "vlhost/AlertService.h"
 #include "vlhost/CommandManager.h"
 #include "vlhost/ObjectModel.h"
+#include "vlhost/Scripting.h"
 
 namespace {
 
@@ -167,7 +169,11 @@ class MultiStateClear : public ScrapFixture {
     vlhost::CommandManager::Get().RunScheduled();
     int32 count = 0;
     for (const vlhost::AlertRecord& record : vlhost::AlertService::GetRecord())
-      if (record.text.find("DeletedMSOInfoAlert") != std::string::npos) ++count;
+      if (record.text.find("DeletedMSOInfoAlert") != std::string::npos) {
+        // The deferred alert shows the type the clear gave it.
+        EXPECT_EQ(record.kind, CAlert::kInformationAlert);
+        ++count;
+      }
     vlhost::AlertService::ClearRecord();
     return count;
   }
@@ -287,14 +293,20 @@ TEST_F(MultiStateClear, TheStatePassRemovesEachEmptiedStateOnce) {
     std::vector<int32> emptied;
     std::vector<int32> left;  // empty: the object goes
     int32 alerts;
+    bool script = false;  // a script request runs the clear
   };
   const Case cases[] = {
       {"neighbours", {1, 2}, {0, 3}, 0},
       {"all but zero", {1, 2, 3}, {0}, 1},
       {"zero", {0, 2}, {}, 0},
+      // A script keeps the states it empties and is not alerted; state 0 still takes
+      // the whole object.
+      {"all but zero, by a script", {1, 2, 3}, {0, 1, 2, 3}, 0, true},
+      {"zero, by a script", {0, 2}, {}, 0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    vlhost::GetScriptHostSettings().scriptRunning = c.script;
     IDataBase* db = NewPageDocument();
     const UID mso = NewMultiState(db, 4);
     // Two objects alike, so that one clear may leave two with one state.
@@ -309,6 +321,7 @@ TEST_F(MultiStateClear, TheStatePassRemovesEachEmptiedStateOnce) {
     UIDList list(db);
     for (UID uid : doomed) list.Append(uid);
     ASSERT_EQ(Clear(list), kSuccess);
+    vlhost::GetScriptHostSettings().scriptRunning = false;
     for (UID owner : {mso, twin}) {
       EXPECT_EQ(db->IsValidUID(owner), !c.left.empty());
       if (!c.left.empty()) {
@@ -364,6 +377,56 @@ TEST_F(MultiStateClear, GroupsNestedInStatesAndDeepBranches) {
   ASSERT_EQ(Clear(UIDList(db, top)), kSuccess);
   EXPECT_EQ(ObjectCount(db), count - kDepth - 1);
   ExpectUndoAndRedo(db, before);
+}
+
+}  // namespace
+
+namespace {
+
+// The active state through its command: one undo step, stored with the object; a value
+// that names no state is refused. Every hierarchy answers for its tree and branch: an item
+// of a state that is not shown has the spread above it, and the object's branch holds
+// every state's items.
+TEST_F(MultiStateClear, TheActiveStateChangesInOneStepAndTheBranchHoldsEveryState) {
+  IDataBase* db = NewPageDocument();
+  const UID mso = NewMultiState(db, 3);
+  const UID a = NewInState(db, mso, 0);
+  const UID group = NewInState(db, mso, 2, kContainerItemBoss);
+  const UID deep = NewItem(db, kSplineItemBoss, group);
+  const int32 steps = vlhost::CommandManager::Get().CountUndoSteps(db);
+  ASSERT_EQ(StateCommand(kSetActiveStateCmdBoss, db, {mso}, 2), kSuccess);
+  EXPECT_EQ(vlhost::CommandManager::Get().CountUndoSteps(db), steps + 1);
+  EXPECT_EQ(States(db, mso)->GetActiveState(), 2);
+  EXPECT_EQ(Instantiate<IHierarchy>(db, mso)->GetChildUID(0), group);
+  EXPECT_NE(StateCommand(kSetActiveStateCmdBoss, db, {mso}, 7), kSuccess);
+  ErrorUtils::RvSetGlobalErrorCode(kSuccess);
+  EXPECT_EQ(States(db, mso)->GetActiveState(), 2);
+  ASSERT_EQ(vlhost::CommandManager::Get().Undo(db), kSuccess);
+  EXPECT_EQ(States(db, mso)->GetActiveState(), 0);
+  ASSERT_EQ(vlhost::CommandManager::Get().Redo(db), kSuccess);
+  EXPECT_EQ(States(db, mso)->GetActiveState(), 2);
+
+  vlhost::PageLocation where;
+  ASSERT_TRUE(vlhost::FindPage(db, 0, where));
+  ASSERT_EQ(StateCommand(kSetActiveStateCmdBoss, db, {mso}, 0), kSuccess);
+  InterfacePtr<IHierarchy> hidden = Instantiate<IHierarchy>(db, deep);
+  InterfacePtr<IHierarchy> root(hidden->QueryRoot());
+  EXPECT_EQ(GetUID(root.get()), where.spread.GetUID());
+  EXPECT_EQ(hidden->GetRootUID(), where.spread.GetUID());
+  InterfacePtr<IHierarchy> owner = Instantiate<IHierarchy>(db, mso);
+  EXPECT_EQ(owner->GetRootUID(), where.spread.GetUID());
+  UIDList paths(db);
+  owner->CollectObjectsWith(&paths, kPathGeometryIID);
+  EXPECT_EQ(paths, UIDList(db, {mso, a, deep}));
+  hidden.reset();
+  root.reset();
+  owner.reset();
+
+  ASSERT_EQ(StateCommand(kSetActiveStateCmdBoss, db, {mso}, 2), kSuccess);
+  const fs::path path = folder / "active.vldoc";
+  ASSERT_EQ(db->SaveAs(VlFile(path), kTrue), kSuccess);
+  IDataBase* opened = GetDataBase(OpenDocument(path));
+  EXPECT_EQ(States(opened, mso)->GetActiveState(), 2);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // And the transformed box through vellora, saved and opened again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <regex>
 #include <string>
@@ -18,7 +19,9 @@
 #include "support/DataBaseSnapshot.h"
 #include "support/RunVellora.h"
 #include "vellora/ErrorUtils.h"
+#include "vellora/IItemOptions.h"
 #include "vellora/ILayoutArrangement.h"
+#include "vellora/ILinkedItemsData.h"
 #include "vellora/IPageItemCopyCommands.h"
 #include "vellora/IPageItemGeometry.h"
 #include "vellora/ISubCommandList.h"
@@ -135,8 +138,12 @@ TEST_F(PasteIntoDuplicate, PasteIntoRunsItsStepsInOrderAndCentresWhatLandsOutsid
     EXPECT_FALSE(db->IsValidUID(former));
     EXPECT_EQ(Children(db, frame), std::vector<UID>{pasted});
     EXPECT_EQ(Box(db, pasted), c.box);
-    std::vector<std::string> expected{"frame-content " + U(frame), "placed-item " + U(pasted)};
+    // The frame's XML element is kept from before the frame is readied to after the
+    // transform, then given to the pasted item.
+    std::vector<std::string> expected{"xml-keep " + U(frame), "frame-content " + U(frame), "placed-item " + U(pasted)};
     for (int32 n = 0; n < c.transforms; ++n) expected.push_back("transform " + U(pasted));
+    expected.push_back("xml-frame " + U(pasted));
+    expected.push_back("xml-end " + U(pasted));
     EXPECT_EQ(vlhost::LayoutSteps(), expected);
     const Snapshot after = TakeSnapshot(db);
     ASSERT_EQ(vlhost::CommandManager::Get().Undo(db), kSuccess);
@@ -203,7 +210,8 @@ TEST_F(PasteIntoDuplicate, AFailingPasteIntoLeavesTheFrameAsItWas) {
   EXPECT_NE(PasteInto(db, frame, made), kSuccess);
   ErrorUtils::RvSetGlobalErrorCode(kSuccess);
   EXPECT_TRUE(db->IsValidUID(former));
-  EXPECT_EQ(vlhost::LayoutSteps(), std::vector<std::string>{"frame-content " + U(frame)});
+  EXPECT_EQ(vlhost::LayoutSteps(),
+            (std::vector<std::string>{"xml-keep " + U(frame), "frame-content " + U(frame), "xml-end " + U(frame)}));
   EXPECT_EQ(TakeSnapshot(db), before);
 }
 
@@ -287,3 +295,196 @@ TEST(PasteIntoLines, TheCentredBoxIsListedAndKeptInTheFile) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Option {
+  int32 mode = 0, value = 0;
+  bool on = true;
+  bool operator==(const Option&) const = default;
+};
+
+Option OptionOf(IDataBase* db, UID uid) {
+  InterfacePtr<IItemOptionSettings> settings = Instantiate<IItemOptionSettings>(db, uid);
+  return settings ? Option{settings->GetOptionMode(), settings->GetOptionValue(), settings->GetOptionOn() != kFalse}
+                  : Option{-1, -1, false};
+}
+
+// Through the utility and the option command, each undoable.
+void GiveOption(IDataBase* db, UID uid, const Option& option) {
+  Utils<IItemOptionUtils> options;
+  ASSERT_TRUE(options);
+  ASSERT_EQ(options->SetItemOption(UIDList(db, uid), option.mode, option.value), kSuccess);
+  if (option.on) return;
+  InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kOptionCmdBoss));
+  InterfacePtr<IOptionCmdData> data(cmd, kOptionCmdDataIID);
+  ASSERT_TRUE(data);
+  data->SetOptionFlag(kFalse);
+  cmd->SetItemList(UIDList(db, uid));
+  ASSERT_EQ(CmdUtils::ProcessCommand(cmd.get()), kSuccess);
+}
+
+}  // namespace
+
+// Paste into a frame whose content is replaced: the frame's option and the former
+// content's go to the single pasted item as the frame's mode, its on state and the
+// options of the source and the former content say; undone and redone, saved and opened.
+TEST_F(PasteIntoDuplicate, PasteIntoCarriesTheItemOptionsOfTheFrameAndItsFormerContent) {
+  struct Case {
+    const char* name;
+    Option frame, source, former;
+    Option pasted, frameAfter;  // the pasted item's and the frame's option afterwards
+    std::vector<std::string> optionSteps;  // the option steps, "N" the pasted item, "F" the frame
+  } cases[] = {
+      {"the former content's option copied", {}, {}, {2, 7}, {2, 7}, {}, {"set-option N mode 2 value 7"}},
+      {"the frame's mode 6 given, option off", {6, 0, false}, {}, {}, {6, 0}, {6, 0, false},
+       {"set-option N mode 6 value 0"}},
+      {"the frame's mode 6 on: nothing", {6, 0}, {}, {}, {}, {6, 0}, {}},
+      {"an option on the source, the frame's on: off on the item", {3, 1}, {1, 5}, {}, {1, 5, false}, {3, 1},
+       {"option-off N"}},
+      {"an option on the source, the frame's off: off on the frame", {3, 1, false}, {1, 5}, {2, 7}, {1, 5},
+       {3, 1, false}, {"option-off F"}},
+      {"no frame mode, an option on the source: nothing", {}, {1, 5}, {2, 7}, {1, 5}, {}, {}},
+  };
+  int32 n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    IDataBase* db = NewPageDocument();
+    const UID layer = ItemLayer(db);
+    const UID frame = NewItem(db, kGraphicFrameBoss, layer, {100, 100}, {150, 150});
+    const UID former = NewItem(db, kSplineItemBoss, frame, {110, 110}, {120, 120});
+    const UID source = NewItem(db, kSplineItemBoss, layer, {300, 300}, {320, 310});
+    GiveOption(db, frame, c.frame);
+    GiveOption(db, former, c.former);
+    GiveOption(db, source, c.source);
+    CopyToScrap(UIDList(db, source));
+    const Snapshot before = TakeSnapshot(db);
+    UIDList made;
+    ASSERT_EQ(PasteInto(db, frame, made), kSuccess);
+    ASSERT_EQ(made.Length(), 1);
+    const UID pasted = made.First();
+    EXPECT_EQ(OptionOf(db, pasted), c.pasted);
+    EXPECT_EQ(OptionOf(db, frame), c.frameAfter);
+    std::vector<std::string> steps;
+    for (const std::string& step : vlhost::LayoutSteps())
+      if (step.rfind("option-", 0) == 0 || step.rfind("set-option", 0) == 0)
+        steps.push_back(std::regex_replace(std::regex_replace(step, std::regex(U(pasted) + "\\b"), "N"),
+                                           std::regex(U(frame) + "\\b"), "F"));
+    EXPECT_EQ(steps, c.optionSteps);
+    const Snapshot after = TakeSnapshot(db);
+    ASSERT_EQ(vlhost::CommandManager::Get().Undo(db), kSuccess);
+    EXPECT_EQ(TakeSnapshot(db), before);
+    ASSERT_EQ(vlhost::CommandManager::Get().Redo(db), kSuccess);
+    EXPECT_EQ(TakeSnapshot(db), after);
+    const fs::path path = folder / ("options" + std::to_string(n++) + ".vldoc");
+    ASSERT_EQ(db->SaveAs(VlFile(path), kTrue), kSuccess);
+    IDataBase* opened = GetDataBase(OpenDocument(path));
+    EXPECT_EQ(OptionOf(opened, pasted), c.pasted);
+    EXPECT_EQ(OptionOf(opened, frame), c.frameAfter);
+  }
+}
+
+// A duplicate and a paste move an item by their offset on the page, whatever the item's
+// own rotation or scale: the offset goes through the item's transform.
+TEST_F(PasteIntoDuplicate, AnOffsetMovesATurnedOrScaledItemByItsDistanceOnThePage) {
+  struct Case {
+    const char* name;
+    RvMatrix turn;
+  } cases[] = {
+      {"upright", RvMatrix()},
+      {"turned", RvMatrix().Rotate(30)},
+      {"scaled", RvMatrix(2, 0, 0, 3, 0, 0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    IDataBase* db = NewPageDocument();
+    const UID layer = ItemLayer(db);
+    const UID item = NewItem(db, kSplineItemBoss, layer, {100, 100}, {150, 120});
+    Utils<ITransformUtils> transforms;
+    ASSERT_EQ(transforms->ApplyTransform(UIDList(db, item), Transform::CoordinateSpace{0}, {},
+                                         Transform::TransformValue{0, c.turn, 0}, 2),
+              kSuccess);
+    const RvRect box = Box(db, item);
+    UIDList made;
+    ASSERT_EQ(Duplicate(db, UIDList(db, item), layer, {10, -4}, made), kSuccess);
+    ASSERT_EQ(made.Length(), 1);
+    const RvRect moved = Box(db, made.First());
+    EXPECT_EQ(moved, RvRect(box.Left() + 10, box.Top() - 4, box.Right() + 10, box.Bottom() - 4));
+    CopyToScrap(UIDList(db, item));
+    InterfacePtr<IPageItemScrapData> scrap(Handler(), kPageItemScrapDataIID);
+    InterfacePtr<ICommand> paste(CmdUtils::CreateCommand(kPasteCmdBoss));
+    InterfacePtr<ICopyCmdData> data(paste, kCopyCmdDataIID);
+    data->Set(nullptr, scrap->CreateItemListCopy(), UIDRef(db, layer), nullptr);
+    data->SetOffset({-20, 30});
+    ASSERT_EQ(CmdUtils::ProcessCommand(paste.get()), kSuccess);
+    EXPECT_EQ(Box(db, paste->GetItemListReference().First()),
+              RvRect(box.Left() - 20, box.Top() + 30, box.Right() - 20, box.Bottom() + 30));
+  }
+}
+
+// Clear takes the items linked to each item along: a linked item within the item, or
+// within another linked item, goes with that one; an item within one of its own linked
+// items goes with it. Links are stored with the item; the clear undoes and redoes.
+TEST_F(PasteIntoDuplicate, ClearTakesLinkedItemsAlong) {
+  IDataBase* db = NewPageDocument();
+  const UID layer = ItemLayer(db);
+  const UID a = NewItem(db, kSplineItemBoss, layer);
+  const UID b = NewItem(db, kSplineItemBoss, layer);
+  const UID group = NewItem(db, kContainerItemBoss, layer);
+  const UID inGroup = NewItem(db, kSplineItemBoss, group, {200, 200}, {220, 230});
+  const UID other = NewItem(db, kSplineItemBoss, group, {240, 200}, {260, 230});
+  const UID keep = NewItem(db, kSplineItemBoss, layer);
+  auto link = [db](std::vector<UID> items) {
+    InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kLinkItemsCmdBoss));
+    UIDList list(db);
+    for (UID uid : items) list.Append(uid);
+    cmd->SetItemList(list);
+    return CmdUtils::ProcessCommand(cmd.get());
+  };
+  // a names b, the group and an item within the group; the item in the group names the group.
+  ASSERT_EQ(link({a, b, inGroup, group}), kSuccess);
+  ASSERT_EQ(link({other, group}), kSuccess);
+  InterfacePtr<IPageItemCopyCommands> copyCommands = Instantiate<IPageItemCopyCommands>(db, a);
+  EXPECT_TRUE(copyCommands->HasLinkedItems());
+  EXPECT_EQ(copyCommands->GetLinkedItems(), UIDList(db, {b, inGroup, group}));
+  copyCommands.reset();
+  Utils<IPageItemTestUtils> tests;
+  InterfacePtr<IHierarchy> groupNode = Instantiate<IHierarchy>(db, group);
+  InterfacePtr<IHierarchy> inGroupNode = Instantiate<IHierarchy>(db, inGroup);
+  EXPECT_TRUE(tests->Contains(groupNode.get(), inGroupNode.get()));
+  EXPECT_FALSE(tests->Contains(inGroupNode.get(), groupNode.get()));
+  EXPECT_FALSE(tests->Contains(groupNode.get(), groupNode.get()));
+  groupNode.reset();
+  inGroupNode.reset();
+
+  const fs::path path = folder / "links.vldoc";
+  ASSERT_EQ(db->SaveAs(VlFile(path), kTrue), kSuccess);
+  IDataBase* opened = GetDataBase(OpenDocument(path));
+  EXPECT_EQ(Instantiate<IPageItemCopyCommands>(opened, a)->GetLinkedItems(), UIDList(opened, {b, inGroup, group}));
+
+  struct Case {
+    const char* name;
+    std::vector<UID> cleared, gone;
+  } cases[] = {
+      {"an item with its linked items", {a}, {a, b, group, inGroup, other}},
+      {"an item within its linked item goes with it", {other}, {other, group, inGroup}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Snapshot before = TakeSnapshot(opened);
+    InterfacePtr<ICommand> clear(CmdUtils::CreateCommand(kDeleteCmdBoss));
+    UIDList list(opened);
+    for (UID uid : c.cleared) list.Append(uid);
+    clear->SetItemList(list);
+    ASSERT_EQ(CmdUtils::ProcessCommand(clear.get()), kSuccess);
+    for (UID uid : {a, b, group, inGroup, other, keep})
+      EXPECT_EQ(opened->IsValidUID(uid), std::find(c.gone.begin(), c.gone.end(), uid) == c.gone.end())
+          << U(uid);
+    const Snapshot after = TakeSnapshot(opened);
+    ASSERT_EQ(vlhost::CommandManager::Get().Undo(opened), kSuccess);
+    EXPECT_EQ(TakeSnapshot(opened), before);
+    ASSERT_EQ(vlhost::CommandManager::Get().Redo(opened), kSuccess);
+    EXPECT_EQ(TakeSnapshot(opened), after);
+    ASSERT_EQ(vlhost::CommandManager::Get().Undo(opened), kSuccess);
+  }
+}

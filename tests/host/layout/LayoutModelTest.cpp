@@ -230,6 +230,36 @@ TEST_F(LayoutModelTest, ADocumentsLayersAreKeptCountedAndDeleted) {
   EXPECT_EQ(Get<ISpread>(db.get(), spread)->GetNumLayers(), 2);
 }
 
+// A layer holding a very deep tree is deleted without the walk's depth costing stack,
+// and the undo brings the whole tree back.
+TEST_F(LayoutModelTest, ALayerWithAVeryDeepTreeIsDeletedAndBroughtBack) {
+  DBPtr db = NewDocument();
+  NewSpread(db.get());
+  const UID base = vlhost::AddDocumentLayer(db.get(), RvString("Base", RvString::kNoTranslate));
+  ASSERT_TRUE(vlhost::AddDocumentLayer(db.get(), RvString("Top", RvString::kNoTranslate)).IsValid());
+  const UID spreadLayer = Get<ILayerEntry>(db.get(), base)->GetSpreadLayers().at(0);
+  // Built from the bottom up, so that each addition finds its parent without ancestors.
+  constexpr int32 kDepth = 100000;
+  std::vector<UID> chain{db->NewUID(kGroupItemBoss)};
+  for (int32 n = 1; n < kDepth; ++n) {
+    const UID parent = db->NewUID(kGroupItemBoss);
+    ASSERT_TRUE(Get<IHierarchy>(db.get(), parent)->AddChild(chain.back()));
+    chain.push_back(parent);
+  }
+  ASSERT_TRUE(Get<IHierarchy>(db.get(), spreadLayer)->AddChild(chain.back()));
+
+  InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kDeleteLayerCmdBoss));
+  command->SetItemList(UIDList(db.get(), base));
+  ASSERT_EQ(CmdUtils::ProcessCommand(command.get()), kSuccess);
+  EXPECT_FALSE(db->IsValidUID(spreadLayer));
+  EXPECT_FALSE(db->IsValidUID(chain.front()));
+  EXPECT_FALSE(db->IsValidUID(chain.back()));
+  ASSERT_EQ(vlhost::CommandManager::Get().Undo(db.get()), kSuccess);
+  EXPECT_TRUE(db->IsValidUID(chain.front()));
+  EXPECT_EQ(Get<IHierarchy>(db.get(), chain.front())->GetParentUID(), chain[1]);
+  EXPECT_EQ(Get<IHierarchy>(db.get(), chain.back())->GetParentUID(), spreadLayer);
+}
+
 // A spread's page items come from its collector, for the one collection it gives.
 TEST_F(LayoutModelTest, ASpreadsCollectorAppendsItsItemsInOrderWithinBounds) {
   DBPtr db = NewDocument();

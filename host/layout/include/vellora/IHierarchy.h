@@ -3,6 +3,8 @@
 #pragma once
 #include "vellora/InterfacePtr.h"
 
+class UIDList;
+
 constexpr RvIID kHierarchyIID{0x2c04};
 
 class VL_API IHierarchy : public IRvUnknown {
@@ -32,4 +34,11 @@ class VL_API IHierarchy : public IRvUnknown {
 
   // The parent link alone, kept by the parent's AddChild and RemoveChild.
   virtual void SetParentUID(UID parent) = 0;
+
+  // The top of the node's tree (the node itself for a root), with a reference added.
+  virtual IHierarchy* QueryRoot() const = 0;
+  virtual UID GetRootUID() const = 0;
+  // Adds to out the objects of the node's branch carrying the interface: the node, its
+  // children and theirs, a multi-state object's items of every state.
+  virtual void CollectObjectsWith(UIDList* out, const RvIID& iid) const = 0;
 };

@@ -59,8 +59,12 @@ class VL_API IPageItemTestUtils : public IRvUnknown {
   virtual bool16 IsContainerFrameAlt(const UIDRef& item) const = 0;
   // A container page item.
   virtual bool16 IsContainerItem(const IRvUnknown* item) const = 0;
-  // An item that carries an item option; the layout model has none.
+  // Content that carries an item option of its own: a path item with option settings
+  // that is no frame and holds no states.
   virtual bool16 IsOptionCarrier(const UIDRef& item) const = 0;
+  // Whether inner lies within outer's branch (a child of any state, or further down);
+  // an item does not lie within itself.
+  virtual bool16 Contains(const IRvUnknown* outer, const IRvUnknown* inner) const = 0;
 };
 
 class VL_API IHierarchyEditUtils : public IRvUnknown {
@@ -98,8 +102,3 @@ class VL_API Arranger {
   UIDList* fItems;
   int16 fOptions;
 };
-
-// The inner-to-root matrix's root: the top of the item's tree.
-VL_API IHierarchy* QueryRootOf(const IHierarchy* node);
-// Adds to out the objects of the node's branch (the node included) carrying the interface.
-VL_API void CollectObjectsWith(const IHierarchy* node, UIDList* out, const RvIID& iid);

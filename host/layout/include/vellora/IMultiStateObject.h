@@ -19,6 +19,8 @@ constexpr ClassID kDeleteStateCmdBoss{0x14521};
 constexpr ClassID kAddStateCmdBoss{0xf8f41};
 // Moves the items after the owner in its item list into the owner's state IStateCmdData.
 constexpr ClassID kMoveToStateCmdBoss{0xf8f42};
+// Makes the state IStateCmdData the active one of the owner its item list names.
+constexpr ClassID kSetActiveStateCmdBoss{0xf8f43};
 
 class VL_API IMultiStateObject : public IRvUnknown {
  public:

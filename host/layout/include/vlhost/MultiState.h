@@ -7,6 +7,8 @@
 #include "vellora/Types.h"
 
 class IDataBase;
+class IHierarchy;
+class UIDList;
 
 namespace vlhost {
 
@@ -14,5 +16,11 @@ namespace vlhost {
 VL_API std::vector<UID> EveryChild(IDataBase* db, UID node);
 // The nearest ancestor of the item that carries IMultiStateObject; kInvalidUID for none.
 VL_API UID FindStateOwner(IDataBase* db, UID item);
+
+// What every IHierarchy answers for QueryRoot and CollectObjectsWith: the top of the
+// node's tree (a loop in damaged links ends the walk), and the branch's objects that carry
+// the interface, every state of a multi-state object included, without recursion.
+VL_API IHierarchy* QueryTreeRoot(const IHierarchy* node);
+VL_API void CollectBranchObjects(const IHierarchy* node, UIDList* out, const RvIID& iid);
 
 }  // namespace vlhost

@@ -30,6 +30,9 @@ class IScriptUtils : public IRvUnknown {
   // a preferences object's parent (the session's for the application, else the
   // document's), or the object itself.
   virtual IRvUnknown* QueryRequestTarget(const ScriptInfo::RequestContext& context, IScript* script) = 0;
+  // True while a script request runs (or the host's settings say a script runs), as
+  // IScriptStateUtils answers.
+  virtual bool16 IsScriptRunning() const = 0;
   // The name other parts of the system use for QueryObjectOfScript.
   IRvUnknown* QueryTargetObject(IScript* script, const ScriptInfo::RequestContext& context) {
     return QueryObjectOfScript(script, context);
