@@ -203,8 +203,6 @@ std::string ColorValueText(IDataBase* db, int32 space, const Q7Vector<RvReal>& v
 
 namespace {
 
-UID FindSwatch(ISwatchList& list, const LineWord& word) { return FindSwatchWord(list, word); }
-
 // The list's None swatch, made and added when it has none, printed as the list prints it.
 LineOutcome None(ISwatchList& list, IDataBase* db) {
   UID none = list.GetNoneSwatchUID();
@@ -246,23 +244,6 @@ LineOutcome RunOverprint(const ColorTarget& target, const LineWords& words) {
 
 }  // namespace
 
-// The objects named by the line's words from the third on, deleted by one command of
-// class cmdClass aimed at owner; a name that finds nothing changes nothing.
-template <class Find>
-LineOutcome DeleteNamed(const LineWords& words, IDataBase* db, ClassID cmdClass, IRvUnknown* owner, const char* kind,
-                        Find find) {
-  UIDList named(db);
-  for (size_t i = 2; i < words.size(); ++i) {
-    const UID uid = find(words[i]);
-    if (uid == kInvalidUID) return LineOutcome::Failed(kFailure, std::string("no ") + kind + " named " + words[i]);
-    named.Append(uid);
-  }
-  InterfacePtr<ICommand> cmd(MakeCommand(cmdClass, owner));
-  cmd->SetItemList(named);
-  if (CmdUtils::ProcessCommand(cmd.get()) != kSuccess) return LineOutcome::FromGlobalError("nothing was deleted");
-  return LineOutcome::Done();
-}
-
 LineOutcome RunSwatchLine(Session& session, const LineWords& words) {
   if (words[1] == "show" || words[1] == "convert" || words[1] == "chip") return RunSwatchUtilsLine(session, words);
   if (words[1] == "lock") return RunSwatchLockLine(session, words);
@@ -276,6 +257,8 @@ LineOutcome RunSwatchLine(Session& session, const LineWords& words) {
   if (words[1] == "match") return RunSwatchMatchLine(session, words);
   if (words[1] == "refs") return RunSwatchRefsLine(session, words);
   if (words[1] == "referrers") return RunSwatchReferrersLine(session, words);
+  if (words[1] == "delete") return RunSwatchDeleteLine(session, words);
+  if (words[1] == "usage") return RunSwatchUsageLine(session, words);
   if (words[1] == "ref") return RunSwatchRefLine(session, words);
   if (words[1] == "load" || words[1] == "replaceinks" || words[1] == "toprocess" || words[1] == "libraries")
     return RunSwatchPrivateLine(session, words);
@@ -305,11 +288,8 @@ LineOutcome RunSwatchLine(Session& session, const LineWords& words) {
   if (verb == "new" || verb == "tint" || verb == "forink" || verb == "book")
     return RunSwatchCreateLine(target.owner.get(), *list, db, words);
   if (verb == "none" && words.size() == 2) return None(*list, db);
-  if (verb == "delete" && words.size() > 2)
-    return DeleteNamed(words, db, kDeleteSwatchesCmdBoss, list.get(), "swatch",
-                       [&](const LineWord& name) { return FindSwatch(*list, name); });
   return LineOutcome::Failed(kFailure, "swatch N list [all] | new ... | tint BASE PCT | forink INK | book BOOK ENTRY | "
-                                       "none | delete NAME... | init | "
+                                       "none | delete NAME... [replace=R|none] | delete unused | usage | init | "
                                        "overprint [on|off] | show NAME | convert NAME to SPACE | chip NAME OUT.png");
 }
 

@@ -122,6 +122,9 @@ void PrintPaint(const AttributeBossList& list);
 
 // ---- colors, inks and UI colors (SessionColorLines.cpp)
 LineOutcome RunSwatchLine(Session& session, const LineWords& words);
+// "swatch N delete …" and "swatch N usage" (SessionSwatchDeleteLines.cpp).
+LineOutcome RunSwatchDeleteLine(Session& session, const LineWords& words);
+LineOutcome RunSwatchUsageLine(Session& session, const LineWords& words);
 LineOutcome RunInkLine(Session& session, const LineWords& words);
 LineOutcome RunUIColorLine(Session& session, const LineWords& words);
 // A swatch and an ink as "swatch N list" and "ink N list" print them, without the end

@@ -1,6 +1,6 @@
 // The swatch utilities: the list serving a database or context, reserved swatches,
 // names, what a swatch is and how swatches hang together, mixed-ink equivalence, and
-// deleting swatches through the list's delete command.
+// the doors to deleting swatches and to their usage.
 #include <algorithm>
 
 #include "color/ColorIDs.h"
@@ -18,12 +18,14 @@
 #include "swatchutils/ISwatchUtils.h"
 #include "swatchutils/ProfileConversion.h"
 #include "swatchutils/SwatchCreation.h"
+#include "swatchutils/SwatchDeletion.h"
 #include "swatchutils/SwatchDuplicate.h"
 #include "swatchutils/SwatchMatch.h"
 #include "swatchutils/SwatchNaming.h"
 #include "swatchutils/SwatchObjects.h"
 #include "swatchutils/SwatchReplace.h"
 #include "swatchutils/SwatchTransfer.h"
+#include "swatchutils/SwatchUsageSplit.h"
 #include "vellora/CmdUtils.h"
 #include "vellora/CRvUnknown.h"
 #include "vellora/DBUtils.h"
@@ -379,33 +381,18 @@ class SwatchUtilsImpl : public CRvUnknown<ISwatchUtils> {
     return kTrue;
   }
 
-  // Deleting and usage (the deletion with a replacement and usage come later) -------------
+  // Deleting and usage ----------------------------------------------------------------------
 
-  // Which swatches objects use is the usage utilities' to say; until they come, every
-  // swatch counts as used, so that nothing is taken for unused.
-  void GetUsedAndUnusedSwatches(IDataBase* db, UIDList* used, UIDList*, intptr_t, bool16, int32) override {
-    InterfacePtr<ISwatchList> list(QuerySwatchList(db));
-    if (!list || !used) return;
-    for (int32 i = 0; i < list->CountSwatches(); ++i) used->Append(list->GetNthSwatch(i).GetUID());
+  void GetUsedAndUnusedSwatches(IDataBase* db, UIDList* used, UIDList* unused, intptr_t includeNamed,
+                                bool16 includeUnnamed, int32 scope) override {
+    swatchutils::GetUsedAndUnusedSwatches(this, db, used, unused, includeNamed != 0, includeUnnamed != 0, scope);
   }
-
-  ErrorCode DeleteSwatches(UIDList* swatches) override {
-    if (!swatches || swatches->IsEmpty()) {
-      ErrorUtils::RvSetGlobalErrorCode(kNoDeletableSwatchesError);
-      return kNoDeletableSwatchesError;
-    }
-    InterfacePtr<ISwatchList> list(QuerySwatchList(swatches->GetDataBase()));
-    InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kDeleteSwatchesCmdBoss));
-    InterfacePtr<ITargetUIDData> target(cmd, kTargetUIDDataIID);
-    if (!list || !cmd || !target) {
-      ErrorUtils::RvSetGlobalErrorCode(kFailure);
-      return kFailure;
-    }
-    ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
-    target->Set(list.get());
-    cmd->SetItemList(*swatches);
-    CmdUtils::ProcessCommand(cmd.get());
-    return CmdUtils::EndCommandSequence(sequence);
+  bool16 IsSwatchUsed(IDataBase* db, const UID& swatch, int32 scope) override {
+    return swatchutils::IsSwatchUsed(this, db, swatch, scope);
+  }
+  ErrorCode DeleteSwatches(UIDList* swatches) override { return swatchutils::DeleteSwatches(this, swatches); }
+  ErrorCode DeleteSwatchesWithReplacement(UIDList* swatches, const UID& replacement) override {
+    return swatchutils::DeleteSwatchesWithReplacement(this, swatches, replacement);
   }
 
   // Operations built with later parts: each fails with code 1 and answers nothing. -------
@@ -429,7 +416,6 @@ class SwatchUtilsImpl : public CRvUnknown<ISwatchUtils> {
     return swatchutils::DuplicateSwatches(this, swatches, owner, unnamed, process, resolve, mode, suffix, convert, unlock,
                                           add);
   }
-  ErrorCode DeleteSwatchesWithReplacement(UIDList*, const UID&) override { return Fail(kFailure); }
   bool16 PromoteLocalColor(ISwatchList* list, const UID& color, UID* out) override {
     return swatchutils::PromoteLocalColor(this, list, color, out);
   }
@@ -518,14 +504,8 @@ class SwatchUtilsImpl : public CRvUnknown<ISwatchUtils> {
                                UIDRef* outMatch, bool16 questionFlag) override {
     return swatchutils::ConvertSwatchForTarget(state, mayAsk, source, targetList, outMatch, questionFlag);
   }
-  bool16 IsSwatchUsed(IDataBase*, const UID&, int32) override { return Fail(kTrue); }
 
  private:
-  template <class T>
-  static T Fail(T answer) {
-    ErrorUtils::RvSetGlobalErrorCode(kFailure);
-    return answer;
-  }
 
   UID Reserved(IDataBase* db, UID (ISwatchList::*which)()) {
     InterfacePtr<ISwatchList> list(QuerySwatchList(db));

@@ -9,6 +9,8 @@
 #include "vellora/IDataBase.h"
 #include "vellora/IPhase2ResponderRecord.h"
 #include "vellora/IResponder.h"
+#include "vellora/IUsageIterator.h"
+#include "vellora/ObjectModel.h"
 #include "vlhost/HostImplementation.h"
 
 namespace {
@@ -46,6 +48,13 @@ class ConversionBracket : public CRvUnknown<IConversionBracket> {
   UID GetBracketUID() const override { return fState == kOpen ? fLast : kInvalidUID; }
   UID GetLastBracketUID() const override { return fLast; }
   int32 GetBracketState() const override { return fState; }
+  IContentIteratorFactory* QueryContentIteratorFactory() override {
+    IDataBase* db = ::GetDataBase(this);
+    if (!db) return nullptr;
+    auto* factory = ::CreateObject<IContentIteratorFactory>(kContentIteratorFactoryBoss);
+    if (factory) factory->SetDataBase(db);
+    return factory;
+  }
 
  private:
   void Close(State state) {

@@ -127,7 +127,10 @@ class SwatchReferenceNotificationsTest : public ColorFixture {
     InterfacePtr<IServiceRegistry> registry(GetExecutionContextSession(), kServiceRegistryIID);
     for (int32 n = 0; n < registry->GetServiceProviderCount(kRIDXNotifierHandlerService); ++n) {
       InterfacePtr<IServiceProvider> provider(registry->QueryNthServiceProvider(kRIDXNotifierHandlerService, n));
-      handlers.emplace_back(InterfacePtr<IRIDXNotifierHandler>(provider, UseDefaultIID()));
+      InterfacePtr<IRIDXNotifierHandler> handler(provider, UseDefaultIID());
+      // The plug-in's handlers; the host's own for page items and stories is not theirs.
+      if (handler && (handler->WantsNotification(0, kColorBoss) || handler->WantsNotification(0, kInkBoss)))
+        handlers.push_back(std::move(handler));
     }
     return handlers;
   }

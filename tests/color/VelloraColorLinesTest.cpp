@@ -89,7 +89,7 @@ TEST(VelloraColorLines, RefusalsSayWhyAndChangeNothing) {
                                         "new\n"
                                         "swatch 1 new Blue rgb 0 0 255 spot\n"
                                         "swatch 1 tint Blue 50\n"
-                                        "swatch 1 delete Blue\n"
+                                        "swatch 1 delete None\n"
                                         "swatch 1 new Bad cmyk 1 2\n"
                                         "swatch 1 new Bad mix Nothing 10\n"
                                         "ink 1 add Lone\n"
@@ -100,7 +100,7 @@ TEST(VelloraColorLines, RefusalsSayWhyAndChangeNothing) {
   EXPECT_EQ(Lines(run.err, "error 0x").size(), 3u) << run.err;
   EXPECT_NE(run.err.find("no ink named Nothing"), std::string::npos) << run.err;
   // Each printed when made, then both still listed.
-  EXPECT_EQ(Naming(Lines(run.out, "swatch "), {"Blue"}).size(), 4u) << "the refused delete kept both: "
+  EXPECT_EQ(Naming(Lines(run.out, "swatch "), {"Blue"}).size(), 4u) << "the refused delete changed nothing: "
                                                                            << run.out;
   const std::vector<std::string> inks = Naming(Lines(run.out, "ink "), {"Blue", "Lone"});
   ASSERT_EQ(inks.size(), 2u) << run.out;

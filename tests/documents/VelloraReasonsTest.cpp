@@ -130,12 +130,12 @@ TEST_F(VelloraReasonsTest, AFolderIsRefusedAsATargetWithoutAQuestion) {
 
 // A command that left only the generic failure code does not hide the line's own text.
 TEST_F(VelloraReasonsTest, ARefusedLineKeepsItsOwnReason) {
-  const Outcome run = Session("new\nswatch 1 new Blue rgb 0 0 255 spot\nswatch 1 tint Blue 50\nswatch 1 delete Blue\n"
+  const Outcome run = Session("new\nswatch 1 new Blue rgb 0 0 255 spot\nswatch 1 tint Blue 50\nswatch 1 tint None 50\n"
                               "swatch 1 list\n",
                               {"--answer", "2"});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(Lines(run.err, "error ").size(), 1u) << run.err;
-  EXPECT_TRUE(Has(run.err, "error 0x1: nothing was deleted\n")) << run.err;
+  EXPECT_TRUE(Has(run.err, "error 0x1: no tint was made\n")) << run.err;
   EXPECT_FALSE(Has(run.err, "The operation failed")) << run.err;
   // Each printed when made, then both still listed.
   size_t blue = 0;

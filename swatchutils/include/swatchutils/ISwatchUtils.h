@@ -57,8 +57,12 @@ class ISwatchUtils : public IRvUnknown {
                                     bool16 processCopies, bool16 resolveConflicts, int32 mode,
                                     const RvString& nameSuffix, bool16 convertValues, bool16 unlockedCopies,
                                     int32 addOption) = 0;
+  // Deletes the swatches, their uses going to the replacement, as one command sequence;
+  // entries that may not be deleted leave the caller's list. A replacement among them
+  // is refused (1) before anything changes.
   virtual ErrorCode DeleteSwatchesWithReplacement(UIDList* swatches, const UID& replacement) = 0;
-  // Deletes the swatches without a replacement as one command sequence.
+  // Deletes the swatches without a replacement as one command sequence, their uses going
+  // to nothing.
   virtual ErrorCode DeleteSwatches(UIDList* swatches) = 0;
   virtual bool16 PromoteLocalColor(ISwatchList* list, const UID& color, UID* outSwatch) = 0;
   virtual void CollectAliasedAndDerivedSwatches(ISwatchList* list, const UIDList& targets, UIDList* out) = 0;
@@ -139,10 +143,11 @@ class ISwatchUtils : public IRvUnknown {
   virtual int32 ConvertSwatchForTarget(int32 state, bool16 mayAsk, const UIDRef& source, ISwatchList* targetList,
                                        UIDRef* outMatch, bool16 questionFlag) = 0;
   virtual bool16 IsSwatchUsed(IDataBase* db, const UID& swatch, int32 scope) = 0;
-  // Fills used and unused (both made empty on db by the caller) with the database's
-  // swatches that objects use and those nothing uses.
-  virtual void GetUsedAndUnusedSwatches(IDataBase* db, UIDList* used, UIDList* unused, intptr_t context,
-                                        bool16 flag, int32 scope) = 0;
+  // Clears used and unused and fills them with the swatches of the named part, the
+  // unnamed part or both that the content uses and those nothing uses (process-ink
+  // swatches nothing uses are in neither). The reserved swatches count as used.
+  virtual void GetUsedAndUnusedSwatches(IDataBase* db, UIDList* used, UIDList* unused, intptr_t includeNamed,
+                                        bool16 includeUnnamed, int32 scope) = 0;
   // The swatches the swatch is made of: a tint's base, a mixed ink's components, a
   // gradient's stop colors with theirs.
   virtual void CollectComponentSwatches(const UIDRef& swatch, UIDList* out) = 0;

@@ -5,6 +5,7 @@
 #include "vellora/IRvUnknown.h"
 #include "vellora/UIDList.h"
 #include "vellora/IRIDXNotifierHandler.h"
+#include "vellora/IUsageIterator.h"
 
 #include <vector>
 
@@ -36,11 +37,8 @@ struct SwatchUsageDetail {
   std::vector<SwatchReferrer> referrers;
 };
 
-// An opaque piece of content the usage providers are offered.
-struct SwatchUsageItem {
-  intptr_t first = 0;
-  intptr_t second = 0;
-};
+// A piece of content the usage providers are offered: what the content iterator gives.
+using SwatchUsageItem = UsageItem;
 
 class ISwatchUsageProvider : public IRvUnknown {
  public:

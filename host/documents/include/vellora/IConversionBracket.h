@@ -1,8 +1,10 @@
 // On a document's root: the bracket that opening a document puts around its conversion.
 // While it is open it names an object of the database whose IConvertedObjects is told
-// about every object whose data a conversion step rewrote.
+// about every object whose data a conversion step rewrote. The same interface hands out
+// the factory of the database's content iterators.
 #pragma once
 #include "vellora/InterfacePtr.h"
+#include "vellora/IUsageIterator.h"
 
 constexpr RvIID kConversionBracketIID{0x1ac};
 // The class of the bracket object.
@@ -23,4 +25,7 @@ class VL_API IConversionBracket : public IRvUnknown {
   // The latest bracket's object and state, open or not (kInvalidUID and kNone before any).
   virtual UID GetLastBracketUID() const = 0;
   virtual int32 GetBracketState() const = 0;
+  // The content iterators' factory for the root's database, one reference; nil when the
+  // host has none.
+  virtual IContentIteratorFactory* QueryContentIteratorFactory() = 0;
 };
