@@ -72,6 +72,7 @@ LineOutcome Delete(SwatchTarget& target, UIDList request, UID replacement, const
   if (!utils) return LineOutcome::Failed(kFailure, "the swatch utilities are not installed");
   const UIDList asked = request;
   const auto before = Listed(target.db, *target.list);
+  const std::vector<MixedInkName> mixedInks = CollectMixedInks(target.db);
   ErrorUtils::RvClearGlobalError();
   const ErrorCode result = replacement == kInvalidUID ? utils->DeleteSwatches(&request)
                                                       : utils->DeleteSwatchesWithReplacement(&request, replacement);
@@ -84,6 +85,8 @@ LineOutcome Delete(SwatchTarget& target, UIDList request, UID replacement, const
   if (result != kSuccess) return LineOutcome::FromGlobalError("nothing was deleted");
   for (const auto& [uid, text] : before)
     if (target.list->IndexOf(uid) < 0) std::printf("deleted: %s\n", text.c_str());
+  // Mixed inks left with one ink became tints of its swatch.
+  PrintConvertedTints(target.db, mixedInks);
   if (!kept.empty()) std::printf("kept: %s: may not be deleted (locked or reserved, or a swatch that stays needs it)\n", kept.c_str());
   return LineOutcome::Done();
 }

@@ -31,10 +31,7 @@
 #include "vellora/ISwatchUsageUtils.h"
 #include "vellora/ITargetUIDData.h"
 #include "vellora/ObjectModel.h"
-#if __has_include("vellora/IUIDPairListData.h")
 #include "vellora/IUIDPairListData.h"
-#define VELLORA_HAS_UID_PAIR_LIST_DATA 1
-#endif
 
 namespace swatchutils {
 namespace {
@@ -312,7 +309,6 @@ void ProcessConversion(ISwatchList* list, const UIDList& deletion, const Replace
   if (!cmd) return;
   if (InterfacePtr<ITargetUIDData> target(cmd, kTargetUIDDataIID); target) target->Set(list);
   if (InterfacePtr<IListCmdData> deleted(cmd, kListCmdDataIID); deleted) deleted->SetList(new UIDList(deletion));
-#ifdef VELLORA_HAS_UID_PAIR_LIST_DATA
   if (InterfacePtr<IUIDPairListData> pairs(cmd, kUIDPairListDataIID); pairs) {
     auto* map = new UIDPairList;
     for (int32 i = 0; i < plan.deletedInks.Length(); ++i) {
@@ -322,7 +318,6 @@ void ProcessConversion(ISwatchList* list, const UIDList& deletion, const Replace
     map->fDataBase = deletion.GetDataBase();
     pairs->SetPairs(map);
   }
-#endif
   cmd->SetItemList(plan.conversions);
   CmdUtils::ProcessCommand(cmd.get());
 }
