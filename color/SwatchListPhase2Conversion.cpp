@@ -22,13 +22,18 @@
 #include "swatchcommands/IPrivateSwatchCommands.h"
 #include "swatchutils/IColorSystemUtils.h"
 #include "swatchutils/ISwatchUtils.h"
+#include "vellora/AttributeBossList.h"
+#include "vellora/AttributeClasses.h"
 #include "vellora/CAlert.h"
 #include "vellora/CmdUtils.h"
 #include "vellora/CResponder.h"
 #include "vellora/DBUtils.h"
 #include "vellora/ErrorUtils.h"
 #include "vellora/HostIDs.h"
+#include "vellora/IAttributeHolder.h"
+#include "vellora/IAttributeHolderRef.h"
 #include "vellora/ICommand.h"
+#include "vellora/IOwnerAttributes.h"
 #include "vellora/IPageList.h"
 #include "vellora/IRenderingObject.h"
 #include "vellora/ISession.h"
@@ -36,6 +41,7 @@
 #include "vellora/ISpread.h"
 #include "vellora/ISpreadUIDList.h"
 #include "vellora/ITargetUIDData.h"
+#include "vellora/IUIDAttrData.h"
 #include "vellora/ObjectModel.h"
 #include "vellora/RvString.h"
 #include "vellora/UIDList.h"
@@ -317,6 +323,30 @@ class SwatchListPhase2Conversion : public CResponder {
     }
     if (InterfacePtr<IPageList> pages = At<IPageList>(db, root.GetUID(), kPageListIID))
       for (int32 e = 0; e < pages->GetPageCount(); ++e) repoint(pages->GetNthPageUID(e));
+    RepointDanglingAttributes(db, list);
+  }
+
+  // The default attributes that name a swatch no longer there are replaced by ones naming
+  // Black, in the holder and in the list owner's own attributes alike.
+  static void RepointDanglingAttributes(IDataBase* db, ISwatchList* list) {
+    InterfacePtr<IAttributeHolderRef> holderRef(list, kAttributeHolderRefIID);
+    if (!holderRef) return;
+    const UID black = list->GetBlackSwatchUID();
+    InterfacePtr<IAttributeHolder> holder = At<IAttributeHolder>(db, holderRef->GetHolderUID());
+    AttributeBossList fixes;
+    if (holder) {
+      const AttributeBossList& attrs = holder->GetAttributes();
+      for (ClassID cls : kSwatchReferringAttrClasses) {
+        InterfacePtr<IUIDAttrData> a(static_cast<IUIDAttrData*>(attrs.QueryByClassID(cls, kUIDAttrDataIID)));
+        if (!a || db->IsValidUID(a->GetUID())) continue;
+        InterfacePtr<IUIDAttrData> fixed(::CreateObject<IUIDAttrData>(cls, kUIDAttrDataIID));
+        if (!fixed) continue;
+        fixed->SetUID(black);
+        fixes.ApplyAttribute(fixed.get(), kInvalidClass);
+      }
+      holder->ApplyAttributes(fixes);
+    }
+    if (InterfacePtr<IOwnerAttributes> owner(list, kOwnerAttributesIID); owner) owner->ApplyAttributes(fixes);
   }
 
   // ---- renaming --------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,14 +15,20 @@
 #include "conversion/IContentMgr.h"
 #include "conversion/IContentMgrAccess.h"
 #include "support/SaveInPlace.h"
+#include "vellora/AttributeClasses.h"
+#include "vellora/IAttributeHolder.h"
+#include "vellora/IAttributeHolderRef.h"
 #include "vellora/IColumnPrefs.h"
 #include "vellora/IGridPrefs.h"
 #include "vellora/IMarginPrefs.h"
 #include "vellora/IPageList.h"
+#include "vellora/IPaintState.h"
 #include "vellora/ISpread.h"
 #include "vellora/ISpreadUIDList.h"
 #include "vellora/IStructureMarkPrefs.h"
+#include "vellora/IUIDAttrData.h"
 #include "vellora/LayoutIDs.h"
+#include "vellora/ObjectModel.h"
 #include "vellora/Preferences.h"
 #include "vlhost/CommandManager.h"
 #include "vlhost/PlugInList.h"
@@ -346,6 +353,131 @@ TEST_F(Phase2ListsTest, ANameHolderThatIsNoColorGivesWayAndTheReservedSwatchIsMa
   EXPECT_EQ(NameIn(made), "Paper");
   EXPECT_EQ(In<IColorOverrides>(made)->GetColorType(), kPaperColorType);
   EXPECT_EQ(converted->GetClass(gradient), kGradientSwatchBoss) << "the gradient was not made a color";
+  CloseConverted(doc);
+}
+
+// ---- default attributes naming no swatch ------------------------------------------------
+
+// A swatch attribute of the class naming the swatch.
+InterfacePtr<IRvUnknown> SwatchAttr(ClassID cls, UID swatch) {
+  InterfacePtr<IUIDAttrData> attr(::CreateObject<IUIDAttrData>(cls, kUIDAttrDataIID));
+  EXPECT_TRUE(attr) << ToString(cls);
+  if (attr) attr->SetUID(swatch);
+  return InterfacePtr<IRvUnknown>(attr, kRvUnknownIID);
+}
+
+// The holder's and the owner's attributes per class, each "none" or what it names.
+struct DefaultsCase {
+  ClassID cls;
+  std::string holder, owner;            // before: "none", "gone" or "kept"
+  std::string holderAfter, ownerAfter;  // after: those or "Black"
+};
+
+class Phase2DefaultsTest : public Phase2ListsTest {
+ protected:
+  // The holder's and the owner's attributes set as the cases say, with a change of the
+  // reserved swatches that makes the references be re-pointed.
+  void SetUpDefaults(const std::vector<DefaultsCase>& cases) {
+    Rename(swatches->GetPaperSwatchUID(), "Old Paper");
+    // Made first, so that it cannot take the deleted swatch's UID.
+    holder = Get<IAttributeHolderRef>(workspace)->MakeHolder();
+    ASSERT_NE(holder, kInvalidUID);
+    kept = NewColor("Kept", kRGBColorSpace, {0.2, 0.3, 0.4});
+    gone = NewColor("Gone", kRGBColorSpace, {0.6, 0.3, 0.1});
+    ASSERT_EQ(Run(kDeleteSwatchesCmdBoss, swatches.get(), [&](ICommand* cmd) { cmd->SetItemList(UIDList(db, gone)); }),
+              kSuccess);
+    ASSERT_FALSE(db->IsValidUID(gone));
+    AttributeBossList inHolder, inOwner;
+    for (const DefaultsCase& c : cases) {
+      if (c.holder != "none") inHolder.ApplyAttribute(SwatchAttr(c.cls, c.holder == "gone" ? gone : kept).get(), kInvalidClass);
+      if (c.owner != "none") inOwner.ApplyAttribute(SwatchAttr(c.cls, c.owner == "gone" ? gone : kept).get(), kInvalidClass);
+    }
+    Get<IAttributeHolder>(holder)->ApplyAttributes(inHolder);
+    Get<IPaintState>(workspace)->ApplyDefaults(inOwner);
+  }
+
+  std::string Named(const AttributeBossList& list, ClassID cls) const {
+    InterfacePtr<IUIDAttrData> attr(static_cast<IUIDAttrData*>(list.QueryByClassID(cls, kUIDAttrDataIID)));
+    if (!attr) return "none";
+    const UID uid = attr->GetUID();
+    if (uid == gone) return "gone";
+    if (uid == kept) return "kept";
+    if (uid == ConvertedList()->GetBlackSwatchUID()) return "Black";
+    return ToString(uid);
+  }
+
+  // What the converted (or reopened) document's holder and workspace hold per class.
+  void ExpectDefaults(const std::vector<DefaultsCase>& cases, bool holderReached, const char* when) {
+    InterfacePtr<IDocument> doc(In<IDocument>(converted->GetRootUID(), kDocumentIID));
+    const UID ws = doc->GetDocWorkSpace().GetUID();
+    InterfacePtr<IAttributeHolderRef> ref(In<IAttributeHolderRef>(ws));
+    InterfacePtr<IAttributeHolder> held;
+    if (ref && converted->IsValidUID(ref->GetHolderUID())) held = In<IAttributeHolder>(ref->GetHolderUID());
+    ASSERT_EQ(bool(held), holderReached) << when;
+    InterfacePtr<IPaintState> owner(In<IPaintState>(ws));
+    ASSERT_TRUE(owner) << when;
+    ASSERT_TRUE(converted->IsValidUID(ConvertedList()->GetBlackSwatchUID())) << when;
+    for (const DefaultsCase& c : cases) {
+      if (held) {
+        EXPECT_EQ(Named(held->GetAttributes(), c.cls), c.holderAfter) << when << ", holder, " << ToString(c.cls);
+      }
+      EXPECT_EQ(Named(owner->GetDefaultAttributes(), c.cls), c.ownerAfter) << when << ", owner, " << ToString(c.cls);
+    }
+  }
+
+  UID holder = kInvalidUID;
+  UID kept = kInvalidUID;
+  UID gone = kInvalidUID;
+};
+
+// An attribute of the holder whose swatch is gone is replaced by one naming Black, in the
+// holder and in the workspace's own; valid ones, classes the holder lacks and classes
+// that refer to no swatch by this reference stay as they were. The repair is saved.
+TEST_F(Phase2DefaultsTest, DefaultAttributesNamingNoSwatchNameBlack) {
+  const std::vector<DefaultsCase> cases = {
+      {ClassID(0xb635), "gone", "gone", "Black", "Black"},  // the first class of the repair
+      {ClassID(0xb638), "kept", "gone", "kept", "gone"},    // valid in the holder: nothing to fix
+      {ClassID(0xb654), "gone", "none", "Black", "Black"},  // the workspace takes the fix too
+      {ClassID(0xb657), "none", "gone", "none", "gone"},    // absent from the holder: skipped
+      {ClassID(0xb64b), "gone", "gone", "Black", "Black"},
+      {ClassID(0xb6da), "gone", "kept", "Black", "Black"},  // the last class; the fix replaces the workspace's
+      {kItemColorAttr0Boss, "gone", "none", "gone", "none"},  // a paint class, not repaired here
+  };
+  SetUpDefaults(cases);
+  IDocument* doc = OpenAsOld("defaults.vldb", {{kQuire, {5, 14}}});
+  ASSERT_TRUE(doc);
+  EXPECT_EQ(NameIn(ConvertedList()->GetPaperSwatchUID()), "Paper");
+  ExpectDefaults(cases, true, "converted");
+  const fs::path path = folder / "defaults saved.vldb";
+  ASSERT_EQ(converted->SaveAs(VlFile(path), kFalse), kSuccess);
+  CloseConverted(doc);
+  List()->CloseAllDocs();
+  // The check finds the holder owned, not left over, and of the references to the gone
+  // swatch only those left alone: two of the workspace's, the paint class's of the holder.
+  auto hex = [](UID uid) {
+    std::ostringstream out;
+    out << "0x" << std::hex << uid.Get();
+    return out.str();
+  };
+  const std::string missing = "missing object: " + hex(gone) + " named by ";
+  EXPECT_EQ(checktest::CheckFile(path), (std::vector<std::string>{missing + hex(workspace), missing + hex(workspace),
+                                                                  missing + hex(holder)}));
+  IDocument* again = OpenDocument(path);
+  ASSERT_TRUE(again);
+  converted = GetDataBase(again);
+  ExpectDefaults(cases, true, "reopened");
+  converted = nullptr;
+}
+
+// A workspace without the link to a holder: its own attributes are not repaired.
+TEST_F(Phase2DefaultsTest, AWorkspaceWithoutAHolderLinkKeepsItsDefaults) {
+  const std::vector<DefaultsCase> cases = {{ClassID(0xb635), "gone", "gone", "gone", "gone"}};
+  SetUpDefaults(cases);
+  ASSERT_TRUE(fHost.GetHost().GetObjectModel().RemoveImplementation(ImplementationID(0xf1e1c)));
+  IDocument* doc = OpenAsOld("no holder link.vldb", {{kQuire, {5, 14}}});
+  ASSERT_TRUE(doc);
+  EXPECT_EQ(NameIn(ConvertedList()->GetPaperSwatchUID()), "Paper") << "the other repairs ran";
+  ExpectDefaults(cases, false, "converted");
   CloseConverted(doc);
 }
 
