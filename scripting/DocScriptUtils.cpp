@@ -1,6 +1,6 @@
 // The document script utilities on the utilities boss: print parameters read from a
 // request, the print command of the product with the preset the parameters name, and the
-// opening and printing of document files.
+// opening and printing of document files, and script objects found through host commands.
 #include "documents/IDocument.h"
 #include "documents/IDocumentList.h"
 #include "documents/IDocumentUtils.h"
@@ -16,6 +16,7 @@
 #include "vellora/IDocOpenUtils.h"
 #include "vellora/IPrintCmdData.h"
 #include "vellora/IPrintPresetList.h"
+#include "vellora/IScriptCommandUtils.h"
 #include "vellora/IScriptEngine.h"
 #include "vellora/IScriptRequestData.h"
 #include "vellora/IScriptUtils.h"
@@ -35,6 +36,7 @@ constexpr ScriptID kNo = MakeScriptID("no  ");
 constexpr ScriptID kCustom = MakeScriptID("Cstm");
 constexpr ScriptID kDefault = MakeScriptID("Dflt");
 constexpr ScriptID kPrintPresetType = MakeScriptID("cPsy");
+constexpr ScriptID kDirect = MakeScriptID("----");
 constexpr int32 kCancelled = 2;
 
 const RvString& DefaultPresetName() {
@@ -187,6 +189,24 @@ class DocScriptUtils : public CRvUnknown<IDocScriptUtils> {
     // The document this call opened is closed again, printed or not.
     const ErrorCode closed = CloseAfterPrint(document.get());
     return printed ? printed : closed;
+  }
+
+  ErrorCode ScriptObjectFromCommand(IScriptRequestData* request, uint32 value,
+                                    InterfacePtr<IScript>& scriptObject) override {
+    if (!request) return kFailure;
+    ScriptData direct;
+    if (ErrorCode error = request->GetRequestValue(kDirect, &direct)) return error;
+    Utils<IScriptCommandUtils> commands;
+    InterfacePtr<ICommand> command(commands ? commands->CreateCommandFor(value) : nullptr);
+    if (!command || CmdUtils::ProcessCommand(command.get()) != 0) return kFailure;
+    InterfacePtr<IScriptCommandResult> result(command, UseDefaultIID());
+    const uint32 found = result ? result->GetResultValue() : 0;
+    if (found == 0) return kFailure;
+    Utils<IScriptObjectUtils> objects;
+    InterfacePtr<IScript> script(objects ? objects->QueryScriptObject(found, request->GetRequestContext()) : nullptr);
+    if (!script) return kFailure;
+    scriptObject = std::move(script);
+    return 0;
   }
 };
 

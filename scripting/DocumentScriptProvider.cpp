@@ -1,4 +1,4 @@
-// The document script provider: save, save a copy, close, revert and create documents,
+// The document script provider: save, save a copy, close, revert, create and print documents,
 // the documents' properties, and the documents as the application's collection.
 #include <algorithm>
 
@@ -20,10 +20,18 @@
 #include "vellora/IDocFileHandler.h"
 #include "vellora/IDocOpenUtils.h"
 #include "vellora/IFileVersionUtils.h"
+#include "vellora/IDocumentWindowList.h"
+#include "vellora/INewDocScriptOptions.h"
+#include "vellora/IPrintCmdData.h"
+#include "vellora/IPrintPresetList.h"
 #include "vellora/IScriptEngine.h"
 #include "vellora/IScriptEventTarget.h"
 #include "vellora/IScriptUtils.h"
 #include "vellora/ISession.h"
+#include "vellora/IStoredPrintSettings.h"
+#include "vellora/IStringData.h"
+#include "vellora/ISubCommandList.h"
+#include "vellora/IViewFrame.h"
 #include "vellora/MLocaleSetting.h"
 #include "vellora/UIDList.h"
 #include "vellora/VlThreading.h"
@@ -52,6 +60,17 @@ constexpr ScriptID kNo = MakeScriptID("no  ");
 constexpr ScriptID kAsk = MakeScriptID("ask ");
 constexpr ScriptID kPreset = MakeScriptID("cDsy");
 constexpr ScriptID kShowWindow = MakeScriptID("psiw");
+constexpr ScriptID kDocumentPreferences = MakeScriptID("dcpp");
+constexpr ScriptID kPpsd = MakeScriptID("ppsd");
+constexpr ScriptID kRCin = MakeScriptID("RCin");
+constexpr ScriptID kIntw = MakeScriptID("intw");
+constexpr ScriptID kPrintStored = MakeScriptID("ePrB");
+constexpr ScriptID kUsing = MakeScriptID("usng");
+constexpr ScriptID kShowPrintDialog = MakeScriptID("BPBD");
+constexpr ScriptID kCustomPreset = MakeScriptID("Cstm");
+constexpr ScriptID kDefaultPreset = MakeScriptID("Dflt");
+constexpr ScriptID kPrintPresetType = MakeScriptID("cPsy");
+constexpr int32 kPresetToSettingsOptions = 0x20;
 
 constexpr ScriptID kName = MakeScriptID("pnam");
 constexpr ScriptID kFileName = MakeScriptID("fnam");
@@ -64,6 +83,11 @@ constexpr ScriptID kReadOnly = MakeScriptID("pROy");
 constexpr ScriptID kPendingConversion = MakeScriptID("pMPl");
 
 constexpr uchar kCloseValue = 1;
+
+const RvString& DefaultPrintPresetName() {
+  static const RvString name("kPrSt_DefaultName", RvString::kDontTranslateDuringCall);
+  return name;
+}
 
 template <class T>
 const IRvUnknown* AsUnknown(const T& document) {
@@ -328,33 +352,192 @@ ErrorCode RevertDocumentMethod(IScriptRequestData* request, IScript* target) {
   return 0;
 }
 
-// A new document from the new-document command; faceless calls open no window.
+bool IsEnumeration(const ScriptData& value) {
+  return value.GetType() == ScriptData::kEnumeration || value.GetType() == ScriptData::kTypeCode;
+}
+
+ErrorCode Invalid(IScriptRequestData* request, const ScriptID& code) {
+  Utils<IScriptErrorUtils> errors;
+  return errors ? errors->InvalidParameterError(request, code, kInvalidScriptValueError) : kInvalidScriptValueError;
+}
+
+// The "dcpp" record's "ppsd" and "RCin", on the new-document command.
+void ApplyDocumentPreferences(const ScriptData& record, ICommand* newDoc) {
+  ScriptRecord entries;
+  if (record.GetRecord(entries) != 0) return;
+  InterfacePtr<INewDocScriptOptions> options(newDoc, UseDefaultIID());
+  auto find = [&](const ScriptID& key) -> const ScriptData* {
+    for (const auto& [code, value] : entries)
+      if (code == key) return &value;
+    return nullptr;
+  };
+  int16 flag = 0;
+  if (const ScriptData* ppsd = find(kPpsd); ppsd && ppsd->GetBoolean(&flag) == 0 && options)
+    options->SetPpsdOption(flag ? 2 : 1);
+  ScriptID choice;
+  if (const ScriptData* rcin = find(kRCin); rcin && rcin->GetEnumeration(&choice) == 0 && options)
+    options->SetRCinOption(choice == kIntw ? 1 : 0);
+}
+
+// The window of a new document, brought to the front as a session's `front` line does:
+// the host makes no window command.
+void ShowNewDocument(IDataBase* db, UID root) {
+  InterfacePtr<IDocumentWindowList> windows(static_cast<IDocumentWindowList*>(db->Instantiate(root, kDocumentWindowListIID)));
+  IRvUnknown* window = !windows ? nullptr : windows->GetWindowCount() > 0 ? windows->GetNthWindow(0) : windows->OpenWindow();
+  InterfacePtr<IViewFrame> frame(window, UseDefaultIID());
+  if (frame) frame->BringToFront(0, 1);
+}
+
+// A new document from the new-document command, with a document preset or the "dcpp"
+// preferences; faceless calls open no window.
 ErrorCode CreateDocumentMethod(IScriptRequestData* request, IScript* target) {
+  RvString presetName;
   ScriptData value;
   if (request->GetRequestValue(kPreset, &value) == 0 && value.GetType() != ScriptData::kNone) {
-    Utils<IScriptUtils> utils;
-    if (!utils || !utils->IsNothingValue(value)) {
-      // Presets are not kept by this host: a named one cannot be found.
-      Utils<IScriptErrorUtils> errors;
-      return errors ? errors->InvalidParameterError(request, kPreset, kInvalidScriptValueError)
-                    : kInvalidScriptValueError;
+    if (value.GetType() == ScriptData::kString || value.GetType() == ScriptData::kWideString) {
+      if (ErrorCode error = value.GetRvString(presetName)) return error;
+    } else if (value.GetType() == ScriptData::kObject) {
+      InterfacePtr<IScript> preset(value.QueryObject());
+      InterfacePtr<IStringData> name(preset, UseDefaultIID());
+      if (name) presetName = name->GetString();
+    } else {
+      Utils<IScriptUtils> utils;
+      if (!utils || !utils->IsNothingValue(value)) return Invalid(request, kPreset);
     }
   }
-  const Q7::UIFlags uiFlags = IsFaceless() ? Q7::kSuppressUI : Q7::kFullUI;
+  bool show = false;
+  Q7::UIFlags uiFlags = Q7::kSuppressUI;
+  if (!IsFaceless()) {
+    show = true;
+    int16 flag = 0;
+    if (request->GetRequestValue(kShowWindow, &value) == 0 && value.GetType() == ScriptData::kBoolean &&
+        value.GetBoolean(&flag) == 0)
+      show = flag != 0;
+    uiFlags = Q7::kFullUI;
+  }
   Utils<IDocOpenUtils> opener;
-  if (!opener) return kFailure;
-  InterfacePtr<ICommand> command(opener->CreateNewDocCmd(uiFlags, nullptr, 0));
-  // A command that cannot be made creates nothing.
-  if (!command) return kFailure;
-  if (ErrorCode error = CmdUtils::ProcessCommand(command.get())) return error;
-  const UIDList* items = command->GetItemList();
+  InterfacePtr<ICommand> batch(CmdUtils::CreateCommand(kCommandListCmdBoss));
+  InterfacePtr<ICommandList> list(batch, UseDefaultIID());
+  // A command the host cannot make creates nothing.
+  if (!opener || !batch || !list) return kFailure;
+  batch->SetUndoability(ICommand::kNoUndo);
+  ScriptData preferences;
+  const bool withPreferences = request->GetRequestValue(kDocumentPreferences, &preferences) == 0 &&
+                               !IsRequestOlderThan(request, ScriptInfo::kLY5ScriptVersion);
+  InterfacePtr<ICommand> newDoc(opener->CreateNewDocCmd(uiFlags, nullptr, 0));
+  if (!newDoc) return kFailure;
+  if (withPreferences) {
+    ApplyDocumentPreferences(preferences, newDoc.get());
+  } else if (!presetName.IsEmpty()) {
+    InterfacePtr<INewDocScriptOptions> options(newDoc, UseDefaultIID());
+    // A preset the host does not keep makes no document.
+    if (!options || !options->SetPresetName(presetName)) return kFailure;
+  }
+  list->AppendCommand(newDoc.forget());
+  if (show && FeatureSetHighByte() == 0x0200)
+    if (ICommand* extra = CmdUtils::CreateCommand(kScribantNewDocExtraCmdBoss)) list->AppendCommand(extra);
+  if (ErrorCode error = CmdUtils::ProcessCommand(batch.get())) return error;
+  const UIDList* items = batch->GetItemList();
   IDataBase* db = items ? items->GetDataBase() : nullptr;
   if (!db || items->Length() == 0) return kFailure;
+  if (show) ShowNewDocument(db, items->First());
   InterfacePtr<IScript> script(static_cast<IScript*>(db->Instantiate(items->First(), kScriptIID)));
   ScriptData made;
   made.SetObject(script.get());
   request->AddReturnValue(target, kCreate, made);
   return 0;
+}
+
+// "ePrB": the document's stored print settings without the dialog, else the print dialog,
+// given a preset's settings first when "usng" names one.
+ErrorCode PrintWithStoredSettingsMethod(IScriptRequestData* request, IScript* target) {
+  InterfacePtr<IScriptEngine> engine(request->GetRequestContext().QueryScriptEngine());
+  const bool interactive = engine && engine->IsInteractive();
+  InterfacePtr<IDocument> document(QueryDocument(target));
+  if (!document) return kScriptNoTargetObjectError;
+  RvString presetName;
+  ScriptData value;
+  if (request->GetRequestValue(kUsing, &value) == 0) {
+    if (IsEnumeration(value)) {
+      ScriptID choice;
+      if (ErrorCode error = value.GetEnumeration(&choice)) return error;
+      if (choice == kDefaultPreset) presetName = DefaultPrintPresetName();
+      else if (choice != kCustomPreset) return Invalid(request, kUsing);
+    } else if (value.GetType() == ScriptData::kString || value.GetType() == ScriptData::kWideString) {
+      if (ErrorCode error = value.GetRvString(presetName)) return error;
+      presetName.SetTranslatable(kFalse);
+    } else if (value.GetType() == ScriptData::kObject) {
+      InterfacePtr<IScript> preset(value.QueryObject());
+      if (!preset || preset->GetObjectType(request->GetRequestContext()) != kPrintPresetType) return kFailure;
+      InterfacePtr<IStringData> name(preset, UseDefaultIID());
+      if (!name) return kFailure;
+      presetName = name->GetString();
+      presetName.SetTranslatable(kFalse);
+    } else {
+      return Invalid(request, kUsing);
+    }
+  }
+  UIDRef preset;
+  bool found = false;
+  if (!presetName.IsEmpty()) {
+    ISession* session = GetExecutionContextSession();
+    InterfacePtr<IRvUnknown> workspace(session ? session->QueryWorkspace() : nullptr);
+    InterfacePtr<IPrintPresetList> presets(workspace, UseDefaultIID());
+    const int32 index = presets ? presets->FindPresetByName(presetName) : -1;
+    if (index < 0) return kFailure;
+    preset = presets->GetNthPresetRef(index);
+    if (!preset.GetDataBase() || preset.GetUID() == kInvalidUID) return kFailure;
+    found = true;
+  }
+  bool dialog = interactive;
+  if (request->GetRequestValue(kShowPrintDialog, &value) == 0) {
+    if (IsEnumeration(value)) {
+      ScriptID choice;
+      if (ErrorCode error = value.GetEnumeration(&choice)) return error;
+      if (choice == kNo) dialog = false;
+      else if (choice != kYes) return Invalid(request, kShowPrintDialog);
+    } else if (value.GetType() == ScriptData::kBoolean) {
+      int16 flag = 0;
+      if (ErrorCode error = value.GetBoolean(&flag)) return error;
+      dialog = interactive && flag != 0;
+    } else {
+      return Invalid(request, kShowPrintDialog);
+    }
+  }
+  if (!dialog) {
+    InterfacePtr<ICommand> print(CmdUtils::CreateCommand(kStoredSettingsPrintCmdBoss));
+    InterfacePtr<IStoredPrintSettings> settings(print, UseDefaultIID());
+    InterfacePtr<IPrintCmdData> data(print, UseDefaultIID());
+    if (!print || !settings || !data) return kFailure;
+    const UIDRef workspace = document->GetDocWorkSpace();
+    IDataBase* db = workspace.GetDataBase();
+    InterfacePtr<IStoredPrintSettings> stored(
+        db ? static_cast<IStoredPrintSettings*>(db->Instantiate(workspace.GetUID(), kStoredPrintSettingsIID)) : nullptr);
+    if (!stored) return kFailure;
+    settings->CopySettings(stored.get(), 1);
+    data->SetDocument(document.get());
+    data->SetDialogOption(kPrintWithoutDialog);
+    data->SetPresetRef(preset);
+    return CmdUtils::ProcessCommand(print.get());
+  }
+  if (found) {
+    // A preset the host holds no settings for cannot be handed to the dialog.
+    InterfacePtr<IStoredPrintSettings> presetSettings(
+        static_cast<IStoredPrintSettings*>(preset.GetDataBase()->Instantiate(preset.GetUID(), kPresetSettingsIID)));
+    InterfacePtr<IStoredPrintSettings> settingsObject(
+        static_cast<IStoredPrintSettings*>(CreateObject(kPrintSettingsObjectBoss, kPrintSettingsObjectIID)));
+    InterfacePtr<ICommand> toSettings(CmdUtils::CreateCommand(kPresetToSettingsCmdBoss));
+    InterfacePtr<IPrintCmdData> data(toSettings, UseDefaultIID());
+    if (!presetSettings || !settingsObject || !toSettings || !data) return kFailure;
+    settingsObject->CopySettings(presetSettings.get(), 1);
+    data->SetDocument(document.get());
+    data->SetSettings(settingsObject.get());
+    data->SetOptions(kPresetToSettingsOptions);
+    CmdUtils::ProcessCommand(toSettings.get());
+  }
+  InterfacePtr<ICommand> dialogCmd(CmdUtils::CreateCommand(kPrintDialogCmdBoss));
+  if (!dialogCmd) return kFailure;
+  return CmdUtils::ProcessCommand(dialogCmd.get());
 }
 
 // The file of an application's "open" or "pdoc": "kfil", else the direct parameter.
@@ -476,6 +659,7 @@ class DocumentScriptProvider : public QuireScriptProvider<RepresentScriptProvide
     if (method == kClose) return CloseDocumentMethod(request, target);
     if (method == kRevert) return RevertDocumentMethod(request, target);
     if (method == kCreate) return CreateDocumentMethod(request, target);
+    if (method == kPrintStored) return PrintWithStoredSettingsMethod(request, target);
     if (method == kPrint) return PrintMethod(request, target);
     if (method == kOpen) return OpenMethod(request, target);
     return RepresentScriptProvider::HandleMethod(method, request, target);

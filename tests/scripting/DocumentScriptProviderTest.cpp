@@ -35,10 +35,14 @@ class DocumentScriptProviderTest : public doctest::DocumentFixture {
     DocumentFixture::TearDown();
   }
 
-  // A document made as a script makes one: "crel" of type "docu" on the application.
+  // A document made as a script makes one: "crel" of type "docu" on the application,
+  // without a window, so that the order of the collection is the list's.
   static IDocument* MakeDocument() {
     vlhost::ScriptRequest request(vlhost::ScriptAccess::kMethod, MakeScriptID("crel"));
     request.SetRequestedObjectType(kDocumentType);
+    ScriptData noWindow;
+    noWindow.SetBoolean(kFalse);
+    request.SetParameter(MakeScriptID("psiw"), noWindow);
     EXPECT_EQ(vlhost::RunScriptRequest(request), 0);
     if (request.GetResults().size() != 1) return nullptr;
     InterfacePtr<IScript> script(request.GetResults()[0].value.QueryObject());

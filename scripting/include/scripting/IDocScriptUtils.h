@@ -1,5 +1,6 @@
 // The document script utilities: open a document file for a script, read a request's
-// print parameters, print a document or a document file.
+// print parameters, print a document or a document file, and find a script object
+// through a host command.
 #pragma once
 #include "vellora/IRvUnknown.h"
 #include "vellora/InterfacePtr.h"
@@ -29,4 +30,8 @@ class IDocScriptUtils : public IRvUnknown {
   // Prints the document of the file; one the call opened is closed again, one that was
   // open already stays open.
   virtual ErrorCode PrintFile(IScriptRequestData* request, const VlFile& file) = 0;
+  // The script object of what the host's command made from the value finds; the request
+  // must carry a direct parameter. scriptObject as for OpenDocument.
+  virtual ErrorCode ScriptObjectFromCommand(IScriptRequestData* request, uint32 value,
+                                            InterfacePtr<IScript>& scriptObject) = 0;
 };

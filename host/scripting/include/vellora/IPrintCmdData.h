@@ -10,6 +10,8 @@ constexpr ClassID kEditorialPrintCmdBoss{0xac9};
 // The dialog option that prints without the dialog.
 constexpr int32 kPrintWithoutDialog = 0xff;
 
+class IStoredPrintSettings;
+
 class VL_API IPrintCmdData : public IRvUnknown {
  public:
   static constexpr RvIID kDefaultIID = kPrintCmdDataIID;
@@ -22,4 +24,7 @@ class VL_API IPrintCmdData : public IRvUnknown {
   virtual UIDRef GetPresetRef() const = 0;
   virtual void SetOptions(int32 options) = 0;
   virtual int32 GetOptions() const = 0;
+  // A settings object (a reference is kept); nil for none.
+  virtual void SetSettings(IStoredPrintSettings* settings) = 0;
+  virtual IStoredPrintSettings* GetSettings() const = 0;
 };

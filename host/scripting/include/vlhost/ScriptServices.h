@@ -1,4 +1,5 @@
-// The host's print commands, print presets and inter-application events: nothing is
+// The host's print commands and settings, print and document presets, new-document
+// options and inter-application events: nothing is
 // printed or sent; each is recorded, told to the listener the command line sets, and
 // settable by tests.
 #pragma once
@@ -16,6 +17,7 @@ struct PrintRecord {
   std::string document;  // the document's name
   bool dialog = false;
   std::string preset;    // empty without one
+  std::string settings;  // the print settings printed with, "copies=N pages=…"; empty without
 };
 
 // What a print command would have printed, in order, since the host started.
@@ -24,7 +26,11 @@ VL_API std::vector<PrintRecord> PrintRecords();
 VL_API void TellInterAppEvent(const std::string& name, const std::string& body);
 // The presets the session workspace holds, in order (none until set).
 VL_API void SetPrintPresets(const std::vector<std::string>& names);
-// A print command answers this code instead of printing (2: the user cancelled).
+// The document presets a new document may be made from (none until set).
+VL_API void SetDocumentPresets(const std::vector<std::string>& names);
+// What scripts added to new documents, "new-doc: …", in order.
+VL_API std::vector<std::string> NewDocRecords();
+// A print command or the print dialog answers this code instead of printing (2: the user cancelled).
 VL_API void SetPrintResult(ErrorCode code);
 // Called with "print: …" and "inter-app: …" lines as they are recorded; nil for none.
 VL_API void SetScriptServiceListener(std::function<void(const std::string&)> listener);
