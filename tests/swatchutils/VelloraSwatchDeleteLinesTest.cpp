@@ -178,3 +178,27 @@ TEST(VelloraSwatchDeleteLines, RefusalsSayWhy) {
 }
 
 }  // namespace
+
+namespace {
+
+// A mixed ink whose other ink is replaced by Gold's has one ink left: the deletion turns
+// it into a tint of Gold and says so; undo brings the mixed ink back.
+TEST(VelloraSwatchDeleteLines, AMixedInkLeftWithOneInkIsSaidToBecomeATint) {
+  const quiretest::ScratchFolder folder;
+  const Outcome run = RunVelloraSession(folder,
+                                        "new\n"
+                                        "swatch 1 new Gold cmyk 0 20 100 0 spot\n"
+                                        "swatch 1 new Teal cmyk 100 0 40 0 spot\n"
+                                        "swatch 1 new Mix mix Gold 40 Teal 60\n"
+                                        "swatch 1 delete Teal replace=Gold\n"
+                                        "undo 1\n"
+                                        "swatch 1 show Mix\n",
+                                        "2");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Lines(run.out, "deleted: "), std::vector<std::string>{"deleted: 0x42 Teal"}) << run.out;
+  // Gold at 40 and Gold at 60 combine as 1 - 0.6 * 0.4.
+  EXPECT_EQ(Lines(run.out, "converted: "), std::vector<std::string>{"converted: Mix -> 76% of Gold"}) << run.out;
+  EXPECT_EQ(Lines(run.out, "tip: "), std::vector<std::string>{"tip: Gold=40, Teal=60"}) << run.out;
+}
+
+}  // namespace
