@@ -208,6 +208,7 @@ class CSwatchList : public CRvUnknown<ISwatchList> {
   UID GetPaperSwatchUID() override { return fPaper; }
   UID GetRegistrationSwatchUID() override { return fRegistration; }
   UID GetNoneSwatchUID() override { return fNone; }
+  uint64 GetChangeCount() const override { return fChangeCount; }
   void ReadWrite(IRvStream* stream, const ImplementationID&) override {
     int32 count = fOrder.Length();
     stream->XferCount(count, 4);
@@ -221,6 +222,7 @@ class CSwatchList : public CRvUnknown<ISwatchList> {
     uids.assign(static_cast<std::size_t>(count), kInvalidUID);
     stream->XferObjects(uids.data(), count);
     fOrder.Assign(uids);
+    ++fChangeCount;
   }
 
   // Makes a journaled change again (forward) or takes it back.
@@ -228,6 +230,7 @@ class CSwatchList : public CRvUnknown<ISwatchList> {
   // display order was checked) hang on the names of other objects, which the same undo
   // or redo restores; they are made again at next use, as when the list is read.
   void Replay(const ListChanges& changes, bool forward) {
+    ++fChangeCount;
     if (forward) {
       for (const ListEdit& edit : changes.edits) Apply(edit, true);
     } else {
@@ -276,6 +279,8 @@ class CSwatchList : public CRvUnknown<ISwatchList> {
   UID fPaper = kInvalidUID;
   UID fRegistration = kInvalidUID;
   UID fNone = kInvalidUID;
+  // Starts above 0, which stands for a list that keeps no count.
+  uint64 fChangeCount = 1;
 
  private:
   void Apply(const ListEdit& edit, bool forward) {
@@ -324,6 +329,7 @@ class ListRecord final : public ChangeRecord {
 };
 
 CSwatchList::Change::Change(CSwatchList& list, std::size_t expected) : fList(list) {
+  ++list.fChangeCount;
   const void* self = static_cast<const void*>(&list);
   if (!WantsChangeRecord(list.fBoss, self, kInvalidImpl)) {
     list.PreDirty();

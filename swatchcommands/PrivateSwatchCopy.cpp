@@ -11,6 +11,7 @@
 #include "color/ISwatchList.h"
 #include "scrap/IPersistUIDData.h"
 #include "swatchcommands/PrivateSwatchCommands.h"
+#include "swatchutils/CopyNames.h"
 #include "swatchutils/ISwatchUtils.h"
 #include "swatchutils/SwatchLoops.h"
 #include "swatchutils/TintIndex.h"
@@ -103,7 +104,10 @@ UID DuplicateOne(const CopyContext& c, UID swatch, const RvString& suffix, Error
     made = c.utils->DuplicateSwatches(UIDList(c.source, swatch), c.targetList, kFalse, kFalse, kFalse, 1, suffix,
                                       kFalse, kTrue, 0);
   });
-  return made.IsEmpty() ? kInvalidUID : made.First();
+  const UID copy = made.IsEmpty() ? kInvalidUID : made.First();
+  if (auto* names = swatchutils::CopyNames::ListNames::OpenFor(c.targetList); names && copy != kInvalidUID)
+    names->Listed(copy);
+  return copy;
 }
 
 // known, when given, indexes the target list's tints: a search of the list per tint grew
@@ -483,6 +487,8 @@ ErrorCode PrivateSwatchCommands::CopySwatches(const UIDList& sourceSwatches, ISw
   c.copyKind = copyKind;
   c.showSameNameAlert = showSameNameAlert;
   c.nameSuffix = nameSuffix;
+  // One swatch is duplicated at a time: each duplication would read every name of the list.
+  swatchutils::CopyNames::ListNames listNames(targetList);
   InterfacePtr<IUIDTransferMap> map(GetExecutionContextSession(), kUIDTransferMapIID);
   bool transferStarted = false;
   if (map) {

@@ -21,6 +21,30 @@ Outcome RunSession(const quiretest::ScratchFolder& folder, const std::string& li
                                         lines);
 }
 
+// Each copy's name is free of the copies listed before it in the same load, and of
+// nothing a load taken back left behind.
+TEST(VelloraPrivateSwatchLines, LoadNamesEachCopyAgainstTheCopiesListedBeforeIt) {
+  const quiretest::ScratchFolder folder;
+  const Outcome run = RunSession(folder,
+                                 "new\n"
+                                 "new\n"
+                                 "swatch 1 new Sky rgb 0 128 255\n"
+                                 "swatch 1 new \"Sky 2\" rgb 0 100 255\n"
+                                 "swatch 1 new \"Sky 3\" rgb 0 80 255\n"
+                                 "swatch 2 new Sky rgb 255 0 0\n"
+                                 "swatch 2 load from 1 silent\n"
+                                 "undo 2\n"
+                                 "swatch 2 load from 1 silent\n");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  const Texts once{"copy: Sky -> Sky 2", "copy: Sky 2 -> Sky 3", "copy: Sky 3 -> Sky 4"};
+  Texts twice = once;
+  twice.insert(twice.end(), once.begin(), once.end());
+  Texts named;
+  for (const std::string& line : Lines(run.out, "copy: "))
+    if (line.find("C=") == std::string::npos) named.push_back(line);
+  EXPECT_EQ(named, twice) << run.out;
+}
+
 TEST(VelloraPrivateSwatchLines, LoadBringsSwatchesAndTintsAsOneStepThatIsSaved) {
   const quiretest::ScratchFolder folder;
   const std::string path = (folder.Path() / "loaded.vldb").string();

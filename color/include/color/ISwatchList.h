@@ -48,6 +48,10 @@ class ISwatchList : public IRvUnknown {
   virtual UID GetPaperSwatchUID() = 0;
   virtual UID GetRegistrationSwatchUID() = 0;
   virtual UID GetNoneSwatchUID() = 0;
+  // Advances with every change of the entries or their order, undone, redone and read ones
+  // too, so that what was read from the list may be kept while the count stands. 0 for a
+  // list that keeps no count.
+  virtual uint64 GetChangeCount() const { return 0; }
   virtual ~ISwatchList() = default;
   virtual void ReadWrite(IRvStream* stream, const ImplementationID& implementation) = 0;
 };
