@@ -524,6 +524,10 @@ double FirstSaveStep(int32 n) {
   return saved == kSuccess ? seconds : 0;
 }
 
+// The step's time on the clock: its seconds are the calling thread's CPU time alone, which
+// leaves out what a writer thread does beside it.
+void WallMs(double ms) { benchsupport::StepValues()["wall_ms"] = ms; }
+
 // Every object of the large document changed, then written to a new file (1: raw SQLite
 // inserting the same rows, 2: the database's Save As of a copy).
 double SaveAsAllChangedStep(int32 n) {
@@ -536,12 +540,14 @@ double SaveAsAllChangedStep(int32 n) {
   if (n == 1) {
     const std::vector<Row> rows = RowsOf(o.db);
     benchsupport::Measured step;
-    RawInsert(target, rows);
+    WallMs(RawInsert(target, rows));
     return step.Stop();
   }
+  const auto start = std::chrono::steady_clock::now();
   benchsupport::Measured step;
   const ErrorCode saved = o.db->SaveAs(VlFile(target), kTrue);
   const double seconds = step.Stop();
+  WallMs(Milliseconds(start));
   return saved == kSuccess ? seconds : 0;
 }
 
@@ -559,12 +565,14 @@ double SaveAllChangedStep(int32 n) {
     std::error_code ec;
     fs::copy_file(StepDocument(kLarge), raw, fs::copy_options::overwrite_existing, ec);
     benchsupport::Measured step;
-    RawReplace(raw, rows);
+    WallMs(RawReplace(raw, rows));
     return step.Stop();
   }
+  const auto start = std::chrono::steady_clock::now();
   benchsupport::Measured step;
   const ErrorCode saved = o.db->Save();
   const double seconds = step.Stop();
+  WallMs(Milliseconds(start));
   return saved == kSuccess ? seconds : 0;
 }
 

@@ -566,6 +566,13 @@ class DataBase final : public IDataBase, public BossOwner, public DataBaseJourna
   // Save As writing the new file while the rows are made; nullopt when an object went while
   // they were made, and the save is to be done the plain way.
   std::optional<ErrorCode> SaveAsPiped(const VlFile& file, bool16 asCopy);
+  // A save into the file of many changed rows, written while they are made; nothing when
+  // the plain save is to write it.
+  std::optional<ErrorCode> SavePiped(const std::filesystem::path& path);
+  // The UIDs a save into the file deletes from it, its values, and the database after it.
+  std::vector<uint32> DeletedFromFile() const;
+  DBMeta SavedMeta() const;
+  void AfterSave(std::vector<BuiltRow>& built, const DBMeta& meta);
   // What Save As does once the new file is in place.
   ErrorCode AfterSaveAs(const VlFile& file, bool16 asCopy, std::vector<BuiltRow>& built, const DBMeta& meta,
                         std::unique_ptr<DBFileReader> next);

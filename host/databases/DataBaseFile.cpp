@@ -735,95 +735,233 @@ void DBFileReader::Rebase() {
 
 bool DBFileReader::Changed() const { return fState->changed; }
 
-DBFileError DBFile::WriteChanges(const std::filesystem::path& path, const DBMeta& meta,
-                                 const std::vector<uint32>& deletes, const std::vector<DBRowOut>& rows,
-                                 const DBWriteProgress& progress, DBMeta::Verified& verified) {
-  const DBMeta::Verified last = std::exchange(verified, DBMeta::Verified());
+namespace {
+
+// A save into an existing file in one transaction, in steps: begun with the deletes, each
+// row put, ended with the values. A step that fails rolls the whole transaction back.
+struct ChangesWrite {
   Connection c;
-  int rc = OpenConnection(path, SQLITE_OPEN_READWRITE, c);
-  if (rc != SQLITE_OK) return Error(kDBWriteError, kStageOpen, rc);
-  // A rollback journal beside the file while it is written, gone after the commit; each
-  // step flushed, so a kill or a crash leaves the old or the new state. The journal's
-  // removal is the commit: its folder is flushed after it too, or a power cut right after
-  // a save that said it was done brings the journal back and the old state with it.
-  sqlite3_exec(c.db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
-  sqlite3_exec(c.db, "PRAGMA synchronous=EXTRA", nullptr, nullptr, nullptr);
-  rc = sqlite3_exec(c.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) return Error(WriteErrorCode(rc), kStageBegin, rc);
-  auto fail = [&](DBFileError e) {
-    sqlite3_exec(c.db, "ROLLBACK", nullptr, nullptr, nullptr);
+  DBMeta::Verified last;    // the file as last seen true
+  DBMeta::Verified before;  // the file as the transaction found it
+  bool counting = false;    // the rows counted from what is written, not all counted at the end
+  int64 count = -1;
+  Statement has, put;
+
+  DBFileError Fail(DBFileError e) {
+    if (c.db) sqlite3_exec(c.db, "ROLLBACK", nullptr, nullptr, nullptr);
     return e;
-  };
-  // The row count the values claim must be the file's, or the next open calls it damaged.
-  // Counting the rows walks the whole file; a save of a few changes to a file nobody wrote
-  // since it was last seen true counts them instead, from the count the file holds.
-  const DBMeta::Verified before = StateOf(c.db, path);  // no other writer while this one holds it
-  int64 stored = -1;
-  {
-    Statement st;
-    if (Prepare(c.db, "SELECT value FROM meta WHERE key = 'count'", st) == SQLITE_OK &&
-        sqlite3_step(st.stmt) == SQLITE_ROW && sqlite3_column_type(st.stmt, 0) == SQLITE_INTEGER)
-      stored = sqlite3_column_int64(st.stmt, 0);
   }
-  const bool counting = last.counter >= 0 && before == last && stored >= 0 &&
-                        static_cast<int64>(rows.size() + deletes.size()) * 16 < stored;
-  int64 count = stored;
-  {
-    Statement del;
-    rc = Prepare(c.db, "DELETE FROM objects WHERE uid = ?1", del);
-    if (rc != SQLITE_OK) return fail(Error(WriteErrorCode(rc), kStageWrite, rc));
-    for (uint32 uid : deletes) {
-      sqlite3_reset(del.stmt);
-      sqlite3_bind_int64(del.stmt, 1, uid);
-      rc = sqlite3_step(del.stmt);
-      if (rc != SQLITE_DONE) return fail(Error(WriteErrorCode(rc), kStageWrite, rc, uid));
-      count -= sqlite3_changes(c.db);
+
+  // expected: about how many rows will be put. spill: whether changed pages may be written
+  // to the file before the commit, which takes the file from its readers.
+  DBFileError Begin(const std::filesystem::path& path, const std::vector<uint32>& deletes, int64 expected,
+                    bool spill) {
+    int rc = OpenConnection(path, SQLITE_OPEN_READWRITE, c);
+    if (rc != SQLITE_OK) return Error(kDBWriteError, kStageOpen, rc);
+    // A rollback journal beside the file while it is written, gone after the commit; each
+    // step flushed, so a kill or a crash leaves the old or the new state. The journal's
+    // removal is the commit: its folder is flushed after it too, or a power cut right after
+    // a save that said it was done brings the journal back and the old state with it.
+    sqlite3_exec(c.db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    sqlite3_exec(c.db, "PRAGMA synchronous=EXTRA", nullptr, nullptr, nullptr);
+    if (!spill) sqlite3_exec(c.db, "PRAGMA cache_spill=OFF", nullptr, nullptr, nullptr);
+    rc = sqlite3_exec(c.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return Error(WriteErrorCode(rc), kStageBegin, rc);
+    // The row count the values claim must be the file's, or the next open calls it damaged.
+    // Counting the rows walks the whole file; a save of a few changes to a file nobody wrote
+    // since it was last seen true counts them instead, from the count the file holds.
+    before = StateOf(c.db, path);  // no other writer while this one holds it
+    {
+      Statement st;
+      if (Prepare(c.db, "SELECT value FROM meta WHERE key = 'count'", st) == SQLITE_OK &&
+          sqlite3_step(st.stmt) == SQLITE_ROW && sqlite3_column_type(st.stmt, 0) == SQLITE_INTEGER)
+        count = sqlite3_column_int64(st.stmt, 0);
     }
+    counting = last.counter >= 0 && before == last && count >= 0 &&
+               (expected + static_cast<int64>(deletes.size())) * 16 < count;
+    {
+      Statement del;
+      rc = Prepare(c.db, "DELETE FROM objects WHERE uid = ?1", del);
+      if (rc != SQLITE_OK) return Fail(Error(WriteErrorCode(rc), kStageWrite, rc));
+      for (uint32 uid : deletes) {
+        sqlite3_reset(del.stmt);
+        sqlite3_bind_int64(del.stmt, 1, uid);
+        rc = sqlite3_step(del.stmt);
+        if (rc != SQLITE_DONE) return Fail(Error(WriteErrorCode(rc), kStageWrite, rc, uid));
+        count -= sqlite3_changes(c.db);
+      }
+    }
+    if (counting && (rc = Prepare(c.db, "SELECT 1 FROM objects WHERE uid = ?1", has)) != SQLITE_OK)
+      return Fail(Error(WriteErrorCode(rc), kStageWrite, rc));
+    rc = Prepare(c.db, "INSERT OR REPLACE INTO objects(uid, class, data) VALUES(?1, ?2, ?3)", put);
+    if (rc != SQLITE_OK) return Fail(Error(WriteErrorCode(rc), kStageWrite, rc));
+    return {};
   }
-  if (counting) {
-    Statement has;
-    rc = Prepare(c.db, "SELECT 1 FROM objects WHERE uid = ?1", has);
-    if (rc != SQLITE_OK) return fail(Error(WriteErrorCode(rc), kStageWrite, rc));
-    for (const DBRowOut& row : rows) {
+
+  // A UID put again replaces its row, and is counted once.
+  DBFileError Put(const DBRowOut& row) {
+    int rc;
+    if (counting) {
       sqlite3_reset(has.stmt);
       sqlite3_bind_int64(has.stmt, 1, row.uid);
       rc = sqlite3_step(has.stmt);
       if (rc == SQLITE_DONE)
         ++count;
       else if (rc != SQLITE_ROW)
-        return fail(Error(WriteErrorCode(rc), kStageWrite, rc, row.uid));
+        return Fail(Error(WriteErrorCode(rc), kStageWrite, rc, row.uid));
+    }
+    sqlite3_stmt* st = put.stmt;
+    sqlite3_reset(st);
+    sqlite3_bind_int64(st, 1, row.uid);
+    sqlite3_bind_int64(st, 2, row.cls);
+    if (!row.isNull)
+      sqlite3_bind_blob(st, 3, row.data.empty() ? "" : static_cast<const void*>(row.data.data()),
+                        static_cast<int>(row.data.size()), SQLITE_STATIC);
+    else
+      sqlite3_bind_null(st, 3);
+    rc = sqlite3_step(st);
+    if (rc != SQLITE_DONE) return Fail(Error(WriteErrorCode(rc), kStageWrite, rc, row.uid));
+    return {};
+  }
+
+  DBFileError End(const std::filesystem::path& path, const DBMeta& meta, DBMeta::Verified& verified) {
+    // The count is proven at the counter this commit leaves.
+    DBMeta values = meta;
+    values.countCounter = before.counter >= 0 ? (before.counter + 1) & 0xffffffff : -1;
+    int rc = BindMeta(c.db, values);
+    if (rc != SQLITE_OK) return Fail(Error(WriteErrorCode(rc), kStageWrite, rc));
+    // A value replaced through a damaged index of its keys is stored a second time: read past
+    // the index, every key must still be there once.
+    {
+      Statement keys;
+      rc = Prepare(c.db, "SELECT count(*) = count(DISTINCT key) FROM meta NOT INDEXED", keys);
+      if (rc != SQLITE_OK || sqlite3_step(keys.stmt) != SQLITE_ROW || sqlite3_column_int(keys.stmt, 0) != 1)
+        return Fail(Error(kDBDamagedError, kStageWrite, rc));
+    }
+    if (!counting) {
+      gFullRowCounts.fetch_add(1, std::memory_order_relaxed);
+      Statement all;
+      rc = Prepare(c.db, "SELECT count(*) FROM objects", all);
+      count = rc == SQLITE_OK && sqlite3_step(all.stmt) == SQLITE_ROW ? sqlite3_column_int64(all.stmt, 0) : -1;
+    }
+    if (count != meta.count) return Fail(Error(kDBDamagedError, kStageCount, rc));
+    // The statements go before the commit, which they would otherwise hold up.
+    sqlite3_finalize(std::exchange(has.stmt, nullptr));
+    sqlite3_finalize(std::exchange(put.stmt, nullptr));
+    rc = sqlite3_exec(c.db, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return Fail(Error(WriteErrorCode(rc), kStageCommit, rc));
+    // Only this commit since: the counter moved on by one.
+    const DBMeta::Verified after = StateOf(c.db, path);
+    if (before.counter >= 0 && after.device == before.device && after.inode == before.inode &&
+        after.counter == ((before.counter + 1) & 0xffffffff))
+      verified = after;
+    return {};
+  }
+};
+
+}  // namespace
+
+DBFileError DBFile::WriteChanges(const std::filesystem::path& path, const DBMeta& meta,
+                                 const std::vector<uint32>& deletes, const std::vector<DBRowOut>& rows,
+                                 const DBWriteProgress& progress, DBMeta::Verified& verified) {
+  ChangesWrite w;
+  w.last = std::exchange(verified, DBMeta::Verified());
+  DBFileError e = w.Begin(path, deletes, static_cast<int64>(rows.size()), true);
+  if (e.code != kSuccess) return e;
+  int64 done = 0;
+  const int64 total = static_cast<int64>(rows.size());
+  for (const DBRowOut& row : rows) {
+    if ((e = w.Put(row)).code != kSuccess) return e;
+    if (++done % kProgressEvery == 0 && progress && progress(done, total))
+      return w.Fail(Error(kCancel, kStageWrite));
+  }
+  return w.End(path, meta, verified);
+}
+
+struct DBChangesPipe::State {
+  std::filesystem::path path;
+  std::vector<uint32> deletes;
+  int64 expected = 0;
+  std::mutex mutex;
+  std::condition_variable wake;
+  std::vector<DBRowOut> queue;  // handed over
+  std::vector<DBRowOut> batch;  // being filled
+  bool closing = false;
+  DBFileError error;  // of the thread, once it failed
+  ChangesWrite w;
+  std::thread thread;
+
+  void Run() {
+    // Nothing is written to the file before the commit: the rows being made may still
+    // read it, which a page written early would lock them out of.
+    DBFileError e = w.Begin(path, deletes, expected, false);
+    std::vector<DBRowOut> rows;
+    for (;;) {
+      {
+        std::unique_lock lock(mutex);
+        if (e.code != kSuccess) error = e;
+        wake.wait(lock, [&] { return closing || !queue.empty(); });
+        if (queue.empty()) return;
+        rows.swap(queue);
+      }
+      for (const DBRowOut& row : rows) {
+        if (e.code != kSuccess) break;
+        e = w.Put(row);
+      }
+      rows.clear();
     }
   }
-  DBFileError e = InsertRows(c.db, rows, progress, 0, static_cast<int64>(rows.size()));
-  if (e.code != kSuccess) return fail(e);
-  // The count is proven at the counter this commit leaves.
-  DBMeta values = meta;
-  values.countCounter = before.counter >= 0 ? (before.counter + 1) & 0xffffffff : -1;
-  rc = BindMeta(c.db, values);
-  if (rc != SQLITE_OK) return fail(Error(WriteErrorCode(rc), kStageWrite, rc));
-  // A value replaced through a damaged index of its keys is stored a second time: read past
-  // the index, every key must still be there once.
-  {
-    Statement keys;
-    rc = Prepare(c.db, "SELECT count(*) = count(DISTINCT key) FROM meta NOT INDEXED", keys);
-    if (rc != SQLITE_OK || sqlite3_step(keys.stmt) != SQLITE_ROW || sqlite3_column_int(keys.stmt, 0) != 1)
-      return fail(Error(kDBDamagedError, kStageWrite, rc));
+  void Hand() {
+    if (batch.empty()) return;
+    {
+      std::lock_guard lock(mutex);
+      if (queue.empty())
+        queue.swap(batch);
+      else
+        queue.insert(queue.end(), batch.begin(), batch.end());
+    }
+    batch.clear();
+    wake.notify_one();
   }
-  if (!counting) {
-    gFullRowCounts.fetch_add(1, std::memory_order_relaxed);
-    Statement all;
-    rc = Prepare(c.db, "SELECT count(*) FROM objects", all);
-    count = rc == SQLITE_OK && sqlite3_step(all.stmt) == SQLITE_ROW ? sqlite3_column_int64(all.stmt, 0) : -1;
+  void Stop() {
+    if (!thread.joinable()) return;
+    Hand();
+    {
+      std::lock_guard lock(mutex);
+      closing = true;
+    }
+    wake.notify_one();
+    thread.join();
   }
-  if (count != meta.count) return fail(Error(kDBDamagedError, kStageCount, rc));
-  rc = sqlite3_exec(c.db, "COMMIT", nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) return fail(Error(WriteErrorCode(rc), kStageCommit, rc));
-  // Only this commit since: the counter moved on by one.
-  const DBMeta::Verified after = StateOf(c.db, path);
-  if (before.counter >= 0 && after.device == before.device && after.inode == before.inode &&
-      after.counter == ((before.counter + 1) & 0xffffffff))
-    verified = after;
-  return {};
+};
+
+DBChangesPipe::DBChangesPipe(const std::filesystem::path& path, std::vector<uint32> deletes, int64 expected,
+                             const DBMeta::Verified& last)
+    : fState(std::make_unique<State>()) {
+  fState->path = path;
+  fState->deletes = std::move(deletes);
+  fState->expected = expected;
+  fState->w.last = last;
+  fState->batch.reserve(kProgressEvery);
+  fState->thread = std::thread([state = fState.get()] { state->Run(); });
+}
+
+DBChangesPipe::~DBChangesPipe() {
+  fState->Stop();
+  if (fState->w.c.db && !sqlite3_get_autocommit(fState->w.c.db)) fState->w.Fail({});
+}
+
+void DBChangesPipe::Add(const DBRowOut& row) {
+  fState->batch.push_back(row);
+  if (fState->batch.size() >= kProgressEvery) fState->Hand();
+}
+
+DBFileError DBChangesPipe::Finish(const DBMeta& meta, DBMeta::Verified& verified) {
+  verified = {};
+  fState->Stop();
+  if (fState->error.code != kSuccess) return fState->error;
+  if (!fState->w.c.db || sqlite3_get_autocommit(fState->w.c.db)) return Error(kDBWriteError, kStageBegin);
+  return fState->w.End(fState->path, meta, verified);
 }
 
 namespace {

@@ -158,6 +158,30 @@ class DBFilePipe {
   std::unique_ptr<State> fState;
 };
 
+// Changes to an existing file written as WriteChanges writes them, on a thread of its own
+// from rows given while they are made. The file is not written before Finish, so the rows
+// being made may still read it (let go before Finish); a pipe not finished leaves the file
+// as it was.
+class DBChangesPipe {
+ public:
+  // The deletes go first; expected is about how many rows will come. last as WriteChanges's
+  // verified before the write.
+  DBChangesPipe(const std::filesystem::path& path, std::vector<uint32> deletes, int64 expected,
+                const DBMeta::Verified& last);
+  ~DBChangesPipe();
+  DBChangesPipe(const DBChangesPipe&) = delete;
+  DBChangesPipe& operator=(const DBChangesPipe&) = delete;
+  // A row to write, its bytes kept until Finish returns or the pipe goes; a UID given again
+  // replaces it.
+  void Add(const DBRowOut& row);
+  // Commits the rows with the values; verified as WriteChanges's after the write.
+  DBFileError Finish(const DBMeta& meta, DBMeta::Verified& verified);
+
+ private:
+  struct State;
+  std::unique_ptr<State> fState;
+};
+
 // As WriteFileReplacing, the temporary file written by write.
 DBFileError ReplaceFileWith(const std::filesystem::path& target,
                             const std::function<DBFileError(const std::filesystem::path& temp)>& write,

@@ -523,6 +523,7 @@ ErrorCode DataBase::Save() {
   // Only a file switched to writing is written over.
   if (fAccess.GetMode() != IDataBaseAccess::kWriting) return Fail(kDBOpSave, {kDBReadingModeError}, path);
   Notify(kBeforeSaveEvent);
+  if (std::optional<ErrorCode> piped = SavePiped(path)) return *piped;
 
   std::vector<BuiltRow> built;
   UID failed;
@@ -530,16 +531,8 @@ ErrorCode DataBase::Save() {
   std::vector<DBRowOut> rows;
   rows.reserve(built.size());
   for (const BuiltRow& b : built) rows.push_back({b.uid.Get(), b.entry->cls.Get(), b.row});
-  std::vector<uint32> deletes;
-  for (uint32 uid : fDeletedSinceSave)
-    if (!Find(UID(uid))) deletes.push_back(uid);
-
-  DBMeta meta = fMeta;
-  const DBMeta app = NewMeta();
-  meta.major = app.major;
-  meta.minor = app.minor;
-  meta.count = fLiveCount;
-  meta.generation = fMeta.generation + 1;
+  const std::vector<uint32> deletes = DeletedFromFile();
+  DBMeta meta = SavedMeta();
   DBWriteProgress progress = Progress();
   const int64 total = static_cast<int64>(rows.size());
   if (progress && progress(0, total)) return Fail(kDBOpSave, {kCancel}, path);
@@ -547,14 +540,76 @@ ErrorCode DataBase::Save() {
   DBFileError e = DBFile::WriteChanges(path, meta, deletes, rows, progress, meta.verified);
   fMeta.verified = meta.verified;
   if (e.code != kSuccess) return Fail(kDBOpSave, e, path);
+  AfterSave(built, meta);
+  if (progress) progress(total, total);
+  Notify(kAfterSaveEvent);
+  return kSuccess;
+}
+
+std::vector<uint32> DataBase::DeletedFromFile() const {
+  std::vector<uint32> deletes;
+  for (uint32 uid : fDeletedSinceSave)
+    if (!Find(UID(uid))) deletes.push_back(uid);
+  return deletes;
+}
+
+DBMeta DataBase::SavedMeta() const {
+  DBMeta meta = fMeta;
+  const DBMeta app = NewMeta();
+  meta.major = app.major;
+  meta.minor = app.minor;
+  meta.count = fLiveCount;
+  meta.generation = fMeta.generation + 1;
+  return meta;
+}
+
+void DataBase::AfterSave(std::vector<BuiltRow>& built, const DBMeta& meta) {
   // The rows not read yet are read from the file as this save left it.
   if (fReader && !fReader->Changed()) fReader->Rebase();
-
   ApplySaved(built);
   fDeletedSinceSave.clear();
   fMeta = meta;
   NoteSaved();
   RemoveRecoveryFile();
+}
+
+std::optional<ErrorCode> DataBase::SavePiped(const std::filesystem::path& path) {
+  // Fewer rows are made before a thread would start.
+  constexpr std::size_t kPipedRows = 256;
+  if (fDirtyRows.size() < kPipedRows) return std::nullopt;
+  DBWriteProgress progress = Progress();
+  const int64 total = static_cast<int64>(fDirtyRows.size());
+  if (progress && progress(0, total)) return Fail(kDBOpSave, {kCancel}, path);
+  const uint64 removals = fRemovals;
+  std::vector<BuiltRow> built;
+  RowBytesKept kept;  // what the writer was given stays until it is done, whatever happens
+  UID failed;
+  bool cancelled = false;
+  DBMeta meta;
+  DBFileError e;
+  {
+    DBChangesPipe pipe(path, DeletedFromFile(), total, fMeta.verified);
+    int64 sent = 0;
+    const bool made = CollectDirtyRows(true, built, failed, [&](const BuiltRow& row) {
+      if (fRemovals != removals) return false;
+      pipe.Add({row.uid.Get(), row.entry->cls.Get(), row.row});
+      if (progress && ++sent % 512 == 0 && progress(std::min(sent, total), total)) {
+        cancelled = true;
+        return false;
+      }
+      return true;
+    }, &kept);
+    // An object gone while the rows were made may have its row given already, and its UID
+    // is not among the deletes: the plain save writes it all again.
+    if (fRemovals != removals) return std::nullopt;
+    if (!made) return Fail(kDBOpSave, {cancelled ? kCancel : kDBWriteError, 0, 0, failed.Get()}, path);
+    meta = SavedMeta();
+    LetFileGo();  // the commit needs the file to itself
+    e = pipe.Finish(meta, meta.verified);
+  }
+  fMeta.verified = meta.verified;
+  if (e.code != kSuccess) return Fail(kDBOpSave, e, path);
+  AfterSave(built, meta);
   if (progress) progress(total, total);
   Notify(kAfterSaveEvent);
   return kSuccess;

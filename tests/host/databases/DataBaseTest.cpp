@@ -1483,6 +1483,93 @@ TEST_F(DataBaseTest, ASaveAsOfEveryObjectChangedIsCancelledAmongItsRows) {
   EXPECT_EQ(ValueOf(db.get(), uids[700]), 7);
 }
 
+// A save into its file of many changed rows writes them while they are made, in the one
+// transaction of the save: what ends it early (a cancel among the rows, a count the file no
+// longer holds) leaves the file as it was and the database as modified as before. Rows not
+// read yet are read from the file among the rows (as a progress display might) and after.
+struct ManyRowsSave {
+  IDataBase* db = nullptr;
+  UID unread;
+  int32 cancelAt = 0;
+  int32 calls = 0;
+  int32 seen = -999;
+};
+ManyRowsSave* gManyRowsSave = nullptr;
+bool16 ReadingProgress(int32 done, int32 total) {
+  ManyRowsSave& save = *gManyRowsSave;
+  EXPECT_LE(done, total);
+  if (++save.calls == 2) save.seen = Get<IValue>(save.db, save.unread)->Get();
+  return save.cancelAt != 0 && save.calls >= save.cancelAt ? kTrue : kFalse;
+}
+
+TEST_F(DataBaseTest, ASaveIntoItsFileOfManyRowsEndsWholeOrLeavesTheFileAsItWas) {
+  constexpr int32 kItems = 1600;
+  const std::string long_(4000, 'x');  // more rows than SQLite keeps in its page cache
+  const fs::path pristine = folder / "pristine.vldoc";
+  std::vector<UID> uids;
+  {
+    DBPtr db = NewDB();
+    for (int32 v = 0; v < kItems; ++v) uids.push_back(MakeItem(db.get(), v, kLabeledItemBoss));
+    ASSERT_EQ(db->SaveAs(VlFile(pristine), kFalse), kSuccess);
+  }
+  struct Case {
+    const char* name;
+    int32 cancelAt;
+    const char* behindItsBack;  // SQL run on the file before it is opened
+    ErrorCode saved;
+  };
+  const Case cases[] = {
+      {"saved", 0, nullptr, kSuccess},
+      {"cancelled among the rows", 2, nullptr, kCancel},
+      {"a row gone behind its back", 0, "DELETE FROM objects WHERE uid = ?1", kDBDamagedError},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path path = folder / "many-rows.vldoc";
+    fs::copy_file(pristine, path, fs::copy_options::overwrite_existing);
+    if (c.behindItsBack)
+      Exec(path, c.behindItsBack, [&](sqlite3_stmt* st) { sqlite3_bind_int64(st, 1, uids[1].Get()); });
+    DBPtr db = OpenDB(path);  // lazily: the odd items are never read before the save
+    for (int32 i = 0; i < kItems; i += 2) {
+      Get<IValue>(db.get(), uids[i])->Set(-i);
+      Get<ILabel>(db.get(), uids[i])->Set(long_ + std::to_string(i));
+    }
+    ASSERT_EQ(db->DeleteUID(uids[3]), kSuccess);
+    ManyRowsSave save{db.get(), uids[7], c.cancelAt};
+    gManyRowsSave = &save;
+    db->SetProgressCallback(&ReadingProgress);
+    EXPECT_EQ(SaveInPlace(&*db), c.saved);
+    db->SetProgressCallback(nullptr);
+    EXPECT_EQ(save.seen, 7);
+    EXPECT_TRUE(Leftovers().empty());
+    EXPECT_EQ(db->IsModified(), c.saved != kSuccess);
+    EXPECT_EQ(ValueOf(db.get(), uids[9]), 9);
+    const bool saved = c.saved == kSuccess;
+    {
+      DBPtr again = OpenDB(path);
+      EXPECT_EQ(ValueOf(again.get(), uids[kItems - 2]), saved ? 2 - kItems : kItems - 2);
+      EXPECT_TRUE(Get<ILabel>(again.get(), uids[2])->Get() == (saved ? long_ + "2" : "item 2"));
+      EXPECT_EQ(again->IsValidUID(uids[3]), !saved);
+      EXPECT_EQ(ValueOf(again.get(), uids[kItems - 1]), kItems - 1);
+    }
+    if (saved) {
+      // The save proved the file's count: the next save of a few changes need not count.
+      Get<IValue>(db.get(), uids[5])->Set(55);
+      const int64 counted = vlhost::CountFullRowCounts();
+      ASSERT_EQ(SaveInPlace(&*db), kSuccess);
+      EXPECT_EQ(vlhost::CountFullRowCounts(), counted);
+      EXPECT_EQ(ValueOf(OpenDB(path).get(), uids[5]), 55);
+    } else if (c.saved == kCancel) {
+      // Nothing was taken for saved: the next save writes every change.
+      ASSERT_EQ(SaveInPlace(&*db), kSuccess);
+      DBPtr again = OpenDB(path);
+      EXPECT_EQ(ValueOf(again.get(), uids[2]), -2);
+      EXPECT_EQ(ValueOf(again.get(), uids[kItems - 2]), 2 - kItems);
+      EXPECT_FALSE(again->IsValidUID(uids[3]));
+    }
+  }
+}
+
 // Rows are handed over in runs of a few hundred kilobytes; objects keep the bytes a save
 // wrote for them. Every save of a document of many such runs reads back row for row, also
 // when the rows in memory after a save go into the next file unchanged.
