@@ -265,6 +265,7 @@ LineOutcome DeleteNamed(const LineWords& words, IDataBase* db, ClassID cmdClass,
 
 LineOutcome RunSwatchLine(Session& session, const LineWords& words) {
   if (words[1] == "show" || words[1] == "convert" || words[1] == "chip") return RunSwatchUtilsLine(session, words);
+  if (words[1] == "unused") return RunSwatchUnusedLine(session, words);
   if (words[1] == "lock") return RunSwatchLockLine(session, words);
   if (words[1] == "repair") return RunSwatchRepairLine(session, words);
   if (words[1] == "convertcheck" || words[1] == "convertvalues") return RunSwatchConversionLine(session, words);
