@@ -78,7 +78,7 @@ const SessionLine kSessionLines[] = {
      "into the scrap",
      &RunClipboardLine},
     {"swatch", "N list [all]|new NAME rgb|cmyk|lab V... [spot] [hidden]|new NAME mix INK PCT...|tint BASE PCT|none|"
-               "delete NAME...|init|overprint [on|off]|show NAME|convert NAME to SPACE|chip NAME OUT.png [tint=T]|"
+               "delete NAME...|init|overprint [on|off]|show NAME|unused|convert NAME to SPACE|chip NAME OUT.png [tint=T]|"
                "lock add|release NAME...|convertcheck NAME to M [ask]|convertvalues NAME to M TARGET|"
                "uniquename NAME [suffix=S] [force] [strip]|valuename rgb|cmyk|lab|mix V... [unique]|equal A B|"
                "localcopy NAME TINT|change NAME... KEY=VALUE...|referrers NAME...|"
@@ -170,6 +170,10 @@ const SessionLine kSessionLines[] = {
      "a swatch (name or UID) with its tint made the default of paint target 0, 1 or 2 (undoable), or per target "
      "its swatch, tint and flag",
      &RunDefaultsLine},
+    {"record", "on|off|show|clear", 1, 1,
+     "recording of user actions on or off; show: whether it is on, then each recorded event's name and one line per "
+     "atom (method, type, properties, key=value parameters, specifiers); clear: forgets the recorded events",
+     &RunRecordLine},
     {"script", "N|app get|set|do|make|count|list ...|N|app on 0xEVENT get|set|do ...|context [version=M.N] "
                "[interactive=yes|no]",
      1, kAnyWords,

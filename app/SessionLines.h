@@ -67,6 +67,11 @@ const SessionLine* FindSessionLine(const std::string& name);
 // answered.
 void PrintSessionLines(std::FILE* out);
 
+// ---- the swatch facade and recorded user actions (SessionFacadeLines.cpp)
+LineOutcome RunRecordLine(Session& session, const LineWords& words);
+LineOutcome RunSwatchUnusedLine(Session& session, const LineWords& words);
+// The facade's answers about the swatch as key: value lines.
+void PrintFacadeQueryLines(IDataBase* db, UID swatch);
 // ---- documents (SessionDocumentLines.cpp)
 LineOutcome RunNewLine(Session& session, const LineWords& words);
 LineOutcome RunOpenLine(Session& session, const LineWords& words);

@@ -207,6 +207,7 @@ LineOutcome Show(Session& session, const LineWords& words) {
                 Number(privateUtils->GetNeutralDensity(at.document, at.inks.get(), from, tinted)).c_str());
   }
   std::printf("%s\n", ScriptTypeLine(at.db, at.uid).c_str());
+  PrintFacadeQueryLines(at.db, at.uid);
   return LineOutcome::Done();
 }
 

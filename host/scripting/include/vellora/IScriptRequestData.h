@@ -12,7 +12,8 @@ struct ScriptElementInfo {
   ScriptID GetScriptID() const { return elementID; }
 };
 
-// Not a boss interface: the host makes one per request and hands it to providers.
+// Not a boss interface: the host makes one per request and hands it to providers, and
+// action recording makes counted ones that describe what a user did.
 class IScriptRequestData {
  public:
   virtual ~IScriptRequestData() = default;
@@ -26,4 +27,15 @@ class IScriptRequestData {
   virtual ScriptID GetRequestedObjectType() const = 0;
   virtual ScriptElementInfo GetRequestElementInfo() const = 0;
   virtual ScriptData GetSpecifierValue() const = 0;
+
+  // Describing a recorded request.
+  virtual void AppendParameter(const ScriptID& key, const ScriptData& value) = 0;
+  virtual void SetRequestMethod(const ScriptID& method) = 0;
+  virtual void SetCreateObjectType(const ScriptID& type) = 0;
+  virtual void AddPropertyElementID(const ScriptID& property) = 0;
+  virtual void SetCreationFlag(int32 flag) = 0;
+
+  // A request of a running script belongs to the one who made it and counts nothing.
+  virtual void AddRef() const = 0;
+  virtual void Release() const = 0;
 };

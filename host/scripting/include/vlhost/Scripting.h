@@ -60,6 +60,18 @@ class VL_API ScriptRequest : public IScriptRequestData {
   ScriptElementInfo GetRequestElementInfo() const override { return {fElement}; }
   ScriptData GetSpecifierValue() const override { return fSpecifier; }
 
+  void AppendParameter(const ScriptID& key, const ScriptData& value) override { fParameters.emplace_back(key, value); }
+  void SetRequestMethod(const ScriptID& method) override { fCode = method; }
+  void SetCreateObjectType(const ScriptID& type) override { fRequestedType = type; }
+  void AddPropertyElementID(const ScriptID& property) override { fProperties.push_back(property); }
+  void SetCreationFlag(int32 flag) override { fCreationFlag = flag; }
+  void AddRef() const override {}
+  void Release() const override {}
+
+  const std::vector<std::pair<ScriptID, ScriptData>>& GetParameters() const { return fParameters; }
+  const std::vector<ScriptID>& GetPropertyElementIDs() const { return fProperties; }
+  int32 GetCreationFlag() const { return fCreationFlag; }
+
  private:
   ScriptAccess fAccess;
   ScriptID fCode;
@@ -72,6 +84,8 @@ class VL_API ScriptRequest : public IScriptRequestData {
   ScriptData fSpecifier;
   std::vector<ScriptResult> fResults;
   std::vector<ScriptRequestError> fErrors;
+  std::vector<ScriptID> fProperties;
+  int32 fCreationFlag = 0;
 };
 
 // A provider boss and what it answers. Registered from the "*.scripts" resources of the
