@@ -150,8 +150,8 @@ void PrintConvertedTints(IDataBase* db, const std::vector<MixedInkName>& before)
     InterfacePtr<IInkData> ink(static_cast<IInkData*>(db->Instantiate(was.uid, kInkDataIID)));
     InterfacePtr<IPersistUIDData> base(static_cast<IPersistUIDData*>(db->Instantiate(was.uid, kBaseUIDDataIID)));
     InterfacePtr<IColorOverrides> tint(static_cast<IColorOverrides*>(db->Instantiate(was.uid, kColorOverridesIID)));
-    // A converted swatch is a tint now: no inks of its own, a base.
-    if (!ink || !base || !tint || ink->GetColorModel() != kNoColorModel || base->GetUID() == kInvalidUID) continue;
+    // A converted swatch is a tint now: a base, and its root's model, no longer a mix.
+    if (!ink || !base || !tint || ink->GetColorModel() == kMixedInkColorModel || base->GetUID() == kInvalidUID) continue;
     const RvReal t = tint->GetTint();
     const int percent = t < 0 ? 100 : static_cast<int>(std::lround(t));
     std::printf("converted: %s -> %d%% of %s\n", was.name.c_str(), percent, SwatchNameOf(db, base->GetUID()).c_str());
