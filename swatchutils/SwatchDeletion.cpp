@@ -302,11 +302,10 @@ void PlanMixedInks(ISwatchUtils* utils, ISwatchList* list, IDataBase* db, const 
   }
 }
 
-void ProcessConversion(ISwatchList* list, const UIDList& deletion, const ReplacementPlan& plan) {
-  if (plan.conversions.IsEmpty()) return;
-  // Without the conversion command the mixed inks are left as the re-pointing leaves them.
+ErrorCode ProcessConversion(ISwatchList* list, const UIDList& deletion, const ReplacementPlan& plan) {
+  if (plan.conversions.IsEmpty()) return kSuccess;
   InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kPrivateConvertMixedInkCmdBoss));
-  if (!cmd) return;
+  if (!cmd) return Refuse(kFailure, "the mixed-ink conversion is not installed");
   if (InterfacePtr<ITargetUIDData> target(cmd, kTargetUIDDataIID); target) target->Set(list);
   if (InterfacePtr<IListCmdData> deleted(cmd, kListCmdDataIID); deleted) deleted->SetList(new UIDList(deletion));
   if (InterfacePtr<IUIDPairListData> pairs(cmd, kUIDPairListDataIID); pairs) {
@@ -319,7 +318,7 @@ void ProcessConversion(ISwatchList* list, const UIDList& deletion, const Replace
     pairs->SetPairs(map);
   }
   cmd->SetItemList(plan.conversions);
-  CmdUtils::ProcessCommand(cmd.get());
+  return CmdUtils::ProcessCommand(cmd.get());
 }
 
 }  // namespace
@@ -342,6 +341,10 @@ void PlanReplacement(ISwatchUtils* utils, ISwatchList* list, UIDList* deletion, 
   }
   PlanMixedInks(utils, list, db, *deletion, replacement, plan);
   for (UID uid : plan->further) AppendOnce(deletion, uid);
+  // A mixed ink that goes anyway is not converted first: its group's members go with it,
+  // and reducing it to an ink whose swatch goes too could only fail the deletion.
+  for (int32 i = plan->conversions.Length() - 1; i >= 0; --i)
+    if (deletion->Contains(plan->conversions[i])) plan->conversions.Remove(i);
 }
 
 ErrorCode DeleteSwatches(ISwatchUtils* utils, UIDList* swatches) {
@@ -404,7 +407,7 @@ ErrorCode DeleteSwatchesWithReplacement(ISwatchUtils* utils, UIDList* swatches, 
 
   ReplacementPlan plan;
   PlanReplacement(utils, list.get(), &deletion, replacement, &plan);
-  ProcessConversion(list.get(), deletion, plan);
+  if (const ErrorCode code = ProcessConversion(list.get(), deletion, plan)) return Fail(sequence, code);
 
   if (const ErrorCode code = repointing.All(db, deletion, UIDRef(db, replacement))) return Fail(sequence, code);
   for (int32 i = 0; i < plan.pairedTints.Length(); ++i)

@@ -6,14 +6,24 @@
 #include <limits>
 
 #include "swatchcommands/ConvertMixedInks.h"
+#include "documents/VelloraDocuments.h"
+#include "support/RunVellora.h"
 #include "swatchutils/SwatchUtilsFixture.h"
 #include "vellora/ICommandSequence.h"
 #include "vellora/IComponentSwatchListData.h"
+#include "vellora/IHierarchy.h"
+#include "vellora/IItemAttributeList.h"
+#include "vellora/INewPageItemCmdData.h"
+#include "vellora/IPaintAttributeUtils.h"
+#include "vellora/ISpread.h"
+#include "vellora/IUIDAttrData.h"
+#include "vellora/LayoutIDs.h"
 #include "vellora/IListCmdData.h"
 #include "vellora/INChannelUtils.h"
 #include "vellora/ISubject.h"
 #include "vellora/IUIDPairListData.h"
 #include "vlhost/CommandManager.h"
+#include "vlhost/Render.h"
 
 namespace swatchtest {
 namespace {
@@ -49,9 +59,31 @@ class ConvertMixedInkCmdTest : public SwatchUtilsFixture {
   }
   RvReal TintOf(UID uid) const { return Get<IColorOverrides>(uid)->GetTint(); }
   UID BaseOf(UID uid) const { return Get<IPersistUIDData>(uid, kBaseUIDDataIID)->GetUID(); }
-  bool DeletionWithReplacementLanded() {
-    UIDList none(db);
-    return utils->DeleteSwatchesWithReplacement(&none, kInvalidUID) != kFailure;
+  // A page item filled with the swatch: a use of it that a replacement re-points.
+  UID FilledWith(UID swatch) {
+    vlhost::PageLocation where;
+    EXPECT_TRUE(vlhost::FindPage(db, 0, where));
+    InterfacePtr<ISpread> spread(static_cast<ISpread*>(db->Instantiate(where.spread.GetUID(), kSpreadIID)));
+    InterfacePtr<IHierarchy> layer(spread->QueryLayer(spread->GetNumLayers() - 1));
+    InterfacePtr<ICommand> make(CmdUtils::CreateCommand(kNewPageItemCmdBoss));
+    InterfacePtr<INewPageItemCmdData>(make, kNewPageItemCmdDataIID)
+        ->Set(db, kSplineItemBoss, {RvPoint(10, 10), RvPoint(50, 50)}, ::GetUID(layer.get()));
+    EXPECT_EQ(CmdUtils::ProcessCommand(make.get()), kSuccess);
+    const UID item = make->GetItemList()->First();
+    InterfacePtr<IRvUnknown> attr(::CreateObject(kItemColorAttr0Boss, kRvUnknownIID));
+    InterfacePtr<IUIDAttrData>(attr, kUIDAttrDataIID)->SetUID(swatch);
+    AttributeBossList list;
+    list.ApplyAttribute(attr.get(), kInvalidClass);
+    Utils<IPaintAttributeUtils> paint;
+    InterfacePtr<ICommand> apply(paint->CreateApplyAttributeListCmd(list, UIDList(db, item)));
+    EXPECT_EQ(CmdUtils::ProcessCommand(apply.get()), kSuccess);
+    return item;
+  }
+  UID FillOf(UID item) const {
+    InterfacePtr<IItemAttributeList> list(Get<IItemAttributeList>(item));
+    InterfacePtr<IUIDAttrData> fill(
+        list ? static_cast<IUIDAttrData*>(list->QueryAttribute(kItemColorAttr0Boss, kUIDAttrDataIID)) : nullptr);
+    return fill ? fill->GetUID() : kInvalidUID;
   }
 };
 
@@ -303,7 +335,6 @@ TEST_F(ConvertMixedInkCmdTest, AFailureInAnyStepLeavesTheDocumentAsBefore) {
 // Which swatches the merge keeps: converted ones that came out equal to their base, to
 // each other or to a tint already in the list.
 TEST_F(ConvertMixedInkCmdTest, TheMergeKeepsOneSwatchPerBaseAndTint) {
-  const bool replacing = DeletionWithReplacementLanded();
   struct Case {
     const char* what;
     RvReal first, second;  // the values of Gold in the two mixed inks
@@ -320,22 +351,22 @@ TEST_F(ConvertMixedInkCmdTest, TheMergeKeepsOneSwatchPerBaseAndTint) {
       {"a swatch the deletion deletes is left to it", 0.4, 0.4, -1, false, false, false, true, true, true, false},
       {"an existing tint of another percent stays", 0.4, 0.3, 60, false, false, false, false, true, true, true},
       {"a used later twin is deleted with a replacement", 0.4, 0.4, -1, false, true, false, false, true, false, false},
+      {"a used earlier twin stays with its use", 0.4, 0.4, -1, true, false, false, false, true, false, false},
   };
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    if ((c.useFirst || c.useSecond) && !replacing) continue;  // needs the deletion with a replacement
     const std::string tag = " " + std::to_string(n++);
-    Bind(NewDocument());
+    UseFullDocument();
     const UID gold = Spot("Gold", 0, 0.2, 0.9, 0), rust = Spot("Rust", 0, 0.6, 0.9, 0.2);
     const UID gi = InkOf(gold), ri = InkOf(rust);
     const UIDPairList rustGoes = Pairs({{ri, kInvalidUID}});
     const UID first = NewMix("First" + tag, UIDList(db, {gi, ri}), {c.first, 0.4});
     const UID second = NewMix("Second" + tag, UIDList(db, {gi, ri}), {c.second, 0.4});
     const UID existing = c.existing < 0 ? kInvalidUID : NewTint(gold, c.existing);
-    // A tint of a swatch is a use of it.
-    if (c.useFirst) NewTint(first, 20);
-    if (c.useSecond) NewTint(second, 20);
+    // A mixed ink takes no tint, so an item uses the converted ones; a tint uses the existing one.
+    const UID firstUser = c.useFirst ? FilledWith(first) : kInvalidUID;
+    const UID secondUser = c.useSecond ? FilledWith(second) : kInvalidUID;
     if (c.useExisting) NewTint(existing, 20);
     const UIDList deletion = c.deleteSecond ? UIDList(db, {second}) : UIDList(db);
     ASSERT_EQ(Convert(UIDList(db, {first, second}), &rustGoes, deletion), kSuccess);
@@ -345,7 +376,49 @@ TEST_F(ConvertMixedInkCmdTest, TheMergeKeepsOneSwatchPerBaseAndTint) {
       EXPECT_EQ(db->IsValidUID(existing) != kFalse, c.existingStays) << "existing";
     }
     EXPECT_TRUE(db->IsValidUID(gold));
+    // A use of a swatch that went is now a use of the one it went for.
+    if (firstUser != kInvalidUID) {
+      EXPECT_EQ(FillOf(firstUser), c.firstStays ? first : second) << "first's use";
+    }
+    if (secondUser != kInvalidUID) {
+      EXPECT_EQ(FillOf(secondUser), c.secondStays ? second : first) << "second's use";
+    }
   }
+}
+
+// The deletion line reaches the command: the mixed inks left with Gold's ink alone become
+// tints of Gold, through undo, redo, a save and a reopen, and the file stays sound.
+TEST(VelloraConvertMixedInkLines, ADeletionWithAReplacementTurnsMixedInksIntoTints) {
+  const quiretest::ScratchFolder folder;
+  const std::string file = (folder.Path() / "Converted.vldb").string();
+  const quiretest::Outcome run = quiretest::RunVelloraSession(folder,
+                                                              "new\n"
+                                                              "swatch 1 new Gold cmyk 0 20 90 0 spot\n"
+                                                              "swatch 1 new Teal cmyk 90 0 40 0 spot\n"
+                                                              "swatch 1 new Rust cmyk 0 60 90 20 spot\n"
+                                                              "swatch 1 new Mix mix Gold 40 Teal 60\n"
+                                                              "swatch 1 new Solo mix Teal 50\n"
+                                                              "swatch 1 new Kept mix Gold 40 Rust 60\n"
+                                                              "swatch 1 delete Teal replace=Gold\n"
+                                                              "undo 1\n"
+                                                              "swatch 1 list\n"
+                                                              "redo 1\n"
+                                                              "saveas 1 " + file + "\n"
+                                                              "close 1\n"
+                                                              "open " + file + "\n"
+                                                              "swatch 2 list\n");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(velloratest::Lines(run.out, "converted: "),
+            (std::vector<std::string>{"converted: Mix -> 76% of Gold", "converted: Solo -> 50% of Gold"}))
+      << run.out;
+  EXPECT_EQ(velloratest::Lines(run.out, "swatch 0x45: Mix  type: 0  model: mixed").size(), 2u)
+      << "made, and undone a mixed ink again: " << run.out;
+  EXPECT_EQ(velloratest::Lines(run.out, "swatch 0x45: Gold  type: 0  model: spot  value: tint 76 of Gold").size(), 1u)
+      << "reopened, Mix is Gold's tint: " << run.out;
+  EXPECT_EQ(velloratest::Lines(run.out, "swatch 0x47: Kept  type: 0  model: mixed").size(), 3u)
+      << "a mix of two spot inks stays: " << run.out;
+  const quiretest::Outcome check = quiretest::RunCheck(folder, file);
+  EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
 }
 
 }  // namespace
