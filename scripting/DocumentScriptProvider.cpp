@@ -16,11 +16,15 @@
 #include "vellora/ErrorUtils.h"
 #include "vellora/FileTypeRegistry.h"
 #include "vellora/IActiveContextUtils.h"
+#include "vellora/IActiveLayer.h"
 #include "vellora/IDataBase.h"
 #include "vellora/IDocFileHandler.h"
 #include "vellora/IDocOpenUtils.h"
 #include "vellora/IFileVersionUtils.h"
+#include "vellora/IDocumentLayers.h"
 #include "vellora/IDocumentWindowList.h"
+#include "vellora/ILayerEntry.h"
+#include "vellora/ILayoutWindowUtils.h"
 #include "vellora/INewDocScriptOptions.h"
 #include "vellora/IPrintCmdData.h"
 #include "vellora/IPrintPresetList.h"
@@ -31,6 +35,8 @@
 #include "vellora/IStoredPrintSettings.h"
 #include "vellora/IStringData.h"
 #include "vellora/ISubCommandList.h"
+#include "vellora/IZeroPointPrefs.h"
+#include "vellora/Preferences.h"
 #include "vellora/IViewFrame.h"
 #include "vellora/MLocaleSetting.h"
 #include "vellora/UIDList.h"
@@ -81,6 +87,9 @@ constexpr ScriptID kConverted = MakeScriptID("pCnv");
 constexpr ScriptID kRecovered = MakeScriptID("pRcv");
 constexpr ScriptID kReadOnly = MakeScriptID("pROy");
 constexpr ScriptID kPendingConversion = MakeScriptID("pMPl");
+constexpr ScriptID kZeroPoint = MakeScriptID("zero");
+constexpr ScriptID kActiveLayer = MakeScriptID("pacl");
+constexpr ErrorCode kScriptObjectOtherDocumentError = 0x779d;
 
 constexpr uchar kCloseValue = 1;
 
@@ -649,6 +658,99 @@ ScriptObjectList CollectDocumentScripts() {
   return scripts;
 }
 
+ErrorCode InvalidProperty(IScriptRequestData* request, const ScriptID& code, ErrorCode error) {
+  Utils<IScriptErrorUtils> errors;
+  return errors ? errors->InvalidParameterError(request, code, error) : error;
+}
+
+// The zero point as two unit values, x then y. A set reads both entries before the
+// command runs, so an entry that is no unit value changes nothing.
+ErrorCode AccessZeroPoint(IScriptRequestData* request, IScript* target, IDocument* document) {
+  const ScriptInfo::RequestContext& context = request->GetRequestContext();
+  if (request->IsGetRequest()) {
+    InterfacePtr<IZeroPointPrefs> prefs(static_cast<IZeroPointPrefs*>(QueryPreferences(kZeroPointPrefsIID, document)));
+    if (!prefs) return kFailure;
+    const RvPoint point = prefs->GetZeroPoint();
+    ScriptData x, y, value;
+    x.SetUnit(point.X(), 0, target, &context);
+    y.SetUnit(point.Y(), 1, target, &context);
+    value.SetList({x, y});
+    request->AddReturnValue(target, kZeroPoint, value);
+    return 0;
+  }
+  if (!request->IsSetRequest()) return 0;
+  ScriptData value;
+  if (ErrorCode error = request->GetRequestValue(kZeroPoint, &value)) return error;
+  ScriptList entries;
+  if (value.GetList(entries) != 0 || entries.size() != 2)
+    return InvalidProperty(request, kZeroPoint, kInvalidScriptValueError);
+  double x = 0, y = 0;
+  if (ErrorCode error = entries[0].GetUnit(&x, 0, target, &context, 0)) return InvalidProperty(request, kZeroPoint, error);
+  if (ErrorCode error = entries[1].GetUnit(&y, 1, target, &context, 0)) return InvalidProperty(request, kZeroPoint, error);
+  InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kSetZeroPointCmdBoss));
+  InterfacePtr<IZeroPointCmdData> data(command, UseDefaultIID());
+  if (!command || !data) return kFailure;
+  data->Set(::GetUIDRef(document), RvPoint(x, y), 0);
+  return CmdUtils::ProcessCommand(command.get());
+}
+
+// The layer a "pacl" set names: by its name in the document's layers, or a layer's
+// script object, which from LY3 on must be of the target's document.
+ErrorCode RequestedLayer(IScriptRequestData* request, IScript* target, InterfacePtr<ILayerEntry>& layer) {
+  ScriptData value;
+  if (ErrorCode error = request->GetRequestValue(kActiveLayer, &value)) return error;
+  const ScriptInfo::RequestContext& context = request->GetRequestContext();
+  if (value.GetType() == ScriptData::kString || value.GetType() == ScriptData::kWideString) {
+    RvString name;
+    if (ErrorCode error = value.GetRvString(name)) return error;
+    InterfacePtr<IDocumentLayers> layers(static_cast<IDocumentLayers*>(target->QueryInterface(kDocumentLayersIID)));
+    IDataBase* db = layers ? ::GetDataBase(layers.get()) : nullptr;
+    const UID uid = layers ? layers->FindLayerByName(name) : kInvalidUID;
+    if (db && uid != kInvalidUID) layer.reset(static_cast<ILayerEntry*>(db->Instantiate(uid, kLayerEntryIID)));
+  } else if (value.GetType() == ScriptData::kObject) {
+    InterfacePtr<IScript> object(value.QueryObject());
+    layer.reset(object ? static_cast<ILayerEntry*>(object->QueryInterface(kLayerEntryIID)) : nullptr);
+    if (layer && !IsRequestOlderThan(request, ScriptInfo::kLY3ScriptVersion) &&
+        target->GetDataBase(context) != object->GetDataBase(context))
+      return InvalidProperty(request, kActiveLayer, kScriptObjectOtherDocumentError);
+  }
+  if (!layer) return InvalidProperty(request, kActiveLayer, kInvalidScriptValueError);
+  return 0;
+}
+
+ErrorCode AccessActiveLayer(IScriptRequestData* request, IScript* target) {
+  InterfacePtr<IActiveLayer> active(target ? static_cast<IActiveLayer*>(target->QueryInterface(kActiveLayerIID)) : nullptr);
+  if (!active) return kFailure;
+  const ScriptInfo::RequestContext& context = request->GetRequestContext();
+  if (request->IsGetRequest()) {
+    IDataBase* db = target->GetDataBase(context);
+    const UID uid = active->GetActiveLayerUID();
+    InterfacePtr<IScript> script(db && uid != kInvalidUID ? static_cast<IScript*>(db->Instantiate(uid, kScriptIID)) : nullptr);
+    ScriptData value;
+    value.SetObject(script.get());
+    request->AddReturnValue(target, kActiveLayer, value);
+    return 0;
+  }
+  if (!request->IsSetRequest()) return kFailure;
+  InterfacePtr<ILayerEntry> layer;
+  if (ErrorCode error = RequestedLayer(request, target, layer)) return error;
+  // A script run from a window changes the layer as that window's view does.
+  InterfacePtr<IRvUnknown> viewData;
+  Utils<IScriptUtils> scripts;
+  if (!(scripts && scripts->TestRequestContext(context))) {
+    Utils<IActiveContextUtils> contexts;
+    IRvUnknown* view = contexts ? contexts->GetActiveView(::GetDataBase(layer.get())) : nullptr;
+    Utils<ILayoutWindowUtils> windows;
+    if (view && windows) viewData.reset(windows->QueryViewLayoutData(view));
+  }
+  InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kSetActiveLayerCmdBoss));
+  InterfacePtr<ISetActiveLayerCmdData> data(command, UseDefaultIID());
+  if (!command || !data) return kFailure;
+  data->Set(::GetUIDRef(active.get()), viewData.get());
+  command->SetItemList(UIDList(::GetUIDRef(layer.get())));
+  return CmdUtils::ProcessCommand(command.get());
+}
+
 class DocumentScriptProvider : public QuireScriptProvider<RepresentScriptProvider> {
  public:
   explicit DocumentScriptProvider(IRvUnknown* boss) : QuireScriptProvider(boss) {}
@@ -703,6 +805,8 @@ class DocumentScriptProvider : public QuireScriptProvider<RepresentScriptProvide
         if (!request->IsGetRequest()) return 0;
         return ReturnBoolean(request, target, property, (document.get()->*flag.query)());
       }
+    if (property == kZeroPoint) return AccessZeroPoint(request, target, document.get());
+    if (property == kActiveLayer) return AccessActiveLayer(request, target);
     return RepresentScriptProvider::AccessProperty(property, request, target);
   }
 
