@@ -89,6 +89,7 @@ constexpr ScriptID kReadOnly = MakeScriptID("pROy");
 constexpr ScriptID kPendingConversion = MakeScriptID("pMPl");
 constexpr ScriptID kZeroPoint = MakeScriptID("zero");
 constexpr ScriptID kActiveLayer = MakeScriptID("pacl");
+constexpr ScriptID kVisible = MakeScriptID("pvis");
 constexpr ErrorCode kScriptObjectOtherDocumentError = 0x779d;
 
 constexpr uchar kCloseValue = 1;
@@ -805,6 +806,13 @@ class DocumentScriptProvider : public QuireScriptProvider<RepresentScriptProvide
         if (!request->IsGetRequest()) return 0;
         return ReturnBoolean(request, target, property, (document.get()->*flag.query)());
       }
+    if (property == kVisible) {
+      if (!document) return kScriptNoTargetObjectError;
+      if (!request->IsGetRequest()) return 0;
+      // Visible while the document shows in a window of its own.
+      InterfacePtr<IDocumentWindowList> windows(document, kDocumentWindowListIID);
+      return ReturnBoolean(request, target, property, windows && windows->GetWindowCount() > 0 ? kTrue : kFalse);
+    }
     if (property == kZeroPoint) return AccessZeroPoint(request, target, document.get());
     if (property == kActiveLayer) return AccessActiveLayer(request, target);
     return RepresentScriptProvider::AccessProperty(property, request, target);

@@ -278,4 +278,17 @@ TEST(VelloraZeroPointLayerLines, SetsAndGetsTheZeroPointAndActiveLayer) {
   for (const char* refusal : refusals) EXPECT_TRUE(has(run.err, refusal)) << run.err;
 }
 
+// A document is visible while a window shows it; setting the property changes nothing.
+TEST(VelloraZeroPointLayerLines, ADocumentIsVisibleWhileAWindowShowsIt) {
+  const quiretest::ScratchFolder folder;
+  const quiretest::Outcome run = quiretest::RunVelloraWithInput(
+      {"--plugin-dir", VELLORA_PLUGIN_DIR, "--profile", (folder.Path() / "profile").string(), "--answer", "2", "session"},
+      "new\nscript 1 get pvis\nfront 1\nscript 1 get pvis\nscript 1 set pvis=false\nscript 1 get pvis\n");
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("docu[id=1] pvis = false\nfront: doc 1: Untitled-1\ndocu[id=1] pvis = true\n"
+                         "docu[id=1] pvis = true\n"),
+            std::string::npos)
+      << run.out;
+}
+
 }  // namespace
