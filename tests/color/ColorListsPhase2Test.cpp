@@ -125,9 +125,10 @@ class Phase2ListsTest : public SwatchUtilsFixture {
   InterfacePtr<T> In(UID uid, RvIID iid = T::kDefaultIID) const {
     return InterfacePtr<T>(static_cast<T*>(converted->Instantiate(uid, iid)));
   }
-  InterfacePtr<ISwatchList> ConvertedList(RvIID iid = kSwatchListIID) const {
+  template <class T = ISwatchList>
+  InterfacePtr<T> ConvertedList(RvIID iid = kSwatchListIID) const {
     InterfacePtr<IDocument> doc(In<IDocument>(converted->GetRootUID(), kDocumentIID));
-    return In<ISwatchList>(doc->GetDocWorkSpace().GetUID(), iid);
+    return In<T>(doc->GetDocWorkSpace().GetUID(), iid);
   }
   std::string NameIn(UID uid) const {
     InterfacePtr<IRenderingObject> object(In<IRenderingObject>(uid));
@@ -262,7 +263,7 @@ TEST_F(Phase2ListsTest, RepairedSwatchesAreSavedWithTheConvertedDocument) {
   EXPECT_FALSE(In<IRenderingObject>(made)->GetCanDelete());
   EXPECT_FALSE(In<IRenderingObject>(made)->GetCanEdit());
   EXPECT_TRUE(EqualComponents(ValuesIn(made), {1, 0, 0, 0}));
-  InterfacePtr<IInkList> inkList(ConvertedList(kInkListIID), kInkListIID);
+  InterfacePtr<IInkList> inkList = ConvertedList<IInkList>(kInkListIID);
   EXPECT_NE(inkList->FindInkByName(RvString("Process Cyan", RvString::kNoTranslate)).GetUID(), kInvalidUID);
   converted = nullptr;
 }
