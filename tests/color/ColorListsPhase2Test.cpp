@@ -613,7 +613,7 @@ TEST_F(Phase2ListsTest, TheStoredVersionDecidesWhichInkRepairsRun) {
     ASSERT_TRUE(doc) << c.name;
     InterfacePtr<IRvInkBossData> goldData(In<IRvInkBossData>(goldInk));
     InterfacePtr<IRvInkBossData> tealData(In<IRvInkBossData>(tealInk));
-    InterfacePtr<IInkList> list(ConvertedList(kInkListIID), kInkListIID);
+    InterfacePtr<IInkList> list = ConvertedList<IInkList>(kInkListIID);
     const int32 n = list->CountInks();
     const InkRepairs found{list->IndexOf(orphan) < 0,
                            tealData->GetInkOrder() == n - 2 && goldData->GetInkOrder() == n - 1,
