@@ -7,7 +7,7 @@
 #include "vellora/AutomationContext.h"
 #include "vellora/CRvUnknown.h"
 #include "vellora/IScript.h"
-#include "vellora/IScriptSpecifierSource.h"
+#include "vellora/IScriptPathSource.h"
 #include "vellora/ISession.h"
 #include "vellora/ISwatchRemovalVeto.h"
 #include "vlhost/Host.h"

@@ -10,7 +10,7 @@
 #include "vellora/IDataBase.h"
 #include "vellora/IRenderingObject.h"
 #include "vellora/IScript.h"
-#include "vellora/IScriptSpecifierSource.h"
+#include "vellora/IScriptPathSource.h"
 #include "vellora/ISession.h"
 #include "vlhost/HostImplementation.h"
 
