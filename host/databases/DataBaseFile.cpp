@@ -878,38 +878,31 @@ DBFileError DBFile::WriteChanges(const std::filesystem::path& path, const DBMeta
   return w.End(path, meta, verified);
 }
 
-struct DBChangesPipe::State {
-  std::filesystem::path path;
-  std::vector<uint32> deletes;
-  int64 expected = 0;
+namespace {
+
+// Rows handed from the thread that makes them to the thread that writes them, a batch at
+// a time.
+struct RowHandOff {
   std::mutex mutex;
   std::condition_variable wake;
   std::vector<DBRowOut> queue;  // handed over
   std::vector<DBRowOut> batch;  // being filled
   bool closing = false;
   DBFileError error;  // of the thread, once it failed
-  ChangesWrite w;
   std::thread thread;
 
-  void Run() {
-    // Nothing is written to the file before the commit: the rows being made may still
-    // read it, which a page written early would lock them out of.
-    DBFileError e = w.Begin(path, deletes, expected, false);
-    std::vector<DBRowOut> rows;
-    for (;;) {
-      {
-        std::unique_lock lock(mutex);
-        if (e.code != kSuccess) error = e;
-        wake.wait(lock, [&] { return closing || !queue.empty(); });
-        if (queue.empty()) return;
-        rows.swap(queue);
-      }
-      for (const DBRowOut& row : rows) {
-        if (e.code != kSuccess) break;
-        e = w.Put(row);
-      }
-      rows.clear();
-    }
+  // The writer's next rows, its error so far told first; false once closing with none left.
+  bool Next(std::vector<DBRowOut>& rows, const DBFileError& e) {
+    std::unique_lock lock(mutex);
+    if (e.code != kSuccess) error = e;
+    wake.wait(lock, [&] { return closing || !queue.empty(); });
+    if (queue.empty()) return false;
+    rows.swap(queue);
+    return true;
+  }
+  void Add(const DBRowOut& row) {
+    batch.push_back(row);
+    if (batch.size() >= kProgressEvery) Hand();
   }
   void Hand() {
     if (batch.empty()) return;
@@ -935,6 +928,29 @@ struct DBChangesPipe::State {
   }
 };
 
+}  // namespace
+
+struct DBChangesPipe::State : RowHandOff {
+  std::filesystem::path path;
+  std::vector<uint32> deletes;
+  int64 expected = 0;
+  ChangesWrite w;
+
+  void Run() {
+    // Nothing is written to the file before the commit: the rows being made may still
+    // read it, which a page written early would lock them out of.
+    DBFileError e = w.Begin(path, deletes, expected, false);
+    std::vector<DBRowOut> rows;
+    while (Next(rows, e)) {
+      for (const DBRowOut& row : rows) {
+        if (e.code != kSuccess) break;
+        e = w.Put(row);
+      }
+      rows.clear();
+    }
+  }
+};
+
 DBChangesPipe::DBChangesPipe(const std::filesystem::path& path, std::vector<uint32> deletes, int64 expected,
                              const DBMeta::Verified& last)
     : fState(std::make_unique<State>()) {
@@ -951,10 +967,7 @@ DBChangesPipe::~DBChangesPipe() {
   if (fState->w.c.db && !sqlite3_get_autocommit(fState->w.c.db)) fState->w.Fail({});
 }
 
-void DBChangesPipe::Add(const DBRowOut& row) {
-  fState->batch.push_back(row);
-  if (fState->batch.size() >= kProgressEvery) fState->Hand();
-}
+void DBChangesPipe::Add(const DBRowOut& row) { fState->Add(row); }
 
 DBFileError DBChangesPipe::Finish(const DBMeta& meta, DBMeta::Verified& verified) {
   verified = {};
@@ -1089,16 +1102,9 @@ DBFileError DBFile::WriteNew(const std::filesystem::path& path, const DBMeta& me
   return FinishNewFile(c, path, meta, static_cast<int64>(rows.size()), copy, copied, written);
 }
 
-struct DBFilePipe::State {
+struct DBFilePipe::State : RowHandOff {
   std::filesystem::path path;
-  std::mutex mutex;
-  std::condition_variable wake;
-  std::vector<DBRowOut> queue;  // handed over
-  std::vector<DBRowOut> batch;  // being filled
-  bool closing = false;
-  DBFileError error;  // of the thread, once it failed
   Connection c;
-  std::thread thread;
 
   void Run() {
     DBFileError e = BeginNewFile(c, path, nullptr);
@@ -1112,14 +1118,7 @@ struct DBFilePipe::State {
     }
     uint32 last = 0;
     std::vector<DBRowOut> rows;
-    for (;;) {
-      {
-        std::unique_lock lock(mutex);
-        if (e.code != kSuccess) error = e;
-        wake.wait(lock, [&] { return closing || !queue.empty(); });
-        if (queue.empty()) return;
-        rows.swap(queue);
-      }
+    while (Next(rows, e)) {
       for (const DBRowOut& row : rows) {
         if (e.code != kSuccess) break;
         sqlite3_stmt* st = row.uid > last ? append.stmt : replace.stmt;
@@ -1135,28 +1134,6 @@ struct DBFilePipe::State {
       rows.clear();
     }
   }
-  void Hand() {
-    if (batch.empty()) return;
-    {
-      std::lock_guard lock(mutex);
-      if (queue.empty())
-        queue.swap(batch);
-      else
-        queue.insert(queue.end(), batch.begin(), batch.end());
-    }
-    batch.clear();
-    wake.notify_one();
-  }
-  void Stop() {
-    if (!thread.joinable()) return;
-    Hand();
-    {
-      std::lock_guard lock(mutex);
-      closing = true;
-    }
-    wake.notify_one();
-    thread.join();
-  }
 };
 
 DBFilePipe::DBFilePipe(const std::filesystem::path& path) : fState(std::make_unique<State>()) {
@@ -1167,10 +1144,7 @@ DBFilePipe::DBFilePipe(const std::filesystem::path& path) : fState(std::make_uni
 
 DBFilePipe::~DBFilePipe() { fState->Stop(); }
 
-void DBFilePipe::Add(const DBRowOut& row) {
-  fState->batch.push_back(row);
-  if (fState->batch.size() >= kProgressEvery) fState->Hand();
-}
+void DBFilePipe::Add(const DBRowOut& row) { fState->Add(row); }
 
 DBFileError DBFilePipe::Finish(const DBMeta& meta, int64 rows, DBMeta::Verified* written) {
   fState->Stop();
