@@ -194,25 +194,8 @@ class DeletePageItemCmd : public Command {
       if (!uid.IsValid() || !db->IsValidUID(uid)) continue;
       if (InterfacePtr<IHierarchy> node = Node(db, uid); node)
         if (InterfacePtr<IHierarchy> parent(node->QueryParent()); parent) parent->RemoveChild(uid);
-      DeleteBranch(db, uid);
+      vlhost::DeleteBranch(db, uid);
     }
-  }
-
- private:
-  // Without recursion: a deep tree costs no stack.
-  static void DeleteBranch(IDataBase* db, UID top) {
-    std::vector<UID> pending{top};
-    std::vector<UID> doomed;
-    std::unordered_set<UID> seen;
-    while (!pending.empty()) {
-      const UID uid = pending.back();
-      pending.pop_back();
-      if (!seen.insert(uid).second || !db->IsValidUID(uid)) continue;
-      doomed.push_back(uid);
-      for (UID child : vlhost::EveryChild(db, uid)) pending.push_back(child);
-    }
-    for (auto it = doomed.rbegin(); it != doomed.rend(); ++it)
-      if (db->IsValidUID(*it)) db->DeleteUID(*it);
   }
 };
 VL_HOST_IMPLEMENTATION(DeletePageItemCmd, kDeletePageItemCmdImpl);

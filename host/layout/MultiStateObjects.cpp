@@ -337,25 +337,9 @@ class DeleteStateCmd : public StateCommand {
     for (int32 n = 0; n < owner->GetItemCount(state); ++n) doomed.push_back(owner->GetNthItem(state, n));
     for (UID item : doomed) {
       node->RemoveChild(item);
-      DeleteBranch(db, item);
+      vlhost::DeleteBranch(db, item);
     }
     if (!owner->RemoveState(state)) ErrorUtils::RvSetGlobalErrorCode(kFailure);
-  }
-
- private:
-  // Without recursion: a deep branch costs no stack.
-  static void DeleteBranch(IDataBase* db, UID top) {
-    std::vector<UID> pending{top}, doomed;
-    std::unordered_set<UID> seen;
-    while (!pending.empty()) {
-      const UID uid = pending.back();
-      pending.pop_back();
-      if (!seen.insert(uid).second || !db->IsValidUID(uid)) continue;
-      doomed.push_back(uid);
-      for (UID child : vlhost::EveryChild(db, uid)) pending.push_back(child);
-    }
-    for (auto it = doomed.rbegin(); it != doomed.rend(); ++it)
-      if (db->IsValidUID(*it)) db->DeleteUID(*it);
   }
 };
 VL_HOST_IMPLEMENTATION(DeleteStateCmd, kDeleteStateCmdImpl);
@@ -432,6 +416,20 @@ VL_HOST_IMPLEMENTATION(MultiStateUtils, kMultiStateUtilsImpl);
 }  // namespace
 
 namespace vlhost {
+
+void DeleteBranch(IDataBase* db, UID top) {
+  std::vector<UID> pending{top}, doomed;
+  std::unordered_set<UID> seen;
+  while (!pending.empty()) {
+    const UID uid = pending.back();
+    pending.pop_back();
+    if (!seen.insert(uid).second || !db->IsValidUID(uid)) continue;
+    doomed.push_back(uid);
+    for (UID child : EveryChild(db, uid)) pending.push_back(child);
+  }
+  for (auto it = doomed.rbegin(); it != doomed.rend(); ++it)
+    if (db->IsValidUID(*it)) db->DeleteUID(*it);
+}
 
 std::vector<UID> EveryChild(IDataBase* db, UID uid) {
   InterfacePtr<IHierarchy> node(QueryNode(db, uid));

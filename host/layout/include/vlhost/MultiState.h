@@ -14,6 +14,9 @@ namespace vlhost {
 
 // A node's children; for a multi-state object the items of every state, state by state.
 VL_API std::vector<UID> EveryChild(IDataBase* db, UID node);
+// Deletes the object and its whole branch, every state included, without recursion (a
+// deep branch costs no stack); an object met twice in damaged links is deleted once.
+VL_API void DeleteBranch(IDataBase* db, UID top);
 // The nearest ancestor of the item that carries IMultiStateObject; kInvalidUID for none.
 VL_API UID FindStateOwner(IDataBase* db, UID item);
 
