@@ -22,6 +22,9 @@
 #endif
 
 #include "color/ColorIDs.h"
+#include "color/IColorData.h"
+#include "color/IInkData.h"
+#include "color/IInkList.h"
 #include "color/ISwatchList.h"
 #include "documents/IDocument.h"
 #include "vellora/CmdUtils.h"
@@ -161,6 +164,16 @@ inline void AddSwatches(IRvUnknown* list, const UIDList& items) {
   InterfacePtr<ICommand> add = ListCommand(kAddSwatchesCmdBoss, list);
   add->SetItemList(items);
   CmdUtils::ProcessCommand(add.get());
+}
+
+// A spot color of the RGB values made and listed in the list; its ink, looked up in the
+// ink list (kInvalidUID without one).
+inline UID NewSpotInk(IRvUnknown* list, IInkList* inks, const char* name, Q7Vector<RvReal> rgb) {
+  InterfacePtr<ICommand> make = NewColorCommand(list, name);
+  InterfacePtr<IColorData>(make, kColorDataIID)->SetColorData(kRGBColorSpace, rgb);
+  InterfacePtr<IInkData>(make, kInkDataIID)->SetColorModel(kSpotColorModel);
+  AddSwatches(list, UIDList(::GetDataBase(list), Made(make.get())));
+  return inks ? inks->FindInkByName(RvString(name, RvString::kNoTranslate)).GetUID() : kInvalidUID;
 }
 
 inline double Seconds(const std::chrono::steady_clock::time_point& start) {

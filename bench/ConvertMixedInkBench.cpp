@@ -33,11 +33,7 @@ struct Fixture : benchsupport::DocumentFixture {
   }
 
   UID SpotInk(const char* name, Q7Vector<RvReal> rgb) {
-    InterfacePtr<ICommand> make = benchsupport::NewColorCommand(list.get(), name);
-    InterfacePtr<IColorData>(make, kColorDataIID)->SetColorData(kRGBColorSpace, rgb);
-    InterfacePtr<IInkData>(make, kInkDataIID)->SetColorModel(kSpotColorModel);
-    benchsupport::AddSwatches(list.get(), UIDList(db, benchsupport::Made(make.get())));
-    return inks ? inks->FindInkByName(RvString(name, RvString::kNoTranslate)).GetUID() : kInvalidUID;
+    return benchsupport::NewSpotInk(list.get(), inks.get(), name, std::move(rgb));
   }
 
   // n mixed inks of Gold (at i/n) and Rust, listed in one sequence.

@@ -37,11 +37,7 @@ struct Fixture : benchsupport::DocumentFixture {
   }
 
   UID SpotInk(const char* name, Q7Vector<RvReal> rgb) {
-    InterfacePtr<ICommand> make = benchsupport::NewColorCommand(list.get(), name);
-    InterfacePtr<IColorData>(make, kColorDataIID)->SetColorData(kRGBColorSpace, rgb);
-    InterfacePtr<IInkData>(make, kInkDataIID)->SetColorModel(kSpotColorModel);
-    benchsupport::AddSwatches(list.get(), UIDList(db, benchsupport::Made(make.get())));
-    return inks ? inks->FindInkByName(RvString(name, RvString::kNoTranslate)).GetUID() : kInvalidUID;
+    return benchsupport::NewSpotInk(list.get(), inks.get(), name, std::move(rgb));
   }
 
   // The group of n children: Blue in n tints (0 up by 100/n), Red at full strength.
