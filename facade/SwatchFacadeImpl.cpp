@@ -1,11 +1,12 @@
-// The swatch facade on the utilities boss: identity, the queries and filters, and the
-// operations still to come, which answer kFailure and change nothing.
+// The swatch facade on the utilities boss: identity, the queries and filters; the other
+// operations live in their groups' files.
 #include "color/ColorIDs.h"
 #include "color/IColorData.h"
 #include "color/IColorOverrides.h"
 #include "color/IInkData.h"
 #include "color/ISwatchList.h"
-#include "facade/ISwatchFacade.h"
+#include "facade/FacadeOperations.h"
+#include "facade/FacadeSupport.h"
 #include "plugin/ImplementationFactory.h"
 #include "swatchutils/IColorSystemUtils.h"
 #include "swatchutils/ISwatchUtils.h"
@@ -23,16 +24,8 @@ namespace {
 
 constexpr ImplementationID kSwatchFacadeImplImpl{0x1f55};
 
-template <class T>
-InterfacePtr<T> Of(IRvUnknown* object, RvIID iid = T::kDefaultIID) {
-  return InterfacePtr<T>(object, iid);
-}
-
-template <class T>
-InterfacePtr<T> At(IDataBase* db, UID uid, RvIID iid = T::kDefaultIID) {
-  if (!db || uid == kInvalidUID) return InterfacePtr<T>();
-  return InterfacePtr<T>(static_cast<T*>(db->Instantiate(uid, iid)));
-}
+using facade::At;
+using facade::Of;
 
 // The root of the database may forbid the delete and duplicate filters to report anything.
 bool RootVetoes(IDataBase* db) {
@@ -54,17 +47,20 @@ class SwatchFacadeImpl : public CRvUnknown<ISwatchFacade> {
 
   // Creating (with the creation operations). -----------------------------------------------
 
-  ErrorCode AddSwatch(IRvUnknown*, IRvUnknown*, UID* outSwatch, int32) override { return NotBuilt(outSwatch); }
-  ErrorCode NewTintSwatch(ISwatchList*, const UID&, RvReal*, UID* outSwatch, int32) override {
-    return NotBuilt(outSwatch);
+  ErrorCode AddSwatch(IRvUnknown* owner, IRvUnknown* object, UID* outSwatch, int32 flags) override {
+    return facade::AddSwatch(owner, object, outSwatch, flags);
   }
-  ErrorCode NewMixedInkSwatch(IRvUnknown*, const RvString&, const UID&, const UIDList&, const Q7Vector<RvReal>&,
-                              UID* outSwatch) override {
-    return NotBuilt(outSwatch);
+  ErrorCode NewTintSwatch(ISwatchList* list, const UID& base, RvReal* tint, UID* outSwatch, int32 flags) override {
+    return facade::NewTintSwatch(list, base, tint, outSwatch, flags);
   }
-  ErrorCode NewMixedInkGroup(ISwatchList*, const RvString&, const UIDList&, const Q7Vector<RvReal>&,
-                             const Q7Vector<int32>&, const Q7Vector<RvReal>&, UID* outGroup) override {
-    return NotBuilt(outGroup);
+  ErrorCode NewMixedInkSwatch(IRvUnknown* ignored, const RvString& name, const UID& group, const UIDList& inks,
+                              const Q7Vector<RvReal>& tints, UID* outSwatch) override {
+    return facade::NewMixedInkSwatch(ignored, name, group, inks, tints, outSwatch);
+  }
+  ErrorCode NewMixedInkGroup(ISwatchList* list, const RvString& name, const UIDList& inks,
+                             const Q7Vector<RvReal>& starts, const Q7Vector<int32>& repeats,
+                             const Q7Vector<RvReal>& increments, UID* outGroup) override {
+    return facade::NewMixedInkGroup(list, name, inks, starts, repeats, increments, outGroup);
   }
   // Through the interface, so that the checks and the recording are AddSwatch's own.
   ErrorCode AddSwatchAlias(IRvUnknown* owner, IRvUnknown* object, UID* outSwatch, int32 flags) override {
@@ -74,15 +70,33 @@ class SwatchFacadeImpl : public CRvUnknown<ISwatchFacade> {
 
   // Setters (with the property setters). ---------------------------------------------------
 
-  ErrorCode ReplaceSwatchColor(const UIDRef&, const UIDRef&, uint32) override { return kFailure; }
-  ErrorCode RenameSwatch(IRvUnknown*, const RvString&) override { return kFailure; }
-  ErrorCode SetColorModel(const UIDList&, int32) override { return kFailure; }
-  ErrorCode SetColorSpace(const UIDList&, int32) override { return kFailure; }
-  ErrorCode SetColorValues(const UIDList&, const Q7Vector<RvReal>&) override { return kFailure; }
-  ErrorCode SetAlternateColorSpace(const UIDList&, int32) override { return kFailure; }
-  ErrorCode SetAlternateColorValues(const UIDList&, const Q7Vector<RvReal>&) override { return kFailure; }
-  ErrorCode ReplaceMixedInkGroupInks(IRvUnknown*, const UIDList&) override { return kFailure; }
-  ErrorCode SetTintValue(const UIDList&, const RvReal&) override { return kFailure; }
+  ErrorCode ReplaceSwatchColor(const UIDRef& target, const UIDRef& source, uint32 flags) override {
+    return facade::ReplaceSwatchColor(target, source, flags);
+  }
+  ErrorCode RenameSwatch(IRvUnknown* swatch, const RvString& name) override {
+    return facade::RenameSwatch(swatch, name);
+  }
+  ErrorCode SetColorModel(const UIDList& swatches, int32 model) override {
+    return facade::SetColorModel(swatches, model);
+  }
+  ErrorCode SetColorSpace(const UIDList& swatches, int32 space) override {
+    return facade::SetColorSpace(swatches, space);
+  }
+  ErrorCode SetColorValues(const UIDList& swatches, const Q7Vector<RvReal>& values) override {
+    return facade::SetColorValues(swatches, values);
+  }
+  ErrorCode SetAlternateColorSpace(const UIDList& swatches, int32 space) override {
+    return facade::SetAlternateColorSpace(swatches, space);
+  }
+  ErrorCode SetAlternateColorValues(const UIDList& swatches, const Q7Vector<RvReal>& values) override {
+    return facade::SetAlternateColorValues(swatches, values);
+  }
+  ErrorCode ReplaceMixedInkGroupInks(IRvUnknown* group, const UIDList& inks) override {
+    return facade::ReplaceMixedInkGroupInks(group, inks);
+  }
+  ErrorCode SetTintValue(const UIDList& swatches, const RvReal& tint) override {
+    return facade::SetTintValue(swatches, tint);
+  }
   ErrorCode SetGradientType(const UIDList& swatches, int32 type) override {
     Utils<ISwatchFacade> facade;
     return facade ? facade->ChangeGradient(swatches, nullptr, &type, nullptr, nullptr, nullptr, nullptr, nullptr,
@@ -227,10 +241,19 @@ class SwatchFacadeImpl : public CRvUnknown<ISwatchFacade> {
 
   // Deleting, duplicating, merging, loading (with their operations). -------------------------
 
-  ErrorCode DeleteSwatches(ISwatchList*, UIDList*, const UID*, int16, int16) override { return kFailure; }
-  ErrorCode DuplicateSwatches(ISwatchList*, const UIDList&, UIDList*) override { return kFailure; }
-  ErrorCode MergeSwatches(ISwatchList*, UIDList*, const UID&) override { return kFailure; }
-  ErrorCode LoadSwatches(ISwatchList*, const VlFile&, UIDList*, bool16) override { return kFailure; }
+  ErrorCode DeleteSwatches(ISwatchList* list, UIDList* swatches, const UID* replacement, int16 mode,
+                           int16 dialogOption) override {
+    return facade::DeleteSwatches(list, swatches, replacement, mode, dialogOption);
+  }
+  ErrorCode DuplicateSwatches(ISwatchList* list, const UIDList& swatches, UIDList* outNew) override {
+    return facade::DuplicateSwatches(list, swatches, outNew);
+  }
+  ErrorCode MergeSwatches(ISwatchList* list, UIDList* sources, const UID& target) override {
+    return facade::MergeSwatches(list, sources, target);
+  }
+  ErrorCode LoadSwatches(ISwatchList* target, const VlFile& file, UIDList* outLoaded, bool16 noAlerts) override {
+    return facade::LoadSwatches(target, file, outLoaded, noAlerts);
+  }
 
   ErrorCode GetUnusedSwatches(IDataBase* db, UIDList* outNamed, UIDList* outUnnamed) override {
     Utils<ISwatchUtils> utils;
@@ -247,35 +270,47 @@ class SwatchFacadeImpl : public CRvUnknown<ISwatchFacade> {
     fill(outUnnamed, false);
     return kSuccess;
   }
-  ErrorCode AddAllUnnamedColors(IDataBase*, UIDList*) override { return kFailure; }
+  ErrorCode AddAllUnnamedColors(IDataBase* db, UIDList* outNew) override {
+    return facade::AddAllUnnamedColors(db, outNew);
+  }
 
   // Changing (with the change operations). ---------------------------------------------------
 
-  ErrorCode ChangeColor(const UIDList&, const UID*, const RvString*, const int32*, const int32*,
-                        const Q7Vector<RvReal>*, const int32*, const bool16*, const bool16*, const bool16*,
-                        const int32*, const UIDList*, const int32*, const int32*, const int32*,
-                        const Q7Vector<RvReal>*) override {
-    return kFailure;
+  ErrorCode ChangeColor(const UIDList& swatches, const UID* alias, const RvString* name, const int32* colorModel,
+                        const int32* colorSpace, const Q7Vector<RvReal>* values, const int32* colorType,
+                        const bool16* visible, const bool16* canDelete, const bool16* canEdit,
+                        const int32* specialEditInfo, const UIDList* inks, const int32* creatorID,
+                        const int32* option, const int32* altColorSpace,
+                        const Q7Vector<RvReal>* altValues) override {
+    return facade::ChangeColor(swatches, alias, name, colorModel, colorSpace, values, colorType, visible, canDelete,
+                               canEdit, specialEditInfo, inks, creatorID, option, altColorSpace, altValues);
   }
-  ErrorCode ChangeGradient(const UIDList&, const RvString*, const int32*, const UIDList*, const Q7Vector<RvReal>*,
-                           const Q7Vector<RvReal>*, const bool16*, const bool16*, const bool16*) override {
-    return kFailure;
+  ErrorCode ChangeGradient(const UIDList& swatches, const RvString* name, const int32* type,
+                           const UIDList* stopColors, const Q7Vector<RvReal>* stopLocations,
+                           const Q7Vector<RvReal>* midpoints, const bool16* visible, const bool16* canDelete,
+                           const bool16* canEdit) override {
+    return facade::ChangeGradient(swatches, name, type, stopColors, stopLocations, midpoints, visible, canDelete,
+                                  canEdit);
   }
-  ErrorCode ChangeTint(const UIDList&, const RvReal*, const UID*) override { return kFailure; }
-  ErrorCode ChangeMixedInk(const UIDList&, const RvString*, const UID*, const int32*, const UIDList*, const int32*,
-                           const Q7Vector<RvReal>*, const int32*, const bool16*, const bool16*, const bool16*,
-                           const int32*) override {
-    return kFailure;
+  ErrorCode ChangeTint(const UIDList& swatches, const RvReal* tint, const UID* base) override {
+    return facade::ChangeTint(swatches, tint, base);
   }
-  ErrorCode ChangeMixedInkGroup(const UIDList&, const RvString*, int16, const UIDList*) override { return kFailure; }
-  ErrorCode SaveSwatchesToFile(const VlFile&, const UIDList&, bool16) override { return kFailure; }
+  ErrorCode ChangeMixedInk(const UIDList& swatches, const RvString* name, const UID* group, const int32* colorModel,
+                           const UIDList* inks, const int32* colorSpace, const Q7Vector<RvReal>* inkTints,
+                           const int32* option, const bool16* visible, const bool16* canDelete,
+                           const bool16* canEdit, const int32* processOption) override {
+    return facade::ChangeMixedInk(swatches, name, group, colorModel, inks, colorSpace, inkTints, option, visible,
+                                  canDelete, canEdit, processOption);
+  }
+  ErrorCode ChangeMixedInkGroup(const UIDList& groups, const RvString* name, int16 convertToProcess,
+                                const UIDList* inks) override {
+    return facade::ChangeMixedInkGroup(groups, name, convertToProcess, inks);
+  }
+  ErrorCode SaveSwatchesToFile(const VlFile& file, const UIDList& swatches, bool16 ignored) override {
+    return facade::SaveSwatchesToFile(file, swatches, ignored);
+  }
 
  private:
-  static ErrorCode NotBuilt(UID* out) {
-    if (out) *out = kInvalidUID;
-    return kFailure;
-  }
-
   struct ColorAnswer {
     int32 space = kNoColorSpace;
     Q7Vector<RvReal> values;
