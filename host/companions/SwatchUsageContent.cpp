@@ -23,6 +23,7 @@
 #include "vellora/IInkUtils.h"
 #include "vellora/IItemAttributeList.h"
 #include "vellora/IListCmdData.h"
+#include "vellora/IPaintState.h"
 #include "vellora/IRIDXNotifierHandler.h"
 #include "vellora/IServiceProvider.h"
 #include "vellora/ISession.h"
@@ -59,6 +60,13 @@ bool CarriesPaint(ClassID cls) {
   if (cls == kStoryBoss) return true;
   InterfacePtr<IImplementationRegistry> registry(GetExecutionContextSession(), UseDefaultIID());
   return registry && registry->GetImplementationForInterface(cls, kItemAttributeListIID) != kInvalidImpl;
+}
+
+// A workspace's paint defaults: repaired when a swatch they name goes, not a use that keeps
+// one (the default-swatch collector does that).
+bool HoldsPaintDefaults(ClassID cls) {
+  InterfacePtr<IImplementationRegistry> registry(GetExecutionContextSession(), UseDefaultIID());
+  return registry && registry->GetImplementationForInterface(cls, kPaintStateIID) != kInvalidImpl;
 }
 
 // The swatch an attribute names, kInvalidUID for one that names none.
@@ -222,6 +230,8 @@ class RepointSwatchUsesCmd : public Command {
       if (!db->IsValidUID(item)) continue;
       if (db->GetClass(item) == kStoryBoss)
         RepointStory(db, item, from, to);
+      else if (HoldsPaintDefaults(db->GetClass(item)))
+        RepointDefaults(db, item, from, to);
       else
         RepointItem(db, item, from, to);
     }
@@ -241,6 +251,17 @@ class RepointSwatchUsesCmd : public Command {
     const AttributeBossList attributes = own->GetAttributes();
     for (int32 n = 0; n < attributes.CountBossIDs(); ++n)
       if (InterfacePtr<IRvUnknown> changed = Repointed(attributes, n, from, to)) own->ApplyAttribute(changed.get());
+  }
+
+  static void RepointDefaults(IDataBase* db, UID owner, const UIDList& from, UID to) {
+    InterfacePtr<IPaintState> state = At<IPaintState>(db, owner);
+    if (!state) return;
+    const AttributeBossList& defaults = state->GetDefaultAttributes();
+    AttributeBossList changed;
+    for (int32 n = 0; n < defaults.CountBossIDs(); ++n)
+      if (InterfacePtr<IRvUnknown> one = Repointed(defaults, n, from, to))
+        changed.ApplyAttribute(one.get(), defaults.GetClassN(n));
+    if (changed.CountBossIDs() > 0) state->ApplyDefaults(changed);
   }
 
   static void RepointStory(IDataBase* db, UID story, const UIDList& from, UID to) {
@@ -282,6 +303,7 @@ class PaintRIDXNotifierHandler : public CRvUnknown<IRIDXNotifierHandler> {
     return phase == kRIDXRepairPhase ? Repair(db, referenced, referrer, notification) : 1;
   }
   bool16 WantsNotification(int32 phase, const ClassID& cls) override {
+    if (phase == kRIDXRepairPhase && HoldsPaintDefaults(cls)) return kTrue;
     return (phase == kRIDXRepairPhase || phase == kRIDXKeepPhase) && CarriesPaint(cls) ? kTrue : kFalse;
   }
   bool16 QueryOption1() override { return kFalse; }

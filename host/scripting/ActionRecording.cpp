@@ -48,6 +48,64 @@ class RecordedRequest : public ScriptRequest {
   mutable std::atomic<int32> fCount{1};
 };
 
+// The journal outlives documents: an object is kept as its type and the specifiers that
+// name it, never as the live object of a database that may be gone.
+ScriptData Detached(const ScriptData& value);
+
+ScriptData ObjectRecord(IScript* object) {
+  ScriptData out;
+  if (!object) return out;
+  ScriptRecord fields;
+  ScriptData type;
+  type.SetEnumeration(object->GetObjectType({}));
+  fields.emplace_back(MakeScriptID("type"), type);
+  Utils<IScriptSpecifierSource> source;
+  for (const ScriptID form : {ScriptObjectSpecifier::kByName, ScriptObjectSpecifier::kByIndex}) {
+    RvString workspace, specifier;
+    if (!source || !source->GetSpecifier(object, form, workspace, specifier)) continue;
+    ScriptData text;
+    text.SetRvString(specifier);
+    fields.emplace_back(form, text);
+  }
+  out.SetRecord(fields);
+  return out;
+}
+
+ScriptData Detached(const ScriptData& value) {
+  ScriptData out = value;
+  switch (value.GetType()) {
+    case ScriptData::kObject: {
+      InterfacePtr<IScript> object(value.QueryObject());
+      return ObjectRecord(object.get());
+    }
+    case ScriptData::kObjectList:
+    case ScriptData::kObjectListOfOne: {
+      ScriptObjectList objects;
+      ScriptList records;
+      if (value.GetObjectList(objects) == kSuccess)
+        for (const InterfacePtr<IScript>& object : objects) records.push_back(ObjectRecord(object.get()));
+      out.SetList(records);
+      return out;
+    }
+    case ScriptData::kList: {
+      ScriptList items;
+      if (value.GetList(items) == kSuccess)
+        for (ScriptData& item : items) item = Detached(item);
+      out.SetList(items);
+      return out;
+    }
+    case ScriptData::kRecord: {
+      ScriptRecord fields;
+      if (value.GetRecord(fields) == kSuccess)
+        for (auto& field : fields) field.second = Detached(field.second);
+      out.SetRecord(fields);
+      return out;
+    }
+    default:
+      return out;
+  }
+}
+
 RecordedAtom Journaled(const AutomationEventAtom& atom) {
   RecordedAtom out;
   const AutomationTargetingData& targeting = atom.GetTargeting();
@@ -64,7 +122,7 @@ RecordedAtom Journaled(const AutomationEventAtom& atom) {
     out.method = request->GetCode();
     out.objectType = request->GetRequestedObjectType();
     out.properties = request->GetPropertyElementIDs();
-    out.parameters = request->GetParameters();
+    for (const auto& [key, value] : request->GetParameters()) out.parameters.emplace_back(key, Detached(value));
     out.creationFlag = request->GetCreationFlag();
   }
   return out;

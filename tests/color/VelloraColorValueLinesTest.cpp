@@ -85,8 +85,12 @@ TEST(VelloraColorValueLines, ValuesAndTintsOutsideTheirRangeAreRefusedWithTheRan
   for (const std::string& line : Lines(made.substr(made.find('\n') + 1), "swatch "))
     for (const char* name : {": Blue  ", ": Edge  ", ": Full  "})
       if (line.find(name) != std::string::npos) swatches.push_back(line);
-  ASSERT_EQ(swatches.size(), 5u) << run.out;
-  EXPECT_EQ(swatches[0], swatches[1]) << "a tint at 100 is the color itself: " << run.out;
+  ASSERT_EQ(swatches.size(), 6u) << run.out;
+  // At 100 the color itself is taken: the new tint is the highest free one.
+  EXPECT_NE(swatches[0].find(": Blue  type: 0  model: spot  value: tint 99 of Blue  tint: 99"), std::string::npos)
+      << run.out;
+  EXPECT_EQ(swatches[0], swatches[2]) << "printed, then listed after Blue: " << run.out;
+  swatches.erase(swatches.begin() + 2);
   swatches.erase(swatches.begin());
   const std::string listed = made;
   EXPECT_NE(swatches[0].find(": Blue  type: 0  model: spot  value: rgb 0 0 255  tint: none"), std::string::npos)

@@ -46,7 +46,7 @@ class VelloraCheckAgreesTest : public velloratest::VelloraTest {
   // A document as a person makes one: a page with a rectangle, a swatch of its own.
   fs::path MakeBase() {
     const fs::path path = Documents() / "Base.vldb";
-    const Outcome made = Session("new\nswatch 1 new Sky rgb 51 153 230\nitem 1 new rect 1 10 20 100 50\nsaveas 1 " +
+    const Outcome made = Session("new\nswatch 1 new Sky rgb 51 153 230 nodefault\nitem 1 new rect 1 10 20 100 50\nsaveas 1 " +
                                  path.string() + "\n");
     EXPECT_EQ(made.exitCode, 0) << made.out << made.err;
     return path;

@@ -97,15 +97,17 @@ TEST(VelloraSwatchCreateLines, BookEntriesTintsAndNewColors) {
   EXPECT_EQ(Lines(run.out, "swatch 0x", ": QT Ember Red 205 C  locked: no").size(), 1u) << run.out;
   // The document's color-book mode takes the LAB values of both book colors.
   EXPECT_EQ(Lines(run.out, "swatch 0x", "Meadow  type: 0  model: spot  value: lab 60 -50 40").size(), 1u) << run.out;
-  // One 40 % tint: made, found the second time, then listed; at 100 the color itself. Each
-  // line prints what it made or found as the list does.
-  const std::vector<std::string> tints =
-      Lines(run.out, "swatch 0x", "Sky  type: 0  model: process  value: tint 40 of Sky  tint: 40");
-  ASSERT_EQ(tints.size(), 3u) << run.out;
-  EXPECT_EQ(tints[0], tints[1]) << run.out;
-  EXPECT_EQ(tints[0], tints[2]) << run.out;
-  EXPECT_EQ(Lines(run.out, "swatch 0x", "Sky  type: 0  model: process  value: cmyk 20 40 60 80").size(), 3u)
-      << "made, the tint at 100, listed: " << run.out;
+  // A 40 % tint made, then listed; the second 40 is taken, and so is 100 (the color
+  // itself): each makes the highest free tint, 99 and then 98. Each line prints what it
+  // made as the list does.
+  for (const char* tint : {"40", "99", "98"}) {
+    const std::string value = std::string("Sky  type: 0  model: process  value: tint ") + tint + " of Sky  tint: " + tint;
+    const std::vector<std::string> tints = Lines(run.out, "swatch 0x", value);
+    ASSERT_EQ(tints.size(), 2u) << tint << ": " << run.out;
+    EXPECT_EQ(tints[0], tints[1]) << run.out;
+  }
+  EXPECT_EQ(Lines(run.out, "swatch 0x", "Sky  type: 0  model: process  value: cmyk 20 40 60 80").size(), 2u)
+      << "made, listed: " << run.out;
   EXPECT_EQ(Lines(run.out, "swatch 0x", "Hidden  type: 0  model: process  value: rgb 0 0 255  tint: none  base: "
                                         "none  flags: hidden")
                 .size(),
