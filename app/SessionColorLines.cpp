@@ -251,7 +251,7 @@ LineOutcome RunSwatchLine(Session& session, const LineWords& words) {
   if (words[1] == "repair") return RunSwatchRepairLine(session, words);
   if (words[1] == "convertcheck" || words[1] == "convertvalues") return RunSwatchConversionLine(session, words);
   if (words[1] == "uniquename" || words[1] == "valuename") return RunSwatchNameLine(session, words);
-  if (words[1] == "change") return RunSwatchChangeLine(session, words);
+  if (words[1] == "change" || words[1] == "replace") return RunSwatchChangeLine(session, words);
   if (words[1] == "equal" || words[1] == "localcopy") return RunSwatchRenderingLine(session, words);
   if (words[1] == "duplicate" || words[1] == "move") return RunSwatchCopyLine(session, words);
   if (words[1] == "copy" || words[1] == "resolve") return RunSwatchTransferLine(session, words);

@@ -26,6 +26,7 @@ constexpr ImplementationID kChangeGradientCmdImpl{0xf0b13};
 constexpr ImplementationID kShadeDataImpl{0xf0b14};
 constexpr ImplementationID kShadeRenderingObjectImpl{0xf0b15};
 constexpr ImplementationID kShadeRenderObjectServiceImpl{0xf0b16};
+constexpr ImplementationID kChangeGradientCmdRenderDataImpl{0xf0b17};
 
 struct Stop {
   UID color = kInvalidUID;
@@ -305,7 +306,34 @@ class ShadeRenderObjectService : public SwatchRenderObjectService<0x5533> {
   }
 };
 
-// Gives every gradient of its item list the command's stops and type.
+// The name and flags a change-gradient command gives: only those set are given, so a
+// command that sets none leaves the gradients' names and flags alone.
+class ChangeGradientCmdRenderData : public SwatchRenderingObject<0x5503> {
+ public:
+  using SwatchRenderingObject::SwatchRenderingObject;
+  enum : int32 { kName = 0x1, kVisible = 0x2, kCanDelete = 0x4, kCanEdit = 0x8 };
+  void SetSwatchName(const RvString& name) override { Set(kName, [&] { CRenderingObject::SetSwatchName(name); }); }
+  void SetVisibility(int16 on) override { Set(kVisible, [&] { CRenderingObject::SetVisibility(on); }); }
+  void SetCanDelete(int16 on) override { Set(kCanDelete, [&] { CRenderingObject::SetCanDelete(on); }); }
+  void SetCanEdit(int16 on) override { Set(kCanEdit, [&] { CRenderingObject::SetCanEdit(on); }); }
+  void GiveTo(IRenderingObject* to) {
+    if (fSet & kName) to->SetSwatchName(GetSwatchName());
+    if (fSet & kVisible) to->SetVisibility(GetVisibility());
+    if (fSet & kCanDelete) to->SetCanDelete(GetCanDelete());
+    if (fSet & kCanEdit) to->SetCanEdit(GetCanEdit());
+  }
+
+ private:
+  template <class F>
+  void Set(int32 bit, F&& set) {
+    fSet |= bit;
+    set();
+  }
+  int32 fSet = 0;
+};
+
+// Gives every gradient of its item list the command's stops and type, and the name and
+// flags the command was given.
 class ChangeGradientCmd : public Command {
  public:
   using Command::Command;
@@ -335,6 +363,10 @@ class ChangeGradientCmd : public Command {
                std::fabs(gradient->GetStopLocation(i) - value->GetStopLocation(i)) < 1e-8 &&
                std::fabs(gradient->GetMidpoint(i) - value->GetMidpoint(i)) < 1e-8;
       }
+      InterfacePtr<IRenderingObject> names(this, kRenderingObjectIID);
+      InterfacePtr<IRenderingObject> to(static_cast<IRenderingObject*>(db->Instantiate(uid, kRenderingObjectIID)));
+      auto* given = dynamic_cast<ChangeGradientCmdRenderData*>(names.get());
+      if (given && to) given->GiveTo(to.get());
       if (same) continue;
       gradient->CopyFrom(value.get());
       for (size_t i = 0; i < kept.size(); ++i) gradient->SetStopColor(static_cast<int16>(i), kept[i]);
@@ -349,6 +381,7 @@ VL_HOST_PERSISTENT_IMPLEMENTATION(GradientData, kGradientDataImpl);
 VL_HOST_PERSISTENT_IMPLEMENTATION(GradientRenderingObject, kGradientRenderingObjectImpl);
 VL_HOST_IMPLEMENTATION(GradientRenderObjectService, kGradientRenderObjectServiceImpl);
 VL_HOST_IMPLEMENTATION(ChangeGradientCmd, kChangeGradientCmdImpl);
+VL_HOST_IMPLEMENTATION(ChangeGradientCmdRenderData, kChangeGradientCmdRenderDataImpl);
 VL_HOST_PERSISTENT_IMPLEMENTATION(ShadeData, kShadeDataImpl);
 VL_HOST_PERSISTENT_IMPLEMENTATION(ShadeRenderingObject, kShadeRenderingObjectImpl);
 VL_HOST_IMPLEMENTATION(ShadeRenderObjectService, kShadeRenderObjectServiceImpl);
