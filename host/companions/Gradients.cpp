@@ -319,11 +319,18 @@ class ChangeGradientCmd : public Command {
       ErrorUtils::RvSetGlobalErrorCode(kFailure);
       return;
     }
+    // A name given on the command's rendering object renames every item; null keeps names.
+    InterfacePtr<IRenderingObject> naming(this, kRenderingObjectIID);
+    const RvString name = naming ? RvString(naming->GetSwatchName()) : RvString();
     for (UID uid : items) {
       InterfacePtr<IGradientData> gradient(static_cast<IGradientData*>(db->Instantiate(uid, kGradientDataIID)));
       if (!gradient) {
         ErrorUtils::RvSetGlobalErrorCode(kFailure);
         return;
+      }
+      if (!name.IsNull()) {
+        InterfacePtr<IRenderingObject> object(static_cast<IRenderingObject*>(db->Instantiate(uid, kRenderingObjectIID)));
+        if (object) object->SetSwatchName(name);
       }
       // A stop whose color the command leaves unset keeps the color the gradient has there.
       std::vector<UID> kept;
