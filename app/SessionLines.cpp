@@ -128,6 +128,11 @@ const SessionLine kSessionLines[] = {
      "position (none drops one), inks replaced by color swatches (none: the ink's own color), its children made "
      "process colors; delete removes a group its children left; a group's inks replaced by swatches or removed (none)",
      &RunMixedInkLine},
+    {"book", "N sync M...", 3, kAnyWords,
+     "synchronise the open documents M... with the open style source N (found by its file, so saved): its "
+     "swatches, then its inks' aliases and its gradients, come into each, whose mixed-ink groups left without "
+     "members go; one undo step \"Synchronize Book\" per document",
+     &RunBookLine},
     {"paint", "N solid gray|rgb|cmyk V...|solid sep|devicen NAME[=V]... alt rgb|cmyk V...|"
               "axial|radial X0 Y0 X1 Y1 [R0 R1] gray|rgb|cmyk C0... C1... EXP [extend]",
      3, 64,

@@ -67,6 +67,9 @@ const SessionLine* FindSessionLine(const std::string& name);
 // answered.
 void PrintSessionLines(std::FILE* out);
 
+// ---- books (SessionBookLines.cpp)
+LineOutcome RunBookLine(Session& session, const LineWords& words);
+
 // ---- the swatch facade and recorded user actions (SessionFacadeLines.cpp)
 LineOutcome RunRecordLine(Session& session, const LineWords& words);
 LineOutcome RunSwatchUnusedLine(Session& session, const LineWords& words);
