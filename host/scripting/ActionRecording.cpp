@@ -22,6 +22,15 @@ struct RecordingState {
   ActionRecordingSettings settings;
   std::vector<RecordedEvent> events;
   bool removalAllowed = true;
+  ~RecordingState() { Abandon(); }
+
+  // Script objects in the parameters hold references on their host's bosses: once that
+  // host is gone (a new host starts, or the process ends) they must not be released.
+  void Abandon() {
+    static auto* gone = new std::vector<RecordedEvent>();
+    for (RecordedEvent& event : events) gone->push_back(std::move(event));
+    events.clear();
+  }
 };
 
 // Each host starts afresh.
@@ -30,7 +39,9 @@ RecordingState& State() {
   static const Host* owner = nullptr;
   if (owner != Host::Current()) {
     owner = Host::Current();
-    state = {};
+    state.Abandon();
+    state.settings = {};
+    state.removalAllowed = true;
   }
   return state;
 }
