@@ -77,7 +77,7 @@ const SessionLine kSessionLines[] = {
      "(PDF, TEXT) onto the clipboard and into FILE; FILE's data put on the clipboard as FLAVOR (PICT) and read "
      "into the scrap",
      &RunClipboardLine},
-    {"swatch", "N list [all]|new NAME rgb|cmyk|lab V... [spot] [hidden]|new NAME mix INK PCT...|tint BASE PCT|none|"
+    {"swatch", "N list [all]|new NAME rgb|cmyk|lab V... [spot] [hidden]|new NAME mix INK PCT... [group=G]|tint BASE PCT|none|"
                "delete NAME...|init|overprint [on|off]|show NAME|unused|convert NAME to SPACE|chip NAME OUT.png [tint=T]|"
                "lock add|release NAME...|convertcheck NAME to M [ask]|convertvalues NAME to M TARGET|"
                "uniquename NAME [suffix=S] [force] [strip]|valuename rgb|cmyk|lab|mix V... [unique]|equal A B|"

@@ -75,6 +75,8 @@ LineOutcome RunRecordLine(Session& session, const LineWords& words);
 LineOutcome RunSwatchUnusedLine(Session& session, const LineWords& words);
 // The facade's answers about the swatch as key: value lines.
 void PrintFacadeQueryLines(IDataBase* db, UID swatch);
+// "swatch N new NAME mix INK PCT... [group=G]" (SessionFacadeMixedInkLines.cpp).
+LineOutcome RunNewMixedInkSwatchLine(ISwatchList& list, IDataBase* db, const LineWords& words);
 // ---- documents (SessionDocumentLines.cpp)
 LineOutcome RunNewLine(Session& session, const LineWords& words);
 LineOutcome RunOpenLine(Session& session, const LineWords& words);

@@ -14,6 +14,8 @@
 #include "color/IRvInkBossData.h"
 #include "color/ISwatchList.h"
 #include "documents/IDocument.h"
+#include "facade/FacadeLimits.h"
+#include "facade/ISwatchFacade.h"
 #include "scrap/IPersistUIDData.h"
 #include "swatchcommands/MixedInkGroupCmds.h"
 #include "swatchutils/ISwatchUtils.h"
@@ -168,33 +170,22 @@ LineOutcome RunNew(const Lists& lists, const LineWords& words) {
     steps.push_back(step);
     repeats.push_back(repeat);
   }
-  InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kNewMixedInkGroupCmdBoss));
-  if (!cmd) return LineOutcome::Failed(kFailure, "there is no new mixed-ink group command");
-  InterfacePtr<ITargetUIDData>(cmd, kTargetUIDDataIID)->Set(lists.swatches.get());
-  InterfacePtr<INewMixedInkGroupCmdData> data(cmd, kNewMixedInkGroupCmdDataIID);
-  data->SetName(Plain(name));
-  for (int32 i = 0; i < inks.Length(); ++i)
-    data->SetInkInfo(inks.GetRef(i), starts[static_cast<size_t>(i)], steps[static_cast<size_t>(i)],
-                     repeats[static_cast<size_t>(i)]);
-
-  ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
-  if (sequence) sequence->SetName(RvString("kNewMixedInkGroup"));
-  UIDList made(lists.db);
-  if (CmdUtils::ProcessCommand(cmd.get()) == kSuccess) {
-    made = cmd->GetItemListReference();
-    if (InterfacePtr<ICommand> add(CmdUtils::CreateCommand(kAddSwatchesCmdBoss)); add) {
-      InterfacePtr<ITargetUIDData>(add, kTargetUIDDataIID)->Set(lists.swatches.get());
-      add->SetItemList(made);
-      CmdUtils::ProcessCommand(add.get());
-    }
-  }
-  const ErrorCode code = ErrorUtils::RvGetGlobalErrorCode();
-  CmdUtils::EndCommandSequence(sequence);
-  if (code != kSuccess || made.IsEmpty())
+  Utils<ISwatchFacade> facade;
+  if (!facade) return LineOutcome::Failed(kFailure, "the swatch facade is missing");
+  UID group = kInvalidUID;
+  const ErrorCode code =
+      facade->NewMixedInkGroup(lists.swatches.get(), Plain(name), inks, starts, repeats, steps, &group);
+  if (code == kTooManyMixedInkCombinationsError)
+    return LineOutcome::Failed(code, "nothing was made: the group would have more than " +
+                                         std::to_string(facade::kMaxMixedInkCombinations) + " children");
+  if (code != kSuccess || group == kInvalidUID)
     return LineOutcome::Failed(code != kSuccess ? code : kFailure,
                                "nothing was made: " + NewGroupRefusal(lists, inks, starts, steps, repeats));
-  std::printf("mixedink %s: %s  children: %d\n", Hex(made.First()).c_str(), SwatchNameOf(lists.db, made.First()).c_str(),
-              made.Length() - 1);
+  Utils<ISwatchUtils> utils;
+  UIDList children(lists.db);
+  if (utils) utils->GetMixedInkGroupMembers(lists.swatches.get(), UIDRef(lists.db, group), &children);
+  std::printf("mixedink %s: %s  children: %d\n", Hex(group).c_str(), SwatchNameOf(lists.db, group).c_str(),
+              children.Length());
   return LineOutcome::Done();
 }
 

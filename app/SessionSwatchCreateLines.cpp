@@ -177,31 +177,7 @@ LineOutcome New(IRvUnknown* owner, ISwatchList& list, IDataBase* db, const LineW
   if (!utils) return LineOutcome::Failed(kFailure, "the swatch utilities are not available");
   const std::string& name = words[2];
   const std::string& space = words[3];
-  if (space == "mix") {
-    InterfacePtr<IInkList> inkList(&list, kInkListIID);
-    UIDList inks(db);
-    Q7Vector<RvReal> values;
-    for (size_t i = 4; i + 1 < words.size(); i += 2) {
-      const UID ink = inkList ? FindInkWord(*inkList, words[i]) : kInvalidUID;
-      double pct = 0;
-      LineOutcome refused;
-      if (ink == kInvalidUID) return LineOutcome::Failed(kFailure, "no ink named " + words[i]);
-      if (!ParseComponent(words[i + 1], kMixedInkColorSpace, 0, pct, refused)) return refused;
-      inks.Append(ink);
-      values.push_back(pct / 100);
-    }
-    if (inks.IsEmpty() || (words.size() - 4) % 2 != 0) return LineOutcome::Failed(kFailure, "mix takes INK PCT pairs");
-    InterfacePtr<IRenderingObject> object = NewColorObject();
-    InterfacePtr<IColorData> color(object, kColorDataIID);
-    InterfacePtr<IInkData> inkData(object, kInkDataIID);
-    if (!color || !inkData) return LineOutcome::Failed(kFailure, "no color object could be made");
-    color->SetColorData(kMixedInkColorSpace, values);
-    inkData->SetColorModel(kMixedInkColorModel);
-    inkData->SetInkUIDs(inks);
-    object->SetSwatchName(Text(name));
-    object->SetVisibility(kTrue);
-    return Listed(db, utils->CreateSwatch(kColorBoss, object.get(), db, kFalse, 0), "no swatch was made");
-  }
+  if (space == "mix") return RunNewMixedInkSwatchLine(list, db, words);
   Utils<ISwatchFacade> facade;
   if (!facade) return LineOutcome::Failed(kFailure, "the swatch facade is missing");
   if (space == "gradient") return NewGradient(owner, list, db, words, *facade.get());

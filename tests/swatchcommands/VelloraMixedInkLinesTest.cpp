@@ -61,7 +61,8 @@ TEST(VelloraMixedInkLines, RefusalsSayWhy) {
     const char* why;
   } cases[] = {
       {"mixedink 1 new G Blue 10 10 -1 Red 0 0 0", "a repeat count is 0 or more"},
-      {"mixedink 1 new G Blue 10 0 1000 Red 0 0 1000", "more than 100000 children"},
+      {"mixedink 1 new G Blue 10 0 1000 Red 0 0 1000",
+       "error 0x16325: nothing was made: the group would have more than 1000 children"},
       {"mixedink 1 new G Blue 10 10 1", "two or more different inks"},
       {"mixedink 1 change Blue name=X", "Blue is not a mixed-ink group"},
   };
