@@ -319,7 +319,7 @@ TEST_F(FacadeMixedInkCreateTest, EachCreationRecordsOneAtomAtTheRoot) {
          UID made;
          return facade->NewMixedInkSwatch(nullptr, Text("Member"), group, UIDList(db, {gold, teal}), {0.3, 0.7}, &made);
        },
-       "method 0x00001f64 type 0x00001f32 create 1 clbs=object 'MxSg' mxtt=[30, 70]"},
+       "method 0x00001f64 type 0x00001f32 create 1 clbs={type: 'MxSg', name: \"G\", indx: \"3\"} mxtt=[30, 70]"},
       {"a group: its series as given",
        [&] {
          UID made;
@@ -365,13 +365,19 @@ TEST_F(FacadeMixedInkCreateTest, RecordedObjectsAreTheGroupAndTheInks) {
   ASSERT_EQ(Events().size(), 2u) << "the refused group records nothing";
   const auto& member = Events()[0].atoms[0].parameters;
   ASSERT_EQ(member[0].first, MakeScriptID("clbs"));
-  InterfacePtr<IScript> recorded(member[0].second.QueryObject());
-  InterfacePtr<IScript> expected(Get<IScript>(group));
-  ASSERT_TRUE(expected);
-  EXPECT_EQ(recorded.get(), expected.get());
-  ScriptObjectList objects;
-  ASSERT_EQ(Events()[1].atoms[0].parameters[0].second.GetObjectList(objects), kSuccess);
-  EXPECT_EQ(objects.size(), 2u);
+  // The journal keeps an object as its type and the specifiers that name it.
+  ScriptRecord fields;
+  ASSERT_EQ(member[0].second.GetRecord(fields), kSuccess);
+  ASSERT_GE(fields.size(), 2u);
+  ScriptID type;
+  ASSERT_EQ(fields[0].second.GetEnumeration(&type), kSuccess);
+  EXPECT_EQ(type, MakeScriptID("MxSg"));
+  RvString name;
+  ASSERT_EQ(fields[1].second.GetRvString(name), kSuccess);
+  EXPECT_EQ(name, Text("G"));
+  ScriptList inks;
+  ASSERT_EQ(Events()[1].atoms[0].parameters[0].second.GetList(inks), kSuccess);
+  EXPECT_EQ(inks.size(), 2u);
 }
 
 TEST_F(FacadeMixedInkCreateTest, WithRecordingOffTheSameSwatchesAreMadeAndNothingIsJournaled) {

@@ -66,7 +66,7 @@ TEST(VelloraFacadeMixedInkLines, RecordingShowsEachCreationAndNothingForARefusal
             (std::vector<std::string>{
                 "  method 0x00001f65 type 0x00001f33 create 1 mxim=[nothing, nothing] mxtt=[20, 50] mxrv=[2, 1] "
                 "mxsv=[40, 50] in ? [name= indx=]",
-                "  method 0x00001f64 type 0x00001f32 create 1 clbs=object 'MxSg' mxtt=[10, 30] in ? [name= indx=]",
+                "  method 0x00001f64 type 0x00001f32 create 1 clbs={type: 'MxSg', name: \"G\", indx: \"12\"} mxtt=[10, 30] in ? [name= indx=]",
                 "  method 0x00001f64 type 0x00001f32 create 1 mxim=[nothing, nothing] mxtt=[25, 60] in ? [name= "
                 "indx=]",
             }))
