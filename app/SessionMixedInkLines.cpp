@@ -2,6 +2,7 @@
 // their commands (each one undo step), and shown with their inks and children.
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -194,34 +195,30 @@ LineOutcome RunChange(const Lists& lists, const LineWords& words) {
   const UID group = lists.Swatch(words[2]);
   if (group == kInvalidUID) return LineOutcome::Failed(kFailure, "no swatch named " + words[2]);
   if (!lists.IsGroup(group)) return LineOutcome::Failed(kFailure, words[2] + " is not a mixed-ink group");
-  InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kChangeMixedInkGroupCmdBoss));
-  if (!cmd) return LineOutcome::Failed(kFailure, "there is no change mixed-ink group command");
-  InterfacePtr<ITargetUIDData>(cmd, kTargetUIDDataIID)->Set(lists.swatches.get());
-  InterfacePtr<IMixedInkGroupOptionCmdData> options(cmd, kMixedInkGroupOptionCmdDataIID);
-  auto groupInks = Open<IInkData>(lists.db, group, kInkDataIID);
-  const UIDList current = groupInks ? groupInks->GetInkUIDs() : UIDList(lists.db);
+  std::optional<RvString> name;
+  std::optional<UIDList> second;
+  UIDList olds(lists.db), news(lists.db);
+  bool process = false, remove = false, replace = false;
   for (size_t i = 3; i < words.size(); ++i) {
     const std::string& word = words[i];
     const size_t eq = word.find('=');
     const std::string key = word.substr(0, eq), value = eq == std::string::npos ? "" : word.substr(eq + 1);
     if (word == "process") {
-      options->SetFlag(1);
+      process = true;
     } else if (word == "delete") {
-      InterfacePtr<IBooleanCmdData>(cmd, kBooleanCmdDataIID)->Set(kTrue);
+      remove = true;
     } else if (key == "name" && eq != std::string::npos) {
       if (value.empty()) return LineOutcome::Failed(kFailure, "name= takes the group's new name");
-      options->SetName(Plain(value));
+      name = Plain(value);
     } else if (key == "inks" && eq != std::string::npos) {
-      UIDList second(lists.db);
-      for (const std::string& name : value.empty() ? std::vector<std::string>() : Split(value, ',')) {
-        const UID ink = name == "none" ? kInvalidUID : lists.Ink(name);
-        if (name != "none" && ink == kInvalidUID) return LineOutcome::Failed(kFailure, "no ink named " + name);
-        second.Append(ink);
+      second = UIDList(lists.db);
+      for (const std::string& inkName : value.empty() ? std::vector<std::string>() : Split(value, ',')) {
+        const UID ink = inkName == "none" ? kInvalidUID : lists.Ink(inkName);
+        if (inkName != "none" && ink == kInvalidUID) return LineOutcome::Failed(kFailure, "no ink named " + inkName);
+        second->Append(ink);
       }
-      options->SetInks(current);
-      options->SetSecondList(second);
     } else if (key == "replace" && eq != std::string::npos) {
-      UIDList olds(lists.db), news(lists.db);
+      replace = true;
       for (const std::string& pair : Split(value, ',')) {
         const size_t colon = pair.rfind(':');
         if (colon == std::string::npos) return LineOutcome::Failed(kFailure, "replace takes INK:SWATCH or INK:none: " + pair);
@@ -233,8 +230,6 @@ LineOutcome RunChange(const Lists& lists, const LineWords& words) {
         olds.Append(ink);
         news.Append(swatch);
       }
-      options->SetInks(current);
-      options->SetInkReplacement(olds, news);
     } else {
       return LineOutcome::Failed(kFailure, "change takes name=, inks=, replace=, process and delete: " + word);
     }
@@ -242,8 +237,36 @@ LineOutcome RunChange(const Lists& lists, const LineWords& words) {
   Utils<ISwatchUtils> utils;
   UIDList before(lists.db);
   if (utils) utils->GetMixedInkGroupMembers(lists.swatches.get(), UIDRef(lists.db, group), &before);
-  cmd->SetItemList(UIDList(lists.db, group));
-  if (CmdUtils::ProcessCommand(cmd.get()) != kSuccess)
+  ErrorCode result = kFailure;
+  if (!replace && !remove) {
+    // The facade's change: name checks, one "Swatch Options" step, recorded.
+    Utils<ISwatchFacade> facade;
+    if (!facade) return LineOutcome::Failed(kFailure, "there is no swatch facade");
+    result = facade->ChangeMixedInkGroup(UIDList(lists.db, group), name ? &*name : nullptr, process ? 1 : 0,
+                                         second ? &*second : nullptr);
+  } else {
+    // No facade operation replaces inks by colors or deletes the group: the command does.
+    InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kChangeMixedInkGroupCmdBoss));
+    if (!cmd) return LineOutcome::Failed(kFailure, "there is no change mixed-ink group command");
+    InterfacePtr<ITargetUIDData>(cmd, kTargetUIDDataIID)->Set(lists.swatches.get());
+    InterfacePtr<IMixedInkGroupOptionCmdData> options(cmd, kMixedInkGroupOptionCmdDataIID);
+    auto groupInks = Open<IInkData>(lists.db, group, kInkDataIID);
+    const UIDList current = groupInks ? groupInks->GetInkUIDs() : UIDList(lists.db);
+    if (process) options->SetFlag(1);
+    if (remove) InterfacePtr<IBooleanCmdData>(cmd, kBooleanCmdDataIID)->Set(kTrue);
+    if (name) options->SetName(*name);
+    if (second) {
+      options->SetInks(current);
+      options->SetSecondList(*second);
+    }
+    if (replace) {
+      options->SetInks(current);
+      options->SetInkReplacement(olds, news);
+    }
+    cmd->SetItemList(UIDList(lists.db, group));
+    result = CmdUtils::ProcessCommand(cmd.get());
+  }
+  if (result != kSuccess)
     return LineOutcome::FromGlobalError(
         "nothing was changed: the group must keep two inks with a spot ink among them (or only process inks, "
         "which dissolve it), the inks and swatches given must be the document's, and a replacing color must be "

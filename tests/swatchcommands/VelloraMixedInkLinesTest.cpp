@@ -32,7 +32,7 @@ TEST(VelloraMixedInkLines, AGroupIsMadeRenamedUndoneAndRedoneOnASavedDocument) {
   EXPECT_NE(run.out.find("mixedink 0x"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find(": G  children: 6"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("  G Swatch 6  tints: 30 100"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("undone: Mixed Ink Options"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("undone: Swatch Options"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("  Navy Swatch 1  tints: 10 50"), std::string::npos) << run.out;
   // No name shows a string key.
   EXPECT_EQ(run.out.find(" k"), std::string::npos) << run.out;
