@@ -8,6 +8,7 @@
 #include "facade/FacadeOperations.h"
 #include "facade/FacadeRecording.h"
 #include "facade/FacadeSupport.h"
+#include "facade/FacadeSetters.h"
 #include "facade/FacadeTintGroup.h"
 #include "scripting/ISwatchScriptUtils.h"
 #include "swatchcommands/MixedInkGroupCmds.h"
@@ -90,7 +91,7 @@ ErrorCode ChangeMixedInkGroup(const UIDList& groups, const RvString* name, int16
     if (name && !name->IsEmpty()) {
       InterfacePtr<IRenderingObject> object(At<IRenderingObject>(db, group));
       RvString unique;
-      err = tintgroup::ValidateSwatchName(object.get(), *name, &unique);
+      err = ValidateSwatchName(object.get(), *name, &unique);
       options->SetName(unique.IsEmpty() ? *name : unique);
       if (err != kSuccess) break;
     }

@@ -11,6 +11,7 @@
 #include "facade/FacadeOperations.h"
 #include "facade/FacadeRecording.h"
 #include "facade/FacadeSupport.h"
+#include "facade/FacadeSetters.h"
 #include "facade/FacadeTintGroup.h"
 #include "swatchutils/IColorSystemUtils.h"
 #include "swatchutils/ISwatchUtils.h"
@@ -152,7 +153,7 @@ ErrorCode ChangeMixedInk(const UIDList& swatches, const RvString* name, const UI
   InterfacePtr<IRenderingObject> own(single ? At<IRenderingObject>(db, swatches.First()) : InterfacePtr<IRenderingObject>());
   RvString unique;
   if (single && name) {
-    const ErrorCode err = tintgroup::ValidateSwatchName(own.get(), *name, &unique);
+    const ErrorCode err = ValidateSwatchName(own.get(), *name, &unique);
     if (err != kSuccess) return err;
   }
 

@@ -82,40 +82,6 @@ int32 MapSwatchPropertyToScriptID(IScriptRequestData* request, const int32* colo
 
 }  // namespace
 
-ErrorCode ValidateSwatchName(IRenderingObject* swatch, const RvString& name, RvString* outUnique) {
-  Utils<IScriptStateUtils> state;
-  const bool fromScript = state && state->IsScriptRunning();
-  Utils<ISwatchUtils> utils;
-  IDataBase* db = swatch ? ::GetDataBase(swatch) : nullptr;
-  InterfacePtr<ISwatchList> list(utils && db ? utils->QuerySwatchList(db) : nullptr);
-  ErrorCode err = kSuccess;
-  if (name.IsEmpty()) {
-    if (!fromScript) err = kEmptySwatchNameError;
-  } else {
-    RvString all("All");
-    all.Translate();
-    if (name == all) {
-      err = kReservedSwatchNameError;
-    } else if (!swatch || name != RvString(swatch->GetSwatchName())) {
-      UIDRef found;
-      const int32 lookup = utils ? utils->FindSwatchForInkName(list.get(), name, &found, nullptr) : -1;
-      if (lookup == 1) {
-        InterfacePtr<IColorOverrides> overrides(At<IColorOverrides>(found.GetDataBase(), found.GetUID()));
-        err = overrides && overrides->GetColorType() == kProcessInkColorType ? kReservedSwatchNameError
-                                                                                  : kSwatchNameExistsError;
-      } else if (lookup == 2) {
-        err = kSwatchNameConflictError;
-      }
-    }
-  }
-  if (outUnique) *outUnique = RvString();
-  if (!fromScript) return err;
-  // A script is not stopped by a name: the swatch takes a free one made from it.
-  if (err != kSuccess && outUnique && utils)
-    *outUnique = utils->GetUniqueSwatchName(list.get(), name, RvString(), kTrue, kTrue, nullptr);
-  return kSuccess;
-}
-
 ScriptObjectList InkScriptObjects(const UIDList& inks) {
   ScriptObjectList objects;
   for (UID ink : inks) {

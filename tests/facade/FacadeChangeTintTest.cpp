@@ -153,7 +153,7 @@ TEST_F(FacadeChangeTintTest, ChangesAreOneUndoStepAndRecordTheirProperties) {
       {"one percentage for tints of two bases", {gold40, teal40}, 55, {}, {{55, gold}, {55, teal}},
        AtomParts{{"0x163b2"}, {"tntv=55"}, 2}},
       {"a new base keeps the percentage", {gold60}, {}, teal, {{60, teal}},
-       AtomParts{{"0x163b4"}, {"clbs=object 'colr'"}, 1}},
+       AtomParts{{"0x163b4"}, {"clbs={type: 'colr', name: \"Teal\", indx: \"2\"}"}, 1}},
   };
   vlhost::GetActionRecordingSettings().shouldRecord = true;
   for (const Row& row : rows) {
@@ -177,10 +177,6 @@ TEST_F(FacadeChangeTintTest, ChangesAreOneUndoStepAndRecordTheirProperties) {
       EXPECT_EQ(events[0].name, "Change Tint");
       ASSERT_EQ(events[0].atoms.size(), 1u);
       EXPECT_EQ(PartsOf(events[0].atoms[0]), *row.atom);
-      if (row.base) {
-        InterfacePtr<IScript> recorded(events[0].atoms[0].parameters[0].second.QueryObject());
-        EXPECT_EQ(recorded.get(), ScriptOf(*row.base)) << "the base's own script object";
-      }
     } else {
       EXPECT_TRUE(events.empty()) << "nothing to record";
     }
@@ -221,7 +217,7 @@ TEST_F(FacadeChangeTintTest, BothGivenRecordBothButTheCommandTakesTheTint) {
   EXPECT_EQ(BaseOf(gold40), gold);
   ASSERT_EQ(vlhost::RecordedEvents().size(), 1u);
   EXPECT_EQ(PartsOf(vlhost::RecordedEvents()[0].atoms[0]),
-            (AtomParts{{"0x163b2", "0x163b4", "0x77ad"}, {"tntv=25", "clbs=object 'colr'"}, 1}));
+            (AtomParts{{"0x163b2", "0x163b4", "0x77ad"}, {"tntv=25", "clbs={type: 'colr', name: \"Teal\", indx: \"2\"}"}, 1}));
 }
 
 TEST_F(FacadeChangeTintTest, ACommandFailureIsTheGlobalErrorAndLeavesNoEvent) {

@@ -1,5 +1,5 @@
-// What the changes of tints, mixed inks and mixed-ink groups share: the check of a new
-// swatch name and the recording of a color change.
+// What the changes of tints, mixed inks and mixed-ink groups share: the recording of a
+// color change.
 #pragma once
 #include "facade/ISwatchFacade.h"
 #include "vellora/AutomationContext.h"
@@ -7,11 +7,6 @@
 class IRenderingObject;
 
 namespace facade::tintgroup {
-
-// 0, or why the swatch may not take the name. From a script the answer is always 0, and a
-// name that would be refused comes back in outUnique made unique; outUnique is cleared
-// first.
-ErrorCode ValidateSwatchName(IRenderingObject* swatch, const RvString& name, RvString* outUnique);
 
 // One atom about the swatches with the color properties given, named eventName; nothing
 // when no property is given.
