@@ -126,13 +126,7 @@ void RecordChangeColor(FacadeAutomationContext& context, const RvString& eventNa
     ++total;
   }
   if (inks && !inks->IsEmpty()) {
-    ScriptObjectList objects;
-    for (UID ink : *inks) {
-      InterfacePtr<IRvInkBossData> data(At<IRvInkBossData>(inks->GetDataBase(), ink));
-      if (!data) continue;
-      objects.emplace_back(static_cast<IScript*>(data->QueryInterface(kScriptIID)));
-    }
-    value.SetObjectList(objects);
+    value.SetObjectList(InkScriptObjects(*inks));
     AddProperty(request.get(), kInksKey, value, kRecordedInksProperty);
     ++total;
   }
@@ -188,9 +182,14 @@ ErrorCode SyncInksOfReplacedColor(ISwatchList* list, const UIDList& colors, cons
     if (alias != kInvalidUID && replaced.count(alias.Get())) aliases.Append(swatch.GetUID());
   }
   if (aliases.IsEmpty()) return kSuccess;
-  // Through the interface, so that the aliases' change is checked and recorded as its own.
+  // Through the interface, so that the aliases' change is checked and recorded as its own;
+  // ChangeColor as SetColorModel forwards it, since an alias is hidden and SetColorModel
+  // refuses to make a hidden swatch spot.
   Utils<ISwatchFacade> swatchFacade;
-  ErrorCode err = swatchFacade ? swatchFacade->SetColorModel(aliases, *model) : kFailure;
+  ErrorCode err = swatchFacade ? swatchFacade->ChangeColor(aliases, nullptr, nullptr, model, nullptr, nullptr,
+                                                           nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                                           nullptr, nullptr, nullptr, nullptr)
+                               : kFailure;
   if (err != kSuccess || *model != kSpotColorModel) return err;
   InterfacePtr<IInkList> inkList(Of<IInkList>(list, kInkListIID));
   for (int32 i = 0; i < aliases.Length() && err == kSuccess; ++i) {

@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "color/ISwatchList.h"
+#include "facade/FacadeChangeColor.h"
+#include "facade/FacadeNames.h"
 #include "facade/FacadeOperations.h"
 #include "facade/FacadeRecording.h"
 #include "facade/FacadeSetters.h"

@@ -5,11 +5,12 @@
 #include "color/ColorIDs.h"
 #include "color/IInkData.h"
 #include "color/ISwatchList.h"
+#include "facade/FacadeChangeColor.h"
+#include "facade/FacadeNames.h"
 #include "facade/FacadeOperations.h"
 #include "facade/FacadeRecording.h"
 #include "facade/FacadeSupport.h"
 #include "facade/FacadeSetters.h"
-#include "facade/FacadeTintGroup.h"
 #include "scripting/ISwatchScriptUtils.h"
 #include "swatchcommands/MixedInkGroupCmds.h"
 #include "swatchutils/ISwatchUtils.h"
@@ -50,7 +51,7 @@ void RecordChangeMixedInkGroup(FacadeAutomationContext& context, const RvString&
     request->AddPropertyElementID(kModelProperty);
     ++added;
   } else if (inks && !inks->IsEmpty()) {
-    value.SetObjectList(tintgroup::InkScriptObjects(*inks));
+    value.SetObjectList(InkScriptObjects(*inks));
     request->AppendParameter(kInksKey, value);
     request->AddPropertyElementID(kInksProperty);
     ++added;

@@ -8,11 +8,12 @@
 #include "color/IColorOverrides.h"
 #include "color/IInkData.h"
 #include "color/ISwatchList.h"
+#include "facade/FacadeChangeColor.h"
+#include "facade/FacadeNames.h"
 #include "facade/FacadeOperations.h"
 #include "facade/FacadeRecording.h"
 #include "facade/FacadeSupport.h"
 #include "facade/FacadeSetters.h"
-#include "facade/FacadeTintGroup.h"
 #include "swatchutils/IColorSystemUtils.h"
 #include "swatchutils/ISwatchUtils.h"
 #include "vellora/AutomationContext.h"
@@ -160,7 +161,7 @@ ErrorCode ChangeMixedInk(const UIDList& swatches, const RvString* name, const UI
   FacadeAutomationContext context(kFacadeUserActionCategory);
   const bool record = context.ShouldRecord();
   if (record)
-    tintgroup::RecordChangeColor(context, RvString("Change MixedInk"), swatches, name, group, colorModel, inks,
+    RecordChangeColor(context, RvString("Change MixedInk"), swatches, name, group, colorModel, inks,
                                  colorSpace, inkTints, option, visible, canDelete, canEdit, nullptr);
 
   Utils<ISwatchUtils> utils;

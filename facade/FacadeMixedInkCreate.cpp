@@ -50,14 +50,8 @@ RvString NewSwatchStepName() { return RvString("New Swatch", RvString::kTranslat
 
 // The script objects of the inks, in order; what is no ink is left out.
 ScriptData InkObjects(const UIDList& inks) {
-  IDataBase* db = inks.GetDataBase();
-  ScriptObjectList objects;
-  for (UID ink : inks) {
-    InterfacePtr<IRvInkBossData> data(At<IRvInkBossData>(db, db && db->IsValidUID(ink) ? ink : kInvalidUID));
-    if (data) objects.emplace_back(static_cast<IScript*>(data->QueryInterface(kScriptIID)));
-  }
   ScriptData value;
-  value.SetObjectList(objects);
+  value.SetObjectList(InkScriptObjects(inks));
   return value;
 }
 

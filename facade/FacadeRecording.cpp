@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "color/IRvInkBossData.h"
 #include "vellora/IDataBase.h"
 
 
@@ -39,6 +40,17 @@ AutomationSpecifierLists* BuildSwatchSpecifierForObject(IRvUnknown* object, Auto
   std::vector<InterfacePtr<IScript>> objects;
   objects.emplace_back(object ? static_cast<IScript*>(object->QueryInterface(kScriptIID)) : nullptr);
   return BuildSwatchSpecifier(objects, context, workspace);
+}
+
+ScriptObjectList InkScriptObjects(const UIDList& inks) {
+  IDataBase* db = inks.GetDataBase();
+  ScriptObjectList objects;
+  for (UID ink : inks) {
+    if (!db || !db->IsValidUID(ink)) continue;
+    InterfacePtr<IRvInkBossData> data(static_cast<IRvInkBossData*>(db->Instantiate(ink, kInkBossDataIID)));
+    if (data) objects.emplace_back(static_cast<IScript*>(data->QueryInterface(kScriptIID)));
+  }
+  return objects;
 }
 
 }  // namespace facade

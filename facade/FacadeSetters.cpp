@@ -2,6 +2,8 @@
 // and hand each part to the change operation of that kind through the facade, so that
 // its checks, its sequence and its recording apply.
 #include "facade/FacadeSetters.h"
+#include "facade/FacadeChangeColor.h"
+#include "facade/FacadeNames.h"
 
 #include "color/ColorIDs.h"
 #include "color/IColorData.h"
@@ -86,80 +88,6 @@ ErrorCode ChangeMixedInkOnly(ISwatchFacade* f, const UIDList& inks, const RvStri
 size_t ValueCount(int32 space) { return space == kCMYKColorSpace ? 4 : 3; }
 
 }  // namespace
-
-ErrorCode ValidateSwatchName(IRenderingObject* swatch, const RvString& name, RvString* outUnique) {
-  Utils<IScriptStateUtils> state;
-  const bool fromScript = state && state->IsScriptRunning();
-  ErrorCode err = kSuccess;
-  IDataBase* db = swatch ? ::GetDataBase(swatch) : nullptr;
-  Utils<ISwatchUtils> utils;
-  InterfacePtr<ISwatchList> list(utils && db ? utils->QuerySwatchList(db) : nullptr);
-  if (name.IsEmpty()) {
-    if (!fromScript) err = kEmptySwatchNameError;
-  } else {
-    RvString all("All", RvString::kTranslateDuringCall);
-    all.Translate();
-    if (name == all) {
-      err = kReservedSwatchNameError;
-    } else if (swatch && name == swatch->GetSwatchName()) {
-      err = kSuccess;
-    } else if (utils && list) {
-      UIDRef found;
-      RvString book;
-      const int32 lookup = utils->FindSwatchForInkName(list.get(), name, &found, &book);
-      if (lookup == 1) {
-        InterfacePtr<IColorOverrides> overrides(At<IColorOverrides>(found.GetDataBase(), found.GetUID()));
-        err = overrides && overrides->GetColorType() == kProcessInkColorType ? kReservedSwatchNameError
-                                                                              : kSwatchNameExistsError;
-      } else if (lookup == 2) {
-        err = kSwatchNameConflictError;
-      }
-    }
-  }
-  if (outUnique) *outUnique = RvString();
-  if (!fromScript) return err;
-  // A script renames to a unique variant instead of failing.
-  if (err != kSuccess && outUnique && utils)
-    *outUnique = utils->GetUniqueSwatchName(list.get(), name, RvString(), kTrue, kTrue, nullptr);
-  return kSuccess;
-}
-
-ErrorCode SyncInksOfReplacedColor(ISwatchList* list, const UIDList& colors, const int32* model) {
-  if (!model || *model == -1 || !list) return kSuccess;
-  Utils<ISwatchUtils> utils;
-  Utils<ISwatchFacade> facade;
-  if (!utils || !facade) return kFailure;
-  IDataBase* db = colors.GetDataBase();
-  UIDList aliased(db);
-  for (int32 i = 0; i < list->CountNamedSwatches(); ++i) {
-    const UID uid = list->GetNthNamedSwatch(i).GetUID();
-    const UID alias = utils->GetSwatchAliasUID(db, uid);
-    if (alias != kInvalidUID && colors.Contains(alias)) aliased.Append(uid);
-  }
-  if (aliased.IsEmpty()) return kSuccess;
-  ErrorCode err = facade->SetColorModel(aliased, *model);
-  if (err != kSuccess || *model != kSpotColorModel) return err;
-  InterfacePtr<IInkList> inkList(list, kInkListIID);
-  for (int32 i = 0; i < aliased.Length() && err == kSuccess; ++i) {
-    const UID alias = utils->GetSwatchAliasUID(db, aliased.At(i));
-    if (alias == kInvalidUID) continue;
-    InterfacePtr<IInkData> aliasInks(At<IInkData>(db, alias));
-    InterfacePtr<IInkData> ownInks(At<IInkData>(db, aliased.At(i)));
-    const UIDList from = aliasInks ? aliasInks->GetInkUIDs() : UIDList();
-    const UIDList own = ownInks ? ownInks->GetInkUIDs() : UIDList();
-    if (from.IsEmpty() || own.IsEmpty()) continue;
-    InterfacePtr<IRvInkBossData> current(At<IRvInkBossData>(db, own.First(), kInkBossDataIID));
-    InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kChangeInkCmdBoss));
-    InterfacePtr<IRvInkBossData> data(cmd, kInkBossDataIID);
-    if (!current || !data) return kFailure;
-    if (InterfacePtr<ITargetUIDData> target(cmd, kTargetUIDDataIID); target) target->Set(inkList.get());
-    data->CopyInkData(current.get());
-    data->SetAliasInkUID(from.First());
-    cmd->SetItemList(UIDList(db, own.First()));
-    err = CmdUtils::ProcessCommand(cmd.get());
-  }
-  return err;
-}
 
 ErrorCode ReplaceSwatchColor(const UIDRef& target, const UIDRef& source, uint32 flags) {
   const auto isColor = [](const UIDRef& ref) {

@@ -26,9 +26,9 @@ TEST(VelloraSwatchChangeLines, AnAliasChangeIsShownUndoneAndRedone) {
                                             "swatch 1 list\n");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.out.find("flags: global alias spot"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("undone: Change Color"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("undone: Swatch Options"), std::string::npos) << run.out;
   // Hidden as an alias, shown again by the undo, hidden again by the redo.
-  const size_t undone = run.out.find("undone: Change Color");
+  const size_t undone = run.out.find("undone: Swatch Options");
   // The first list, after the lines that made the two.
   const size_t made = run.out.find('\n', run.out.find(": Navy  type"));
   ASSERT_LT(made, undone) << run.out;

@@ -36,7 +36,7 @@ int32 MapSwatchPropertyToScriptID(IScriptRequestData* request, const int32* colo
                                   const bool16* canDelete, const bool16* canEdit, const int32* specialEditInfo);
 
 // After colors took a new color model: the named swatches aliased to them take it too
-// (through the facade's SetColorModel), and for spot their inks alias the colors' inks.
+// (through the facade's ChangeColor), and for spot their inks alias the colors' inks.
 ErrorCode SyncInksOfReplacedColor(ISwatchList* list, const UIDList& colors, const int32* model);
 
 }  // namespace facade

@@ -17,6 +17,9 @@ AutomationSpecifierLists* BuildSwatchSpecifier(const std::vector<InterfacePtr<IS
                                               AutomationContext* context, RvString& workspace);
 // The script objects of the list's entries, from its database.
 AutomationSpecifierLists* RecordSwatchEvent(const UIDList& swatches, AutomationContext* context, RvString& workspace);
+// The script objects of the inks, in order; what is no ink is left out.
+ScriptObjectList InkScriptObjects(const UIDList& inks);
+
 AutomationSpecifierLists* BuildSwatchSpecifierForObject(IRvUnknown* object, AutomationContext* context,
                                                        RvString& workspace);
 
