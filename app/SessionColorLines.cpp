@@ -259,6 +259,7 @@ LineOutcome RunSwatchLine(Session& session, const LineWords& words) {
   if (words[1] == "refs") return RunSwatchRefsLine(session, words);
   if (words[1] == "referrers") return RunSwatchReferrersLine(session, words);
   if (words[1] == "delete") return RunSwatchDeleteLine(session, words);
+  if (words[1] == "merge") return RunSwatchMergeLine(session, words);
   if (words[1] == "usage") return RunSwatchUsageLine(session, words);
   if (words[1] == "ref") return RunSwatchRefLine(session, words);
   if (words[1] == "load" || words[1] == "replaceinks" || words[1] == "toprocess" || words[1] == "libraries")
@@ -290,7 +291,7 @@ LineOutcome RunSwatchLine(Session& session, const LineWords& words) {
     return RunSwatchCreateLine(target.owner.get(), *list, db, words);
   if (verb == "none" && words.size() == 2) return None(*list, db);
   return LineOutcome::Failed(kFailure, "swatch N list [all] | new ... | tint BASE PCT | forink INK | book BOOK ENTRY | "
-                                       "none | delete NAME... [replace=R|none] | delete unused | usage | init | "
+                                       "none | delete NAME... [replace=R|none] [ask] | delete unused | merge TARGET NAME... | usage | init | "
                                        "overprint [on|off] | show NAME | convert NAME to SPACE | chip NAME OUT.png");
 }
 

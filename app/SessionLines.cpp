@@ -78,7 +78,7 @@ const SessionLine kSessionLines[] = {
      "into the scrap",
      &RunClipboardLine},
     {"swatch", "N list [all]|new NAME rgb|cmyk|lab V... [spot] [hidden]|new NAME mix INK PCT... [group=G]|tint BASE PCT|none|"
-               "delete NAME...|init|overprint [on|off]|show NAME|unused|convert NAME to SPACE|chip NAME OUT.png [tint=T]|"
+               "delete NAME... [replace=R|none] [ask]|merge TARGET NAME...|init|overprint [on|off]|show NAME|unused|convert NAME to SPACE|chip NAME OUT.png [tint=T]|"
                "lock add|release NAME...|convertcheck NAME to M [ask]|convertvalues NAME to M TARGET|"
                "uniquename NAME [suffix=S] [force] [strip]|valuename rgb|cmyk|lab|mix V... [unique]|equal A B|"
                "localcopy NAME TINT|change NAME... KEY=VALUE...|referrers NAME...|"

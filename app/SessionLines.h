@@ -134,6 +134,7 @@ void PrintPaint(const AttributeBossList& list);
 LineOutcome RunSwatchLine(Session& session, const LineWords& words);
 // "swatch N delete …" and "swatch N usage" (SessionSwatchDeleteLines.cpp).
 LineOutcome RunSwatchDeleteLine(Session& session, const LineWords& words);
+LineOutcome RunSwatchMergeLine(Session& session, const LineWords& words);
 LineOutcome RunSwatchUsageLine(Session& session, const LineWords& words);
 LineOutcome RunInkLine(Session& session, const LineWords& words);
 LineOutcome RunUIColorLine(Session& session, const LineWords& words);

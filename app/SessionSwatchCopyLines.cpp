@@ -1,5 +1,6 @@
-// The lines that duplicate swatches (in their document or into another one) and move a
-// swatch in the display order.
+// The lines that duplicate swatches (in their document through the swatch facade, or with
+// options through the swatch utilities) and move a swatch in the display order.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "color/ColorIDs.h"
 #include "color/ISwatchList.h"
 #include "documents/IDocument.h"
+#include "facade/ISwatchFacade.h"
 #include "swatchcommands/CopyAndMoveIDs.h"
 #include "swatchutils/ISwatchUtils.h"
 #include "vellora/CmdUtils.h"
@@ -41,6 +43,40 @@ LineOutcome ListOf(Session& session, const std::string& word, Listed& listed) {
 
 UID Find(const Listed& listed, const LineWord& word) { return FindSwatchWord(*listed.list, word); }
 
+// swatch N duplicate NAME...: what may be duplicated copied with the suffix " copy" by the
+// facade, one step; a line of the swatches it made.
+LineOutcome DuplicateThroughFacade(const Listed& source, const UIDList& items) {
+  Utils<ISwatchFacade> facade;
+  if (!facade) return LineOutcome::Failed(kFailure, "the swatch facade is not installed");
+  UIDList duplicable = items;
+  const bool any = facade->RemoveNonDuplicableSwatches(&duplicable);
+  std::string left;
+  for (UID uid : items)
+    if (!duplicable.Contains(uid)) left += (left.empty() ? "" : ", ") + SwatchNameOf(source.db, uid);
+  const std::string why = " may not be duplicated (None, Paper, Registration and its tints, mixed-ink groups)";
+  if (!any) {
+    if (left.empty()) return LineOutcome::Failed(kFailure, "nothing was copied: the document allows no swatch to be duplicated");
+    return LineOutcome::Failed(kFailure, "nothing was copied: " + left + why);
+  }
+  std::vector<UID> before;
+  for (int32 i = 0; i < source.list->CountSwatches(); ++i) before.push_back(source.list->GetNthSwatch(i).GetUID());
+  ErrorUtils::RvClearGlobalError();
+  UIDList made(source.db);
+  if (facade->DuplicateSwatches(source.list.get(), duplicable, &made) != kSuccess)
+    return LineOutcome::FromGlobalError("nothing was copied");
+  // The copy takes counterparts that exist (a mixed ink's spot colors, say): only the new.
+  UIDList copies(source.db);
+  for (UID uid : made)
+    if (std::find(before.begin(), before.end(), uid) == before.end() && !copies.Contains(uid)) copies.Append(uid);
+  if (copies.IsEmpty())
+    return LineOutcome::Failed(kFailure, "nothing was copied: each swatch was taken as its own counterpart");
+  if (copies.Length() != duplicable.Length())
+    std::printf("copies: %d of %d\n", copies.Length(), duplicable.Length());
+  for (UID copy : copies) std::printf("copy: %s\n", SwatchNameOf(source.db, copy).c_str());
+  if (!left.empty()) std::printf("not copied: %s:%s\n", left.c_str(), why.c_str());
+  return LineOutcome::Done();
+}
+
 InterfacePtr<ICommand> CommandOn(ClassID cls, ISwatchList* list) {
   InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(cls));
   InterfacePtr<ITargetUIDData> target(cmd, kTargetUIDDataIID);
@@ -55,7 +91,7 @@ LineOutcome Duplicate(Session& session, const LineWords& words) {
   if (LineOutcome found = ListOf(session, words[0], source); found.code != kSuccess) return found;
   std::vector<LineWord> names;
   std::string into, suffix;
-  bool unnamed = false, process = false, unlock = false, resolve = false, convert = false;
+  bool unnamed = false, process = false, unlock = false, resolve = false, convert = false, suffixed = false;
   for (size_t i = 2; i < words.size(); ++i) {
     const LineWord& w = words[i];
     if (w.quoted) {
@@ -64,6 +100,7 @@ LineOutcome Duplicate(Session& session, const LineWords& words) {
       into = words[++i];
     } else if (w.rfind("suffix=", 0) == 0) {
       suffix = w.substr(7);
+      suffixed = true;
     } else if (w == "unnamed") {
       unnamed = true;
     } else if (w == "process") {
@@ -92,6 +129,8 @@ LineOutcome Duplicate(Session& session, const LineWords& words) {
     if (uid == kInvalidUID) return LineOutcome::Failed(kFailure, "no swatch named " + name);
     items.Append(uid);
   }
+  if (into.empty() && !suffixed && !unnamed && !process && !unlock && !resolve && !convert)
+    return DuplicateThroughFacade(source, items);
 
   InterfacePtr<ISwatchUtils> utils(static_cast<ISwatchUtils*>(UtilsBoss::QueryUtils(kSwatchUtilsIID)));
   if (!utils) return LineOutcome::Failed(kFailure, "the swatch utilities are missing");

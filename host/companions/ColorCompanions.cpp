@@ -196,6 +196,25 @@ class InkUtils : public CRvUnknown<IInkUtils> {
     return standing == ink ? kInvalidUID : standing;
   }
 
+  UIDList GetAliasingInks(IInkList* inkList, int32 which) override {
+    IDataBase* db = inkList ? ::GetDataBase(inkList) : nullptr;
+    UIDList involved(db);
+    if (!db) return involved;
+    const int32 n = inkList->CountInks();
+    for (int32 i = 0; i < n; ++i) {
+      const UID ink = inkList->GetNthInk(i).GetUID();
+      InterfacePtr<IRvInkBossData> data(static_cast<IRvInkBossData*>(db->Instantiate(ink, kInkBossDataIID)));
+      const UID alias = data ? data->GetAliasInkUID() : kInvalidUID;
+      if (alias == kInvalidUID || alias == ink || inkList->IndexOf(alias) < 0) continue;
+      if (!involved.Contains(ink)) involved.Append(ink);
+      if (which == 1 && !involved.Contains(alias)) involved.Append(alias);
+    }
+    UIDList ordered(db);
+    for (int32 i = 0; i < n; ++i)
+      if (involved.Contains(inkList->GetNthInk(i).GetUID())) ordered.Append(inkList->GetNthInk(i).GetUID());
+    return ordered;
+  }
+
  private:
   static ISwatchList* QuerySwatchList(IDataBase* db) {
     if (!db) return nullptr;

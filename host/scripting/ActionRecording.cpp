@@ -1,5 +1,6 @@
 // Action recording: contexts that gather atoms, a journal of the events they record, and
-// the settable answers of recording and of the root's swatch-removal veto.
+// the settable answers of recording, of the root's swatch-removal veto and of the swatch
+// replacement hook.
 #include "vlhost/ActionRecording.h"
 
 #include <atomic>
@@ -10,6 +11,7 @@
 #include "vellora/IScriptPathSource.h"
 #include "vellora/ISession.h"
 #include "vellora/ISwatchRemovalVeto.h"
+#include "vellora/ISwatchReplacementHook.h"
 #include "vlhost/Host.h"
 #include "vlhost/HostImplementation.h"
 #include "vlhost/Scripting.h"
@@ -22,6 +24,7 @@ struct RecordingState {
   ActionRecordingSettings settings;
   std::vector<RecordedEvent> events;
   bool removalAllowed = true;
+  SwatchReplacementHandler replacementHandler;
 };
 
 // Each host starts afresh.
@@ -48,21 +51,19 @@ class RecordedRequest : public ScriptRequest {
   mutable std::atomic<int32> fCount{1};
 };
 
-// The journal outlives documents: an object is kept as its type and the specifiers that
-// name it, never as the live object of a database that may be gone.
-ScriptData Detached(const ScriptData& value);
-
-ScriptData ObjectRecord(IScript* object) {
+// A script object as the journal keeps it: its type and its specifiers, never the object,
+// which may go with its database while the journal lasts.
+ScriptData Described(IScript* object) {
   ScriptData out;
   if (!object) return out;
   ScriptRecord fields;
   ScriptData type;
-  type.SetEnumeration(object->GetObjectType({}));
+  type.SetEnumeration(object->GetObjectType(ScriptInfo::RequestContext()));
   fields.emplace_back(MakeScriptID("type"), type);
   Utils<IScriptSpecifierSource> source;
   for (const ScriptID form : {ScriptObjectSpecifier::kByName, ScriptObjectSpecifier::kByIndex}) {
     RvString workspace, specifier;
-    if (!source || !source->GetSpecifier(object, form, workspace, specifier)) continue;
+    if (source && !source->GetSpecifier(object, form, workspace, specifier)) specifier = RvString();
     ScriptData text;
     text.SetRvString(specifier);
     fields.emplace_back(form, text);
@@ -71,38 +72,40 @@ ScriptData ObjectRecord(IScript* object) {
   return out;
 }
 
-ScriptData Detached(const ScriptData& value) {
-  ScriptData out = value;
+ScriptData Kept(const ScriptData& value) {
   switch (value.GetType()) {
     case ScriptData::kObject: {
       InterfacePtr<IScript> object(value.QueryObject());
-      return ObjectRecord(object.get());
+      return Described(object.get());
     }
     case ScriptData::kObjectList:
     case ScriptData::kObjectListOfOne: {
       ScriptObjectList objects;
-      ScriptList records;
-      if (value.GetObjectList(objects) == kSuccess)
-        for (const InterfacePtr<IScript>& object : objects) records.push_back(ObjectRecord(object.get()));
-      out.SetList(records);
+      value.GetObjectList(objects);
+      ScriptList described;
+      for (const InterfacePtr<IScript>& object : objects) described.push_back(Described(object.get()));
+      ScriptData out;
+      out.SetList(described);
       return out;
     }
     case ScriptData::kList: {
       ScriptList items;
-      if (value.GetList(items) == kSuccess)
-        for (ScriptData& item : items) item = Detached(item);
+      value.GetList(items);
+      for (ScriptData& item : items) item = Kept(item);
+      ScriptData out;
       out.SetList(items);
       return out;
     }
     case ScriptData::kRecord: {
       ScriptRecord fields;
-      if (value.GetRecord(fields) == kSuccess)
-        for (auto& field : fields) field.second = Detached(field.second);
+      value.GetRecord(fields);
+      for (auto& field : fields) field.second = Kept(field.second);
+      ScriptData out;
       out.SetRecord(fields);
       return out;
     }
     default:
-      return out;
+      return value;
   }
 }
 
@@ -122,7 +125,7 @@ RecordedAtom Journaled(const AutomationEventAtom& atom) {
     out.method = request->GetCode();
     out.objectType = request->GetRequestedObjectType();
     out.properties = request->GetPropertyElementIDs();
-    for (const auto& [key, value] : request->GetParameters()) out.parameters.emplace_back(key, Detached(value));
+    for (const auto& [key, value] : request->GetParameters()) out.parameters.emplace_back(key, Kept(value));
     out.creationFlag = request->GetCreationFlag();
   }
   return out;
@@ -137,12 +140,28 @@ class SwatchRemovalVeto : public CRvUnknown<ISwatchRemovalVeto> {
 constexpr ImplementationID kSwatchRemovalVetoImpl{0xf3c00};
 VL_HOST_IMPLEMENTATION(SwatchRemovalVeto, kSwatchRemovalVetoImpl);
 
+// Another plug-in's hook on the utilities boss: does what the host was told, else leaves
+// the deletion to the caller.
+class ReplacementHookStandIn : public CRvUnknown<ISwatchReplacementHook> {
+ public:
+  using CRvUnknown::CRvUnknown;
+  bool16 HandleSwatchDeletion(UIDList* swatches, int16* dialogOption, ISwatchList* list,
+                              const UID* defaultReplacement, ErrorCode* outError) override {
+    // A copy: the handler may be replaced while it runs.
+    const SwatchReplacementHandler handler = State().replacementHandler;
+    return handler && handler(swatches, dialogOption, list, defaultReplacement, outError) ? kTrue : kFalse;
+  }
+};
+constexpr ImplementationID kSwatchReplacementHookImpl{0xf3c02};
+VL_HOST_IMPLEMENTATION(ReplacementHookStandIn, kSwatchReplacementHookImpl);
+
 }  // namespace
 
 ActionRecordingSettings& GetActionRecordingSettings() { return State().settings; }
 const std::vector<RecordedEvent>& RecordedEvents() { return State().events; }
 void ClearRecordedEvents() { State().events.clear(); }
 bool& SwatchRemovalAllowed() { return State().removalAllowed; }
+SwatchReplacementHandler& SwatchReplacementHook() { return State().replacementHandler; }
 
 std::string DescribeAtom(const RecordedAtom& atom) {
   std::string text = "method " + ScriptIDText(atom.method);
@@ -185,7 +204,10 @@ AutomationEventAtom::AutomationEventAtom(const AutomationTargetingData& targetin
 // Atoms not recorded by now go with the context.
 AutomationContext::~AutomationContext() = default;
 
-void AutomationContext::AddEventAtom(const AutomationEventAtom& atom) { fAtoms.push_back(atom); }
+void AutomationContext::AddEventAtom(const AutomationEventAtom& atom) {
+  fAtoms.push_back(atom);
+  fJournaled.push_back(std::make_shared<const vlhost::RecordedAtom>(vlhost::Journaled(atom)));
+}
 
 void AutomationContext::SetEventName(const RvString& name) { fName = name; }
 
@@ -194,7 +216,7 @@ void AutomationContext::RecordUserEvent() {
   vlhost::RecordedEvent event;
   event.name = fName.GetUTF8String();
   event.category = fCategory.Get();
-  for (size_t i = fRecorded; i < fAtoms.size(); ++i) event.atoms.push_back(vlhost::Journaled(fAtoms[i]));
+  for (size_t i = fRecorded; i < fJournaled.size(); ++i) event.atoms.push_back(*fJournaled[i]);
   fRecorded = fAtoms.size();
   vlhost::State().events.push_back(std::move(event));
 }

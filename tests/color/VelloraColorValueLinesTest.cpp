@@ -119,7 +119,9 @@ TEST(VelloraColorValueLines, LinesShowWhatTheyMakeAndReachSwatchesByUIDOrQuotedN
   const Outcome probe = RunSession(folder, made);
   const std::string gold = UIDOf(probe.out, ": Gold  type"), tint = UIDOf(probe.out, "value: tint 40 of Gold");
   const std::string ink = UIDOf(probe.out, "ink 0x"), named = UIDOf(probe.out, ": R=0 G=0 B=255  type");
-  std::string many = "swatch 1 duplicate";
+  // An option keeps the line on the swatch utilities' duplication, which copies a spot
+  // color without asking.
+  std::string many = "swatch 1 duplicate suffix=";
   for (int i = 0; i < 70; ++i) many += " " + gold;
   const Outcome run = RunSession(folder, made +
                                              "ink 1 add Extra\n"
@@ -154,7 +156,7 @@ TEST(VelloraColorValueLines, LinesShowWhatTheyMakeAndReachSwatchesByUIDOrQuotedN
   EXPECT_NE(run.out.find("value: tint 70 of Gold  tint: 70  base: " + gold), std::string::npos) << run.out;
   // A quoted UID is a name, and no swatch has it.
   EXPECT_EQ(run.err, "error 0x1: no swatch named " + tint + "\n");
-  EXPECT_EQ(Lines(run.out, "copy: " + gold + " -> Gold ").size(), 70u) << "a line of 72 words: " << run.out;
+  EXPECT_EQ(Lines(run.out, "copy: " + gold + " -> Gold ").size(), 70u) << "a line of 73 words: " << run.out;
   const Outcome check = RunCheck(folder, file);
   EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
 }

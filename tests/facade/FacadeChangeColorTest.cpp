@@ -390,7 +390,7 @@ TEST_F(FacadeChangeColorTest, TheEventCarriesTheGivenPropertiesAndOnlyASuccessIs
       {"values in the swatch's own space", UIDList(db, cyan), {.values = Q7Vector<RvReal>{0.5, 0, 0, 0.25}},
        "method 0x00000000 properties 0x000163b1 clvl=[50, 0, 0, 25]"},
       {"an alias with a name", UIDList(db, cyan), {.alias = blue, .name = Plain("Sky")},
-       "method 0x00000000 properties 0x000077a1 0x000163b4 0x000077ad pnam=\"Sky\" clbs={type: 'colr', name: \"Blue\", indx: \"0\"}"},
+       "method 0x00000000 properties 0x000077a1 0x000163b4 0x000077ad pnam=\"Sky\" clbs={type: 'colr', name: \"Blue\", indx: \"1\"}"},
   };
   vlhost::GetActionRecordingSettings().shouldRecord = true;
   for (const Row& row : rows) {

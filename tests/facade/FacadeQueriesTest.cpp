@@ -242,9 +242,6 @@ TEST_F(FacadeQueriesTest, OperationsStillToComeRefuseAndChangeNothing) {
   EXPECT_EQ(facade->AddSwatchAlias(swatches.get(), nullptr, &out, 0), kFailure);
   EXPECT_EQ(out, kInvalidUID);
   EXPECT_EQ(facade->SetGradientType(UIDList(db, {red}), 2), kFailure);
-  UIDList list(db, {red});
-  EXPECT_EQ(facade->DeleteSwatches(swatches.get(), &list, nullptr, 0, 0), kFailure);
-  EXPECT_EQ(facade->MergeSwatches(swatches.get(), &list, red), kFailure);
   EXPECT_EQ(colortest::TakeSnapshot(db), before);
   EXPECT_TRUE(vlhost::RecordedEvents().empty());
 }

@@ -64,8 +64,8 @@ TEST(VelloraSwatchDeleteLines, ReplacementRepointsItemsAndTextThroughSaveUndoAnd
   EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
 }
 
-// Without a replacement the uses go to None; a locked swatch and None stay, saying why,
-// and the document stays sound.
+// Without a replacement (replace=none) the uses go to None; a locked swatch and None stay,
+// saying why, and the document stays sound.
 TEST(VelloraSwatchDeleteLines, WithoutReplacementUsesGoToNoneAndWhatMayNotGoStays) {
   const quiretest::ScratchFolder folder;
   const std::string file = (folder.Path() / "Kept.vldb").string();
@@ -73,7 +73,7 @@ TEST(VelloraSwatchDeleteLines, WithoutReplacementUsesGoToNoneAndWhatMayNotGoStay
                                                     "swatch 1 lock add Blue\n"
                                                     "swatch 1 delete Blue\n"
                                                     "swatch 1 delete None\n"
-                                                    "swatch 1 delete Red Blue\n"
+                                                    "swatch 1 delete Red Blue replace=none\n"
                                                     "swatch 1 delete Green replace=Green\n"
                                                     "item 1 attrs 0x43\n"
                                                     "item 1 attrs 0x44 text=0:2\n"
@@ -103,8 +103,8 @@ TEST(VelloraSwatchDeleteLines, WithoutReplacementUsesGoToNoneAndWhatMayNotGoStay
   EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
 }
 
-// A tint a page item keeps locked would go with its base: the base stays, and the file
-// has no item naming a gone swatch.
+// Without a replacement a tint a page item keeps locked would go with its base: the base
+// stays, and the file has no item naming a gone swatch.
 TEST(VelloraSwatchDeleteLines, ALockedTintKeepsItsBase) {
   const quiretest::ScratchFolder folder;
   const std::string file = (folder.Path() / "LockedTint.vldb").string();
@@ -116,8 +116,8 @@ TEST(VelloraSwatchDeleteLines, ALockedTintKeepsItsBase) {
                                         "item 1 new rect 1 10 10 50 50\n"
                                         "item 1 locked 0x43 0x41\n"
                                         "swatch 1 lock add 0x41\n"
-                                        "swatch 1 delete Blue\n"
-                                        "swatch 1 delete Blue Red\n"
+                                        "swatch 1 delete Blue replace=none\n"
+                                        "swatch 1 delete Blue Red replace=none\n"
                                         "saveas 1 " + file + "\n");
   EXPECT_EQ(run.exitCode, 1) << run.err;
   EXPECT_NE(run.err.find("nothing was deleted: 0x40 Blue may not be deleted"), std::string::npos) << run.err;

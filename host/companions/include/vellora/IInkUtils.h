@@ -4,6 +4,7 @@
 #include "vellora/IRvUnknown.h"
 #include "vellora/Q7Vector.h"
 #include "vellora/RvGeometry.h"
+#include "vellora/UIDList.h"
 #include "vellora/UIDRef.h"
 
 class IDataBase;
@@ -38,6 +39,9 @@ class IInkUtils : public IRvUnknown {
   // space and values of the swatch that stands for it (kNoColorSpace and none without one).
   virtual UID ResolveInk(IInkList* inkList, const UID& ink, RvString* name, bool16* isProcess, int32* colorSpace,
                          Q7Vector<RvReal>* values) = 0;
+  // The inks of the list that take part in aliasing, in list order: which 0 the inks
+  // aliased to another ink of the list, 1 those and the inks they are aliased to.
+  virtual UIDList GetAliasingInks(IInkList* inkList, int32 which) = 0;
   virtual ~IInkUtils() = default;
 };
 

@@ -11,6 +11,10 @@
 #include "vellora/Q7Vector.h"
 #include "vellora/RvString.h"
 
+namespace vlhost {
+struct RecordedAtom;
+}
+
 // 'name' or 'indx'.
 using SpecifierForm = ScriptID;
 using AutomationSpecifier = std::pair<SpecifierForm, RvString>;
@@ -73,6 +77,9 @@ class VL_API AutomationContext {
 
  private:
   std::vector<AutomationEventAtom> fAtoms;
+  // Each atom as the journal keeps it, taken when it was added: the objects it names are
+  // described then, while they are as the user saw them, and not held beyond.
+  std::vector<std::shared_ptr<const vlhost::RecordedAtom>> fJournaled;
   size_t fRecorded = 0;  // atoms already journaled
   RvString fName;
 };

@@ -1,11 +1,15 @@
 // The session's journal of recorded user actions, which tests and the command line read,
 // and the switch that turns recording on.
 #pragma once
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "vellora/ScriptData.h"
+#include "vellora/UIDList.h"
+
+class ISwatchList;
 
 namespace vlhost {
 
@@ -44,5 +48,12 @@ VL_API std::string DescribeAtom(const RecordedAtom& atom);
 // Whether the delete and duplicate filters may offer anything for documents (the root
 // stand-in's answer; true unless a test or the command line says otherwise).
 VL_API bool& SwatchRemovalAllowed();
+
+// What the stand-in of the replacement hook (0x16423 on the utilities boss) does when an
+// interactive deletion of swatches in use reaches it: nothing set, it answers false and
+// leaves the deletion to its caller.
+using SwatchReplacementHandler = std::function<bool(UIDList* swatches, int16* dialogOption, ISwatchList* list,
+                                                    const UID* defaultReplacement, ErrorCode* outError)>;
+VL_API SwatchReplacementHandler& SwatchReplacementHook();
 
 }  // namespace vlhost
