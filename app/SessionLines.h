@@ -72,6 +72,9 @@ LineOutcome RunRecordLine(Session& session, const LineWords& words);
 LineOutcome RunSwatchUnusedLine(Session& session, const LineWords& words);
 // The facade's answers about the swatch as key: value lines.
 void PrintFacadeQueryLines(IDataBase* db, UID swatch);
+// ---- the facade's file lines (SessionFacadeFileLines.cpp)
+LineOutcome RunSwatchSaveLine(Session& session, const LineWords& words);
+LineOutcome RunSwatchAddUnnamedLine(Session& session, const LineWords& words);
 // ---- documents (SessionDocumentLines.cpp)
 LineOutcome RunNewLine(Session& session, const LineWords& words);
 LineOutcome RunOpenLine(Session& session, const LineWords& words);
