@@ -247,6 +247,8 @@ LineOutcome RunOverprint(const ColorTarget& target, const LineWords& words) {
 LineOutcome RunSwatchLine(Session& session, const LineWords& words) {
   if (words[1] == "show" || words[1] == "convert" || words[1] == "chip") return RunSwatchUtilsLine(session, words);
   if (words[1] == "unused") return RunSwatchUnusedLine(session, words);
+  if (words[1] == "save") return RunSwatchSaveLine(session, words);
+  if (words[1] == "addunnamed") return RunSwatchAddUnnamedLine(session, words);
   if (words[1] == "lock") return RunSwatchLockLine(session, words);
   if (words[1] == "repair") return RunSwatchRepairLine(session, words);
   if (words[1] == "convertcheck" || words[1] == "convertvalues") return RunSwatchConversionLine(session, words);

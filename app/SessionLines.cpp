@@ -86,7 +86,7 @@ const SessionLine kSessionLines[] = {
                "forink INKNAME [rgb|cmyk|lab V...]|book BOOK ENTRY [name=NAME] [lock]"
                "|copy NAME... to M [noresolve]|resolve NAME to M [mode=K]"
                "|match TARGET SOURCE [from M] [detach] [unlock] [keep]|ref NAME to M [lookup]"
-               "|load from M [silent]|replaceinks COLOR INK=SWATCH|INK=none...|toprocess NAME...|libraries [SUB]"
+               "|load from M|FILE [silent]|save FILE NAME...|addunnamed|replaceinks COLOR INK=SWATCH|INK=none...|toprocess NAME...|libraries [SUB]"
                "|repair VERSION",
      2, kAnyWords,
      "the swatches of document N (or app): list, make, tint, delete, fill, overprint black; what a swatch is "
@@ -114,8 +114,10 @@ const SessionLine kSessionLines[] = {
      "midpoints and type (detach: a grouped mixed ink of M leaves its group, unlock: the target ends "
      "unlocked, keep: the target keeps its own visibility and lock state); a reference to NAME converted into M "
      "(one undo step in M; lookup: found only, nothing made), printed as ref: NAME -> NEW or none"
-     "; M's swatches loaded into N with their tints and mixed inks (one undo step; silent: no same-name warning), "
-     "printed as copy: NAME -> NEW; a color's inks replaced by swatches or removed (none); spot colors made "
+     "; the swatches of document M or of FILE (a swatch exchange file or a document, opened for the load and "
+     "closed again) loaded into N (one undo step; silent: no alert or progress), printed as loaded: K; swatches "
+     "written to a swatch exchange file (.vlsw) with their tints' bases and mixed inks' spot colors; every "
+     "unnamed color named (one undo step), printed as named: NAME; a color's inks replaced by swatches or removed (none); spot colors made "
      "process colors, their inks first taken out of the mixed inks (one undo step); the swatch-library folder "
      "(of app) and whether it exists",
      &RunSwatchLine},

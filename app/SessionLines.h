@@ -77,6 +77,9 @@ LineOutcome RunSwatchUnusedLine(Session& session, const LineWords& words);
 void PrintFacadeQueryLines(IDataBase* db, UID swatch);
 // "swatch N new NAME mix INK PCT... [group=G]" (SessionFacadeMixedInkLines.cpp).
 LineOutcome RunNewMixedInkSwatchLine(ISwatchList& list, IDataBase* db, const LineWords& words);
+// ---- the facade's file lines (SessionFacadeFileLines.cpp)
+LineOutcome RunSwatchSaveLine(Session& session, const LineWords& words);
+LineOutcome RunSwatchAddUnnamedLine(Session& session, const LineWords& words);
 // ---- documents (SessionDocumentLines.cpp)
 LineOutcome RunNewLine(Session& session, const LineWords& words);
 LineOutcome RunOpenLine(Session& session, const LineWords& words);

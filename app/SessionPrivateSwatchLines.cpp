@@ -1,6 +1,6 @@
-// The private swatch commands as lines: swatches of another document loaded into N, the
-// inks of a color or a mixed-ink group replaced, spot colors turned process with their
-// mixed inks following, and the swatch-library folder.
+// The private swatch commands as lines: swatches of another document or a file loaded
+// into N through the facade, the inks of a color or a mixed-ink group replaced, spot
+// colors turned process with their mixed inks following, and the swatch-library folder.
 #include <cstdio>
 #include <string>
 
@@ -12,6 +12,7 @@
 #include "color/IRvInkBossData.h"
 #include "color/ISwatchList.h"
 #include "documents/IDocument.h"
+#include "facade/ISwatchFacade.h"
 #include "swatchcommands/IPrivateSwatchCommands.h"
 #include "swatchutils/ISwatchUtils.h"
 #include "vellora/CmdUtils.h"
@@ -22,7 +23,6 @@
 #include "vellora/IDataBase.h"
 #include "vellora/ISession.h"
 #include "vellora/ITargetUIDData.h"
-#include "vellora/IUIDTransferMap.h"
 #include "vellora/ObjectModel.h"
 
 namespace vlapp {
@@ -52,61 +52,46 @@ bool Commands(Utils<IPrivateSwatchCommands>& commands, LineOutcome& failure) {
   return false;
 }
 
-// swatch N load from M [silent]: M's swatches as the facade loads them.
+// swatch N load from M|FILE [silent]: the swatches of open document M, or of a file (a
+// swatch exchange file or a document), loaded through the facade.
 LineOutcome Load(Session& session, const LineWords& words) {
-  const char* usage = "swatch N load from M [silent]";
+  const char* usage = "swatch N load from M|FILE [silent]";
   if (words.size() < 4 || words.size() > 5 || words[2] != "from" || (words.size() == 5 && words[4] != "silent"))
     return LineOutcome::Failed(kFailure, std::string("usage: ") + usage);
-  Opened target, source;
+  Opened target;
   LineOutcome failure;
-  if (!OpenDocument(session, words[0], target, failure) || !OpenDocument(session, words[3], source, failure))
-    return failure;
-  if (source.db == target.db) return LineOutcome::Failed(kFailure, "a document's swatches are loaded from another document");
-  Utils<IPrivateSwatchCommands> commands;
-  if (!Commands(commands, failure)) return failure;
-  Utils<ISwatchUtils> utils;
-  // Its own swatches but the reserved ones and the tints of Black, which stay the target's.
-  const UID black = source.swatches->GetBlackSwatchUID();
-  UIDList loaded(source.db);
-  for (int32 i = 0; i < source.swatches->CountSwatches(); ++i) {
-    const UID uid = source.swatches->GetNthSwatch(i).GetUID();
-    InterfacePtr<IColorOverrides> overrides(static_cast<IColorOverrides*>(source.db->Instantiate(uid, kColorOverridesIID)));
-    if (overrides && overrides->GetColorType() != 0) continue;
-    if (utils->IsReservedSwatch(source.db, uid)) continue;
-    if (black != kInvalidUID && utils->GetBaseSwatchUID(UIDRef(source.db, uid)) == black) continue;
-    loaded.Append(uid);
+  if (!OpenDocument(session, words[0], target, failure)) return failure;
+  // A number names an open document, which is loaded from its file.
+  VlFile file(static_cast<std::filesystem::path>(words[3]));
+  const bool isNumber = !words[3].quoted && !words[3].empty() &&
+                        words[3].find_first_not_of("0123456789") == std::string::npos;
+  if (isNumber) {
+    IDocument* source = session.ResolveDocument(words[3], failure);
+    if (!source) return failure;
+    const VlFile* saved = ::GetDataBase(source)->GetSysFile();
+    if (!saved) return LineOutcome::Failed(kFailure, "document " + words[3] + " has no file yet: save it first");
+    file = *saved;
   }
-  // A transfer of the line's own keeps the pairs until every copy is printed.
-  InterfacePtr<IUIDTransferMap> map(GetExecutionContextSession(), kUIDTransferMapIID);
-  if (map) map->BeginTransfer(source.db, target.db);
-  UIDList made(target.db);
-  const bool silent = words.size() == 5;
-  const ErrorCode code = commands->CopySwatches(loaded, target.swatches.get(), RvString("", RvString::kNoTranslate),
-                                                &made, 0, kLoadSwatchCopy, silent ? kFalse : kTrue,
-                                                kResolveBaseColorsSilently);
-  if (code == kSuccess) {
-    for (UID uid : loaded) {
-      UID to = map ? map->FindMapping(source.db, target.db, uid) : kInvalidUID;
-      std::string tint;
-      // A tint is made on its base's counterpart, not recorded itself.
-      if (UID base = kInvalidUID; utils->IsTintSwatch(UIDRef(source.db, uid), &base)) {
-        InterfacePtr<IColorOverrides> o(static_cast<IColorOverrides*>(source.db->Instantiate(uid, kColorOverridesIID)));
-        const RvReal percent = o ? o->GetTint() : -1;
-        tint = " " + std::to_string(static_cast<int>(percent)) + "%";
-        UIDRef found;
-        const UID baseTo = map ? map->FindMapping(source.db, target.db, base) : kInvalidUID;
-        if (to == kInvalidUID && baseTo != kInvalidUID && utils->FindTintSwatch(baseTo, percent, target.swatches.get(), &found))
-          to = found.GetUID();
-      }
-      std::printf("copy: %s%s -> %s%s\n", SwatchNameOf(source.db, uid).c_str(), tint.c_str(),
-                  to == kInvalidUID ? "none" : SwatchNameOf(target.db, to).c_str(), to == kInvalidUID ? "" : tint.c_str());
-    }
-    std::printf("loaded: %d\n", made.Length());
+  Utils<ISwatchFacade> facade;
+  if (!facade) return LineOutcome::Failed(kFailure, "the swatch facade is missing");
+  ErrorUtils::RvClearGlobalError();
+  const int32 before = target.swatches->CountSwatches();
+  UIDList loaded(target.db);
+  const ErrorCode code = facade->LoadSwatches(target.swatches.get(), file, &loaded, words.size() == 5 ? kTrue : kFalse);
+  switch (code) {
+    case kSuccess:
+      std::printf("loaded: %d\n", target.swatches->CountSwatches() - before);
+      return LineOutcome::Done();
+    case kCancel: return LineOutcome::Failed(code, "the load was cancelled: nothing was loaded");
+    case kLoadSwatchesFromActiveDocError:
+      return LineOutcome::Failed(code, "a document's swatches are loaded from another document");
+    case kLoadSwatchesOpenDocError:
+      return LineOutcome::Failed(code, "nothing was loaded: " + file.GetPathString() + " could not be opened");
+    case kNoSwatchesToLoadError: return LineOutcome::Failed(code, "the document has no named swatches to load");
+    default: break;
   }
-  if (map) map->EndTransfer();
-  if (code == 2) return LineOutcome::Failed(code, "the load was cancelled: nothing was loaded");
-  if (code != kSuccess) return LineOutcome::Failed(code, "nothing was loaded: a swatch could not be copied");
-  return LineOutcome::Done();
+  // A silent load keeps the reason it was refused; otherwise its alert told it.
+  return LineOutcome::FromGlobalError("nothing was loaded from " + file.GetPathString());
 }
 
 // INK=SWATCH|INK=none… into two parallel lists.

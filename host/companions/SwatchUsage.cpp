@@ -15,6 +15,8 @@
 #include "color/ColorIDs.h"
 #include "color/IInkData.h"
 #include "color/ISwatchList.h"
+#include "color/ISwatchesRIDXNotificationData.h"
+#include "swatchutils/ISwatchUtils.h"
 #include "vellora/CRvUnknown.h"
 #include "vellora/DBUtils.h"
 #include "vellora/ErrorUtils.h"
@@ -342,6 +344,33 @@ class SwatchUsageUtils : public CRvUnknown<ISwatchUsageUtils> {
   }
 
   int32 RebuildIndex(IDataBase* db) override { return db ? SwatchReferenceIndex::Of(db).Rebuild(db) : 0; }
+
+  ErrorCode AddUnnamedColorsToSwatchList(IDataBase* db, const UIDList& colors, IRvUnknown* notification) override {
+    Utils<ISwatchUtils> utils;
+    InterfacePtr<ISwatchList> list(utils && db ? utils->QuerySwatchList(db) : nullptr);
+    if (!list) {
+      ErrorUtils::RvSetGlobalErrorCode(kFailure);
+      return kFailure;
+    }
+    InterfacePtr<ISwatchesRIDXNotificationData> data(notification, kSwatchesRIDXNotificationDataIID);
+    InterfacePtr<ISwatchesRIDXNotificationUpdateHelper> helper(notification, kSwatchesRIDXNotificationUpdateHelperIID);
+    for (UID color : colors) {
+      UID named = kInvalidUID;
+      if (!utils->PromoteLocalColor(list.get(), color, &named) || named == kInvalidUID) {
+        if (ErrorUtils::RvGetGlobalErrorCode() == kSuccess) ErrorUtils::RvSetGlobalErrorCode(kFailure);
+        break;
+      }
+      if (named != color) {
+        if (data) {
+          data->SetTargetRef(UIDRef(db, named));
+          data->SetUIDList(UIDList(db, color));
+        }
+        if (ReplaceSwatchUses(db, color, notification) != kSuccess) break;
+      }
+      if (helper) helper->RecordSwatchChange(db, color, named);
+    }
+    return ErrorUtils::RvGetGlobalErrorCode();
+  }
 
  private:
   // A referrer whose class has handlers counts when one of them says in the keep phase

@@ -53,6 +53,12 @@ constexpr HostErrorText kHostErrorTexts[] = {
     {0x779c, "The request is not supported for this object."},
     {0x779d, "The object belongs to another document."},
     {0xa40b, "This operation is not available in this edition."},
+    {0xfd3e1, "The file is not a swatch exchange file."},
+    {0xfd3e2, "The swatch exchange file is damaged."},
+    {0xfd3e3, "The swatch exchange file was written by a newer version."},
+    {0xfd3e4, "The swatch exchange file names a swatch or an ink that is not there."},
+    {0xfd3e5, "The swatch exchange file cannot be read."},
+    {0xfd3e6, "The swatch exchange file could not be written."},
     {FourChars("gen "), "A general error occurred."},
 };
 

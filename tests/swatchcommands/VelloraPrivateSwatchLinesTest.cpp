@@ -3,6 +3,7 @@
 // and a mixed-ink group replaced, spot colors made process, the swatch-library folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "documents/VelloraDocuments.h"
@@ -21,32 +22,60 @@ Outcome RunSession(const quiretest::ScratchFolder& folder, const std::string& li
                                         lines);
 }
 
+// The names of the swatch lines printed after the nth "record clear" (from 1), up to the next.
+Texts NamesListedAfter(const std::string& out, int nth) {
+  Texts names;
+  const std::string marker = "recorded events: 0\n";
+  size_t from = 0;
+  for (int i = 0; i < nth && from != std::string::npos; ++i) {
+    from = out.find(marker, from);
+    if (from != std::string::npos) from += marker.size();
+  }
+  if (from == std::string::npos) return names;
+  const size_t to = out.find(marker, from);
+  for (const std::string& line : Lines(out.substr(from, to == std::string::npos ? to : to - from), "swatch 0x")) {
+    const size_t start = line.find(": ") + 2;
+    names.push_back(line.substr(start, line.find("  type:") - start));
+  }
+  return names;
+}
+
 // Each copy's name is free of the copies listed before it in the same load, and of
 // nothing a load taken back left behind.
 TEST(VelloraPrivateSwatchLines, LoadNamesEachCopyAgainstTheCopiesListedBeforeIt) {
   const quiretest::ScratchFolder folder;
+  const std::string source = (folder.Path() / "source.vldb").string();
   const Outcome run = RunSession(folder,
                                  "new\n"
                                  "new\n"
                                  "swatch 1 new Sky rgb 0 128 255\n"
                                  "swatch 1 new \"Sky 2\" rgb 0 100 255\n"
                                  "swatch 1 new \"Sky 3\" rgb 0 80 255\n"
+                                 "saveas 1 " + source + "\n"
                                  "swatch 2 new Sky rgb 255 0 0\n"
                                  "swatch 2 load from 1 silent\n"
+                                 "record clear\n"
+                                 "swatch 2 list\n"
                                  "undo 2\n"
-                                 "swatch 2 load from 1 silent\n");
+                                 "swatch 2 load from 1 silent\n"
+                                 "record clear\n"
+                                 "swatch 2 list\n");
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  const Texts once{"copy: Sky -> Sky 2", "copy: Sky 2 -> Sky 3", "copy: Sky 3 -> Sky 4"};
-  Texts twice = once;
-  twice.insert(twice.end(), once.begin(), once.end());
-  Texts named;
-  for (const std::string& line : Lines(run.out, "copy: "))
-    if (line.find("C=") == std::string::npos) named.push_back(line);
-  EXPECT_EQ(named, twice) << run.out;
+  auto skies = [](const Texts& names) {
+    Texts found;
+    for (const std::string& name : names)
+      if (name.rfind("Sky", 0) == 0) found.push_back(name);
+    std::sort(found.begin(), found.end());
+    return found;
+  };
+  const Texts expected{"Sky", "Sky 2", "Sky 3", "Sky 4"};
+  EXPECT_EQ(skies(NamesListedAfter(run.out, 1)), expected) << run.out;
+  EXPECT_EQ(skies(NamesListedAfter(run.out, 2)), expected) << run.out;
 }
 
 TEST(VelloraPrivateSwatchLines, LoadBringsSwatchesAndTintsAsOneStepThatIsSaved) {
   const quiretest::ScratchFolder folder;
+  const std::string source = (folder.Path() / "source.vldb").string();
   const std::string path = (folder.Path() / "loaded.vldb").string();
   const Outcome run = RunSession(folder,
                                  "new\n"
@@ -54,6 +83,7 @@ TEST(VelloraPrivateSwatchLines, LoadBringsSwatchesAndTintsAsOneStepThatIsSaved) 
                                  "swatch 1 new Sky rgb 0 128 255\n"
                                  "swatch 1 new Gold cmyk 0 20 90 0 spot\n"
                                  "swatch 1 tint Gold 40\n"
+                                 "saveas 1 " + source + "\n"
                                  "swatch 2 new Gold cmyk 0 50 90 0 spot\n"
                                  "swatch 2 new Sky rgb 255 0 0\n"
                                  "swatch 2 load from 1\n"
@@ -67,25 +97,20 @@ TEST(VelloraPrivateSwatchLines, LoadBringsSwatchesAndTintsAsOneStepThatIsSaved) 
                                  "swatch 3 load 1\n",
                                  "1,2,2");
   EXPECT_EQ(run.exitCode, 1) << run.err;
-  Texts copies;
-  for (const std::string& line : Lines(run.out, "copy: "))
-    if (line.find("C=") == std::string::npos) copies.push_back(line);
-  // Gold keeps the spot color of its name there, its tint made on it; Sky meets a Sky of
-  // other values and comes as a copy of another name.
-  EXPECT_EQ(copies, (Texts{"copy: Gold -> Gold", "copy: Gold 40% -> Gold 40%", "copy: Sky -> Sky 2",
-                           "copy: Gold -> Gold", "copy: Gold 40% -> Gold 40%", "copy: Sky -> Sky 2"}))
-      << run.out;
-  EXPECT_EQ(Lines(run.out, "undone: Duplicate Swatches").size(), 1u) << run.out;
+  EXPECT_EQ(Lines(run.out, "undone: Load Swatches").size(), 1u) << run.out;
   // The same-name warning once for the first load, never for the silent one.
   EXPECT_EQ(Lines(run.err, "alert: Some swatches being loaded have the same names").size(), 1u) << run.err;
   Texts reopened;
   for (const std::string& line : Lines(run.out, "swatch 0x"))
     if (line.find("value: tint 40 of Gold") != std::string::npos || line.find(": Sky 2  ") != std::string::npos)
       reopened.push_back(line.substr(line.find(": ") + 2, line.find("  type:") - line.find(": ") - 2));
-  // Document 1's tint, then the reopened document's tint and copy.
+  // Gold keeps the spot color of its name there, its tint made on it; Sky meets a Sky of
+  // other values and comes as a copy of another name. Document 1's tint, then the
+  // reopened document's tint and copy.
   EXPECT_EQ(reopened, (Texts{"Gold", "Sky 2", "Gold"})) << run.out;
-  EXPECT_EQ(Lines(run.err, "error 0x1: a document's swatches are loaded from another document").size(), 1u) << run.err;
-  EXPECT_EQ(Lines(run.err, "error 0x1: usage: swatch N load from M [silent]").size(), 1u) << run.err;
+  EXPECT_EQ(Lines(run.err, "error 0x16332: a document's swatches are loaded from another document").size(), 1u)
+      << run.err;
+  EXPECT_EQ(Lines(run.err, "error 0x1: usage: swatch N load from M|FILE [silent]").size(), 1u) << run.err;
 }
 
 TEST(VelloraPrivateSwatchLines, InksOfColorsAndGroupsAreReplacedOrRemoved) {

@@ -75,6 +75,12 @@ class ISwatchUsageUtils : public IRvUnknown {
   // Rebuilds the database's index from its rows; the number of references found.
   virtual int32 RebuildIndex(IDataBase* db) = 0;
 
+  // Makes each of the unnamed colors a named swatch of its value name, or, where a named
+  // process color of that name has its value, hands that color its uses; each (color,
+  // swatch) pair goes to the update helper of `notification`. Within the caller's command
+  // or sequence; answers the global error code when it returns.
+  virtual ErrorCode AddUnnamedColorsToSwatchList(IDataBase* db, const UIDList& colors, IRvUnknown* notification) = 0;
+
   bool16 IsUsed(IDataBase* db, const UID& swatch, IRvUnknown* query, SwatchUsageDetail* detail) {
     return IsSwatchInUse(db, swatch, query, detail);
   }
