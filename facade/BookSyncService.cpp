@@ -8,6 +8,7 @@
 #include "facade/BookSync.h"
 #include "plugin/ImplementationFactory.h"
 #include "swatchutils/CopyNames.h"
+#include "swatchutils/TintIndex.h"
 #include "vellora/CRvUnknown.h"
 #include "vellora/DBUtils.h"
 #include "vellora/FileUtils.h"
@@ -66,6 +67,8 @@ class SwatchesSyncService : public CRvUnknown<IStyleSyncService> {
     ErrorKeeper errors;
     // One reading of the target's names serves every copy that follows a copy.
     swatchutils::CopyNames::ListNames names(targetList.get());
+    // And one reading of its tints every resolution of a swatch asks.
+    swatchutils::OpenTints tints(targetList.get());
     const UIDList collected = CollectSourceSwatches(source.get());
     SyncSwatches(targetList.get(), collected, errors);
     InterfacePtr<IInkList> sourceInks(source, kInkListIID);

@@ -18,6 +18,7 @@
 #include "swatchcommands/IPrivateSwatchCommands.h"
 #include "swatchcommands/MixedInkGroupCmds.h"
 #include "swatchutils/CopyNames.h"
+#include "swatchutils/TintIndex.h"
 #include "swatchutils/IColorSystemUtils.h"
 #include "swatchutils/ISwatchUtils.h"
 #include "swatchutils/SwatchMatchFlags.h"
@@ -133,6 +134,13 @@ void Copy(ISwatchList* target, const UIDRef& source, int32 mode, bool afterRenam
   // being read from the whole list again for the next.
   if (auto* names = swatchutils::CopyNames::ListNames::OpenFor(target); names && made.Length() == 1)
     names->Listed(made.First());
+  if (auto* tints = swatchutils::OpenTints::For(target))
+    for (UID uid : made) tints->Listed(uid);
+}
+
+// After a step that changed swatches of the target in place.
+void ChangedInPlace(ISwatchList* target) {
+  if (auto* tints = swatchutils::OpenTints::For(target)) tints->Invalidate();
 }
 
 // Frees T's name for the source swatch unless T may not be renamed (then 0, no change).
@@ -349,9 +357,11 @@ void SyncSwatches(ISwatchList* target, const UIDList& collected, ErrorKeeper& er
         SettleColorConflict(target, source, namesake, errors);
       else if (cls == kGradientSwatchBoss)
         SettleGradientConflict(target, source, namesake, errors);
+      ChangedInPlace(target);
     } else if (kind == kBookNameKind) {
       utils->ReplaceSwatch(source, target, match, kReplaceAnswer, kBookNameKind);
       errors.Settle();
+      ChangedInPlace(target);
     } else if (answer == kNewAnswer || answer == kDerivedAnswer || answer == kConvertedAnswer) {
       const int32 mode = answer == kDerivedAnswer && kind == kTintMissingKind ? 2 : 1;
       Copy(target, source, mode, false, answer == kConvertedAnswer, errors);
@@ -406,6 +416,7 @@ void SyncGradients(ISwatchList* source, ISwatchList* target, ErrorKeeper& errors
       } else if (cls == kColorBoss) {
         RenameSwatchToUniqueName(target, namesake);
         errors.Settle();
+        ChangedInPlace(target);
         Copy(target, gradient, 1, true, false, errors);
       }
     } else if (answer == kNewAnswer) {

@@ -199,6 +199,14 @@ bool16 FindTintSwatch(ISwatchUtils* self, const UID& base, const RvReal& tint, I
                                            : nullptr);
   if (!list) list = InterfacePtr<ISwatchList>(self->QueryActiveSwatchList(nullptr));
   if (!list) return kFalse;
+  if (OpenTints* open = OpenTints::For(list.get())) {
+    UID found = kInvalidUID;
+    if (open->Find(base, tint, &found)) {
+      if (found == kInvalidUID) return kFalse;
+      if (out) *out = UIDRef(::GetDataBase(list.get()), found);
+      return kTrue;
+    }
+  }
   const int32 count = list->CountNamedSwatches();
   for (int32 i = 0; i < count; ++i) {
     const UIDRef swatch = list->GetNthNamedSwatch(i);
@@ -222,7 +230,7 @@ UID GetOrCreateTintSwatch(ISwatchUtils* self, const UIDRef& color, const RvReal&
   return MakeTint(self, db, root, tint);
 }
 
-TintIndex::TintIndex(ISwatchList* list) : fList(list) {
+TintIndex::TintIndex(ISwatchList* list) : fList(list), fDataBase(list ? ::GetDataBase(list) : nullptr) {
   const int32 count = list ? list->CountNamedSwatches() : 0;
   for (int32 i = 0; i < count; ++i) {
     const UIDRef swatch = list->GetNthNamedSwatch(i);
@@ -231,18 +239,74 @@ TintIndex::TintIndex(ISwatchList* list) : fList(list) {
   }
 }
 
+void TintIndex::Insert(UID swatch, int32 at) {
+  UID base;
+  RvReal own;
+  if (!ReadTint(fDataBase, swatch, &base, &own)) return;
+  // In list order, so that the first of equal tints stays the one found.
+  std::vector<Entry>& entries = fByBase[base.Get()];
+  auto place = entries.begin();
+  while (place != entries.end() && fList->IndexOf(place->swatch) < at) ++place;
+  entries.insert(place, {swatch, own});
+}
+
 void TintIndex::Add(UID swatch) {
   UID base;
   RvReal own;
   if (ReadTint(fDataBase, swatch, &base, &own)) fByBase[base.Get()].push_back({swatch, own});
 }
 
-bool16 TintIndex::Holds(UID base, RvReal tint) const {
+UID TintIndex::Find(UID base, RvReal tint) const {
   const auto found = fByBase.find(base.Get());
-  if (found == fByBase.end()) return kFalse;
+  if (found == fByBase.end()) return kInvalidUID;
   for (const Entry& entry : found->second)
-    if (IsTintOf(entry.swatch, entry.tint, base, tint)) return kTrue;
-  return kFalse;
+    if (IsTintOf(entry.swatch, entry.tint, base, tint)) return entry.swatch;
+  return kInvalidUID;
+}
+
+namespace {
+// The innermost OpenTints of this thread; each knows the one it was opened within.
+thread_local OpenTints* tOpenTints = nullptr;
+}  // namespace
+
+OpenTints::OpenTints(ISwatchList* list) : fList(list), fOuter(tOpenTints) { tOpenTints = this; }
+
+OpenTints::~OpenTints() { tOpenTints = fOuter; }
+
+OpenTints* OpenTints::For(ISwatchList* list) {
+  if (!list) return nullptr;
+  for (OpenTints* open = tOpenTints; open; open = open->fOuter)
+    if (open->fList == list) return open;
+  return nullptr;
+}
+
+bool OpenTints::Find(UID base, RvReal tint, UID* out) {
+  const uint64 changes = fList->GetChangeCount();
+  if (changes == 0) return false;
+  const int32 named = fList->CountNamedSwatches();
+  if (!fIndex || changes != fChangeCount || named != fNamed) {
+    fIndex = std::make_unique<TintIndex>(fList);
+    fChangeCount = changes;
+    fNamed = named;
+  }
+  *out = fIndex->Find(base, tint);
+  return true;
+}
+
+void OpenTints::Listed(UID swatch) {
+  if (!fIndex) return;
+  const uint64 changes = fList->GetChangeCount();
+  const int32 named = fList->CountNamedSwatches();
+  // Anything but the one change that listed the swatch among the named ones: read the list
+  // again at next use.
+  const int32 at = fList->IndexOf(swatch);
+  if (changes == 0 || changes != fChangeCount + 1 || named != fNamed + 1 || at < 0 || at >= named) {
+    fIndex.reset();
+    return;
+  }
+  fIndex->Insert(swatch, at);
+  fChangeCount = changes;
+  fNamed = named;
 }
 
 UID TintIndex::GetOrCreateTint(ISwatchUtils* utils, const UIDRef& color, RvReal tint) {
