@@ -31,7 +31,7 @@ constexpr ImplementationID kChangeGradientCmdRenderDataImpl{0xf0b17};
 struct Stop {
   UID color = kInvalidUID;
   double location = 0;
-  double midpoint = 50;
+  double midpoint = 0.5;  // locations and midpoints are fractions of the gradient's length
 };
 
 class GradientData : public CRvUnknown<IGradientData> {
@@ -41,7 +41,7 @@ class GradientData : public CRvUnknown<IGradientData> {
     PreDirty();
     fStops.assign(static_cast<size_t>(std::max<int16>(stopCount, 0)), Stop{});
     for (size_t i = 0; i < fStops.size(); ++i)
-      fStops[i].location = fStops.size() > 1 ? 100.0 * static_cast<double>(i) / static_cast<double>(fStops.size() - 1) : 0;
+      fStops[i].location = fStops.size() > 1 ? static_cast<double>(i) / static_cast<double>(fStops.size() - 1) : 0;
   }
   int16 GetStopCount() const override { return static_cast<int16>(fStops.size()); }
   UID GetStopColor(int16 stop) const override { return In(stop) ? fStops[static_cast<size_t>(stop)].color : kInvalidUID; }

@@ -33,7 +33,7 @@ TEST_F(GradientSwatchTest, AGradientIsFoundByItsStopsAndChangedWithUndo) {
   InterfacePtr<IGradientData> wanted(cmd, kGradientDataIID);
   wanted->CopyFrom(Get<IGradientData>(two).get());
   EXPECT_EQ(swatches->FindSwatchByGradient(wanted.get()).GetUID(), two);
-  wanted->SetMidpoint(0, 50 + 5e-9);
+  wanted->SetMidpoint(0, 0.5 + 5e-9);
   EXPECT_EQ(swatches->FindSwatchByGradient(wanted.get()).GetUID(), two) << "within the tolerance";
   wanted->SetType(IGradientData::kRadial);
   EXPECT_EQ(swatches->FindSwatchByGradient(wanted.get()), UIDRef::gNull);
