@@ -22,6 +22,7 @@
 #include "vellora/ObjectModel.h"
 #include "vlhost/ColorBooks.h"
 #include "vlhost/Strings.h"
+#include "BoundedReader.h"
 #include "vlhost/HostImplementation.h"
 
 namespace fs = std::filesystem;
@@ -36,89 +37,26 @@ constexpr size_t kSmallestEntry = 2 + 1 + 2 + 1 + 1 + 1;
 // A color book file larger than this is no color book.
 constexpr std::uintmax_t kLargestFile = 16u << 20;
 
-size_t ValueCount(int32 space) {
-  switch (space) {
-    case kRGBColorSpace: return 3;
-    case kCMYKColorSpace: return 4;
-    case kLABColorSpace: return 3;
-    default: return 0;
-  }
-}
-
-bool InRange(int32 space, size_t i, double v) {
-  if (!std::isfinite(v)) return false;
-  if (space == kLABColorSpace) return i == 0 ? v >= 0 && v <= 100 : v >= -128 && v <= 127;
-  return v >= 0 && v <= 1;
-}
-
-class Reader {
+class Reader : public BoundedReader {
  public:
-  explicit Reader(std::span<const uint8_t> bytes) : fBytes(bytes) {}
+  using BoundedReader::BoundedReader;
 
-  bool Fail(std::string why) {
-    if (fWhy.empty()) fWhy = std::move(why);
-    return false;
-  }
-  const std::string& Why() const { return fWhy; }
-  size_t Remaining() const { return fBytes.size() - fAt; }
-
-  bool Bytes(void* out, size_t n, const char* what) {
-    if (Remaining() < n) return Fail(std::string("it ends inside ") + what);
-    std::memcpy(out, fBytes.data() + fAt, n);
-    fAt += n;
-    return true;
-  }
-  bool U8(uint8_t& v, const char* what) { return Bytes(&v, 1, what); }
-  bool U16(uint16_t& v, const char* what) {
-    uint8_t b[2];
-    if (!Bytes(b, 2, what)) return false;
-    v = static_cast<uint16_t>(b[0] | (b[1] << 8));
-    return true;
-  }
-  bool U32(uint32_t& v, const char* what) {
-    uint8_t b[4];
-    if (!Bytes(b, 4, what)) return false;
-    v = static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) | (static_cast<uint32_t>(b[2]) << 16) |
-        (static_cast<uint32_t>(b[3]) << 24);
-    return true;
-  }
-  bool Real(double& v, const char* what) {
-    uint32_t low = 0, high = 0;
-    if (!U32(low, what) || !U32(high, what)) return false;
-    const uint64_t bits = (static_cast<uint64_t>(high) << 32) | low;
-    std::memcpy(&v, &bits, 8);
-    return true;
-  }
-  bool String(std::string& out, const char* what) {
-    uint16_t n = 0;
-    if (!U16(n, what)) return false;
-    out.assign(n, '\0');
-    if (n && !Bytes(out.data(), n, what)) return false;
-    std::u16string check;
-    if (!UTF8ToUTF16(out, check) || out.find('\0') != std::string::npos)
-      return Fail(std::string(what) + " is not UTF-8 text");
-    return true;
-  }
   bool Color(ColorBookColor& out, bool alternate, const std::string& entry) {
     uint8_t space = 0;
     if (!U8(space, "a color space")) return false;
     out.space = space;
     if (alternate && space == 0) return true;
-    const size_t n = ValueCount(space);
+    const size_t n = StoredValueCount(space);
     if (n == 0) return Fail("entry “" + entry + "” has an unknown color space " + std::to_string(space));
     out.values.resize(n);
     for (size_t i = 0; i < n; ++i) {
       if (!Real(out.values[i], "a color value")) return false;
-      if (!InRange(out.space, i, out.values[i]))
+      if (!StoredValueInRange(out.space, i, out.values[i]))
         return Fail("entry “" + entry + "” has a color value out of its range");
     }
     return true;
   }
 
- private:
-  std::span<const uint8_t> fBytes;
-  size_t fAt = 0;
-  std::string fWhy;
 };
 
 bool Parse(std::span<const uint8_t> bytes, ColorBookContent& book, std::string& why) {

@@ -30,6 +30,7 @@
 #include "vellora/IRenderingObject.h"
 #include "vellora/ISession.h"
 #include "vellora/ISwatchExchange.h"
+#include "BoundedReader.h"
 #include "vlhost/HostImplementation.h"
 #include "vlhost/NoFollow.h"
 #include "vlhost/Strings.h"
@@ -46,83 +47,7 @@ constexpr char kMagic[4] = {'V', 'L', 'S', 'W'};
 // what that many bytes could hold.
 constexpr size_t kSmallestSwatch = 2 + 1 + 3 + 4 + 8 + 2 + 4;
 
-size_t ValueCount(int32 space) {
-  switch (space) {
-    case kRGBColorSpace: return 3;
-    case kCMYKColorSpace: return 4;
-    case kLABColorSpace: return 3;
-    default: return 0;
-  }
-}
-
-bool InRange(int32 space, size_t i, double v) {
-  if (!std::isfinite(v)) return false;
-  if (space == kLABColorSpace) return i == 0 ? v >= 0 && v <= 100 : v >= -128 && v <= 127;
-  return v >= 0 && v <= 1;
-}
-
-class Reader {
- public:
-  explicit Reader(std::span<const uint8_t> bytes) : fBytes(bytes) {}
-
-  bool Fail(std::string why) {
-    if (fWhy.empty()) fWhy = std::move(why);
-    return false;
-  }
-  const std::string& Why() const { return fWhy; }
-  size_t Remaining() const { return fBytes.size() - fAt; }
-
-  bool Bytes(void* out, size_t n, const char* what) {
-    if (Remaining() < n) return Fail(std::string("it ends inside ") + what);
-    std::memcpy(out, fBytes.data() + fAt, n);
-    fAt += n;
-    return true;
-  }
-  bool U8(uint8_t& v, const char* what) { return Bytes(&v, 1, what); }
-  bool U16(uint16_t& v, const char* what) {
-    uint8_t b[2];
-    if (!Bytes(b, 2, what)) return false;
-    v = static_cast<uint16_t>(b[0] | (b[1] << 8));
-    return true;
-  }
-  bool U32(uint32_t& v, const char* what) {
-    uint8_t b[4];
-    if (!Bytes(b, 4, what)) return false;
-    v = static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) | (static_cast<uint32_t>(b[2]) << 16) |
-        (static_cast<uint32_t>(b[3]) << 24);
-    return true;
-  }
-  bool Real(double& v, const char* what) {
-    uint32_t low = 0, high = 0;
-    if (!U32(low, what) || !U32(high, what)) return false;
-    const uint64_t bits = (static_cast<uint64_t>(high) << 32) | low;
-    std::memcpy(&v, &bits, 8);
-    return true;
-  }
-  bool String(std::string& out, const char* what) {
-    uint16_t n = 0;
-    if (!U16(n, what)) return false;
-    if (n > Remaining()) return Fail(std::string("it ends inside ") + what);
-    out.assign(n, '\0');
-    if (n && !Bytes(out.data(), n, what)) return false;
-    std::u16string check;
-    if (!UTF8ToUTF16(out, check) || out.find('\0') != std::string::npos)
-      return Fail(std::string(what) + " is not UTF-8 text");
-    return true;
-  }
-  // A count of items of at least `each` bytes.
-  bool Count(uint32_t& n, size_t each, const char* what) {
-    if (!U32(n, what)) return false;
-    if (n > Remaining() / each)
-      return Fail("it names " + std::to_string(n) + " " + what + ", more than its bytes hold");
-    return true;
-  }
-
- private:
-  std::span<const uint8_t> fBytes;
-  size_t fAt = 0;
-  std::string fWhy;
-};
+using Reader = BoundedReader;
 
 bool ParseSwatch(Reader& in, SwatchExchangeRecord& s, uint32_t index) {
   uint8_t type = 0, model = 0, space = 0;
@@ -139,13 +64,13 @@ bool ParseSwatch(Reader& in, SwatchExchangeRecord& s, uint32_t index) {
   if (type > kMixedInkGroupColorType) return in.Fail(who + " has an unknown type " + std::to_string(type));
   if (model > kMixedInkColorModel) return in.Fail(who + " has an unknown color model " + std::to_string(model));
   const bool mixed = model == kMixedInkColorModel;
-  if (mixed ? space != kMixedInkColorSpace : ValueCount(space) == 0)
+  if (mixed ? space != kMixedInkColorSpace : StoredValueCount(space) == 0)
     return in.Fail(who + " has a color space " + std::to_string(space) + " that does not go with its model");
   if (!in.Count(values, 8, "values")) return false;
   s.values.resize(values);
   for (uint32_t i = 0; i < values; ++i) {
     if (!in.Real(s.values[i], "a color value")) return false;
-    if (!InRange(mixed ? kRGBColorSpace : s.space, i, s.values[i]))
+    if (!StoredValueInRange(mixed ? kRGBColorSpace : s.space, i, s.values[i]))
       return in.Fail(who + " has a color value out of its range");
   }
   if (!in.Real(s.tint, "a swatch's tint") || !in.String(s.baseName, "a swatch's base name")) return false;
@@ -161,7 +86,7 @@ bool ParseSwatch(Reader& in, SwatchExchangeRecord& s, uint32_t index) {
   }
   if (mixed ? inks == 0 || values != inks : inks != 0)
     return in.Fail(who + (mixed ? " has not one value per ink" : " names inks but is no mixed ink"));
-  if (!mixed && values != ValueCount(s.space)) return in.Fail(who + " has not the values of its color space");
+  if (!mixed && values != StoredValueCount(s.space)) return in.Fail(who + " has not the values of its color space");
   return true;
 }
 
