@@ -74,36 +74,10 @@ class FacadeDeleteMergeTest : public FacadeFixture {
     x = NewColor("X", kRGBColorSpace, {0, 0, 1}, kSpotColorModel);
     r = NewColor("R", kRGBColorSpace, {1, 0, 0});
     r50 = NewTint(r, 50);
-    item = NewItem();
-    Fill(item, x);
+    item = NewPageItem();
+    FillItem(item, x);
   }
 
-  UID NewItem() {
-    vlhost::PageLocation where;
-    EXPECT_TRUE(vlhost::FindPage(db, 0, where));
-    InterfacePtr<ISpread> spread(static_cast<ISpread*>(db->Instantiate(where.spread.GetUID(), kSpreadIID)));
-    InterfacePtr<IHierarchy> layer(spread->QueryLayer(spread->GetNumLayers() - 1));
-    InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kNewPageItemCmdBoss));
-    InterfacePtr<INewPageItemCmdData> data(cmd, kNewPageItemCmdDataIID);
-    data->Set(db, kSplineItemBoss, {RvPoint(10, 10), RvPoint(50, 50)}, ::GetUID(layer.get()));
-    EXPECT_EQ(CmdUtils::ProcessCommand(cmd.get()), kSuccess);
-    return cmd->GetItemList()->First();
-  }
-  void Fill(UID target, UID swatch) {
-    InterfacePtr<IRvUnknown> attr(::CreateObject(kItemColorAttr0Boss, kRvUnknownIID));
-    InterfacePtr<IUIDAttrData>(attr, kUIDAttrDataIID)->SetUID(swatch);
-    AttributeBossList list;
-    list.ApplyAttribute(attr.get(), kInvalidClass);
-    Utils<IPaintAttributeUtils> paint;
-    InterfacePtr<ICommand> cmd(paint->CreateApplyAttributeListCmd(list, UIDList(db, target)));
-    ASSERT_EQ(CmdUtils::ProcessCommand(cmd.get()), kSuccess);
-  }
-  UID FillOf(UID target) {
-    InterfacePtr<IItemAttributeList> list(Get<IItemAttributeList>(target));
-    InterfacePtr<IUIDAttrData> fill(
-        list ? static_cast<IUIDAttrData*>(list->QueryAttribute(kItemColorAttr0Boss, kUIDAttrDataIID)) : nullptr);
-    return fill ? fill->GetUID() : kInvalidUID;
-  }
   // The ink of one spot color aliased to another's, through the change-ink command.
   void AliasInk(UID ink, UID to) {
     InterfacePtr<IRvInkBossData> current(Get<IRvInkBossData>(ink));
@@ -284,7 +258,7 @@ TEST_F(FacadeDeleteMergeTest, InteractiveDeletionAsksOnlyWhenItMust) {
          const UID y = NewColor("Y", kRGBColorSpace, {0, 1, 0}, kSpotColorModel);
          AliasInk(InkOf(y), InkOf(x));
          const UID x40 = NewTint(x, 40);
-         Fill(item, x40);
+         FillItem(item, x40);
          return UIDList(db, x40);
        },
        false, 0, kSuccess, true, true, "Black"},
@@ -345,9 +319,9 @@ TEST_F(FacadeDeleteMergeTest, InteractiveDeletionAsksOnlyWhenItMust) {
 TEST_F(FacadeDeleteMergeTest, MergeIsOneRecordedUndoStep) {
   const UID blue = NewColor("Blue", kRGBColorSpace, {0, 0, 1});
   const UID teal = NewColor("Teal", kRGBColorSpace, {0, 1, 1});
-  const UID other = NewItem();
-  Fill(other, teal);
-  Fill(item, blue);
+  const UID other = NewPageItem();
+  FillItem(other, teal);
+  FillItem(item, blue);
   const Specifiers target = SpecifiersOf(r);
   // The sources as the journal keeps them: described as they were, not held.
   const std::string with = "[{type: 'colr', name: \"Blue\", indx: \"" +

@@ -49,42 +49,16 @@ class DeleteSwatchesTest : public SwatchUtilsFixture {
     x30 = NewTint(x, 30);
     x50 = NewTint(x, 50);
     r50 = NewTint(r, 50);
-    itemX = NewItem();
-    itemX50 = NewItem();
-    Fill(itemX, x);
-    Fill(itemX50, x50);
+    itemX = NewPageItem();
+    itemX50 = NewPageItem();
+    FillItem(itemX, x);
+    FillItem(itemX50, x50);
   }
   void TearDown() override {
     vlhost::CommandManager::Get().ClearInjectedFailures();
     SwatchUtilsFixture::TearDown();
   }
 
-  UID NewItem() {
-    vlhost::PageLocation where;
-    EXPECT_TRUE(vlhost::FindPage(db, 0, where));
-    InterfacePtr<ISpread> spread(static_cast<ISpread*>(db->Instantiate(where.spread.GetUID(), kSpreadIID)));
-    InterfacePtr<IHierarchy> layer(spread->QueryLayer(spread->GetNumLayers() - 1));
-    InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kNewPageItemCmdBoss));
-    InterfacePtr<INewPageItemCmdData> data(cmd, kNewPageItemCmdDataIID);
-    data->Set(db, kSplineItemBoss, {RvPoint(10, 10), RvPoint(50, 50)}, ::GetUID(layer.get()));
-    EXPECT_EQ(CmdUtils::ProcessCommand(cmd.get()), kSuccess);
-    return cmd->GetItemList()->First();
-  }
-  void Fill(UID item, UID swatch) {
-    InterfacePtr<IRvUnknown> attr(::CreateObject(kItemColorAttr0Boss, kRvUnknownIID));
-    InterfacePtr<IUIDAttrData>(attr, kUIDAttrDataIID)->SetUID(swatch);
-    AttributeBossList list;
-    list.ApplyAttribute(attr.get(), kInvalidClass);
-    Utils<IPaintAttributeUtils> paint;
-    InterfacePtr<ICommand> cmd(paint->CreateApplyAttributeListCmd(list, UIDList(db, item)));
-    ASSERT_EQ(CmdUtils::ProcessCommand(cmd.get()), kSuccess);
-  }
-  UID FillOf(UID item) {
-    InterfacePtr<IItemAttributeList> list(Get<IItemAttributeList>(item));
-    InterfacePtr<IUIDAttrData> fill(list ? static_cast<IUIDAttrData*>(list->QueryAttribute(kItemColorAttr0Boss, kUIDAttrDataIID))
-                                         : nullptr);
-    return fill ? fill->GetUID() : kInvalidUID;
-  }
   // The swatches the test made that the list still holds, by label, in label order.
   std::string Remaining() {
     std::string out;
@@ -144,7 +118,7 @@ TEST_F(DeleteSwatchesTest, ReplacementPlanRules) {
          labels["Y"] = y;
          labels["X40"] = NewTint(x, 40);
          labels["Y40"] = NewTint(y, 40);
-         Fill(itemX50, labels["Y40"]);
+         FillItem(itemX50, labels["Y40"]);
          return r;
        },
        [this] { return UIDList(db, labels["Y"]); }, "R R50 X30 X40", "R", "X40"},
@@ -154,14 +128,14 @@ TEST_F(DeleteSwatchesTest, ReplacementPlanRules) {
          const UID group = NewMix("Grp", UIDList(db, ink), {0.5}, true);
          labels["Grp"] = group;
          labels["Mem"] = NewMember("Mem", group, {0.3});
-         Fill(itemX50, labels["Mem"]);
+         FillItem(itemX50, labels["Mem"]);
          return r;
        },
        [this] { return UIDList(db, labels["Grp"]); }, "R R50 X30", "R", "R"},
       {"a mixed ink of X's ink alone under Paper is left empty and goes",
        [this] {
          labels["Mx"] = NewMix("Mx", UIDList(db, InkOf(x)), {0.5});
-         Fill(itemX50, labels["Mx"]);
+         FillItem(itemX50, labels["Mx"]);
          return swatches->GetPaperSwatchUID();
        },
        nullptr, "R R50", "Paper", "Paper"},
@@ -228,7 +202,7 @@ TEST_F(DeleteSwatchesTest, AFailureAnywhereRollsTheWholeSequenceBack) {
 TEST_F(DeleteSwatchesTest, FilteringAndRefusals) {
   Name();
   // A replacement among the swatches is refused before anything changes.
-  Fill(itemX, x30);
+  FillItem(itemX, x30);
   UIDList withReplacement(db, {x30, r50});
   EXPECT_EQ(utils->DeleteSwatchesWithReplacement(&withReplacement, r50), kFailure);
   EXPECT_EQ(FillOf(itemX), x30);
@@ -256,7 +230,7 @@ TEST_F(DeleteSwatchesTest, FilteringAndRefusals) {
 TEST_F(DeleteSwatchesTest, UsedAndUnusedSplit) {
   const UID g = NewGradient("G", {r50});
   const UID spare = NewColor("Spare", kRGBColorSpace, {0, 1, 1});
-  Fill(itemX, g);
+  FillItem(itemX, g);
   UIDList used(db), unused(db);
   utils->GetUsedAndUnusedSwatches(db, &used, &unused, kTrue, kFalse, 1);
   for (UID uid : {x, x50, g, r50, r, swatches->GetNoneSwatchUID(), swatches->GetPaperSwatchUID()})
@@ -288,8 +262,8 @@ TEST_F(DeleteSwatchesTest, OptimizeAndTheTrimBeforeASaveDropUnusedUnnamedSwatche
   ASSERT_GT(swatches->CountSwatches(), 500);
   ASSERT_LT(swatches->CountNamedSwatches(), swatches->CountSwatches())
       << Get<IRenderingObject>(made[0])->GetSwatchName().GetUTF8String();
-  Fill(itemX, made[0]);
-  Fill(itemX50, made[1]);
+  FillItem(itemX, made[0]);
+  FillItem(itemX50, made[1]);
   InterfacePtr<IDocumentUtils> documentUtils(GetExecutionContextSession(), UseDefaultIID());
   ASSERT_TRUE(documentUtils);
   documentUtils->OptimizeDocument(document, IDocumentUtils::kOptimizeSwatches);

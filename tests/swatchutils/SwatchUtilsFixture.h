@@ -8,6 +8,14 @@
 #include "swatchutils/ISwatchUtils.h"
 #include "vellora/IDocOpenUtils.h"
 #include "vellora/IGradientData.h"
+#include "vellora/IHierarchy.h"
+#include "vellora/IItemAttributeList.h"
+#include "vellora/INewPageItemCmdData.h"
+#include "vellora/IPaintAttributeUtils.h"
+#include "vellora/ISpread.h"
+#include "vellora/IUIDAttrData.h"
+#include "vellora/LayoutIDs.h"
+#include "vlhost/Render.h"
 
 namespace swatchtest {
 
@@ -24,6 +32,35 @@ class SwatchUtilsFixture : public ColorFixture {
   }
 
   UIDRef Ref(UID uid) const { return UIDRef(db, uid); }
+
+  // A page item on the first page's top layer, and its fill, for swatches in use.
+  UID NewPageItem() {
+    vlhost::PageLocation where;
+    EXPECT_TRUE(vlhost::FindPage(db, 0, where));
+    InterfacePtr<ISpread> spread(static_cast<ISpread*>(db->Instantiate(where.spread.GetUID(), kSpreadIID)));
+    InterfacePtr<IHierarchy> layer(spread->QueryLayer(spread->GetNumLayers() - 1));
+    InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kNewPageItemCmdBoss));
+    InterfacePtr<INewPageItemCmdData> data(cmd, kNewPageItemCmdDataIID);
+    data->Set(db, kSplineItemBoss, {RvPoint(10, 10), RvPoint(50, 50)}, ::GetUID(layer.get()));
+    EXPECT_EQ(CmdUtils::ProcessCommand(cmd.get()), kSuccess);
+    return cmd->GetItemList()->First();
+  }
+  void FillItem(UID item, UID swatch) {
+    InterfacePtr<IRvUnknown> attr(::CreateObject(kItemColorAttr0Boss, kRvUnknownIID));
+    InterfacePtr<IUIDAttrData>(attr, kUIDAttrDataIID)->SetUID(swatch);
+    AttributeBossList list;
+    list.ApplyAttribute(attr.get(), kInvalidClass);
+    Utils<IPaintAttributeUtils> paint;
+    InterfacePtr<ICommand> cmd(paint->CreateApplyAttributeListCmd(list, UIDList(db, item)));
+    ASSERT_EQ(CmdUtils::ProcessCommand(cmd.get()), kSuccess);
+  }
+  UID FillOf(UID item) const {
+    InterfacePtr<IItemAttributeList> list(Get<IItemAttributeList>(item));
+    InterfacePtr<IUIDAttrData> fill(
+        list ? static_cast<IUIDAttrData*>(list->QueryAttribute(kItemColorAttr0Boss, kUIDAttrDataIID)) : nullptr);
+    return fill ? fill->GetUID() : kInvalidUID;
+  }
+
 
   // Works in a document the new-document command makes, as a session's documents are, so
   // that the command line can open its file.
