@@ -19,6 +19,8 @@
 #include "vellora/ISession.h"
 #include "vlhost/ScriptEvents.h"
 #include "vlhost/Scripting.h"
+#include "vlhost/Services.h"
+#include "vellora/MLocaleSetting.h"
 
 namespace vlapp {
 namespace {
@@ -436,12 +438,24 @@ LineOutcome RunContextLine(const LineWords& words) {
       context.version = {major, minor};
     } else if (word == "interactive=yes" || word == "interactive=no") {
       context.engine.interactive = word == "interactive=yes";
+    } else if (word == "restricted=yes" || word == "restricted=no") {
+      vlhost::GetScriptHostSettings().restrictTargets = word == "restricted=yes";
+    } else if (word.starts_with("features=0x") && word.size() == 15 &&
+               word.find_first_not_of("0123456789abcdefABCDEF", 11) == std::string::npos) {
+      vlhost::SetFeatureSet(static_cast<uint16>(std::stoul(word.substr(11), nullptr, 16)));
     } else {
-      return LineOutcome::Failed(kFailure, "script context [version=M.N] [interactive=yes|no], not " + word);
+      return LineOutcome::Failed(
+          kFailure, "script context [version=M.N] [interactive=yes|no] [restricted=yes|no] [features=0xHHHH], not " + word);
     }
   }
-  std::printf("script context: version=%d.%d interactive=%s\n", context.version.major, context.version.minor,
+  std::printf("script context: version=%d.%d interactive=%s", context.version.major, context.version.minor,
               context.engine.interactive ? "yes" : "no");
+  // The edition's answers only once a line has asked for them, so older sessions read as they did.
+  const bool restricted = vlhost::GetScriptHostSettings().restrictTargets;
+  const uint16 features = MLocaleSetting::GetLocale().GetFeatureSet();
+  if (restricted || features != kVelloraRomanFS)
+    std::printf(" restricted=%s features=0x%04x", restricted ? "yes" : "no", features);
+  std::printf("\n");
   return LineOutcome::Done();
 }
 

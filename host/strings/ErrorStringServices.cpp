@@ -52,6 +52,7 @@ constexpr HostErrorText kHostErrorTexts[] = {
     {0x779b, "The object is locked and cannot be changed."},
     {0x779c, "The request is not supported for this object."},
     {0x779d, "The object belongs to another document."},
+    {0x77a0, "A swatch cannot be replaced by itself."},
     {0xa40b, "This operation is not available in this edition."},
     {0xfd3e1, "The file is not a swatch exchange file."},
     {0xfd3e2, "The swatch exchange file is damaged."},
