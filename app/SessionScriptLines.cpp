@@ -334,7 +334,28 @@ LineOutcome RunWords(Session& session, const ScriptRequestWords& words, const Sc
     case Verb::kSet: {
       ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
       LineOutcome outcome;
+      if (words.values.size() > 1) {
+        // Several properties are one request, so that a provider makes them one change.
+        vlhost::ScriptRequest request(vlhost::ScriptAccess::kSet, words.values.front().first);
+        AddTargets(request, targets);
+        std::vector<ScriptID> codes;
+        for (const auto& [code, word] : words.values) {
+          ScriptData value;
+          outcome = ToScriptData(session, word, value);
+          if (outcome.code != kSuccess) break;
+          request.SetParameter(code, value);
+          codes.push_back(code);
+        }
+        if (outcome.code == kSuccess) {
+          Prepare(request);
+          ScriptID failed = codes.front();
+          const ErrorCode error = vlhost::RunScriptPropertySets(request, codes, &failed);
+          PrintResults(request);
+          if (error) outcome = Refused("set " + ScriptCodeWord(failed), error, &request);
+        }
+      }
       for (const auto& [code, word] : words.values) {
+        if (words.values.size() > 1) break;
         vlhost::ScriptRequest request(vlhost::ScriptAccess::kSet, code);
         AddTargets(request, targets);
         ScriptData value;

@@ -346,6 +346,58 @@ ErrorCode RunScriptRequest(ScriptRequest& request) {
   return first;
 }
 
+namespace {
+
+ErrorCode RunSetsOnTarget(ScriptRequest& request, const std::vector<ScriptID>& properties, IScript* target,
+                          ScriptID& failed) {
+  if (target->HasBeenDeleted(request.GetRequestContext())) return kScriptObjectDeletedError;
+  const ScriptID type = target->GetObjectType(request.GetRequestContext());
+  for (size_t i = 0; i < properties.size();) {
+    const ScriptProviderEntry* entry = FindProvider(type, ScriptAccess::kSet, properties[i]);
+    size_t end = i + 1;
+    while (end < properties.size() && FindProvider(type, ScriptAccess::kSet, properties[end]) == entry) ++end;
+    failed = properties[i];
+    InterfacePtr<IScriptProvider> provider = entry ? MakeProvider(*entry) : InterfacePtr<IScriptProvider>();
+    if (!provider) return kScriptRequestNotSupportedError;
+    const bool batch = end - i > 1;
+    ErrorCode error = batch ? provider->PreAccessProperties(&request, target)
+                            : provider->PreAccessProperty(properties[i], &request, target);
+    for (size_t k = i; k < end && error == 0; ++k) {
+      error = provider->AccessProperty(properties[k], &request, target);
+      if (error) failed = properties[k];
+    }
+    const ErrorCode post = batch ? provider->PostAccessProperties(&request, target)
+                                 : provider->PostAccessProperty(properties[i], &request, target);
+    if (error || post) return error ? error : post;
+    i = end;
+  }
+  return 0;
+}
+
+}  // namespace
+
+ErrorCode RunScriptPropertySets(ScriptRequest& request, const std::vector<ScriptID>& properties,
+                                ScriptID* failed) {
+  std::lock_guard lock(gTableMutex);
+  const RunningRequest running(request);
+  ErrorCode first = 0;
+  ScriptObjectList targets = request.GetTargets();
+  if (targets.empty()) {
+    InterfacePtr<IScript> application = ApplicationScript();
+    if (!application) return kScriptNoTargetObjectError;
+    targets.push_back(std::move(application));
+  }
+  for (const auto& target : targets) {
+    ScriptID where;
+    ErrorCode error = RunSetsOnTarget(request, properties, target.get(), where);
+    if (error && !first) {
+      first = error;
+      if (failed) *failed = where;
+    }
+  }
+  return first;
+}
+
 // Each host starts with the default answers.
 ScriptHostSettings& GetScriptHostSettings() {
   static ScriptHostSettings settings;

@@ -126,6 +126,14 @@ VL_API void ResetScriptProviders();
 // the provider of the element type on the request's first target (the application's
 // script when there is none). The answer is the first error; every target is tried.
 VL_API ErrorCode RunScriptRequest(ScriptRequest& request);
+// One set of several properties on each target, their values the request's parameters by
+// property: properties that one provider takes in a row are one access of it (its
+// PreAccessProperties, each AccessProperty, its PostAccessProperties), so that it can make
+// them one change; a lone property is accessed as RunScriptRequest accesses it. The first
+// failure on a target ends that target's sets; the answer is the first error, and failed
+// the property it came from (the run's first when its provider's post access failed).
+VL_API ErrorCode RunScriptPropertySets(ScriptRequest& request, const std::vector<ScriptID>& properties,
+                                       ScriptID* failed = nullptr);
 
 // Switches of the host's answers.
 struct ScriptHostSettings {
