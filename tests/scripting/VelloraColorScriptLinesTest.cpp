@@ -45,17 +45,13 @@ TEST(VelloraColorScriptLines, TintsAndValuesOfANamedColor) {
                               "script 1 set swch[\"Ocean\"] clvl=[0, 90, 180]\n"
                               "script 1 get swch[\"Ocean\"] clsp clvl\n"
                               "swatch 1 list\n");
-  if (run.out.find("swch[\"Ocean\"]: ") != std::string::npos || run.err.find("swch[\"Ocean\"]: ") != std::string::npos)
-    GTEST_SKIP() << "the swatch collection does not resolve swch[\"NAME\"] here";
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(Lines(run.out, "docu[id=1]/swch[\"Ocean\"] clvl = [0, 90, 180]").size() +
-                Lines(run.out, "docu[id=1]/colr[\"Ocean\"] clvl = [0, 90, 180]").size(),
-            1u)
+  EXPECT_EQ(Lines(run.out, "docu[id=1]/colr[id=63] clvl = [0, 90, 180]").size(), 1u) << run.out;
+  // The tint made of the named color follows its new values.
+  EXPECT_EQ(Lines(run.out, "swatch 0x3f: Ocean  type: 0  model: process  value: rgb 0 90 180 ").size(), 1u) << run.out;
+  EXPECT_EQ(Lines(run.out, "docu[id=1] crel = docu[id=1]/tint[id=64]").size(), 1u) << run.out;
+  EXPECT_EQ(Lines(run.out, "swatch 0x40: Ocean  type: 0  model: process  value: tint 99 of Ocean").size(), 1u)
       << run.out;
-  bool tint = false;
-  for (const std::string& line : Lines(run.out, "swatch 0x"))
-    tint = tint || (line.find("value: rgb 0 90 180") != std::string::npos && line.find("tint: none") == std::string::npos);
-  EXPECT_TRUE(tint) << run.out;
 }
 
 }  // namespace
