@@ -58,8 +58,8 @@ struct ScriptRequestWords {
   ScriptPath path;               // from the line's root; empty: the root itself
   std::vector<ScriptID> codes;   // get: the properties
   ScriptID code;                 // do: the method; make, count, list: the type
-  ScriptAssignments values;      // set: the properties; do: the parameters; make: the properties
-  ScriptAssignments with;        // make: the data after "with"
+  ScriptAssignments values;      // set: the properties; do and make: the parameters
+  ScriptAssignments with;        // make: the new object's properties, after "with"
 };
 
 // The verb and the words after it; false with a refusal that names the word at fault.

@@ -28,7 +28,6 @@ namespace {
 constexpr ScriptID kApplicationType = MakeScriptID("capp");
 constexpr ScriptID kCreate = MakeScriptID("crel");
 constexpr ScriptID kNewType = MakeScriptID("kocl");
-constexpr ScriptID kProperties = MakeScriptID("prdt");
 
 // The engine of the session's requests; `script context interactive=` sets it.
 class LineEngine : public IScriptEngine {
@@ -378,22 +377,37 @@ LineOutcome RunWords(Session& session, const ScriptRequestWords& words, const Sc
       return RunRequest(request, "do " + ScriptCodeWord(words.code));
     }
     case Verb::kMake: {
+      // The words before "with" are the creation's parameters, those after it the new
+      // object's properties, set on it as one request: the line is one step of undo.
       vlhost::ScriptRequest request(vlhost::ScriptAccess::kMethod, kCreate);
       AddTargets(request, targets);
       request.SetRequestedObjectType(words.code);
       ScriptData type;
       type.SetEnumeration(words.code);
       request.SetParameter(kNewType, type);
-      if (!words.values.empty()) {
-        ScriptValueWord record;
-        record.kind = ScriptValueWord::Kind::kRecord;
-        record.fields = words.values;
-        ScriptData properties;
-        if (LineOutcome outcome = ToScriptData(session, record, properties); outcome.code != kSuccess) return outcome;
-        request.SetParameter(kProperties, properties);
+      if (LineOutcome outcome = SetParameters(session, request, words.values); outcome.code != kSuccess) return outcome;
+      vlhost::ScriptRequest sets(vlhost::ScriptAccess::kSet, words.with.empty() ? kCreate : words.with.front().first);
+      std::vector<ScriptID> codes;
+      for (const auto& [code, word] : words.with) codes.push_back(code);
+      if (LineOutcome outcome = SetParameters(session, sets, words.with); outcome.code != kSuccess) return outcome;
+      ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+      LineOutcome outcome = RunRequest(request, "make " + ScriptCodeWord(words.code));
+      if (outcome.code == kSuccess && !codes.empty()) {
+        for (const vlhost::ScriptResult& result : request.GetResults()) {
+          ScriptObjectList made;
+          if (result.value.GetObjectList(made) == kSuccess)
+            for (const auto& object : made) sets.AddTarget(object.get());
+        }
+        Prepare(sets);
+        ScriptID failed = codes.front();
+        const ErrorCode error = vlhost::RunScriptPropertySets(sets, codes, &failed);
+        if (error) outcome = Refused("make " + ScriptCodeWord(words.code) + " with " + ScriptCodeWord(failed), error, &sets);
       }
-      if (LineOutcome outcome = SetParameters(session, request, words.with); outcome.code != kSuccess) return outcome;
-      return RunRequest(request, "make " + ScriptCodeWord(words.code));
+      if (outcome.code != kSuccess && ErrorUtils::RvGetGlobalErrorCode() == kSuccess)
+        ErrorUtils::RvSetGlobalErrorCode(outcome.code);
+      CmdUtils::EndCommandSequence(sequence);
+      ErrorUtils::RvClearGlobalError();
+      return outcome;
     }
     case Verb::kCount:
     case Verb::kList: {

@@ -22,7 +22,7 @@ TEST(VelloraColorScriptLines, MakeColrIsOneUndoStepInItsSpace) {
   const quiretest::ScratchFolder folder;
   const Outcome run = Session(folder,
                               "new\n"
-                              "script 1 make colr with clsp='cLAB'\n"
+                              "script 1 make colr clsp='cLAB'\n"
                               "swatch 1 list\n"
                               "undo 1\n"
                               "swatch 1 list\n");
@@ -41,7 +41,7 @@ TEST(VelloraColorScriptLines, TintsAndValuesOfANamedColor) {
   const Outcome run = Session(folder,
                               "new\n"
                               "swatch 1 new Ocean rgb 0 80 160\n"
-                              "script 1 make tint with clbs=@1/swch[\"Ocean\"]\n"
+                              "script 1 make tint clbs=@1/swch[\"Ocean\"]\n"
                               "script 1 set swch[\"Ocean\"] clvl=[0, 90, 180]\n"
                               "script 1 get swch[\"Ocean\"] clsp clvl\n"
                               "swatch 1 list\n");

@@ -29,7 +29,7 @@ TEST(VelloraCreatePrintLines, ADocumentMadeByAScriptComesInFront) {
   const Outcome run = Session(folder,
                               "script app make docu\n"
                               "script app make docu\n"
-                              "script app make docu with psiw=false\n"
+                              "script app make docu psiw=false\n"
                               "script app list docu\n");
   ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
   EXPECT_EQ(Lines(run.out, "docu["), (std::vector<std::string>{"docu[id=2]", "docu[id=1]", "docu[id=3]"})) << run.out;

@@ -21,12 +21,12 @@ Outcome Session(const quiretest::ScratchFolder& folder, const std::string& input
 TEST(VelloraMixedInkScriptLines, MakeGroupsAndMixedInksAndUndoThem) {
   const quiretest::ScratchFolder folder;
   const Outcome run = Session(folder,
-                              "script 1 make MxSg with mxnm=[\"Process Cyan\", \"Gold\"] mxtt=[10, 20] mxrv=[1, 0]\n"
-                              "script 1 make MxSw with mxnm=[\"Process Cyan\", \"Gold\"] mxtt=[50, 25]\n"
+                              "script 1 make MxSg mxnm=[\"Process Cyan\", \"Gold\"] mxtt=[10, 20] mxrv=[1, 0]\n"
+                              "script 1 make MxSw mxnm=[\"Process Cyan\", \"Gold\"] mxtt=[50, 25]\n"
                               "swatch 1 list\n"
                               "undo 1\n"
                               "swatch 1 list\n"
-                              "script 1 make MxSw with mxnm=[] mxtt=[]\n");
+                              "script 1 make MxSw mxnm=[] mxtt=[]\n");
   EXPECT_EQ(Lines(run.out, "docu[id=1] crel = ").size(), 2u) << run.out << run.err;
   const std::vector<std::string> groups = Lines(run.out, "swatch 0x41: Mixed Ink Group 1 ");
   EXPECT_EQ(groups.size(), 2u) << run.out;
@@ -51,9 +51,9 @@ TEST(VelloraMixedInkScriptLines, UnusedSwatchesOfADocument) {
 TEST(VelloraMixedInkScriptLines, SetTheTintsOfAMixedInkByName) {
   const quiretest::ScratchFolder folder;
   const Outcome run = Session(folder,
-                              "script 1 make MxSg with mxnm=[\"Process Cyan\", \"Gold\"]\n"
+                              "script 1 make MxSg mxnm=[\"Process Cyan\", \"Gold\"]\n"
                               "script 1 get MxSg[\"Mixed Ink Group 1\"] mxnm\n"
-                              "script 1 make MxSw with clbs=@1/MxSg[\"Mixed Ink Group 1\"] mxtt=[10, 20]\n"
+                              "script 1 make MxSw clbs=@1/MxSg[\"Mixed Ink Group 1\"] mxtt=[10, 20]\n"
                               "script 1 get MxSw[-1] mxtt\n"
                               "script 1 set MxSw[-1] mxtt=[30, 40]\n"
                               "script 1 get MxSw[-1] mxtt\n"
