@@ -139,8 +139,10 @@ ErrorCode CreateColorSwatch(IScriptRequestData* request, IScript* target) {
       made.base = ::GetUID(base.get());
       InterfacePtr<IRenderingObject> source = At<IRenderingObject>(db, made.base);
       made.object.reset(paint->NewRenderingObjectFrom(kColorBoss, source.get()));
-      // A base that cannot be copied leaves the default color to model the tint on.
-      fromDefault = !made.object;
+      // A base that cannot be copied fails the creation: a tint of the default color is not
+      // the tint the script asked for.
+      if (!made.object) return kSwatchNotCreatedError;
+      fromDefault = false;
     }
   }
   if (fromDefault) {

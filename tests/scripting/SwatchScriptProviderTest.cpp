@@ -3,6 +3,8 @@
 // names, the rules of each script version, the methods and the edition gate.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -475,44 +477,90 @@ TEST_F(SwatchScriptProviderTest, ColorBookMethodsDifferInTheirLookup) {
   EXPECT_EQ(Do(DocumentScript().get(), "AAsc", {}).result, kScriptMissingParameterError);
 }
 
-// The gate by edition, context exemption, restriction, access and provider form.
+// The gate by edition, context exemption, restriction, access and provider form, the same
+// for the swatch, color and mixed-ink providers.
 TEST_F(SwatchScriptProviderTest, EditionGateRefusesChangesInTheRestrictedEdition) {
+  const auto ink = [&](const char* name) { return inks->FindInkByName(RvString(name, RvString::kNoTranslate)).GetUID(); };
+  if (ink("Process Cyan") == kInvalidUID) AddInk("Process Cyan", -1, true);
+  const UID cyan = ink("Process Cyan");
+  const UID gold = AddInk("Gold");
+  const UID blend = NewMix("Blend", UIDList(db, {cyan, gold}), {0.2, 0.4});
+  ASSERT_NE(blend, kInvalidUID);
+  const auto list = [](std::initializer_list<double> values) {
+    ScriptList items;
+    for (double v : values) items.emplace_back().SetRvReal(v);
+    ScriptData data;
+    data.SetList(items);
+    return data;
+  };
+  const auto make = [&](const char* type, const std::vector<std::pair<const char*, ScriptData>>& parameters) {
+    ScriptRequest request(ScriptAccess::kMethod, Code("crel"));
+    request.AddTarget(DocumentScript().get());
+    request.SetRequestedObjectType(Code(type));
+    for (const auto& [code, value] : parameters) request.SetParameter(Code(code), value);
+    return vlhost::RunScriptRequest(request);
+  };
+  ScriptList names;
+  names.emplace_back().SetRvString(RvString("Process Cyan", RvString::kNoTranslate));
+  names.emplace_back().SetRvString(RvString("Gold", RvString::kNoTranslate));
+  ScriptData inkNames;
+  inkNames.SetList(names);
+  struct Provider {
+    const char* name;
+    UID target;
+    const char* property;
+    std::function<ErrorCode()> set;
+    std::function<ErrorCode()> method;
+    bool methodsExemptByContext;  // the full form; the swatch methods' own form is not
+  };
+  const Provider providers[] = {
+      {"swatch", ocean, "pvis", [&] { return Set(ocean, "pvis", Flag(false)); },
+       [&] { return Do(Script(ocean).get(), "dupe", {}).result; }, false},
+      {"color", ocean, "clvl", [&] { return Set(ocean, "clvl", list({0, 100, 200})); },
+       [&] { return make("colr", {}); }, true},
+      {"mixed ink", blend, "mxtt", [&] { return Set(blend, "mxtt", list({30, 60})); },
+       [&] { return make("MxSw", {{"mxnm", inkNames}, {"mxtt", list({10, 20})}}); }, true},
+  };
   struct Case {
     uint16 features;
     bool exempt;
     bool restricted;
-    const char* access;  // "get", "set" or a method
+    const char* access;  // "get", "set" or "method"
     bool refused;
   };
   const Case cases[] = {
-      {kVelloraRomanFS, false, true, "set", false},    {kScribantJapaneseFS, false, true, "get", false},
-      {kScribantJapaneseFS, false, true, "set", true}, {kUndeterminedFS, false, true, "set", true},
-      {kScribantRomanFS, true, true, "set", false},    {kScribantRomanFS, false, false, "set", false},
-      {kScribantRomanFS, false, true, "dupe", true},   {kScribantRomanFS, true, true, "dupe", true},
-      {kScribantRomanFS, false, false, "dupe", false}, {kServerRomanFS, false, true, "dupe", false},
+      {kVelloraRomanFS, false, true, "set", false},     {kScribantJapaneseFS, false, true, "get", false},
+      {kScribantJapaneseFS, false, true, "set", true},  {kUndeterminedFS, false, true, "set", true},
+      {kScribantRomanFS, true, true, "set", false},     {kScribantRomanFS, false, false, "set", false},
+      {kScribantRomanFS, false, true, "method", true},  {kScribantRomanFS, true, true, "method", true},
+      {kScribantRomanFS, false, false, "method", false}, {kServerRomanFS, false, true, "method", false},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.features) + " exempt=" + std::to_string(c.exempt) +
-                 " restricted=" + std::to_string(c.restricted) + " " + c.access);
-    vlhost::SetFeatureSet(c.features);
-    vlhost::GetScriptHostSettings().testRequestContext = c.exempt;
-    vlhost::GetScriptHostSettings().restrictTargets = c.restricted;
-    ErrorCode result;
-    const std::string access = c.access;
-    if (access == "get") {
-      ScriptRequest request(ScriptAccess::kGet, ScriptCodes::kVisible);
-      request.AddTarget(Script(ocean).get());
-      result = vlhost::RunScriptRequest(request);
-    } else if (access == "set") {
-      result = Set(ocean, "pvis", Flag(false));
-    } else {
-      result = Do(Script(ocean).get(), c.access, {}).result;
+  for (const Provider& provider : providers)
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(provider.name) + " " + std::to_string(c.features) + " exempt=" +
+                   std::to_string(c.exempt) + " restricted=" + std::to_string(c.restricted) + " " + c.access);
+      vlhost::SetFeatureSet(c.features);
+      vlhost::GetScriptHostSettings().testRequestContext = c.exempt;
+      vlhost::GetScriptHostSettings().restrictTargets = c.restricted;
+      const std::string access = c.access;
+      const int32 steps = vlhost::CommandManager::Get().CountUndoSteps(db);
+      ErrorCode result;
+      if (access == "get") {
+        ScriptRequest request(ScriptAccess::kGet, Code(provider.property));
+        request.AddTarget(Script(provider.target).get());
+        result = vlhost::RunScriptRequest(request);
+      } else {
+        result = access == "set" ? provider.set() : provider.method();
+      }
+      const bool refused = c.refused && !(access == "method" && c.exempt && provider.methodsExemptByContext);
+      EXPECT_EQ(result == kScriptEditionRefusedError, refused) << result;
+      if (refused) {
+        EXPECT_EQ(vlhost::CommandManager::Get().CountUndoSteps(db), steps) << "a refusal changes nothing";
+      }
+      if (result == kSuccess && access != "get" && vlhost::CommandManager::Get().CountUndoSteps(db) > steps) {
+        ASSERT_EQ(vlhost::CommandManager::Get().Undo(db), kSuccess);
+      }
     }
-    EXPECT_EQ(result == kScriptEditionRefusedError, c.refused) << result;
-    if (result == kSuccess && access != "get") {
-      ASSERT_EQ(vlhost::CommandManager::Get().Undo(db), kSuccess);
-    }
-  }
 }
 
 }  // namespace
