@@ -16,6 +16,39 @@ Outcome Session(const quiretest::ScratchFolder& folder, const std::string& input
                                         input);
 }
 
+// The properties one set line gives a swatch, of one provider or of two, are one change of
+// the facade each provider makes and one step of undo.
+TEST(VelloraSwatchProviderLines, OneSetLineIsOneChangeOfEachProviderAndOneUndoStep) {
+  const quiretest::ScratchFolder folder;
+  const Outcome run = Session(folder,
+                              "new\n"
+                              "swatch 1 new Ocean rgb 0 80 160\n"
+                              "swatch 1 new Sand rgb 200 180 120\n"
+                              "record on\n"
+                              "script 1 set swch[\"Ocean\"] pnam=\"Sea\" pvis=false\n"
+                              "record show\n"
+                              "record clear\n"
+                              "script 1 set swch[\"Sand\"] clsp='CMYK' clvl=[10, 20, 30, 40]\n"
+                              "record show\n"
+                              "undo 1\n"
+                              "undo 1\n"
+                              "swatch 1 list\n");
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("recording: on  events: 1\nevent: Change Color\n  method 0x00000000 properties 0x000077a1 "
+                         "0x000163b9 0x000077ad pnam=\"Sea\" pvis=false"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("recording: on  events: 1\nevent: Change Color\n  method 0x00000000 properties 0x000163b0 "
+                         "0x000163b1 0x000077ad clsp='CMYK' clvl=[10, 20, 30, 40]"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("undone: Change Color\nundone: Change Color\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("swatch 0x3f: Ocean  type: 0  model: process  value: rgb 0 80 160  tint: none  base: none  "
+                         "flags: visible edit delete"),
+            std::string::npos)
+      << run.out;
+}
+
 TEST(VelloraSwatchProviderLines, MethodsChangeTheDocumentAndUndoPutsItBack) {
   const quiretest::ScratchFolder folder;
   const Outcome run = Session(folder,
