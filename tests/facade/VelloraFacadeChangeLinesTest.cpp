@@ -41,9 +41,9 @@ class VelloraFacadeChangeLines : public SwatchUtilsFixture {
                                           "open " + Quoted(path) + "\n" + lines);
   }
   // The file as the session left it.
-  IGradientData* Reopened(const std::filesystem::path& path) {
+  InterfacePtr<IGradientData> Reopened(const std::filesystem::path& path) {
     Bind(OpenDocument(path));
-    return static_cast<IGradientData*>(db->Instantiate(fade, kGradientDataIID));
+    return InterfacePtr<IGradientData>(static_cast<IGradientData*>(db->Instantiate(fade, kGradientDataIID)));
   }
 
   const quiretest::ScratchFolder scratch;
@@ -66,7 +66,7 @@ TEST_F(VelloraFacadeChangeLines, GradientsChangeThroughTheFacadeAndRefuseWithThe
       << run.out;
   EXPECT_EQ(Lines(run.err, "error 0x1: stops=, locations= and midpoints= must fit").size(), 1u) << run.err;
   EXPECT_EQ(Lines(run.err, "error 0x16311").size(), 1u) << "a used name: " << run.err;
-  InterfacePtr<IGradientData> gradient(Reopened(path));
+  InterfacePtr<IGradientData> gradient = Reopened(path);
   ASSERT_TRUE(gradient);
   ASSERT_EQ(gradient->GetStopCount(), 3);
   EXPECT_EQ(gradient->GetType(), IGradientData::kAxial);
