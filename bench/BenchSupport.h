@@ -279,6 +279,32 @@ void ReportDoubling(benchmark::State& state, double (Fixture::*run)(int32), doub
   state.counters["baseline_ms_2n"] = Median(d) * 1e3;
 }
 
+// The path at n and 2n and the direct way at n, the medians of `rounds` rounds, each on a
+// fresh fixture in a fresh process; the counters ratio_2n_over_n, over_direct and the
+// medians in milliseconds. The benchmark is skipped when a round failed.
+template <class Fixture>
+void ReportDoublingOverDirect(benchmark::State& state, double (Fixture::*run)(int32), double (Fixture::*direct)(int32),
+                              int32 n, int rounds) {
+  std::vector<double> a, b, c;
+  for (auto _ : state) {
+    for (int round = 0; round < rounds; ++round) {
+      a.push_back(OnFreshFixture(run, n));
+      b.push_back(OnFreshFixture(run, 2 * n));
+      c.push_back(OnFreshFixture(direct, n));
+    }
+  }
+  if (!AllMeasured({&a, &b, &c})) {
+    state.SkipWithError("the plug-in did not load or a round failed");
+    return;
+  }
+  const double small = Median(a), large = Median(b), base = Median(c);
+  state.counters["ratio_2n_over_n"] = large / small;
+  state.counters["over_direct"] = small / base;
+  state.counters["ms_n"] = small * 1e3;
+  state.counters["ms_2n"] = large * 1e3;
+  state.counters["ms_direct_n"] = base * 1e3;
+}
+
 // The median of `rounds` rounds of the path at n and at `large`, the sizes in turn, each on
 // a fresh fixture in a fresh process; the counters ratio_large_over_n (named `ratioName`),
 // ms_n and ms_large. The benchmark is skipped when a round failed.

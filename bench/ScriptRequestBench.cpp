@@ -65,24 +65,7 @@ struct Fixture : benchsupport::DocumentFixture {
 };
 
 void BM_ScriptPropertyGets(benchmark::State& state) {
-  std::vector<double> a, b, direct;
-  for (auto _ : state) {
-    for (int round = 0; round < 5; ++round) {
-      a.push_back(benchsupport::OnFreshFixture(&Fixture::Gets, kN));
-      b.push_back(benchsupport::OnFreshFixture(&Fixture::Gets, 2 * kN));
-      direct.push_back(benchsupport::OnFreshFixture(&Fixture::Direct, kN));
-    }
-  }
-  if (!benchsupport::AllMeasured({&a, &b, &direct})) {
-    state.SkipWithError("the plug-in did not load or a round failed");
-    return;
-  }
-  const double small = benchsupport::Median(a), large = benchsupport::Median(b), base = benchsupport::Median(direct);
-  state.counters["ratio_2n_over_n"] = large / small;
-  state.counters["over_direct"] = small / base;
-  state.counters["ms_n"] = small * 1e3;
-  state.counters["ms_2n"] = large * 1e3;
-  state.counters["ms_direct_n"] = base * 1e3;
+  benchsupport::ReportDoublingOverDirect(state, &Fixture::Gets, &Fixture::Direct, kN, 5);
 }
 BENCHMARK(BM_ScriptPropertyGets)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -184,6 +184,14 @@ InterfacePtr<IScript> ApplicationScript() {
   return InterfacePtr<IScript>(utils ? utils->QueryApplicationScript() : nullptr);
 }
 
+// The request's targets, the application's script when it names none (empty without one).
+ScriptObjectList TargetsOf(const ScriptRequest& request) {
+  ScriptObjectList targets = request.GetTargets();
+  if (targets.empty())
+    if (InterfacePtr<IScript> application = ApplicationScript()) targets.push_back(std::move(application));
+  return targets;
+}
+
 ErrorCode RunElements(ScriptRequest& request) {
   InterfacePtr<IScript> parent = request.GetTargets().empty() ? ApplicationScript() : request.GetTargets().front();
   const ScriptProviderEntry* entry = FindProvider({}, ScriptAccess::kElements, request.GetCode());
@@ -333,12 +341,8 @@ ErrorCode RunScriptRequest(ScriptRequest& request) {
   const RunningRequest running(request);
   if (request.GetAccess() == ScriptAccess::kElements) return RunElements(request);
   ErrorCode first = 0;
-  ScriptObjectList targets = request.GetTargets();
-  if (targets.empty()) {
-    InterfacePtr<IScript> application = ApplicationScript();
-    if (!application) return kScriptNoTargetObjectError;
-    targets.push_back(std::move(application));
-  }
+  ScriptObjectList targets = TargetsOf(request);
+  if (targets.empty()) return kScriptNoTargetObjectError;
   for (const auto& target : targets) {
     ErrorCode error = RunOnTarget(request, target.get());
     if (error && !first) first = error;
@@ -381,12 +385,8 @@ ErrorCode RunScriptPropertySets(ScriptRequest& request, const std::vector<Script
   std::lock_guard lock(gTableMutex);
   const RunningRequest running(request);
   ErrorCode first = 0;
-  ScriptObjectList targets = request.GetTargets();
-  if (targets.empty()) {
-    InterfacePtr<IScript> application = ApplicationScript();
-    if (!application) return kScriptNoTargetObjectError;
-    targets.push_back(std::move(application));
-  }
+  ScriptObjectList targets = TargetsOf(request);
+  if (targets.empty()) return kScriptNoTargetObjectError;
   for (const auto& target : targets) {
     ScriptID where;
     ErrorCode error = RunSetsOnTarget(request, properties, target.get(), where);
