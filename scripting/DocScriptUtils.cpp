@@ -6,6 +6,7 @@
 #include "documents/IDocumentUtils.h"
 #include "plugin/ImplementationFactory.h"
 #include "scripting/IDocScriptUtils.h"
+#include "PrintParameters.h"
 #include "scripting/ScriptFrame.h"
 #include "vellora/CmdUtils.h"
 #include "vellora/DBUtils.h"
@@ -26,36 +27,22 @@
 
 namespace {
 
+using scriptprint::DefaultPresetName;
+using scriptprint::Invalid;
+using scriptprint::IsEnumeration;
+
 constexpr ImplementationID kDocScriptUtilsImpl{0x16308};
 
 constexpr ScriptID kShowDialog = MakeScriptID("prno");
-constexpr ScriptID kUsing = MakeScriptID("usng");
 constexpr ScriptID kJpwg = MakeScriptID("Jpwg");
 constexpr ScriptID kYes = MakeScriptID("yes ");
 constexpr ScriptID kNo = MakeScriptID("no  ");
-constexpr ScriptID kCustom = MakeScriptID("Cstm");
-constexpr ScriptID kDefault = MakeScriptID("Dflt");
-constexpr ScriptID kPrintPresetType = MakeScriptID("cPsy");
 constexpr ScriptID kDirect = MakeScriptID("----");
 constexpr int32 kCancelled = 2;
-
-const RvString& DefaultPresetName() {
-  static const RvString name("kPrSt_DefaultName", RvString::kDontTranslateDuringCall);
-  return name;
-}
 
 bool Interactive(const IScriptRequestData* request) {
   InterfacePtr<IScriptEngine> engine(request->GetRequestContext().QueryScriptEngine());
   return engine && engine->IsInteractive();
-}
-
-ErrorCode Invalid(IScriptRequestData* request, const ScriptID& code) {
-  Utils<IScriptErrorUtils> errors;
-  return errors ? errors->InvalidParameterError(request, code, kInvalidScriptValueError) : kInvalidScriptValueError;
-}
-
-bool IsEnumeration(const ScriptData& value) {
-  return value.GetType() == ScriptData::kEnumeration || value.GetType() == ScriptData::kTypeCode;
 }
 
 InterfacePtr<IDocFileHandler> FileHandlerOf(IDocument* document) {
@@ -114,26 +101,7 @@ class DocScriptUtils : public CRvUnknown<IDocScriptUtils> {
         return Invalid(request, kShowDialog);
       }
     }
-    if (request->GetRequestValue(kUsing, &value) == 0) {
-      if (IsEnumeration(value)) {
-        ScriptID choice;
-        if (ErrorCode error = value.GetEnumeration(&choice)) return error;
-        if (choice == kDefault) presetName = DefaultPresetName();
-        else if (choice != kCustom) return Invalid(request, kUsing);
-      } else if (value.GetType() == ScriptData::kString || value.GetType() == ScriptData::kWideString) {
-        if (ErrorCode error = value.GetRvString(presetName)) return error;
-        presetName.SetTranslatable(kFalse);
-      } else if (value.GetType() == ScriptData::kObject) {
-        InterfacePtr<IScript> preset(value.QueryObject());
-        if (!preset || preset->GetObjectType(request->GetRequestContext()) != kPrintPresetType) return kFailure;
-        InterfacePtr<IStringData> name(preset, UseDefaultIID());
-        if (!name) return kFailure;
-        presetName = name->GetString();
-        presetName.SetTranslatable(kFalse);
-      } else {
-        return Invalid(request, kUsing);
-      }
-    }
+    if (ErrorCode error = scriptprint::ReadPresetName(request, presetName)) return error;
     int16 jpwg = 0;
     if (request->GetRequestValue(kJpwg, &value) == 0 && value.GetBoolean(&jpwg) == 0) jpwgOption = jpwg ? kTrue : kFalse;
     return 0;

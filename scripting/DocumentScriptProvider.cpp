@@ -2,6 +2,7 @@
 // the documents' properties, and the documents as the application's collection.
 #include <algorithm>
 
+#include "PrintParameters.h"
 #include "documents/IDocFileType.h"
 #include "documents/IDocument.h"
 #include "documents/IDocumentList.h"
@@ -44,6 +45,9 @@
 
 namespace {
 
+using scriptprint::Invalid;
+using scriptprint::IsEnumeration;
+
 constexpr ImplementationID kDocumentScriptProviderImpl{0x1630a};
 
 constexpr ScriptID kSave = MakeScriptID("save");
@@ -71,11 +75,7 @@ constexpr ScriptID kPpsd = MakeScriptID("ppsd");
 constexpr ScriptID kRCin = MakeScriptID("RCin");
 constexpr ScriptID kIntw = MakeScriptID("intw");
 constexpr ScriptID kPrintStored = MakeScriptID("ePrB");
-constexpr ScriptID kUsing = MakeScriptID("usng");
 constexpr ScriptID kShowPrintDialog = MakeScriptID("BPBD");
-constexpr ScriptID kCustomPreset = MakeScriptID("Cstm");
-constexpr ScriptID kDefaultPreset = MakeScriptID("Dflt");
-constexpr ScriptID kPrintPresetType = MakeScriptID("cPsy");
 constexpr int32 kPresetToSettingsOptions = 0x20;
 
 constexpr ScriptID kName = MakeScriptID("pnam");
@@ -93,11 +93,6 @@ constexpr ScriptID kVisible = MakeScriptID("pvis");
 constexpr ErrorCode kScriptObjectOtherDocumentError = 0x779d;
 
 constexpr uchar kCloseValue = 1;
-
-const RvString& DefaultPrintPresetName() {
-  static const RvString name("kPrSt_DefaultName", RvString::kDontTranslateDuringCall);
-  return name;
-}
 
 template <class T>
 const IRvUnknown* AsUnknown(const T& document) {
@@ -362,15 +357,6 @@ ErrorCode RevertDocumentMethod(IScriptRequestData* request, IScript* target) {
   return 0;
 }
 
-bool IsEnumeration(const ScriptData& value) {
-  return value.GetType() == ScriptData::kEnumeration || value.GetType() == ScriptData::kTypeCode;
-}
-
-ErrorCode Invalid(IScriptRequestData* request, const ScriptID& code) {
-  Utils<IScriptErrorUtils> errors;
-  return errors ? errors->InvalidParameterError(request, code, kInvalidScriptValueError) : kInvalidScriptValueError;
-}
-
 // The "dcpp" record's "ppsd" and "RCin", on the new-document command.
 void ApplyDocumentPreferences(const ScriptData& record, ICommand* newDoc) {
   ScriptRecord entries;
@@ -467,26 +453,7 @@ ErrorCode PrintWithStoredSettingsMethod(IScriptRequestData* request, IScript* ta
   if (!document) return kScriptNoTargetObjectError;
   RvString presetName;
   ScriptData value;
-  if (request->GetRequestValue(kUsing, &value) == 0) {
-    if (IsEnumeration(value)) {
-      ScriptID choice;
-      if (ErrorCode error = value.GetEnumeration(&choice)) return error;
-      if (choice == kDefaultPreset) presetName = DefaultPrintPresetName();
-      else if (choice != kCustomPreset) return Invalid(request, kUsing);
-    } else if (value.GetType() == ScriptData::kString || value.GetType() == ScriptData::kWideString) {
-      if (ErrorCode error = value.GetRvString(presetName)) return error;
-      presetName.SetTranslatable(kFalse);
-    } else if (value.GetType() == ScriptData::kObject) {
-      InterfacePtr<IScript> preset(value.QueryObject());
-      if (!preset || preset->GetObjectType(request->GetRequestContext()) != kPrintPresetType) return kFailure;
-      InterfacePtr<IStringData> name(preset, UseDefaultIID());
-      if (!name) return kFailure;
-      presetName = name->GetString();
-      presetName.SetTranslatable(kFalse);
-    } else {
-      return Invalid(request, kUsing);
-    }
-  }
+  if (ErrorCode error = scriptprint::ReadPresetName(request, presetName)) return error;
   UIDRef preset;
   bool found = false;
   if (!presetName.IsEmpty()) {
