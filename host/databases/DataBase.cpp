@@ -4,6 +4,7 @@
 #include "vlhost/Services.h"
 
 #include <algorithm>
+#include <bit>
 #include <array>
 #include <atomic>
 #include <cstdio>
@@ -210,6 +211,8 @@ void DataBase::ResetContent() {
   fArenaLeft = 0;
   fDeletedSinceSave.clear();
   fPersistent.clear();
+  fLastPersistent = nullptr;
+  fLastPersistentClass = kInvalidClass;
   fStep.reset();
   fStepDepth = 0;
   fImaged.clear();
@@ -694,9 +697,27 @@ ImplReadWriteFn DataBase::StreamFunctionOf(ImplementationID impl, const std::vec
   return StreamFunctionOf(impl);
 }
 
-const std::vector<DataBase::Persistent>& DataBase::PersistentImplementations(ClassID cls) {
+DataBase::PersistentSet::PersistentSet(std::vector<Persistent> list) : fList(std::move(list)) {
+  for (std::size_t place = 0; place < std::min(fList.size(), kPlaces); ++place) {
+    const uint32 id = fList[place].impl.Get();
+    if (id == 0) continue;
+    uint32 slot = Hash(id);
+    while (fSlots[slot].id != 0 && fSlots[slot].id != id) slot = (slot + 1) % kSlots;
+    if (fSlots[slot].id == id) continue;  // the first place of an ID listed twice
+    fSlots[slot] = {id, static_cast<uint8>(place)};
+  }
+}
+
+const DataBase::PersistentSet& DataBase::PersistentSetOf(ClassID cls) {
+  if (fLastPersistent && fLastPersistentClass == cls) return *fLastPersistent;
   auto it = fPersistent.find(cls);
-  if (it != fPersistent.end()) return it->second;
+  if (it == fPersistent.end()) it = fPersistent.emplace(cls, PersistentSet(ListPersistent(cls))).first;
+  fLastPersistentClass = cls;
+  fLastPersistent = &it->second;
+  return it->second;
+}
+
+std::vector<DataBase::Persistent> DataBase::ListPersistent(ClassID cls) {
   std::vector<Persistent> impls;
   auto listed = [&](ImplementationID impl) {
     return std::any_of(impls.begin(), impls.end(), [&](const Persistent& p) { return p.impl == impl; });
@@ -704,7 +725,7 @@ const std::vector<DataBase::Persistent>& DataBase::PersistentImplementations(Cla
   if (ObjectModel* model = ObjectModel::Current())
     for (const InterfacePair& pair : model->Resolve(cls))
       if (ImplReadWriteFn fn = StreamFunctionOf(pair.impl); fn && !listed(pair.impl)) impls.push_back({pair.impl, fn});
-  return fPersistent.emplace(cls, std::move(impls)).first->second;
+  return impls;
 }
 
 template <class F>
@@ -885,38 +906,51 @@ bool DataBase::WriteRow(UID uid, Entry& entry, bool tracked, PooledStream& strea
   // (Listed first: writing runs the implementations' code, which may store rows.)
   RowItems kept;
   WalkItems(entry.stored, [&](const RowItem& item) { kept.Add(item); });
-  const std::vector<Persistent>& persistent = PersistentImplementations(entry.cls);
+  const PersistentSet& persistent = PersistentSetOf(entry.cls);
+  const std::vector<Persistent>& list = persistent.List();
+  constexpr std::size_t kPlaces = PersistentSet::kPlaces;
   stream.Aim(uid, kInvalidImpl);
   IContentTracker* tracker = tracked ? (*stream).host->GetContentTracker() : nullptr;
   if (tracker) tracker->BeginTracking(this, uid);
   bool good = true;
   {
     StoredItemWriter& writer = stream.Writer();
-    // Implementations written so far: those of the class's persistent ones by their place
-    // in its list (the stored items mostly follow it), any other in a short list.
+    // The live implementations among the class's first persistent ones, by their place,
+    // found in one walk of the boss's (again when writing created or dropped one).
+    std::array<void*, kPlaces> live;
+    uint64 liveMask = 0;
+    std::size_t instances = 0;
+    auto findLive = [&] {
+      liveMask = 0;
+      const std::span<const Boss::Instance> all = entry.boss->Instances();
+      instances = all.size();
+      for (const Boss::Instance& instance : all)
+        if (const std::size_t place = persistent.PlaceOf(instance.impl); place < kPlaces && !(liveMask >> place & 1)) {
+          live[place] = instance.memory;
+          liveMask |= uint64{1} << place;
+        }
+    };
+    if (entry.boss) findLive();
+    auto liveAt = [&](ImplementationID impl, std::size_t place) -> void* {
+      if (!entry.boss) return nullptr;
+      if (place < kPlaces) return liveMask >> place & 1 ? live[place] : nullptr;
+      return entry.boss->FindImplementation(impl);
+    };
+    // Implementations written so far: those of the first places by place, any other in a
+    // short list.
     uint64 listed = 0;
-    std::size_t hint = 0;
     std::array<ImplementationID, 16> small;
     std::vector<ImplementationID> more;
     std::size_t count = 0;
-    auto placeOf = [&](ImplementationID impl) -> std::size_t {
-      const std::size_t n = std::min<std::size_t>(persistent.size(), 64);
-      for (std::size_t k = 0; k < n; ++k) {
-        const std::size_t i = hint + k < n ? hint + k : hint + k - n;
-        if (persistent[i].impl == impl) return i;
-      }
-      return 64;
-    };
     auto written = [&](ImplementationID impl, std::size_t place) {
-      if (place < 64) return (listed >> place & 1) != 0;
+      if (place < kPlaces) return (listed >> place & 1) != 0;
       for (std::size_t i = 0; i < std::min(count, small.size()); ++i)
         if (small[i] == impl) return true;
       return count > small.size() && std::find(more.begin(), more.end(), impl) != more.end();
     };
     auto note = [&](ImplementationID impl, std::size_t place) {
-      if (place < 64) {
+      if (place < kPlaces) {
         listed |= uint64{1} << place;
-        hint = place + 1 < std::min<std::size_t>(persistent.size(), 64) ? place + 1 : 0;
         return;
       }
       if (count < small.size())
@@ -925,19 +959,18 @@ bool DataBase::WriteRow(UID uid, Entry& entry, bool tracked, PooledStream& strea
         more.push_back(impl);
       ++count;
     };
+    // Inline at each of its callers: it runs for every implementation of every object saved.
     auto write = [&](ImplementationID impl, std::size_t place, ImplReadWriteFn fn, const RowItem* stored,
-                     void* object) {
+                     void* object) __attribute__((always_inline)) {
       note(impl, place);
       if (replace && replace->first == impl) return;  // written at the end
-      if (object && !fn) fn = StreamFunctionOf(impl, persistent);
+      if (object && !fn) fn = StreamFunctionOf(impl, list);
       // A live implementation that did not change since it was read is what it stored:
       // its item is taken as it is (unless its stored data did not read).
       if (object && fn && stored && !Changed(entry, impl)) {
         writer.WriteImplementation(impl, entry.stored.subspan(stored->offset, stored->length));
       } else if (object && fn) {
-        writer.BeginImplementation(impl);
-        fn(object, stream.get(), impl);
-        writer.EndImplementation();
+        writer.ImplementationItem(impl, [&] { fn(object, stream.get(), impl); });
       } else if (stored) {
         writer.WriteImplementation(impl, entry.stored.subspan(stored->offset, stored->length));
       }
@@ -945,19 +978,26 @@ bool DataBase::WriteRow(UID uid, Entry& entry, bool tracked, PooledStream& strea
     writer.BeginClass(entry.cls);
     for (std::size_t i = 0; i < kept.Size(); ++i) {
       const ImplementationID impl = kept[i].impl;
-      const std::size_t place = placeOf(impl);
+      const std::size_t place = persistent.PlaceOf(impl);
       if (!written(impl, place))
-        write(impl, place, place < 64 ? persistent[place].fn : nullptr, &kept[i],
-              entry.boss ? entry.boss->FindImplementation(impl) : nullptr);
+        write(impl, place, place < kPlaces ? list[place].fn : nullptr, &kept[i], liveAt(impl, place));
     }
-    // The class's others: each looked for only when the stored items did not hold it.
-    if (entry.boss)
-      for (std::size_t j = 0; j < persistent.size(); ++j) {
-        const Persistent& p = persistent[j];
-        const std::size_t place = j < 64 ? j : 64;
-        if (!written(p.impl, place))
-          if (void* object = entry.boss->FindImplementation(p.impl)) write(p.impl, place, p.fn, nullptr, object);
+    // The class's others, in its order: the live ones the stored items did not hold; again
+    // for any that writing created.
+    for (uint64 left = liveMask & ~listed;;) {
+      for (; left; left &= left - 1) {
+        const auto place = static_cast<std::size_t>(std::countr_zero(left));
+        write(list[place].impl, place, list[place].fn, nullptr, live[place]);
       }
+      if (!entry.boss || entry.boss->Instances().size() == instances) break;
+      findLive();
+      left = liveMask & ~listed;
+    }
+    if (entry.boss)
+      for (std::size_t j = kPlaces; j < list.size(); ++j)
+        if (!written(list[j].impl, kPlaces))
+          if (void* object = entry.boss->FindImplementation(list[j].impl))
+            write(list[j].impl, kPlaces, list[j].fn, nullptr, object);
     if (replace) writer.WriteImplementation(replace->first, replace->second);
     writer.EndClass();
     good = writer.IsGood();

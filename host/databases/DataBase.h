@@ -492,7 +492,35 @@ class DataBase final : public IDataBase, public BossOwner, public DataBaseJourna
     ImplementationID impl;
     ImplReadWriteFn fn;
   };
-  const std::vector<Persistent>& PersistentImplementations(ClassID cls);
+  // A class's persistent implementations in its order, each of the first 64 found by its
+  // place without a search: a save looks up every implementation of every object it writes.
+  class PersistentSet {
+   public:
+    static constexpr std::size_t kPlaces = 64;  // what PlaceOf answers for the rest
+    explicit PersistentSet(std::vector<Persistent> list);
+    const std::vector<Persistent>& List() const { return fList; }
+    std::size_t PlaceOf(ImplementationID impl) const {
+      const uint32 id = impl.Get();
+      if (id == 0) return kPlaces;
+      for (uint32 slot = Hash(id);; slot = (slot + 1) % kSlots) {
+        if (fSlots[slot].id == id) return fSlots[slot].place;
+        if (fSlots[slot].id == 0) return kPlaces;
+      }
+    }
+
+   private:
+    static constexpr uint32 kSlots = 2 * kPlaces;  // half full at most: short probes
+    static uint32 Hash(uint32 id) { return (id * 0x9e3779b1u) >> 25; }
+    struct Slot {
+      uint32 id = 0;
+      uint8 place = 0;
+    };
+    std::vector<Persistent> fList;
+    std::array<Slot, kSlots> fSlots{};
+  };
+  const std::vector<Persistent>& PersistentImplementations(ClassID cls) { return PersistentSetOf(cls).List(); }
+  const PersistentSet& PersistentSetOf(ClassID cls);
+  std::vector<Persistent> ListPersistent(ClassID cls);
   ImplReadWriteFn StreamFunctionOf(ImplementationID impl);
   // Looked up among a class's persistent implementations first.
   ImplReadWriteFn StreamFunctionOf(ImplementationID impl, const std::vector<Persistent>& known);
@@ -647,7 +675,9 @@ class DataBase final : public IDataBase, public BossOwner, public DataBaseJourna
   int64 fLiveCount = 0;                   // objects, read or not
   bool fReadInPlace = false;
   bool fReadWholeAtOpen = false;  // an original no lock keeps others from writing
-  std::unordered_map<ClassID, std::vector<Persistent>> fPersistent;
+  std::unordered_map<ClassID, PersistentSet> fPersistent;
+  const PersistentSet* fLastPersistent = nullptr;  // of fLastPersistentClass: rows come in runs of a class
+  ClassID fLastPersistentClass = kInvalidClass;
   std::unordered_map<ImplementationID, ImplReadWriteFn> fStreamFunctions;
   std::vector<SpareBlock> fArena;
   std::size_t fArenaLeft = 0;

@@ -140,8 +140,16 @@ inline int64 CStream::Put(const void* from, int64 count) {
 
 // --- typed transfers ----------------------------------------------------------------------
 
-// Inlined into each typed transfer, so that its copies are of a known length.
+// Inlined into each typed transfer, so that its copies are of a known length. The usual
+// transfer (a value in memory's order from the store, or into room it has made) needs no
+// frame; the rest is a call of its own.
 [[gnu::always_inline]] inline void CStream::XferScalarInline(void* value, int32 size) {
+  if (fError == kStreamOK && fDirect && (size == 1 || !ReversesScalars())) [[likely]]
+    if (fReading ? fDirect->ReadWhole(value, size) : fDirect->WriteIntoRoom(value, size)) return;
+  XferScalarOther(value, size);
+}
+
+[[gnu::noinline]] void CStream::XferScalarOther(void* value, int32 size) {
   const bool reverse = size > 1 && (!kPlatformIsLittleEndian) != (fSwap != kFalse);
   if (fReading) {
     if (fError != kStreamOK || Get(value, size) != size) {
@@ -361,8 +369,12 @@ int32 CStream::XferReals(double* buffer, int32 count) {
 int32 CStream::XferCount(int32& count, int32 bytesPerElement) {
   // The usual write first: a count in the memory's order into room the store has made.
   if (!fReading && count >= 0 && fDirect && fError == kStreamOK && !ReversesScalars() &&
-      fDirect->WriteIntoRoom(&count, sizeof count))
+      fDirect->WriteIntoRoom(&count, sizeof count)) [[likely]]
     return count;
+  return XferCountOther(count, bytesPerElement);
+}
+
+[[gnu::noinline]] int32 CStream::XferCountOther(int32& count, int32 bytesPerElement) {
   // A direct stream's XferInt32 is this class's own: its scalar transfer, taken inline in
   // each direction.
   if (!fReading) {

@@ -194,6 +194,35 @@ TEST_F(ContentTrackerTest, TheCheckTrackerGathersEachIDOnceAndHandsItsListsOver)
   EXPECT_EQ(sizeof(data->GetValue2()), sizeof(void*));
 }
 
+TEST_F(ContentTrackerTest, ItemsNestedDeeperThanFourEncloseWhatIsTrackedInsideThem) {
+  InterfacePtr<IContentTracker> tracker(CreateObject<IContentTracker>(kCheckContentStreamBoss));
+  ASSERT_TRUE(tracker);
+  InterfacePtr<IGatherIDStreamData> data(tracker, kGatherIDStreamDataIID);
+  ASSERT_TRUE(data);
+  // Six open items: the last two lie past the four the stack keeps without allocating, and
+  // each end uncovers the item below, across that boundary too.
+  tracker->BeginTracking(nullptr, kInvalidUID);
+  tracker->BeginClass(dbtest::kItemBoss);
+  tracker->BeginImplementation(dbtest::kValueImpl);
+  tracker->BeginClass(dbtest::kLabeledItemBoss);
+  tracker->BeginImplementation(dbtest::kListImpl);
+  tracker->BeginClass(dbtest::kItemBoss);
+  tracker->TrackClass(dbtest::kLabeledItemBoss);  // in kItemBoss, the sixth
+  tracker->EndItem();
+  tracker->TrackClass(dbtest::kItemBoss);  // in kListImpl, the fifth
+  tracker->EndItem();
+  tracker->TrackImplementation(dbtest::kValueImpl);  // in kLabeledItemBoss, the fourth
+  tracker->EndItem();
+  tracker->TrackClass(dbtest::kItemBoss);  // in kValueImpl, the third
+  tracker->EndItem();
+  tracker->EndItem();
+  tracker->EndTracking();
+
+  auto list = [](uintptr_t address) { return *reinterpret_cast<const GatheredIDList*>(address); };
+  EXPECT_EQ(list(data->GetValue4()), (GatheredIDList{dbtest::kListImpl.Get(), dbtest::kValueImpl.Get()}));
+  EXPECT_EQ(list(data->GetValue5()), (GatheredIDList{dbtest::kItemBoss.Get(), dbtest::kLabeledItemBoss.Get()}));
+}
+
 TEST_F(ContentTrackerTest, ThePlugInsRegisterServesTheUnitSettings) {
   InterfacePtr<IContentIteratorRegister> reg(GetExecutionContextSession(), kContentIteratorRegisterIID);
   ASSERT_TRUE(reg);

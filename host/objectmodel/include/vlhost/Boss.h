@@ -1,6 +1,7 @@
 // A boss: the host object that aggregates implementations under interface IDs.
 #pragma once
 #include <atomic>
+#include <span>
 #include <vector>
 
 #include <boost/container/small_vector.hpp>
@@ -59,14 +60,18 @@ class VL_API Boss final : public IRvUnknown {
   // Destroys the boss now, whatever its count: for the owner that keeps it.
   void Destroy();
 
- private:
-  explicit Boss(ClassID cls);
-  ~Boss() override;
   struct Instance {
     ImplementationID impl;
     void* memory;
     ImplDestroyFn destroy;
   };
+  // The implementations created so far, in the order they were; valid until one more is
+  // created or one is dropped.
+  std::span<const Instance> Instances() const { return {fInstances.data(), fInstances.size()}; }
+
+ private:
+  explicit Boss(ClassID cls);
+  ~Boss() override;
   void* CreateInstance(ImplementationID impl) const;
 
   ClassID fClass;

@@ -117,6 +117,8 @@ class VL_API CStream : public CRvUnknown<IRvStream> {
   void ResolveStore() const;
   void NoteStore() const;
   void XferScalarInline(void* value, int32 size);
+  void XferScalarOther(void* value, int32 size);
+  int32 XferCountOther(int32& count, int32 bytesPerElement);
   void XferUIDInline(UID& value, bool owned);
   // count words of size bytes in one move through a direct store; false when there is none.
   bool XferWordsDirect(void* buffer, int32 count, int32 size = 4);

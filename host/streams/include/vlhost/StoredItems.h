@@ -80,6 +80,41 @@ class VL_API StoredItemWriter {
   }
   // A whole implementation item whose body is already at hand.
   void WriteImplementation(ImplementationID impl, std::span<const uint8> body);
+  // An implementation item whose body `body()` writes, as BeginImplementation, body() and
+  // EndImplementation would. Inside a class item of a host stream over memory (a row) the
+  // header goes into the store's room and its length is patched there, with nothing kept
+  // open meanwhile: a save writes one of these for every implementation of every object.
+  template <class F>
+  [[gnu::always_inline]] void ImplementationItem(ImplementationID impl, F&& body) {
+    MemXferBytes* store = fHost ? fHost->GetDirectStore() : nullptr;
+    const int64 at = store ? store->MemXferBytes::GetPosition() : 0;
+    if (!store || fOpen.empty() || fOpen.back().kind != StoredItemKind::kClass || fOpen.back().sawClass ||
+        !PutHeader(*store, StoredItemKind::kImplementation, impl.Get())) {
+      BeginImplementation(impl);
+      body();
+      EndImplementation();
+      return;
+    }
+    if (fTracker) {
+      fTracker->TrackImplementation(impl);
+      fTracker->BeginImplementation(impl);
+    }
+    body();
+    // The body may have failed the stream: the item is then ended as any other.
+    if (fHost->GetDirectStore() == store) {
+      const int64 length = store->MemXferBytes::GetPosition() - at - kStoredItemHeaderSize;
+      uint8 bytes[4];
+      if (length >= 0 && length <= std::numeric_limits<uint32>::max()) {
+        PutLength(bytes, static_cast<uint32>(length));
+        if (store->Patch(at + 5, bytes, sizeof bytes)) {
+          if (fTracker) fTracker->EndItem();
+          return;
+        }
+      }
+    }
+    fOpen.push_back({StoredItemKind::kImplementation, at, false});
+    End(StoredItemKind::kImplementation);
+  }
 
   int32 GetDepth() const { return static_cast<int32>(fOpen.size()); }
   // False once the stream failed or the items were misnested (the stream's error is set).
@@ -99,12 +134,8 @@ class VL_API StoredItemWriter {
     if (kind == StoredItemKind::kClass ? !(fOpen.empty() || inClass)
                                        : !((inClass && !fOpen.back().sawClass) || (fOpen.empty() && fLone)))
       return false;
-    uint8 header[kStoredItemHeaderSize] = {static_cast<uint8>(kind)};
-    PutLength(header + 1, id);
-    PutLength(header + 5, 0);
     const int64 at = store->MemXferBytes::GetPosition();
-    if (!store->WriteIntoRoom(header, kStoredItemHeaderSize) && !store->WriteWhole(header, kStoredItemHeaderSize))
-      return false;
+    if (!PutHeader(*store, kind, id)) return false;
     if (inClass && kind == StoredItemKind::kClass) fOpen.back().sawClass = true;
     fOpen.push_back({kind, at, false});
     return true;
@@ -121,6 +152,14 @@ class VL_API StoredItemWriter {
     fOpen.pop_back();
     if (fTracker) fTracker->EndItem();
     return true;
+  }
+  // An item's header with a length of 0 at the store's position; false (nothing written)
+  // when the store cannot take it.
+  [[gnu::always_inline]] bool PutHeader(MemXferBytes& store, StoredItemKind kind, uint32 id) const {
+    uint8 header[kStoredItemHeaderSize] = {static_cast<uint8>(kind)};
+    PutLength(header + 1, id);
+    PutLength(header + 5, 0);
+    return store.WriteIntoRoom(header, kStoredItemHeaderSize) || store.WriteWhole(header, kStoredItemHeaderSize);
   }
   // What the tracker hears of an item begun.
   void Tell(StoredItemKind kind, uint32 id);
