@@ -438,9 +438,22 @@ class SwatchUsageUtils : public CRvUnknown<ISwatchUsageUtils> {
         }
     }
     if (providers.empty()) return false;
-    for (UID uid = db->GetFirstUID(); uid != kInvalidUID; uid = db->GetNextUID(uid))
+    // An item's paint names the swatch itself or a gradient with it as a stop, and every
+    // stored reference is in the index: only what refers to the swatch, or to something
+    // that does, is asked (not every object, for every swatch a merge or a split asks of).
+    SwatchReferenceIndex& index = SwatchReferenceIndex::Of(db);
+    std::vector<uint32> candidates;
+    UIDList next(db);
+    for (const SwatchReferrer& ref : index.Referrers(db, UIDList(db, swatch))) {
+      candidates.push_back(ref.referrer.Get());
+      if (!next.Contains(ref.referrer)) next.Append(ref.referrer);
+    }
+    for (const SwatchReferrer& ref : index.Referrers(db, next)) candidates.push_back(ref.referrer.Get());
+    std::sort(candidates.begin(), candidates.end());
+    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+    for (uint32 uid : candidates)
       for (const auto& provider : providers)
-        if (provider->FindUsage(2, db, swatch, {static_cast<intptr_t>(uid.Get()), 0}, query) == 2) return true;
+        if (provider->FindUsage(2, db, swatch, {static_cast<intptr_t>(uid), 0}, query) == 2) return true;
     return false;
   }
 };
