@@ -56,9 +56,20 @@ struct Connection {
   // so that the flush at the end has little left to do. Closed after the connection: closing
   // a descriptor of the file drops SQLite's locks on it.
   int writeBack = -1;
+  // The same for the rollback journal of a save into an existing file, which takes the old
+  // state of every page the save changes and is flushed before any of them is written.
+  // SQLite holds no lock on the journal, so closing it drops none.
+  std::filesystem::path journal;
+  int journalWriteBack = -1;
   ~Connection() {
     if (db) sqlite3_close_v2(db);
     if (writeBack >= 0) ::close(writeBack);
+    if (journalWriteBack >= 0) ::close(journalWriteBack);
+  }
+  // Starts the journal's write-back, opening it once SQLite has made it.
+  void StartJournalWriteBack() {
+    if (journalWriteBack < 0) journalWriteBack = ::open(journal.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (journalWriteBack >= 0) ::sync_file_range(journalWriteBack, 0, 0, SYNC_FILE_RANGE_WRITE);
   }
 };
 
@@ -767,6 +778,15 @@ struct ChangesWrite {
     if (!spill) sqlite3_exec(c.db, "PRAGMA cache_spill=OFF", nullptr, nullptr, nullptr);
     rc = sqlite3_exec(c.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return Error(WriteErrorCode(rc), kStageBegin, rc);
+    c.journal = path;
+    c.journal += "-journal";
+    sqlite3_progress_handler(
+        c.db, 50000,
+        [](void* connection) {
+          static_cast<Connection*>(connection)->StartJournalWriteBack();
+          return 0;
+        },
+        &c);
     // The row count the values claim must be the file's, or the next open calls it damaged.
     // Counting the rows walks the whole file; a save of a few changes to a file nobody wrote
     // since it was last seen true counts them instead, from the count the file holds.
