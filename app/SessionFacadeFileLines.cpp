@@ -5,9 +5,7 @@
 
 #include "SessionLines.h"
 #include "color/ISwatchList.h"
-#include "documents/IDocument.h"
 #include "facade/ISwatchFacade.h"
-#include "swatchutils/ISwatchUtils.h"
 #include "vellora/DBUtils.h"
 #include "vellora/ErrorUtils.h"
 #include "vellora/IDataBase.h"
@@ -23,14 +21,8 @@ struct FacadeDocument {
 };
 
 bool Resolve(Session& session, const LineWord& word, FacadeDocument& out, LineOutcome& failure) {
-  IDocument* document = session.ResolveDocument(word, failure);
-  if (!document) return false;
-  out.db = ::GetDataBase(document);
-  Utils<ISwatchUtils> utils;
-  out.swatches = InterfacePtr<ISwatchList>(utils ? utils->QuerySwatchList(out.db) : nullptr);
-  if (out.swatches) return true;
-  failure = LineOutcome::Failed(kFailure, "document " + word + " has no swatch list");
-  return false;
+  out.swatches = ResolveSwatchList(session, word, out.db, failure);
+  return static_cast<bool>(out.swatches);
 }
 
 }  // namespace

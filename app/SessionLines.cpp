@@ -11,6 +11,10 @@
 #include "color/ColorIDs.h"
 #include "color/IInkList.h"
 #include "color/ISwatchList.h"
+#include "documents/IDocument.h"
+#include "swatchutils/ISwatchUtils.h"
+#include "vellora/DBUtils.h"
+#include "vellora/ISession.h"
 #include "vellora/RvString.h"
 
 namespace vlapp {
@@ -242,6 +246,18 @@ UID FindSwatchWord(ISwatchList& list, const LineWord& word) {
   if (named.IsValid() || word.quoted) return named;
   UID uid;
   return ParseUID(word, uid) && list.IndexOf(uid) >= 0 ? uid : kInvalidUID;
+}
+
+InterfacePtr<ISwatchList> ResolveSwatchList(const Session& session, const std::string& word, IDataBase*& db,
+                                            LineOutcome& failure) {
+  db = nullptr;
+  IDocument* document = session.ResolveDocument(word, failure);
+  if (!document) return {};
+  db = ::GetDataBase(document);
+  Utils<ISwatchUtils> utils;
+  InterfacePtr<ISwatchList> list(utils ? utils->QuerySwatchList(db) : nullptr);
+  if (!list) failure = LineOutcome::Failed(kFailure, "document " + word + " has no swatch list");
+  return list;
 }
 
 UID FindInkWord(IInkList& list, const LineWord& word) {

@@ -8,6 +8,7 @@
 
 #include "Session.h"
 #include "vellora/IDType.h"
+#include "vellora/InterfacePtr.h"
 #include "vellora/Q7Vector.h"
 #include "vellora/RvGeometry.h"
 
@@ -49,6 +50,10 @@ bool ParseUID(const std::string& word, UID& out);
 // names none may give the UID (0x…) of one the list holds. kInvalidUID when none is named.
 UID FindSwatchWord(ISwatchList& list, const LineWord& word);
 UID FindInkWord(IInkList& list, const LineWord& word);
+// The swatch list of the document a line's word names, with the document's database in
+// db; nil with a failure to answer when there is no such document or it has no list.
+InterfacePtr<ISwatchList> ResolveSwatchList(const Session& session, const std::string& word, IDataBase*& db,
+                                            LineOutcome& failure);
 
 // A color value's component as lines write it (RGB 0 to 255, CMYK and mixed-ink
 // percentages 0 to 100, LAB L 0 to 100 and a, b -128 to 127), index counting from 0;

@@ -98,12 +98,10 @@ LineOutcome RunChangeCommand(Session& session, const LineWords& words) {
   const char* usage = "swatch N change NAME... KEY=VALUE...";
   if (words.size() < 4) return LineOutcome::Failed(kFailure, usage);
   LineOutcome failure;
-  IDocument* document = session.ResolveDocument(words[0], failure);
-  if (!document) return failure;
-  IDataBase* db = ::GetDataBase(document);
+  IDataBase* db = nullptr;
+  InterfacePtr<ISwatchList> list = ResolveSwatchList(session, words[0], db, failure);
+  if (!list) return failure;
   Utils<ISwatchUtils> utils;
-  InterfacePtr<ISwatchList> list(utils ? utils->QuerySwatchList(db) : nullptr);
-  if (!list) return LineOutcome::Failed(kFailure, "document " + words[0] + " has no swatch list");
   InterfacePtr<IInkList> inkList(list, kInkListIID);
   auto find = [&](const LineWord& word) { return FindSwatchWord(*list, word); };
 
@@ -357,13 +355,12 @@ std::string AliasLoop(ISwatchUtils& utils, IDataBase* db, const UIDList& items, 
 LineOutcome RunFacadeChange(Session& session, const LineWords& words) {
   const char* usage = "swatch N change NAME... KEY=VALUE...";
   LineOutcome failure;
-  IDocument* document = session.ResolveDocument(words[0], failure);
-  if (!document) return failure;
-  IDataBase* db = ::GetDataBase(document);
-  Utils<ISwatchUtils> utils;
+  IDataBase* db = nullptr;
+  InterfacePtr<ISwatchList> list = ResolveSwatchList(session, words[0], db, failure);
+  if (!list) return failure;
   Utils<ISwatchFacade> facade;
-  InterfacePtr<ISwatchList> list(utils ? utils->QuerySwatchList(db) : nullptr);
-  if (!list || !facade) return LineOutcome::Failed(kFailure, "document " + words[0] + " has no swatch list");
+  if (!facade) return LineOutcome::Failed(kFailure, "document " + words[0] + " has no swatch list");
+  Utils<ISwatchUtils> utils;
   InterfacePtr<IInkList> inkList(list, kInkListIID);
   auto find = [&](const LineWord& word) { return FindSwatchWord(*list, word); };
   UIDList items(db);
@@ -561,13 +558,11 @@ LineOutcome RunFacadeChange(Session& session, const LineWords& words) {
 LineOutcome RunReplace(Session& session, const LineWords& words) {
   if (words.size() != 4) return LineOutcome::Failed(kFailure, "swatch N replace TARGET SOURCE");
   LineOutcome failure;
-  IDocument* document = session.ResolveDocument(words[0], failure);
-  if (!document) return failure;
-  IDataBase* db = ::GetDataBase(document);
-  Utils<ISwatchUtils> utils;
+  IDataBase* db = nullptr;
+  InterfacePtr<ISwatchList> list = ResolveSwatchList(session, words[0], db, failure);
+  if (!list) return failure;
   Utils<ISwatchFacade> facade;
-  InterfacePtr<ISwatchList> list(utils ? utils->QuerySwatchList(db) : nullptr);
-  if (!list || !facade) return LineOutcome::Failed(kFailure, "document " + words[0] + " has no swatch list");
+  if (!facade) return LineOutcome::Failed(kFailure, "document " + words[0] + " has no swatch list");
   const UID target = FindSwatchWord(*list, words[2]), source = FindSwatchWord(*list, words[3]);
   if (target == kInvalidUID) return LineOutcome::Failed(kFailure, "no swatch named " + words[2]);
   if (source == kInvalidUID) return LineOutcome::Failed(kFailure, "no swatch named " + words[3]);

@@ -7,7 +7,6 @@
 #include "SessionLines.h"
 #include "color/ColorIDs.h"
 #include "color/ISwatchList.h"
-#include "documents/IDocument.h"
 #include "facade/ISwatchFacade.h"
 #include "swatchcommands/CopyAndMoveIDs.h"
 #include "swatchutils/ISwatchUtils.h"
@@ -32,13 +31,8 @@ struct Listed {
 
 LineOutcome ListOf(Session& session, const std::string& word, Listed& listed) {
   LineOutcome failure;
-  IDocument* document = session.ResolveDocument(word, failure);
-  if (!document) return failure;
-  listed.db = ::GetDataBase(document);
-  InterfacePtr<ISwatchUtils> utils(static_cast<ISwatchUtils*>(UtilsBoss::QueryUtils(kSwatchUtilsIID)));
-  listed.list = InterfacePtr<ISwatchList>(utils ? utils->QuerySwatchList(listed.db) : nullptr);
-  if (!listed.list) return LineOutcome::Failed(kFailure, "document " + word + " has no swatch list");
-  return LineOutcome::Done();
+  listed.list = ResolveSwatchList(session, word, listed.db, failure);
+  return listed.list ? LineOutcome::Done() : failure;
 }
 
 UID Find(const Listed& listed, const LineWord& word) { return FindSwatchWord(*listed.list, word); }

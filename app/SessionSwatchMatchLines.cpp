@@ -31,14 +31,10 @@ struct Listed {
   InterfacePtr<ISwatchList> list;
 };
 
-LineOutcome ListOf(Session& session, ISwatchUtils* utils, const std::string& word, Listed& listed) {
+LineOutcome ListOf(Session& session, const std::string& word, Listed& listed) {
   LineOutcome failure;
-  IDocument* document = session.ResolveDocument(word, failure);
-  if (!document) return failure;
-  listed.db = ::GetDataBase(document);
-  listed.list = InterfacePtr<ISwatchList>(utils->QuerySwatchList(listed.db));
-  if (!listed.list) return LineOutcome::Failed(kFailure, "document " + word + " has no swatch list");
-  return LineOutcome::Done();
+  listed.list = ResolveSwatchList(session, word, listed.db, failure);
+  return listed.list ? LineOutcome::Done() : failure;
 }
 
 void PrintGradient(IDataBase* db, UID uid) {
@@ -76,8 +72,8 @@ LineOutcome RunSwatchMatchLine(Session& session, const LineWords& words) {
   Utils<ISwatchUtils> utils;
   if (!utils) return LineOutcome::Failed(kFailure, "the swatch utilities are missing");
   Listed target, source;
-  if (LineOutcome found = ListOf(session, utils.get(), words[0], target); found.code != kSuccess) return found;
-  if (LineOutcome found = ListOf(session, utils.get(), from, source); found.code != kSuccess) return found;
+  if (LineOutcome found = ListOf(session, words[0], target); found.code != kSuccess) return found;
+  if (LineOutcome found = ListOf(session, from, source); found.code != kSuccess) return found;
   const UID targetUID = FindSwatchWord(*target.list, words[2]);
   if (targetUID == kInvalidUID) return LineOutcome::Failed(kFailure, "no swatch named " + words[2]);
   const UID sourceUID = FindSwatchWord(*source.list, words[3]);

@@ -5,8 +5,6 @@
 
 #include "SessionLines.h"
 #include "color/ISwatchList.h"
-#include "documents/IDocument.h"
-#include "swatchutils/ISwatchUtils.h"
 #include "vellora/DBUtils.h"
 #include "vellora/ErrorUtils.h"
 #include "vellora/IDataBase.h"
@@ -29,13 +27,8 @@ struct Named {
 
 LineOutcome ListOf(Session& session, const LineWords& words, Named& named) {
   LineOutcome failure;
-  IDocument* document = session.ResolveDocument(words[0], failure);
-  if (!document) return failure;
-  named.db = ::GetDataBase(document);
-  InterfacePtr<ISwatchUtils> utils(static_cast<ISwatchUtils*>(UtilsBoss::QueryUtils(kSwatchUtilsIID)));
-  named.list = InterfacePtr<ISwatchList>(utils ? utils->QuerySwatchList(named.db) : nullptr);
-  if (!named.list) return LineOutcome::Failed(kFailure, "document " + words[0] + " has no swatch list");
-  return LineOutcome::Done();
+  named.list = ResolveSwatchList(session, words[0], named.db, failure);
+  return named.list ? LineOutcome::Done() : failure;
 }
 
 UID Find(const Named& named, const LineWord& word) { return FindSwatchWord(*named.list, word); }

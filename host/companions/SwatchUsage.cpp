@@ -442,15 +442,17 @@ class SwatchUsageUtils : public CRvUnknown<ISwatchUsageUtils> {
     // stored reference is in the index: only what refers to the swatch, or to something
     // that does, is asked (not every object, for every swatch a merge or a split asks of).
     SwatchReferenceIndex& index = SwatchReferenceIndex::Of(db);
+    auto sorted = [](std::vector<uint32>& uids) {
+      std::sort(uids.begin(), uids.end());
+      uids.erase(std::unique(uids.begin(), uids.end()), uids.end());
+    };
     std::vector<uint32> candidates;
+    for (const SwatchReferrer& ref : index.Referrers(db, UIDList(db, swatch))) candidates.push_back(ref.referrer.Get());
+    sorted(candidates);
     UIDList next(db);
-    for (const SwatchReferrer& ref : index.Referrers(db, UIDList(db, swatch))) {
-      candidates.push_back(ref.referrer.Get());
-      if (!next.Contains(ref.referrer)) next.Append(ref.referrer);
-    }
+    for (uint32 uid : candidates) next.Append(UID(uid));
     for (const SwatchReferrer& ref : index.Referrers(db, next)) candidates.push_back(ref.referrer.Get());
-    std::sort(candidates.begin(), candidates.end());
-    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+    sorted(candidates);
     for (uint32 uid : candidates)
       for (const auto& provider : providers)
         if (provider->FindUsage(2, db, swatch, {static_cast<intptr_t>(uid), 0}, query) == 2) return true;

@@ -101,16 +101,9 @@ class VL_API StoredItemWriter {
     }
     body();
     // The body may have failed the stream: the item is then ended as any other.
-    if (fHost->GetDirectStore() == store) {
-      const int64 length = store->MemXferBytes::GetPosition() - at - kStoredItemHeaderSize;
-      uint8 bytes[4];
-      if (length >= 0 && length <= std::numeric_limits<uint32>::max()) {
-        PutLength(bytes, static_cast<uint32>(length));
-        if (store->Patch(at + 5, bytes, sizeof bytes)) {
-          if (fTracker) fTracker->EndItem();
-          return;
-        }
-      }
+    if (fHost->GetDirectStore() == store && PatchLength(*store, at)) {
+      if (fTracker) fTracker->EndItem();
+      return;
     }
     fOpen.push_back({StoredItemKind::kImplementation, at, false});
     End(StoredItemKind::kImplementation);
@@ -143,15 +136,19 @@ class VL_API StoredItemWriter {
   bool EndFast(StoredItemKind kind) {
     MemXferBytes* store = fHost ? fHost->GetDirectStore() : nullptr;
     if (!store || fOpen.empty() || fOpen.back().kind != kind) return false;
-    const int64 headerOffset = fOpen.back().headerOffset;
-    const int64 length = store->MemXferBytes::GetPosition() - headerOffset - kStoredItemHeaderSize;
-    if (length < 0 || length > std::numeric_limits<uint32>::max()) return false;
-    uint8 bytes[4];
-    PutLength(bytes, static_cast<uint32>(length));
-    if (!store->Patch(headerOffset + 5, bytes, sizeof bytes)) return false;
+    if (!PatchLength(*store, fOpen.back().headerOffset)) return false;
     fOpen.pop_back();
     if (fTracker) fTracker->EndItem();
     return true;
+  }
+  // The length of the item whose header lies at headerOffset, up to the store's position,
+  // patched into its header; false (nothing patched) when it does not fit one.
+  [[gnu::always_inline]] bool PatchLength(MemXferBytes& store, int64 headerOffset) const {
+    const int64 length = store.MemXferBytes::GetPosition() - headerOffset - kStoredItemHeaderSize;
+    if (length < 0 || length > std::numeric_limits<uint32>::max()) return false;
+    uint8 bytes[4];
+    PutLength(bytes, static_cast<uint32>(length));
+    return store.Patch(headerOffset + 5, bytes, sizeof bytes);
   }
   // An item's header with a length of 0 at the store's position; false (nothing written)
   // when the store cannot take it.
